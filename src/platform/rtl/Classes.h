@@ -152,6 +152,90 @@ private:
   int FUpdateCount = 0;
 };
 
+// A collection that knows who holds it (a control, a wizard).
+class TOwnedCollection : public TCollection {
+  TL_CLASS(TOwnedCollection, TCollection)
+public:
+  TOwnedCollection(TPersistent *owner, const TMetaClass *itemClass, ItemFactory factory = {})
+      : TCollection(itemClass, std::move(factory)), FOwner(owner) {}
+  TPersistent *Owner() const { return FOwner; }
+
+private:
+  TPersistent *FOwner;
+};
+
+// ---------------------------------------------------------------- pointer and object lists
+
+enum TListNotification { lnAdded, lnExtracted, lnDeleted };
+
+// The platform's list of untyped pointers. Indexes out of range raise
+// EListError "List index out of bounds (%d)".
+class TList : public TObject {
+  TL_CLASS(TList, TObject)
+public:
+  TList() = default;
+  ~TList() override;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void SetCount(int count); // new places hold nullptr
+  void *Get(int index) const;
+  void Put(int index, void *item);
+  void *Items(int index) const { return Get(index); }
+  void *operator[](int index) const { return Get(index); }
+  int Add(void *item);
+  void Insert(int index, void *item);
+  void Delete(int index);
+  int Remove(void *item); // the index it had, -1 when absent
+  void *Extract(void *item);
+  int IndexOf(const void *item) const;
+  void Exchange(int a, int b);
+  void Move(int from, int to);
+  void *First() const { return Get(0); }
+  void *Last() const { return Get(Count() - 1); }
+  void Pack(); // drops the nullptr entries
+  virtual void Clear();
+  // compare(a, b) < 0 when a goes first; equal items keep their order.
+  void Sort(const std::function<int(void *, void *)> &compare);
+  const std::vector<void *> &List() const { return FItems; }
+
+protected:
+  // Told of every item that enters or leaves the list.
+  virtual void Notify(void *item, TListNotification action) {}
+  void CheckIndex(int index) const;
+
+private:
+  std::vector<void *> FItems;
+};
+
+// A list of objects that frees them (unless OwnsObjects is off) when they leave by Delete,
+// Remove, Clear or the list's own end; Extract hands one back without freeing it.
+class TObjectList : public TList {
+  TL_CLASS(TObjectList, TList)
+public:
+  explicit TObjectList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
+  ~TObjectList() override;
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool b) { FOwnsObjects = b; }
+  TObject *Items(int index) const { return static_cast<TObject *>(Get(index)); }
+  TObject *operator[](int index) const { return Items(index); }
+  void SetItem(int index, TObject *obj);
+  int Add(TObject *obj) { return TList::Add(obj); }
+  void Insert(int index, TObject *obj) { TList::Insert(index, obj); }
+  int Remove(TObject *obj) { return TList::Remove(obj); }
+  TObject *Extract(TObject *obj) { return static_cast<TObject *>(TList::Extract(obj)); }
+  int IndexOf(const TObject *obj) const { return TList::IndexOf(obj); }
+  TObject *First() const { return static_cast<TObject *>(TList::First()); }
+  TObject *Last() const { return static_cast<TObject *>(TList::Last()); }
+  // The index of the first object of the class (or a descendant unless exact), from startAt on.
+  int FindInstanceOf(const TMetaClass *cls, bool exact = true, int startAt = 0) const;
+
+protected:
+  void Notify(void *item, TListNotification action) override;
+
+private:
+  bool FOwnsObjects;
+};
+
 // ---------------------------------------------------------------- string lists
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
@@ -208,7 +292,8 @@ public:
   std::string DelimitedText() const;
   void SetDelimitedText(std::string_view text);
 
-  // Files are cp1252 on disk unless utf8 is asked for; reading accepts a UTF-8 BOM.
+  // Files are cp1252 on disk unless utf8 is asked for; reading accepts a UTF-8 BOM. Saving
+  // replaces the file whole (temporary file and rename); EFCreateError when it cannot.
   void LoadFromFile(const std::string &fileName, bool utf8 = false);
   void SaveToFile(const std::string &fileName, bool utf8 = false) const;
   void LoadFromStream(TStream &stream, bool utf8 = false);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Currency.h"
+
 // ---------------------------------------------------------------- exceptions
 
 class Exception : public std::exception {
@@ -41,6 +43,7 @@ TL_DECLARE_EXCEPTION(EFOpenError, EStreamError)
 TL_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 TL_DECLARE_EXCEPTION(EReadError, EStreamError)
 TL_DECLARE_EXCEPTION(EWriteError, EStreamError)
+TL_DECLARE_EXCEPTION(EFilerError, EStreamError)
 TL_DECLARE_EXCEPTION(EListError, Exception)
 TL_DECLARE_EXCEPTION(EStringListError, Exception)
 TL_DECLARE_EXCEPTION(EComponentError, Exception)
@@ -49,6 +52,8 @@ TL_DECLARE_EXCEPTION(EInvalidPointer, Exception)
 TL_DECLARE_EXCEPTION(EInvalidCast, Exception)
 TL_DECLARE_EXCEPTION(EVariantError, Exception)
 TL_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError)
+TL_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError)
+TL_DECLARE_EXCEPTION(EVariantArrayBoundsError, EVariantError)
 TL_DECLARE_EXCEPTION(EMathError, Exception)
 TL_DECLARE_EXCEPTION(EZeroDivide, EMathError)
 TL_DECLARE_EXCEPTION(EOverflow, EMathError)
@@ -168,7 +173,7 @@ double StrToFloatDef(std::string_view s, double def);
 bool TryStrToFloat(std::string_view s, double &value);
 bool TryStrToFloat(std::string_view s, double &value, const TFormatSettings &fs);
 
-enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+enum TFloatFormat : int { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings &fs);
 // Masks as "#,##0.00", "0.###", "0.00;-0.00;nul" with the platform's sections, digits and quoting.
@@ -177,10 +182,14 @@ std::string FormatFloat(std::string_view mask, double value, const TFormatSettin
 
 // ---------------------------------------------------------------- Format
 
+class Variant;
+
 // One argument of Format: integers, floats, strings and characters.
 class TVarRec {
 public:
-  enum Kind { vtInteger, vtInt64, vtExtended, vtString, vtChar, vtBoolean, vtPointer };
+  // A Variant is taken as the kind it holds; Null and Empty as an empty text.
+  TVarRec(const Variant &v);
+  enum Kind { vtInteger, vtInt64, vtExtended, vtString, vtChar, vtBoolean, vtPointer, vtCurrency };
   TVarRec(int v) : FKind(vtInteger), FInt(v) {}
   TVarRec(unsigned v) : FKind(vtInt64), FInt(v) {}
   TVarRec(long v) : FKind(vtInt64), FInt(v) {}
@@ -195,10 +204,11 @@ public:
   TVarRec(std::string s) : FKind(vtString), FStr(std::move(s)) {}
   TVarRec(std::string_view s) : FKind(vtString), FStr(s) {}
   TVarRec(const void *p) : FKind(vtPointer), FInt(reinterpret_cast<int64_t>(p)) {}
+  TVarRec(Currency c) : FKind(vtCurrency), FInt(c.Scaled()), FFloat(c.ToDouble()) {}
 
   Kind VType() const { return FKind; }
   int64_t AsInt64() const { return FInt; }
-  double AsFloat() const { return FKind == vtExtended ? FFloat : static_cast<double>(FInt); }
+  double AsFloat() const { return (FKind == vtExtended || FKind == vtCurrency) ? FFloat : static_cast<double>(FInt); }
   const std::string &AsString() const { return FStr; }
 
 private:
@@ -209,7 +219,7 @@ private:
 };
 
 // The platform's Format: %d %u %x %e %f %g %n %m %s %p with index ("%0:s"), width, "*" and
-// precision. A wrong argument kind or a missing argument raises EConvertError
+// precision. Width and the precision of %s count characters (UTF-8 sequences), not bytes. A wrong argument kind or a missing argument raises EConvertError
 // "Format '%s' invalid or incompatible with argument".
 std::string Format(std::string_view fmt, const std::vector<TVarRec> &args);
 std::string Format(std::string_view fmt, const std::vector<TVarRec> &args, const TFormatSettings &fs);

@@ -7,12 +7,37 @@
 // In its .cpp:     TL_IMPLEMENT_CLASS(TMyThing, TPersistent)            (abstract, or not creatable)
 //                  TL_IMPLEMENT_CREATABLE(TMyThing, TPersistent)        (new TMyThing())
 //                  TL_IMPLEMENT_COMPONENT(TMyThing, TComponent)         (new TMyThing(owner))
-// Published properties are declared once per class in its .cpp with TL_PUBLISHED (see below).
+// Published properties are declared once per class in its .cpp with TL_PUBLISHED, in the order
+// the serializers are to walk them:
+//
+//   TL_IMPLEMENT_COMPONENT(TMyThing, TComponent)
+//   TL_PUBLISHED(TMyThing) {
+//     P.Integer("Count", &TMyThing::Count, &TMyThing::SetCount).Default = 0;
+//     P.String("Caption", &TMyThing::Caption, &TMyThing::SetCaption);
+//     P.Enum("Kind", &TMyThing::Kind, &TMyThing::SetKind, {"mkA", "mkB"}, "TMyKind");
+//     P.Boolean("Active", &TMyThing::Active, &TMyThing::SetActive);
+//     P.DateTime("Start", &TMyThing::Start, &TMyThing::SetStart);
+//     P.Object<TFont>("Font", &TMyThing::Font, &TMyThing::SetFont);
+//     P.Integer("Total", &TMyThing::Total);                 // no setter: read-only
+//   }
+//
+// Getters are const member functions (or data members, or callables taking `const T *`);
+// setters are member functions taking the value (or data members, or callables taking `T *`
+// and the value). The kinds: Integer, Int64, Float, Currency, DateTime (also Date and Time),
+// String, Char, Boolean, Enum (the getter returns the enum, names in ordinal order), Set (the
+// getter returns a bit mask, bit n standing for name n), Variant and Object<C>.
+// The declarations are taken into the class's TMetaClass when its properties are first asked for.
+// TL_PUBLISHED takes the class's plain name: write it inside the class's namespace, once per class,
+// in the .cpp that holds TL_IMPLEMENT_... (that unit is always linked when the class is used).
+// A property a descendant declares again keeps its inherited place in AllProperties.
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/Variant.h"
@@ -61,17 +86,25 @@ public:
   // Raises EClassNotFound when the class has no factory.
   TObject *Create(TComponent *owner = nullptr) const;
 
-  // Own properties in declaration order; AllProperties adds the inherited ones first.
-  const std::vector<TPropInfo> &OwnProperties() const { return FProps; }
+  // Own properties in declaration order; AllProperties adds the inherited ones first (a
+  // property declared again by a descendant keeps its inherited place).
+  const std::vector<TPropInfo> &OwnProperties() const;
   std::vector<const TPropInfo *> AllProperties() const;
   const TPropInfo *FindProperty(std::string_view name) const; // case-insensitive, inherited too
   TPropInfo &AddProperty(TPropInfo info);
 
+  // Set by TL_PUBLISHED; run once, when the properties are first asked for.
+  void SetPublisher(std::function<void(TMetaClass &)> publisher);
+
 private:
+  void EnsurePublished() const;
   std::string FName;
   const TMetaClass *FParent;
   Factory FFactory;
   std::vector<TPropInfo> FProps;
+  std::function<void(TMetaClass &)> FPublisher;
+  mutable std::mutex FPublishLock;
+  mutable bool FPublished = false;
 };
 
 // The class registry: classes registered by name (case-insensitive).
@@ -118,8 +151,205 @@ private:
   }
 
 #define TL_IMPLEMENT_CLASS(Class, Base) TL_IMPLEMENT_CLASS_WITH(Class, Base, {})
+// Registers the class by name when the program starts. Put it in the .cpp that implements the
+// class: a unit of a static library is linked only when something in it is used, so a class
+// that is only ever created by name must be referred to (or registered) from code that is.
+#define TL_REGISTER_CLASS(Class)                                                              \
+  [[maybe_unused]] static const bool tl_Registered_##Class = (RegisterClass(Class::StaticClass()), true);
 #define TL_IMPLEMENT_CREATABLE(Class, Base)                                                   \
   TL_IMPLEMENT_CLASS_WITH(Class, Base, [](TComponent *) -> TObject * { return new Class(); })
 #define TL_IMPLEMENT_COMPONENT(Class, Base)                                                   \
   TL_IMPLEMENT_CLASS_WITH(Class, Base,                                                        \
                           [](TComponent *o) -> TObject * { return new Class(o); })
+
+// ---------------------------------------------------------------- declaring published properties
+
+namespace tl {
+
+template <class T> class TPublisher {
+public:
+  explicit TPublisher(TMetaClass &meta) : FMeta(meta) {}
+
+  template <class G, class S = std::nullptr_t> TPropInfo &Integer(std::string name, G get, S set = nullptr) {
+    return Ordinal(std::move(name), tkInteger, "Integer", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Int64(std::string name, G get, S set = nullptr) {
+    return Ordinal(std::move(name), tkInt64, "Int64", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Char(std::string name, G get, S set = nullptr) {
+    return Ordinal(std::move(name), tkChar, "Char", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Float(std::string name, G get, S set = nullptr) {
+    return Floating(std::move(name), "Double", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &DateTime(std::string name, G get, S set = nullptr) {
+    return Floating(std::move(name), "TDateTime", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Date(std::string name, G get, S set = nullptr) {
+    return Floating(std::move(name), "TDate", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Time(std::string name, G get, S set = nullptr) {
+    return Floating(std::move(name), "TTime", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Currency(std::string name, G get, S set = nullptr) {
+    return Floating(std::move(name), "Currency", get, set);
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &String(std::string name, G get, S set = nullptr) {
+    TPropInfo info = Base(std::move(name), tkString, "string");
+    info.Get = [get](const TObject *o) { return ::Variant(std::string(Read(get, o))); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, v.IsNull() ? std::string() : v.AsString()); };
+    else
+      info.ReadOnly = true;
+    return FMeta.AddProperty(std::move(info));
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Boolean(std::string name, G get, S set = nullptr) {
+    TPropInfo info = Base(std::move(name), tkEnumeration, "Boolean");
+    info.EnumNames = {"False", "True"};
+    info.Get = [get](const TObject *o) { return ::Variant(static_cast<bool>(Read(get, o))); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, !v.IsNull() && v.AsBoolean()); };
+    else
+      info.ReadOnly = true;
+    return FMeta.AddProperty(std::move(info));
+  }
+  // The value travels as its ordinal; GetPropValue answers the name.
+  template <class G, class S = std::nullptr_t>
+  TPropInfo &Enum(std::string name, G get, S set, std::initializer_list<const char *> names, std::string typeName = {}) {
+    TPropInfo info = Base(std::move(name), tkEnumeration, typeName.empty() ? "Enumeration" : std::move(typeName));
+    for (const char *n : names) info.EnumNames.emplace_back(n);
+    info.Get = [get](const TObject *o) { return ::Variant(static_cast<int>(Read(get, o))); };
+    if constexpr (!std::is_null_pointer_v<S>) {
+      using E = std::decay_t<decltype(Read(get, static_cast<const TObject *>(nullptr)))>;
+      info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, static_cast<E>(v.AsInteger())); };
+    } else {
+      info.ReadOnly = true;
+    }
+    return FMeta.AddProperty(std::move(info));
+  }
+  // A set of an enumeration: the getter returns a bit mask, bit n for names[n].
+  template <class G, class S = std::nullptr_t>
+  TPropInfo &Set(std::string name, G get, S set, std::initializer_list<const char *> names, std::string typeName = {}) {
+    TPropInfo info = Base(std::move(name), tkSet, typeName.empty() ? "Set" : std::move(typeName));
+    for (const char *n : names) info.EnumNames.emplace_back(n);
+    info.Get = [get](const TObject *o) { return ::Variant(static_cast<long long>(Read(get, o))); };
+    if constexpr (!std::is_null_pointer_v<S>) {
+      using M = std::decay_t<decltype(Read(get, static_cast<const TObject *>(nullptr)))>;
+      info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, static_cast<M>(v.AsInt64())); };
+    } else {
+      info.ReadOnly = true;
+    }
+    return FMeta.AddProperty(std::move(info));
+  }
+  template <class G, class S = std::nullptr_t> TPropInfo &Variant(std::string name, G get, S set = nullptr) {
+    TPropInfo info = Base(std::move(name), tkVariant, "Variant");
+    info.Get = [get](const TObject *o) { return ::Variant(Read(get, o)); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, v); };
+    else
+      info.ReadOnly = true;
+    return FMeta.AddProperty(std::move(info));
+  }
+  // A property holding an object of class C (or a descendant). Without a setter the object is
+  // an owned sub-object whose own properties are read and written in place.
+  template <class C, class G, class S = std::nullptr_t> TPropInfo &Object(std::string name, G get, S set = nullptr) {
+    TPropInfo info = Base(std::move(name), tkClass, C::StaticClass()->ClassName());
+    info.PropClass = C::StaticClass();
+    info.GetObject = [get](const TObject *o) -> TObject * {
+      return const_cast<TObject *>(static_cast<const TObject *>(Read(get, o)));
+    };
+    if constexpr (!std::is_null_pointer_v<S>) {
+      info.SetObject = [set](TObject *o, TObject *value) {
+        C *c = value ? dynamic_cast<C *>(value) : nullptr;
+        if (value && !c) ThrowInvalidObject();
+        Write(set, o, c);
+      };
+    }
+    return FMeta.AddProperty(std::move(info));
+  }
+
+private:
+  [[noreturn]] static void ThrowInvalidObject();
+
+  static TPropInfo Base(std::string name, TTypeKind kind, std::string typeName) {
+    TPropInfo info;
+    info.Name = std::move(name);
+    info.Kind = kind;
+    info.TypeName = std::move(typeName);
+    return info;
+  }
+  template <class G> static decltype(auto) Read(G get, const TObject *o) {
+    return std::invoke(get, static_cast<const T *>(o));
+  }
+  template <class S, class V> static void Write(S set, TObject *o, V &&value) {
+    if constexpr (std::is_member_object_pointer_v<S>)
+      static_cast<T *>(o)->*set = std::forward<V>(value);
+    else
+      std::invoke(set, static_cast<T *>(o), std::forward<V>(value));
+  }
+  template <class G, class S> TPropInfo &Ordinal(std::string name, TTypeKind kind, const char *typeName, G get, S set) {
+    TPropInfo info = Base(std::move(name), kind, typeName);
+    if (kind == tkChar)
+      info.Get = [get](const TObject *o) { return ::Variant(std::string(1, static_cast<char>(Read(get, o)))); };
+    else if (kind == tkInt64)
+      info.Get = [get](const TObject *o) { return ::Variant(static_cast<long long>(Read(get, o))); };
+    else
+      info.Get = [get](const TObject *o) { return ::Variant(static_cast<int>(Read(get, o))); };
+    if constexpr (!std::is_null_pointer_v<S>) {
+      using R = std::decay_t<decltype(Read(get, static_cast<const TObject *>(nullptr)))>;
+      if (kind == tkChar)
+        info.Set = [set](TObject *o, const ::Variant &v) {
+          std::string s = v.IsNullOrEmpty() ? std::string() : v.AsString();
+          Write(set, o, static_cast<R>(s.empty() ? '\0' : s[0]));
+        };
+      else
+        info.Set = [set](TObject *o, const ::Variant &v) {
+          Write(set, o, static_cast<R>(v.IsNull() ? 0 : v.AsInt64()));
+        };
+    } else {
+      info.ReadOnly = true;
+    }
+    return FMeta.AddProperty(std::move(info));
+  }
+  template <class G, class S> TPropInfo &Floating(std::string name, const char *typeName, G get, S set) {
+    TPropInfo info = Base(std::move(name), tkFloat, typeName);
+    using R = std::decay_t<decltype(Read(get, static_cast<const TObject *>(nullptr)))>;
+    std::string tn = typeName;
+    if constexpr (std::is_same_v<R, ::Currency>) {
+      info.Get = [get](const TObject *o) { return ::Variant(Read(get, o)); };
+      if constexpr (!std::is_null_pointer_v<S>)
+        info.Set = [set](TObject *o, const ::Variant &v) { Write(set, o, v.IsNull() ? ::Currency() : v.AsCurrency()); };
+    } else {
+      if (tn == "TDateTime" || tn == "TDate" || tn == "TTime")
+        info.Get = [get](const TObject *o) { return ::Variant::FromDate(static_cast<double>(Read(get, o))); };
+      else
+        info.Get = [get](const TObject *o) { return ::Variant(static_cast<double>(Read(get, o))); };
+      if constexpr (!std::is_null_pointer_v<S>)
+        info.Set = [set](TObject *o, const ::Variant &v) {
+          Write(set, o, static_cast<R>(v.IsNull() ? 0.0 : (v.VarType() == varDate ? v.AsDateTime() : v.AsFloat())));
+        };
+    }
+    if constexpr (std::is_null_pointer_v<S>) info.ReadOnly = true;
+    return FMeta.AddProperty(std::move(info));
+  }
+
+  TMetaClass &FMeta;
+};
+
+[[noreturn]] void ThrowInvalidPropertyObject();
+template <class T> void TPublisher<T>::ThrowInvalidObject() { ThrowInvalidPropertyObject(); }
+
+template <class T> bool RegisterPublisher(void (*fn)(TPublisher<T> &)) {
+  const_cast<TMetaClass *>(T::StaticClass())->SetPublisher([fn](TMetaClass &meta) {
+    TPublisher<T> p(meta);
+    fn(p);
+  });
+  return true;
+}
+
+} // namespace tl
+
+#define TL_PUBLISHED(Class)                                                                   \
+  static void tl_Publish_##Class(tl::TPublisher<Class> &P);                                   \
+  [[maybe_unused]] static const bool tl_Published_##Class = tl::RegisterPublisher<Class>(&tl_Publish_##Class); \
+  static void tl_Publish_##Class([[maybe_unused]] tl::TPublisher<Class> &P)

@@ -38,6 +38,8 @@ public:
   Variant(unsigned v) : FType(varInt64), FInt(v) {}
   Variant(long v) : FType(varInt64), FInt(v) {}
   Variant(long long v) : FType(varInt64), FInt(v) {}
+  Variant(unsigned long v) : FType(varInt64), FInt(static_cast<int64_t>(v)) {}
+  Variant(unsigned long long v) : FType(varInt64), FInt(static_cast<int64_t>(v)) {}
   Variant(double v) : FType(varDouble), FFloat(v) {}
   Variant(float v) : FType(varDouble), FFloat(v) {}
   Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}

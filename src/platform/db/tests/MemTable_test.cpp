@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "DbTestUtil.h"
+#include "platform/rtl/Streams.h"
+
+using namespace tl::test;
+
+namespace {
+
+// Writes down the changes a resolve hands it, as the write-back to a database would.
+class LogDeltaHandler : public TkbmCustomDeltaHandler {
+public:
+  using TkbmCustomDeltaHandler::TkbmCustomDeltaHandler;
+  std::vector<std::string> Log;
+  bool FailOnModify = false;
+
+protected:
+  void InsertRecord(bool &, TUpdateStatus &) override {
+    Log.push_back("insert " + ValuesByName("ID").AsString() + " " + ValuesByName("NAME").AsString());
+  }
+  void ModifyRecord(bool &, TUpdateStatus &) override {
+    if (FailOnModify) throw EDatabaseError("lock conflict");
+    Log.push_back("modify " + OrigValuesByName("NAME").AsString() + "->" + ValuesByName("NAME").AsString());
+  }
+  void DeleteRecord(bool &, TUpdateStatus &) override { Log.push_back("delete " + VarToStr(Values(0))); }
+};
+
+} // namespace
+
+TEST(MemTableVersioning, TracksChangesUntilCheckPoint) {
+  TkbmMemTable t;
+  FillPeople(t);
+  t.SetEnableVersioning(true);
+  EXPECT_EQ(t.ChangedRecordCount(), 0) << "rows loaded before versioning are the base";
+  t.Locate("ID", Variant(2));
+  t.Edit();
+  t.FieldByName("NAME")->SetAsString("Dekker");
+  t.Post();
+  EXPECT_EQ(t.UpdateStatus(), usModified);
+  t.Edit();
+  t.FieldByName("NAME")->SetAsString("Dekkers");
+  t.Post();
+  t.Locate("ID", Variant(3));
+  t.Delete();
+  t.AppendRecord({Variant(6), Variant("Mulder")});
+  EXPECT_EQ(t.UpdateStatus(), usInserted);
+  t.AppendRecord({Variant(7), Variant("Kort")});
+  t.Delete(); // inserted and deleted again: no change at all
+  EXPECT_EQ(t.ChangedRecordCount(), 3);
+
+  LogDeltaHandler h;
+  h.SetDataSet(&t);
+  EXPECT_EQ(t.DeltaHandler(), &h);
+  t.SetFilter("ID = 1");
+  t.SetFiltered(true); // the resolve sees hidden rows too
+  h.Resolve();
+  EXPECT_EQ(h.Log, (std::vector<std::string>{"modify de Vries->Dekkers", "delete 3", "insert 6 Mulder"}));
+  t.SetFiltered(false);
+  t.CheckPoint();
+  EXPECT_EQ(t.ChangedRecordCount(), 0);
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 2, 4, 5, 6}));
+  h.Log.clear();
+  h.Resolve();
+  EXPECT_TRUE(h.Log.empty());
+}
+
+TEST(MemTableVersioning, FailedResolveKeepsTheChanges) {
+  TkbmMemTable t;
+  FillPeople(t);
+  t.SetEnableVersioning(true);
+  t.Edit();
+  t.FieldByName("NAME")->SetAsString("X");
+  t.Post();
+  LogDeltaHandler h;
+  h.FailOnModify = true;
+  t.SetDeltaHandler(&h);
+  EXPECT_EQ(h.DataSet(), &t);
+  EXPECT_THROW(h.Resolve(), EDatabaseError);
+  EXPECT_EQ(t.ChangedRecordCount(), 1);
+  t.SetDeltaHandler(nullptr);
+  EXPECT_EQ(h.DataSet(), nullptr);
+}
+
+TEST(MemTableSort, SortOnSeveralFieldsWithDirections) {
+  struct Case {
+    const char *Fields;
+    TkbmMemTableCompareOptions Options;
+    std::vector<int> Ids;
+  };
+  const std::vector<Case> cases = {
+      {"NAME", 0, {3, 1, 5, 2, 4}},                  // byte order: capitals first
+      {"NAME", mtcoCaseInsensitive, {3, 2, 1, 4, 5}},
+      {"NAME", mtcoDescending | mtcoCaseInsensitive, {5, 4, 1, 2, 3}},
+      {"CITY;SALARY", 0, {3, 2, 5, 1, 4}},           // Null first
+      {"CITY;SALARY:D", 0, {3, 2, 5, 4, 1}},
+      {"CITY DESC;ID", 0, {1, 4, 5, 2, 3}},
+      {"ACTIVE;ID:D", 0, {4, 2, 5, 3, 1}},
+  };
+  TkbmMemTable t;
+  FillPeople(t);
+  for (const Case &c : cases) {
+    t.SortOn(c.Fields, c.Options);
+    EXPECT_EQ(Ids(t), c.Ids) << c.Fields;
+  }
+}
+
+TEST(MemTableIndexes, IndexFieldNamesKeepsPostedRowsInOrderAndFindKeySearches) {
+  TkbmMemTable t;
+  FillPeople(t);
+  t.SetIndexFieldNames("SALARY");
+  EXPECT_EQ(Ids(t), (std::vector<int>{3, 1, 4, 2, 5}));
+  t.AppendRecord({Variant(6), Variant("Bos"), ::Null, Variant(2000.0)});
+  EXPECT_EQ(t.RecNo(), 2) << "the new row went to its place in the order";
+  EXPECT_EQ(Ids(t), (std::vector<int>{3, 6, 1, 4, 2, 5}));
+  EXPECT_TRUE(t.FindKey({Variant(3100)}));
+  EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 2);
+  EXPECT_FALSE(t.FindKey({Variant(3101)}));
+  EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 2);
+  t.FindNearest({Variant(2600)});
+  EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 4);
+
+  t.AddIndex("byCity", "CITY;NAME", ixCaseInsensitive);
+  t.SetIndexName("byCity");
+  EXPECT_EQ(Ids(t), (std::vector<int>{3, 6, 2, 5, 1, 4}));
+  t.SetIndexName("");
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_THROW(t.SetIndexName("nope"), EDatabaseError);
+}
+
+TEST(MemTableAutoInc, NumbersInsertedRowsWithoutAValue) {
+  TkbmMemTable t;
+  t.FieldDefs().Add("ID", ftAutoInc);
+  t.FieldDefs().Add("TXT", ftString, 10);
+  t.Open();
+  t.AppendRecord({::Null, Variant("a")});
+  t.AppendRecord({::Null, Variant("b")});
+  t.AppendRecord({Variant(10), Variant("c")});
+  t.AppendRecord({::Null, Variant("d")});
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 2, 10, 11}));
+  EXPECT_NE(dynamic_cast<TAutoIncField *>(t.FieldByName("ID")), nullptr);
+}
+
+TEST(MemTableCopy, LoadFromAndSaveToDataSetsByFieldName) {
+  RecordingDataSet src;
+  src.Rows = {{Variant(1), Variant("A"), Variant(Currency(1.25))}, {Variant(2), Variant("B"), ::Null}};
+  src.Open();
+  src.Last();
+
+  TkbmMemTable copy;
+  copy.LoadFromDataSet(&src, mtcpoStructure | mtcpoProperties);
+  EXPECT_EQ(copy.FieldCount(), 3);
+  EXPECT_EQ(copy.FieldByName("AMOUNT")->DataType(), ftBCD);
+  EXPECT_EQ(copy.RecordCount(), 2);
+  EXPECT_EQ(copy.FieldByName("AMOUNT")->AsCurrency(), Currency(1.25));
+  EXPECT_EQ(src.RecNo(), 2) << "the source keeps its position";
+
+  // Into a table of a different shape: only same-named fields are taken.
+  TkbmMemTable other;
+  other.FieldDefs().Add("NAME", ftString, 10);
+  other.FieldDefs().Add("EXTRA", ftInteger);
+  other.Open();
+  std::vector<std::string> loaded;
+  other.OnLoadField = [&](TDataSet *, int, TField *f) { loaded.push_back(f->FieldName() + "=" + f->AsString()); };
+  other.LoadFromDataSet(&src);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"NAME=A", "NAME=B"}));
+  other.LoadFromDataSet(&src, mtcpoAppend);
+  EXPECT_EQ(other.RecordCount(), 4);
+  EXPECT_TRUE(other.FieldByName("EXTRA")->IsNull());
+
+  // Saving appends and posts every row through the destination.
+  copy.SaveToDataSet(&src);
+  ASSERT_EQ(src.Calls.size(), 2u);
+  EXPECT_EQ(src.Calls[0].Kind, "post-insert");
+  EXPECT_EQ(src.Calls[1].New[1].AsString(), "B");
+  EXPECT_EQ(src.RecordCount(), 4);
+}
+
+TEST(MemTableCopy, CreateTableAsCopiesCalculatedAndLookupFieldsOnRequest) {
+  TComponent owner;
+  TkbmMemTable src(&owner);
+  auto *id = new TIntegerField(&owner);
+  id->SetFieldName("ID");
+  id->SetDataSet(&src);
+  auto *calc = new TIntegerField(&owner);
+  calc->SetFieldName("DOUBLED");
+  calc->SetFieldKind(fkCalculated);
+  calc->SetDisplayLabel("Twice");
+  calc->SetDataSet(&src);
+  src.Open();
+  TkbmMemTable plain, full;
+  plain.CreateTableAs(&src);
+  EXPECT_EQ(plain.FieldCount(), 1);
+  full.CreateTableAs(&src, mtcpoCalculated | mtcpoProperties);
+  ASSERT_EQ(full.FieldCount(), 2);
+  EXPECT_EQ(full.FieldByName("DOUBLED")->FieldKind(), fkCalculated);
+  EXPECT_EQ(full.FieldByName("DOUBLED")->DisplayLabel(), "Twice");
+  full.OnCalcFields = [](TDataSet *ds) { ds->FieldByName("DOUBLED")->SetAsInteger(ds->FieldByName("ID")->AsInteger() * 2); };
+  full.AppendRecord({Variant(21)});
+  EXPECT_EQ(full.FieldByName("DOUBLED")->AsInteger(), 42);
+}
+
+TEST(MemTableCopy, EmptyTableAndCloseDiscardRows) {
+  TkbmMemTable t;
+  FillPeople(t);
+  t.EmptyTable();
+  EXPECT_TRUE(t.IsEmpty());
+  t.AppendRecord({Variant(1)});
+  t.Close();
+  t.Open();
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_EQ(t.FieldCount(), 6);
+}
+
+TEST(MemTableSpeed, HundredThousandRowsOpenScrollLocateSortAndFilter) {
+  RecordingDataSet big;
+  big.Rows.reserve(100000);
+  for (int i = 0; i < 100000; ++i)
+    big.Rows.push_back({Variant(i), Variant("Name " + std::to_string((i * 7919) % 100000)),
+                        Variant(Currency(static_cast<int64_t>(i % 1000)))});
+  auto t0 = std::chrono::steady_clock::now();
+  big.Open();
+  TkbmMemTable t;
+  t.LoadFromDataSet(&big, mtcpoStructure);
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++n;
+  EXPECT_EQ(n, 100000);
+  EXPECT_TRUE(t.Locate("NAME", Variant("Name 99999"), 0));
+  t.SortOn("NAME", 0);
+  t.First();
+  EXPECT_EQ(t.FieldByName("NAME")->AsString(), "Name 0");
+  EXPECT_TRUE(t.FindKey({Variant("Name 5")}));
+  t.SetFilter("AMOUNT = 5");
+  t.SetFiltered(true);
+  EXPECT_EQ(t.RecordCount(), 100);
+  EXPECT_EQ(t.GetFieldValue(99, 2).AsCurrency(), Currency(5));
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(secs, 5.0) << "took " << secs << " s";
+  RecordProperty("seconds", std::to_string(secs));
+}
+
+TEST(MemTableIndexes, FindKeyOnSeveralFieldsAndTextKeys) {
+  TkbmMemTable t;
+  FillPeople(t);
+  t.SetIndexFieldNames("CITY;ID");
+  EXPECT_TRUE(t.FindKey({Variant("Utrecht"), Variant("4")}));
+  EXPECT_EQ(t.FieldByName("NAME")->AsString(), "janssen");
+  EXPECT_TRUE(t.FindKey({Variant("Rotterdam")}));
+  EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 5);
+  EXPECT_FALSE(t.FindKey({Variant("Utrecht"), Variant("x")}));
+  t.Close();
+  t.Open(); // the index survives reopening
+  t.AppendRecord({Variant(8), Variant("A"), Variant("Zeist")});
+  t.AppendRecord({Variant(9), Variant("B"), Variant("Assen")});
+  EXPECT_EQ(Ids(t), (std::vector<int>{9, 8}));
+}
+
+TEST(MemTableSpeed, DeletingRowByRowFromEitherEndStaysLinear) {
+  TkbmMemTable t;
+  t.FieldDefs().Add("ID", ftInteger);
+  t.Open();
+  auto fill = [&] {
+    t.DisableControls();
+    for (int i = 0; i < 50000; ++i) t.AppendRecord({Variant(i)});
+    t.EnableControls();
+  };
+  auto t0 = std::chrono::steady_clock::now();
+  fill();
+  t.First();
+  while (!t.IsEmpty()) t.Delete();
+  fill();
+  while (!t.IsEmpty()) {
+    t.Last();
+    t.Delete();
+  }
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(secs, 5.0) << "took " << secs << " s";
+}
+
+TEST(MemTableFiles, SaveAndLoadRoundTripStructureAndRows) {
+  std::string path = ::testing::TempDir() + "/people.tlm";
+  TkbmMemTable t;
+  FillPeople(t);
+  t.SetFilter("ID <> 2");
+  t.SetFiltered(true);
+  t.SortOn("SALARY", mtcoDescending);
+  t.SaveToFile(path);
+
+  TkbmMemTable fresh;
+  fresh.LoadFromFile(path);
+  ASSERT_TRUE(fresh.Active());
+  EXPECT_EQ(fresh.FieldDefs().Count(), 6);
+  EXPECT_EQ(Ids(fresh), (std::vector<int>{5, 4, 1, 3})) << "the visible rows in their order";
+  fresh.Locate("ID", Variant(3));
+  EXPECT_TRUE(fresh.FieldByName("CITY")->IsNull());
+  EXPECT_DOUBLE_EQ(fresh.FieldByName("BORN")->AsDateTime(), EncodeDate(1973, 3, 13));
+  EXPECT_TRUE(fresh.FieldByName("ACTIVE")->AsBoolean());
+
+  TkbmMemTable narrow;
+  narrow.FieldDefs().Add("NAME", ftString, 40);
+  narrow.FieldDefs().Add("ID", ftLargeint);
+  narrow.Open();
+  narrow.AppendRecord({Variant("old"), Variant(99)});
+  narrow.LoadFromFile(path);
+  EXPECT_EQ(narrow.RecordCount(), 4);
+  EXPECT_EQ(narrow.FieldByName("ID")->Value().VarType(), varInt64);
+
+  TStringStream junk("not a table at all");
+  EXPECT_THROW(narrow.LoadFromStream(junk), EDatabaseError);
+  EXPECT_EQ(narrow.RecordCount(), 4) << "a bad file changes nothing";
+}
