@@ -39,8 +39,10 @@ function(tl_module target)
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest GTest::gmock ${main_lib})
     set_target_properties(${target}_tests PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
-    set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      TIMEOUT 900)
+    set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(TL_SANITIZE)
+      list(APPEND test_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 900)
   endif()
 endfunction()
