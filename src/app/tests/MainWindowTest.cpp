@@ -7,8 +7,10 @@ namespace {
 
 struct MainWindow : ::testing::Test {
   TFrm_MainTamberlode *frm = TForm::Create<TFrm_MainTamberlode>(Application);
+  MainWindow() { Application->SetMainForm(frm); }
   ~MainWindow() override {
-    if (frm) frm->Free();
+    Application->SetMainForm(nullptr);
+    frm->Free();
   }
 };
 

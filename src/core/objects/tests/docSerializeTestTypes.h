@@ -1,0 +1,133 @@
+#pragma once
+// Classes and a message sink shared by the serializer tests.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/objects/docItem.h"
+#include "core/objects/docMessage.h"
+
+// One published property of each kind the serializers write, plus an object property.
+class TSnAllKinds : public TdocItem {
+  TL_CLASS(TSnAllKinds, TdocItem)
+public:
+  TSnAllKinds() = default;
+  ~TSnAllKinds() override { SetChild(nullptr); }
+  bool IsEqual(TObject *item) override { return item == this; }
+
+  const std::string &Text() const { return FText; }
+  void SetText(const std::string &v) { FText = v; }
+  const std::string &Wide() const { return FWide; }
+  void SetWide(const std::string &v) { FWide = v; }
+  char Letter() const { return FLetter; }
+  void SetLetter(char v) { FLetter = v; }
+  bool Flag() const { return FFlag; }
+  void SetFlag(bool v) { FFlag = v; }
+  int Colour() const { return FColour; }
+  void SetColour(int v) { FColour = v; }
+  int Count() const { return FCount; }
+  void SetCount(int v) { FCount = v; }
+  long long Big() const { return FBig; }
+  void SetBig(long long v) { FBig = v; }
+  double Amount() const { return FAmount; }
+  void SetAmount(double v) { FAmount = v; }
+  TSnAllKinds *Child() const { return FChild; }
+  void SetChild(TSnAllKinds *c) {
+    AddRefItem(c);
+    TSnAllKinds *old = FChild;
+    FChild = c;
+    ReleaseItem(old);
+  }
+
+private:
+  std::string FText, FWide;
+  char FLetter = '\0';
+  bool FFlag = false;
+  int FColour = 0, FCount = 0;
+  long long FBig = 0;
+  double FAmount = 0;
+  TSnAllKinds *FChild = nullptr;
+};
+
+// A small object with a name, a number and an object reference for graphs.
+class TSnNode : public TdocItem {
+  TL_CLASS(TSnNode, TdocItem)
+public:
+  TSnNode() = default;
+  ~TSnNode() override { SetLink(nullptr); }
+  bool IsEqual(TObject *item) override { return item == this; }
+  const std::string &Caption() const { return FCaption; }
+  void SetCaption(const std::string &v) { FCaption = v; }
+  int Number() const { return FNumber; }
+  void SetNumber(int v) { FNumber = v; }
+  TdocItem *Link() const { return FLink; }
+  // Counted unless it is this node's own back link.
+  void SetLink(TdocItem *l) {
+    AddRefItem(l);
+    TdocItem *old = FLink;
+    FLink = l;
+    ReleaseItem(old);
+  }
+
+private:
+  std::string FCaption;
+  int FNumber = 0;
+  TdocItem *FLink = nullptr;
+};
+
+// A node of an expression-like tree: a name and an expression text.
+class TSnExpr : public TdocItem {
+  TL_CLASS(TSnExpr, TdocItem)
+public:
+  TSnExpr() = default;
+  TSnExpr(std::string name, std::string expr) : FName(std::move(name)), FExpression(std::move(expr)) {}
+  bool IsEqual(TObject *item) override { return item == this; }
+  const std::string &Name() const { return FName; }
+  void SetName(const std::string &v) { FName = v; }
+  const std::string &Expression() const { return FExpression; }
+  void SetExpression(const std::string &v) { FExpression = v; }
+  bool Active() const { return FActive; }
+  void SetActive(bool v) { FActive = v; }
+
+private:
+  std::string FName, FExpression;
+  bool FActive = false;
+};
+
+// Registers the test classes with the serializers' class registry.
+void RegisterSerializeTestClasses();
+
+struct TSnSinkEntry {
+  int Number;
+  int Kind;
+  std::string Source, Title, Text;
+};
+
+class TSnSink : public IdocMessageSink {
+public:
+  std::vector<TSnSinkEntry> Entries;
+  void LogMessage(TdocMessage *m) override {
+    Entries.push_back({m->Number(), GetMessageType(m), m->Source(), m->Title(), m->Text()});
+  }
+  bool Has(int number) const {
+    for (const auto &e : Entries)
+      if (e.Number == number) return true;
+    return false;
+  }
+  std::string TextOf(int number) const {
+    for (const auto &e : Entries)
+      if (e.Number == number) return e.Text;
+    return "<none>";
+  }
+  bool HasText(int number, const std::string &text) const {
+    for (const auto &e : Entries)
+      if (e.Number == number && e.Text == text) return true;
+    return false;
+  }
+  int Errors() const {
+    int n = 0;
+    for (const auto &e : Entries) n += e.Kind == mtdocError;
+    return n;
+  }
+};

@@ -1,0 +1,787 @@
+#include "platform/vcl/ComCtrls.h"
+
+#include <QWidget>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStylePainter>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/vcl/ActnList.h"
+#include <QImage>
+#include <QPixmap>
+#include <QIcon>
+
+#include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/NativeWidgets.h"
+
+using namespace tl::vcl;
+
+TL_IMPLEMENT_COMPONENT(TTabSheet, TWinControl)
+TL_IMPLEMENT_COMPONENT(TPageControl, TWinControl)
+TL_IMPLEMENT_COMPONENT(TStatusBar, TCustomControl)
+TL_IMPLEMENT_COMPONENT(TToolButton, TGraphicControl)
+TL_IMPLEMENT_COMPONENT(TToolBar, TWinControl)
+TL_IMPLEMENT_COMPONENT(TProgressBar, TWinControl)
+TL_IMPLEMENT_COMPONENT(TDateTimePicker, TWinControl)
+TL_IMPLEMENT_COMPONENT(TMonthCalendar, TWinControl)
+TL_IMPLEMENT_COMPONENT(TRichEdit, TCustomMemo)
+
+namespace {
+constexpr int kTabHeight = 22;
+
+QDate ToQDate(TDateTime d) {
+  int y, m, day;
+  DecodeDate(d, y, m, day);
+  return QDate(y, m, day);
+}
+TDateTime FromQDate(const QDate &d) { return EncodeDate(d.year(), d.month(), d.day()); }
+
+// A tab bar that lets the page control paint its tabs when it draws them itself.
+class OwnerTabBar : public QTabBar {
+public:
+  OwnerTabBar(QWidget *parent, TPageControl *pc) : QTabBar(parent), FPc(pc) {}
+  TPageControl *FPc;
+
+protected:
+  void paintEvent(QPaintEvent *e) override {
+    if (!FPc || !FPc->OwnerDraw() || !FPc->OnDrawTab) {
+      QTabBar::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    std::unique_ptr<TCanvas> canvas(CanvasFromPainter(&p));
+    for (int i = 0; i < count(); ++i) {
+      QRect r = tabRect(i);
+      FPc->OnDrawTab(FPc, i, Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), i == currentIndex());
+    }
+  }
+};
+} // namespace
+
+// ---------------------------------------------------------------- tab sheets
+
+TTabSheet::TTabSheet(TComponent *AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  FParentColor = true;
+}
+TTabSheet::~TTabSheet() {
+  if (FPageControl) FPageControl->RemovePage(this);
+}
+void TTabSheet::SetPageControl(TPageControl *pc) {
+  if (pc == FPageControl) return;
+  if (FPageControl) FPageControl->RemovePage(this);
+  SetParent(pc);
+  if (pc) pc->InsertPage(this);
+}
+void TTabSheet::SetTabVisible(bool v) {
+  if (v == FTabVisible) return;
+  FTabVisible = v;
+  if (FPageControl) {
+    if (!v && FPageControl->FActivePage == this)
+      FPageControl->SetActivePage(FPageControl->FindNextPage(this, true, true));
+    FPageControl->PagesChanged();
+  }
+}
+int TTabSheet::PageIndex() const {
+  if (!FPageControl) return -1;
+  auto &v = FPageControl->FPages;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+void TTabSheet::SetPageIndex(int i) {
+  if (!FPageControl) return;
+  auto &v = FPageControl->FPages;
+  v.erase(std::find(v.begin(), v.end(), this));
+  i = std::clamp(i, 0, static_cast<int>(v.size()));
+  v.insert(v.begin() + i, this);
+  FPageControl->PagesChanged();
+}
+int TTabSheet::TabIndex() const {
+  if (!FPageControl || !FTabVisible) return -1;
+  int n = 0;
+  for (auto *p : FPageControl->FPages) {
+    if (p == this) return n;
+    if (p->FTabVisible) ++n;
+  }
+  return -1;
+}
+void TTabSheet::SetText(const std::string &s) {
+  TWinControl::SetText(s);
+  if (FPageControl) FPageControl->PagesChanged();
+}
+
+// ---------------------------------------------------------------- page control
+
+TPageControl::TPageControl(TComponent *AOwner) : TWinControl(AOwner) {
+  FWidth = 289;
+  FHeight = 193;
+  FTabStop = true;
+}
+TPageControl::~TPageControl() {
+  for (auto *p : FPages) p->FPageControl = nullptr;
+}
+TTabSheet *TPageControl::Pages(int index) const {
+  if (index < 0 || index >= PageCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return FPages[static_cast<size_t>(index)];
+}
+void TPageControl::InsertPage(TTabSheet *p) {
+  FPages.push_back(p);
+  p->FPageControl = this;
+  if (!FActivePage && p->FTabVisible) SetActivePage(p);
+  PagesChanged();
+  Realign();
+}
+void TPageControl::RemovePage(TTabSheet *p) {
+  auto it = std::find(FPages.begin(), FPages.end(), p);
+  if (it == FPages.end()) return;
+  TTabSheet *next = FActivePage == p ? FindNextPage(p, true, true) : FActivePage;
+  FPages.erase(it);
+  p->FPageControl = nullptr;
+  if (FActivePage == p) {
+    FActivePage = nullptr;
+    if (next != p) SetActivePage(next);
+  }
+  PagesChanged();
+}
+void TPageControl::SetActivePage(TTabSheet *page) {
+  if (page && page->FPageControl != this) return;
+  if (page == FActivePage) return;
+  TTabSheet *old = FActivePage;
+  FActivePage = page;
+  if (old) {
+    old->SetVisible(false);
+    if (old->OnHide) old->OnHide(old);
+  }
+  if (page) {
+    page->SetVisible(true);
+    page->BringToFront();
+    if (page->OnShow) page->OnShow(page);
+  }
+  Realign();
+  Changed(chOther);
+}
+int TPageControl::ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
+void TPageControl::SetActivePageIndex(int i) {
+  SetActivePage(i >= 0 && i < PageCount() ? FPages[static_cast<size_t>(i)] : nullptr);
+}
+int TPageControl::TabIndex() const { return FActivePage ? FActivePage->TabIndex() : -1; }
+void TPageControl::SetTabIndex(int i) {
+  int n = 0;
+  for (auto *p : FPages)
+    if (p->FTabVisible && n++ == i) {
+      SetActivePage(p);
+      return;
+    }
+}
+int TPageControl::VisibleTabCount() const {
+  int n = 0;
+  for (auto *p : FPages)
+    if (p->FTabVisible) ++n;
+  return n;
+}
+std::string TPageControl::TabCaption(int tabIndex) const {
+  int n = 0;
+  for (auto *p : FPages)
+    if (p->FTabVisible && n++ == tabIndex) return tl::TranslateCaption(p->Caption());
+  return "";
+}
+void TPageControl::SetOwnerDraw(bool v) {
+  FOwnerDraw = v;
+  if (auto *tb = static_cast<QTabBar *>(FTabBar)) tb->update();
+}
+TTabSheet *TPageControl::FindNextPage(TTabSheet *current, bool goForward, bool checkTabVisible) const {
+  int n = PageCount();
+  if (n == 0) return nullptr;
+  int start = current ? current->PageIndex() : (goForward ? n - 1 : 0);
+  for (int k = 1; k <= n; ++k) {
+    int i = ((start + (goForward ? k : -k)) % n + n) % n;
+    TTabSheet *p = FPages[static_cast<size_t>(i)];
+    if (p == current) continue;
+    if (!checkTabVisible || p->FTabVisible) return p;
+  }
+  return nullptr;
+}
+void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible) {
+  if (TTabSheet *p = FindNextPage(FActivePage, goForward, checkTabVisible)) {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return;
+    SetActivePage(p);
+    if (OnChange) OnChange(this);
+  }
+}
+void TPageControl::UserSelectTab(int tabIndex) {
+  if (tabIndex == TabIndex()) return;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) {
+    Changed(chOther);
+    return;
+  }
+  SetTabIndex(tabIndex);
+  if (OnChange) OnChange(this);
+}
+void TPageControl::PagesChanged() { Changed(chOther); }
+
+TRect TPageControl::AlignRect() const { return Rect(0, 0, FWidth, std::max(0, FHeight - kTabHeight)); }
+void TPageControl::AlignControls(TRect &rect) {
+  for (auto *p : FPages) PlaceControl(p, rect.Left, rect.Top, rect.Width(), rect.Height());
+  TWinControl::AlignControls(rect);
+}
+void *TPageControl::CreateWidget(void *parentWidget) {
+  auto *w = new QWidget(static_cast<QWidget *>(parentWidget));
+  auto *layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto *bar = new OwnerTabBar(w, this);
+  bar->setFixedHeight(kTabHeight);
+  bar->setDrawBase(true);
+  bar->setExpanding(false);
+  auto *area = new QWidget(w);
+  layout->addWidget(bar);
+  layout->addWidget(area, 1);
+  FTabBar = bar;
+  FPageArea = area;
+  QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int i) {
+    if (FSyncing || i < 0) return;
+    try {
+      UserSelectTab(i);
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  });
+  return w;
+}
+void *TPageControl::ChildContainer() {
+  Widget();
+  return FPageArea;
+}
+void TPageControl::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *bar = static_cast<QTabBar *>(FTabBar);
+  if (!bar || !HasWidget()) return;
+  if (changes & (chOther | chText | chFont)) {
+    FSyncing = true;
+    int n = VisibleTabCount();
+    while (bar->count() > n) bar->removeTab(bar->count() - 1);
+    for (int i = 0; i < n; ++i) {
+      QString t = QStr(StripHotkey(TabCaption(i)));
+      if (i >= bar->count()) bar->addTab(t);
+      else if (bar->tabText(i) != t) bar->setTabText(i, t);
+    }
+    bar->setCurrentIndex(TabIndex());
+    FSyncing = false;
+  }
+}
+
+// ---------------------------------------------------------------- status bar
+
+TStatusBar::TStatusBar(TComponent *AOwner) : TCustomControl(AOwner) {
+  FAlign = alBottom;
+  FWidth = 200;
+  FHeight = 19;
+}
+TStatusPanel *TStatusBar::Panels(int index) {
+  if (index < 0 || index >= PanelCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return FPanels[static_cast<size_t>(index)].get();
+}
+TStatusPanel *TStatusBar::AddPanel(int width, const std::string &text) {
+  auto p = std::make_unique<TStatusPanel>();
+  p->Width = width;
+  p->Text = text;
+  FPanels.push_back(std::move(p));
+  Invalidate();
+  return FPanels.back().get();
+}
+void TStatusBar::ClearPanels() {
+  FPanels.clear();
+  Invalidate();
+}
+void TStatusBar::SetPanelText(int index, const std::string &text) {
+  Panels(index)->Text = text;
+  Invalidate();
+}
+void TStatusBar::SetSimplePanel(bool v) {
+  FSimplePanel = v;
+  Invalidate();
+}
+void TStatusBar::SetSimpleText(const std::string &t) {
+  FSimpleText = t;
+  Invalidate();
+}
+void TStatusBar::Paint() {
+  TCanvas *c = Canvas();
+  c->SetFont(FFont.get());
+  c->Brush()->SetStyle(bsClear);
+  if (FSimplePanel) {
+    TRect r = Rect(4, 0, FWidth, FHeight);
+    c->TextRect(r, tl::TranslateCaption(FSimpleText), tfSingleLine | tfVerticalCenter | tfEndEllipsis);
+    return;
+  }
+  int x = 0;
+  for (size_t i = 0; i < FPanels.size(); ++i) {
+    auto &p = FPanels[i];
+    int w = i + 1 == FPanels.size() ? std::max(p->Width, FWidth - x) : p->Width;
+    TRect r = Rect(x + 2, 0, x + w - 2, FHeight);
+    TTextFormat f = tfSingleLine | tfVerticalCenter | tfEndEllipsis;
+    if (p->Alignment == taCenter) f |= tfCenter;
+    if (p->Alignment == taRightJustify) f |= tfRight;
+    c->TextRect(r, tl::TranslateCaption(p->Text), f);
+    c->Pen()->SetColor(clBtnShadow);
+    c->MoveTo(x + w - 1, 2);
+    c->LineTo(x + w - 1, FHeight - 2);
+    x += w;
+  }
+}
+
+// ---------------------------------------------------------------- tool bar
+
+TToolButton::TToolButton(TComponent *AOwner) : TGraphicControl(AOwner) {
+  FWidth = 23;
+  FHeight = 22;
+}
+void TToolButton::SetStyle(TToolButtonStyle s) {
+  FStyle = s;
+  if (IsSeparator() && FWidth == 23) FWidth = 8;
+  if (FParent) FParent->Realign();
+  if (HasWidget()) {
+    DestroyWidget();
+    Widget();
+  }
+}
+void TToolButton::SetDown(bool v) {
+  if (v == FDown) return;
+  FDown = v;
+  if (v && FGrouped && FParent) {
+    // Grouped check buttons next to each other act as radio buttons.
+    auto &all = FParent->ControlList();
+    auto it = std::find(all.begin(), all.end(), this);
+    auto clear = [this](TControl *c) {
+      auto *tb = dynamic_cast<TToolButton *>(c);
+      if (!tb || tb->IsSeparator() || !tb->FGrouped || tb->FStyle != tbsCheck) return false;
+      if (tb != this && tb->FDown) {
+        tb->FDown = false;
+        tb->UpdateWidget(chOther);
+      }
+      return true;
+    };
+    for (auto f = it + 1; f != all.end() && clear(*f); ++f) {
+    }
+    for (auto b = it; b != all.begin() && clear(*(b - 1)); --b) {
+    }
+  }
+  Changed(chOther);
+}
+void TToolButton::SetImageIndex(int i) {
+  FImageIndex = i;
+  Changed(chOther);
+}
+void TToolButton::ActionChanged() {
+  TGraphicControl::ActionChanged();
+  if (auto *a = dynamic_cast<TCustomAction *>(FAction)) {
+    FImageIndex = a->ImageIndex();
+    if (FStyle == tbsCheck) FDown = a->Checked();
+    Changed(chOther);
+  }
+}
+void TToolButton::Click() {
+  if (IsSeparator() || !FEnabled) return;
+  if (FStyle == tbsCheck) {
+    if (FDown && (!FGrouped || FAllowAllUp)) SetDown(false);
+    else SetDown(true);
+  }
+  TGraphicControl::Click();
+}
+void TToolButton::ClickDropDown() {
+  if (FStyle == tbsDropDown && FDropdownMenu) {
+    FDropdownMenu->SetPopupComponent(this);
+    TPoint p = ClientToScreen({0, FHeight});
+    FDropdownMenu->Popup(p.X, p.Y);
+  }
+}
+void *TToolButton::CreateWidget(void *parentWidget) {
+  if (IsSeparator()) return TGraphicControl::CreateWidget(parentWidget);
+  auto *b = new QToolButton(static_cast<QWidget *>(parentWidget));
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setAutoRaise(true);
+  QObject::connect(b, &QToolButton::clicked, b, [this] {
+    try {
+      Click();
+    } catch (...) {
+      Application->HandleException(this);
+    }
+    Changed(chOther);
+  });
+  return b;
+}
+void TToolButton::UpdateWidget(unsigned changes) {
+  TGraphicControl::UpdateWidget(changes);
+  auto *b = qobject_cast<QToolButton *>(ExistingWidget(this));
+  if (!b) return;
+  auto *bar = dynamic_cast<TToolBar *>(FParent);
+  if (changes & (chText | chOther)) {
+    b->setText(QStr(StripHotkey(DisplayText())));
+    b->setCheckable(FStyle == tbsCheck);
+    b->setChecked(FDown);
+    if (FStyle == tbsDropDown && FDropdownMenu) {
+      b->setPopupMode(QToolButton::MenuButtonPopup);
+      b->setMenu(static_cast<QMenu *>(FDropdownMenu->NativeMenu()));
+    }
+    TCustomImageList *imgs = bar ? bar->Images() : nullptr;
+    bool hasIcon = false;
+    if (imgs && FImageIndex >= 0)
+      if (auto *g = imgs->Image(FImageIndex)) {
+        b->setIcon(QIcon(QPixmap::fromImage(ImageOf(g))));
+        hasIcon = true;
+      }
+    bool captions = !bar || bar->ShowCaptions() || !hasIcon;
+    b->setToolButtonStyle(!hasIcon ? Qt::ToolButtonTextOnly
+                                   : captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  }
+}
+
+TToolBar::TToolBar(TComponent *AOwner) : TWinControl(AOwner) {
+  FAlign = alTop;
+  FHeight = 29;
+  FWidth = 150;
+}
+int TToolBar::ButtonCount() const {
+  int n = 0;
+  for (auto *c : FControls)
+    if (dynamic_cast<TToolButton *>(c)) ++n;
+  return n;
+}
+TToolButton *TToolBar::Buttons(int index) const {
+  int n = 0;
+  for (auto *c : FControls)
+    if (auto *b = dynamic_cast<TToolButton *>(c))
+      if (n++ == index) return b;
+  throw EListError(Format("List index out of bounds (%d)", {index}));
+}
+void TToolBar::SetShowCaptions(bool v) {
+  FShowCaptions = v;
+  for (auto *c : FControls) ControlChanged(c, chOther);
+  Realign();
+}
+void TToolBar::AlignControls(TRect &rect) {
+  std::vector<TControl *> items(FControls.begin(), FControls.end());
+  std::stable_sort(items.begin(), items.end(), [](TControl *a, TControl *b) { return a->Left() < b->Left(); });
+  int x = rect.Left;
+  for (auto *c : items) {
+    if (!c->Visible()) continue;
+    int w = c->Width();
+    int h = c->Height();
+    int y = rect.Top + std::max(0, (rect.Height() - h) / 2);
+    if (auto *b = dynamic_cast<TToolButton *>(c)) {
+      h = FButtonHeight;
+      y = rect.Top + 2;
+      if (!b->IsSeparator()) {
+        w = FButtonWidth;
+        if (FShowCaptions && !b->Caption().empty()) {
+          TCanvas measure;
+          measure.SetFont(b->Font());
+          w = std::max(w, measure.TextWidth(StripHotkey(b->Caption())) + 12);
+        }
+      }
+    }
+    PlaceControl(c, x, y, w, h);
+    x += w;
+  }
+}
+
+// ---------------------------------------------------------------- progress bar
+
+TProgressBar::TProgressBar(TComponent *AOwner) : TWinControl(AOwner) {
+  FWidth = 150;
+  FHeight = 17;
+}
+void TProgressBar::SetMin(int v) {
+  FMin = v;
+  SetPosition(FPosition);
+  Changed(chOther);
+}
+void TProgressBar::SetMax(int v) {
+  FMax = v;
+  SetPosition(FPosition);
+  Changed(chOther);
+}
+void TProgressBar::SetPosition(int v) {
+  FPosition = std::clamp(v, FMin, std::max(FMin, FMax));
+  Changed(chOther);
+}
+void *TProgressBar::CreateWidget(void *parentWidget) {
+  auto *p = new QProgressBar(static_cast<QWidget *>(parentWidget));
+  p->setTextVisible(false);
+  return p;
+}
+void TProgressBar::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  if (auto *p = qobject_cast<QProgressBar *>(ExistingWidget(this)))
+    if (changes & chOther) {
+      p->setRange(FMin, FMax);
+      p->setValue(FPosition);
+    }
+}
+
+// ---------------------------------------------------------------- date and time picker
+
+TDateTimePicker::TDateTimePicker(TComponent *AOwner) : TWinControl(AOwner) {
+  FWidth = 186;
+  FHeight = 21;
+  FTabStop = true;
+  FDateTime = Now();
+}
+void TDateTimePicker::SetDateTime(TDateTime dt) {
+  if (dt == FDateTime) return;
+  FDateTime = dt;
+  Changed(chOther);
+}
+TDateTime TDateTimePicker::Date() const { return std::floor(FDateTime); }
+void TDateTimePicker::SetDate(TDateTime d) { SetDateTime(std::floor(d) + (FDateTime - std::floor(FDateTime))); }
+TDateTime TDateTimePicker::Time() const { return FDateTime - std::floor(FDateTime); }
+void TDateTimePicker::SetTime(TDateTime t) { SetDateTime(std::floor(FDateTime) + (t - std::floor(t))); }
+void TDateTimePicker::SetKind(TDateTimeKind k) {
+  FKind = k;
+  if (HasWidget()) {
+    DestroyWidget();
+    Widget();
+  }
+}
+void TDateTimePicker::SetFormat(const std::string &f) {
+  FFormat = f;
+  Changed(chOther);
+}
+void TDateTimePicker::UserSetDateTime(TDateTime dt) {
+  if (dt == FDateTime) return;
+  FDateTime = dt;
+  Changed(chOther);
+  if (OnChange) OnChange(this);
+}
+void *TDateTimePicker::CreateWidget(void *parentWidget) {
+  auto *e = new QDateTimeEdit(static_cast<QWidget *>(parentWidget));
+  e->setCalendarPopup(FKind == dtkDate);
+  QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [this](const QDateTime &qdt) {
+    if (FSyncing) return;
+    QTime t = qdt.time();
+    TDateTime v = FKind == dtkDate ? FromQDate(qdt.date()) + Time()
+                                   : Date() + EncodeTime(t.hour(), t.minute(), t.second(), 0);
+    UserSetDateTime(v);
+  });
+  return e;
+}
+void TDateTimePicker::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *e = qobject_cast<QDateTimeEdit *>(ExistingWidget(this));
+  if (!e || !(changes & chOther)) return;
+  FSyncing = true;
+  int h, m, s, ms;
+  DecodeTime(FDateTime, h, m, s, ms);
+  e->setDateTime(QDateTime(ToQDate(FDateTime), QTime(h, m, s)));
+  std::string fmt = FFormat;
+  if (fmt.empty()) fmt = FKind == dtkDate ? FormatSettings.ShortDateFormat : "HH:mm:ss";
+  e->setDisplayFormat(QStr(fmt));
+  FSyncing = false;
+}
+
+// ---------------------------------------------------------------- month calendar
+
+TMonthCalendar::TMonthCalendar(TComponent *AOwner) : TWinControl(AOwner) {
+  FWidth = 191;
+  FHeight = 154;
+  FTabStop = true;
+  FDate = ::Date();
+  FEndDate = FDate;
+}
+void TMonthCalendar::SetDate(TDateTime d) {
+  d = std::floor(d);
+  FDate = d;
+  if (!FMultiSelect || FEndDate < d) FEndDate = d;
+  Changed(chOther);
+}
+void TMonthCalendar::SetEndDate(TDateTime d) {
+  d = std::floor(d);
+  if (d < FDate) d = FDate;
+  if (d - FDate > FMaxSelectRange - 1) d = FDate + FMaxSelectRange - 1;
+  FEndDate = d;
+  Changed(chOther);
+}
+void TMonthCalendar::SetFirstDayOfWeek(TCalDayOfWeek d) {
+  FFirstDayOfWeek = d;
+  Changed(chOther);
+}
+void TMonthCalendar::SetWeekNumbers(bool v) {
+  FWeekNumbers = v;
+  Changed(chOther);
+}
+std::vector<TDateTime> TMonthCalendar::VisibleDays() const {
+  // The week starts on Monday for the Dutch settings unless another day is chosen.
+  int first = FFirstDayOfWeek == dowLocaleDefault ? 1 : static_cast<int>(FFirstDayOfWeek) + 1; // ISO 1..7
+  TDateTime start = StartOfTheMonth(FDate);
+  int iso = DayOfTheWeek(start);
+  int back = (iso - first + 7) % 7;
+  std::vector<TDateTime> days;
+  for (int i = 0; i < 42; ++i) days.push_back(start - back + i);
+  return days;
+}
+std::vector<int> TMonthCalendar::VisibleWeekNumbers() const {
+  std::vector<int> weeks;
+  auto days = VisibleDays();
+  // The week number of a row is that of its Thursday (ISO), whatever day the row starts on.
+  for (size_t r = 0; r < 6; ++r) {
+    TDateTime thursday = days[r * 7];
+    for (size_t k = 0; k < 7; ++k)
+      if (DayOfTheWeek(days[r * 7 + k]) == 4) thursday = days[r * 7 + k];
+    weeks.push_back(WeekOfTheYear(thursday));
+  }
+  return weeks;
+}
+void TMonthCalendar::UserClickDate(TDateTime d) {
+  SetDate(d);
+  if (OnChange) OnChange(this);
+  Click();
+}
+void *TMonthCalendar::CreateWidget(void *parentWidget) {
+  auto *c = new QCalendarWidget(static_cast<QWidget *>(parentWidget));
+  QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) {
+    if (FSyncing) return;
+    try {
+      UserClickDate(FromQDate(d));
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  });
+  QObject::connect(c, &QCalendarWidget::activated, c, [this](QDate) { DblClick(); });
+  return c;
+}
+void TMonthCalendar::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *c = qobject_cast<QCalendarWidget *>(ExistingWidget(this));
+  if (!c || !(changes & chOther)) return;
+  FSyncing = true;
+  c->setSelectedDate(ToQDate(FDate));
+  static const Qt::DayOfWeek days[] = {Qt::Monday, Qt::Tuesday,  Qt::Wednesday, Qt::Thursday,
+                                       Qt::Friday, Qt::Saturday, Qt::Sunday,    Qt::Monday};
+  c->setFirstDayOfWeek(days[FFirstDayOfWeek]);
+  c->setVerticalHeaderFormat(FWeekNumbers ? QCalendarWidget::ISOWeekNumbers : QCalendarWidget::NoVerticalHeader);
+  FSyncing = false;
+}
+
+// ---------------------------------------------------------------- rich text
+
+struct TRichEdit::Doc {
+  QTextDocument Document;
+};
+
+TRichEdit::TRichEdit(TComponent *AOwner) : TCustomMemo(AOwner), FDoc(std::make_unique<Doc>()) {
+  FLines->OnChange = [this](TObject *) {
+    if (FLinesSyncing) return;
+    FLinesSyncing = true;
+    QString t = QStr(FLines->Text()).replace("\r\n", "\n");
+    if (t.endsWith('\n')) t.chop(1);
+    FDoc->Document.setPlainText(t);
+    FText = Text();
+    FLinesSyncing = false;
+    Changed(chText);
+    Change();
+  };
+}
+TRichEdit::~TRichEdit() { FLines->OnChange = nullptr; }
+
+void TRichEdit::SetText(const std::string &s) {
+  FLinesSyncing = true;
+  FLines->SetText(s);
+  QString t = QStr(FLines->Text()).replace("\r\n", "\n");
+  if (t.endsWith('\n')) t.chop(1);
+  FDoc->Document.setPlainText(t);
+  FText = Text();
+  FLinesSyncing = false;
+  Changed(chText);
+  Change();
+}
+void TRichEdit::UserTyped(const std::string &newText) {
+  if (FReadOnly) return;
+  FLinesSyncing = true;
+  FLines->SetText(newText);
+  FText = Text();
+  FLinesSyncing = false;
+  FModified = true;
+  Change();
+}
+std::string TRichEdit::Html() const { return StdStr(FDoc->Document.toHtml()); }
+void TRichEdit::SetHtml(const std::string &html) {
+  FDoc->Document.setHtml(QStr(html));
+  FLinesSyncing = true;
+  FLines->SetText(StdStr(FDoc->Document.toPlainText()));
+  FText = Text();
+  FLinesSyncing = false;
+  Changed(chText);
+  Change();
+}
+void TRichEdit::LoadFromFile(const std::string &fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw EFOpenError(Format("Cannot open file \"%s\"", {fileName}));
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string content = ss.str();
+  if (FPlainText || !Qt::mightBeRichText(QStr(content))) SetText(content);
+  else SetHtml(content);
+}
+void TRichEdit::SaveToFile(const std::string &fileName) const {
+  std::ofstream out(fileName, std::ios::binary);
+  if (!out) throw EFCreateError(Format("Cannot create file \"%s\"", {fileName}));
+  out << (FPlainText ? FLines->Text() : Html());
+  if (!out) throw EWriteError(Format("Cannot write file \"%s\"", {fileName}));
+}
+namespace {
+void FormatRange(QTextDocument &doc, int start, int length, const std::function<void(QTextCharFormat &)> &f) {
+  QTextCursor cur(&doc);
+  cur.setPosition(start);
+  cur.setPosition(start + length, QTextCursor::KeepAnchor);
+  QTextCharFormat fmt;
+  f(fmt);
+  cur.mergeCharFormat(fmt);
+}
+} // namespace
+void TRichEdit::SetSelBold(bool v) {
+  FormatRange(FDoc->Document, FSelStart, FSelLength, [v](QTextCharFormat &f) { f.setFontWeight(v ? QFont::Bold : QFont::Normal); });
+  Changed(chText);
+}
+void TRichEdit::SetSelItalic(bool v) {
+  FormatRange(FDoc->Document, FSelStart, FSelLength, [v](QTextCharFormat &f) { f.setFontItalic(v); });
+  Changed(chText);
+}
+void TRichEdit::SetSelColor(TColor c) {
+  FormatRange(FDoc->Document, FSelStart, FSelLength, [c](QTextCharFormat &f) { f.setForeground(ToQColor(c)); });
+  Changed(chText);
+}
+void *TRichEdit::CreateWidget(void *parentWidget) {
+  auto *te = new QTextEdit(static_cast<QWidget *>(parentWidget));
+  QObject::connect(te, &QTextEdit::textChanged, te, [this, te] {
+    if (FSyncing) return;
+    FDoc->Document.setHtml(te->toHtml());
+    UserTyped(StdStr(te->toPlainText()));
+  });
+  return te;
+}
+void TRichEdit::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *te = qobject_cast<QTextEdit *>(ExistingWidget(this));
+  if (!te) return;
+  FSyncing = true;
+  if (changes & chText) te->setHtml(FDoc->Document.toHtml());
+  if (changes & chOther) te->setReadOnly(FReadOnly);
+  FSyncing = false;
+}

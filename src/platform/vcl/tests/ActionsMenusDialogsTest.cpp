@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+
+namespace {
+
+TEST(ShortCutText, BothWays) {
+  struct Case {
+    TShortCut sc;
+    const char *text;
+  } cases[] = {
+      {VK_INSERT, "Ins"},
+      {ShortCut(VK_RETURN, ssShift), "Shift+Enter"},
+      {ShortCut('N', ssCtrl), "Ctrl+N"},
+      {VK_F2, "F2"},
+      {ShortCut(VK_DELETE, ssCtrl), "Ctrl+Del"},
+      {ShortCut(VK_F12, ssShift | ssCtrl | ssAlt), "Shift+Ctrl+Alt+F12"},
+      {VK_ESCAPE, "Esc"},
+      {ShortCut(VK_NEXT, ssCtrl), "Ctrl+PgDn"},
+  };
+  for (auto &c : cases) {
+    EXPECT_EQ(ShortCutToText(c.sc), c.text);
+    EXPECT_EQ(TextToShortCut(c.text), c.sc) << c.text;
+  }
+  EXPECT_EQ(TextToShortCut("ctrl+n"), ShortCut('N', ssCtrl));
+  EXPECT_EQ(TextToShortCut("Nonsense"), 0);
+  EXPECT_EQ(ShortCutToText(0), "");
+}
+
+struct ActionFixture : ::testing::Test {
+  void SetUp() override {
+    form = TForm::Create<TForm>(Application);
+    list = new TActionList(form);
+    act = new TAction(form);
+    act->SetName("actSave");
+    act->SetActionList(list);
+    act->SetCaption("Opslaan");
+    act->SetHint("Slaat het record op");
+    act->SetCategory("Record");
+    act->SetTag(7);
+    act->OnExecute = [this](TObject *sender) {
+      ++executed;
+      lastSender = sender;
+    };
+    button = new TButton(form);
+    button->SetParent(form);
+    button->SetAction(act);
+    form->Show();
+  }
+  void TearDown() override { form->Free(); }
+  TForm *form = nullptr;
+  TActionList *list = nullptr;
+  TAction *act = nullptr;
+  TButton *button = nullptr;
+  int executed = 0;
+  TObject *lastSender = nullptr;
+};
+
+TEST_F(ActionFixture, AControlShowsTheActionAndRunsIt) {
+  EXPECT_EQ(button->Caption(), "Opslaan");
+  EXPECT_EQ(button->Hint(), "Slaat het record op");
+  tl::test::Click(button);
+  EXPECT_EQ(executed, 1);
+  EXPECT_EQ(lastSender, act);
+  act->SetEnabled(false);
+  EXPECT_FALSE(button->Enabled());
+  tl::test::Click(button);
+  EXPECT_EQ(executed, 1);
+  act->SetCaption("Bewaren");
+  act->SetVisible(false);
+  EXPECT_EQ(button->Caption(), "Bewaren");
+  EXPECT_FALSE(button->Visible());
+}
+
+TEST_F(ActionFixture, IdleRunsOnUpdateOfTheVisibleFormsActions) {
+  bool canSave = false;
+  act->OnUpdate = [&](TObject *) { act->SetEnabled(canSave); };
+  Application->Idle();
+  EXPECT_FALSE(button->Enabled());
+  canSave = true;
+  Application->Idle();
+  EXPECT_TRUE(button->Enabled());
+}
+
+TEST_F(ActionFixture, ShortcutRunsTheActionAfterItsUpdate) {
+  act->SetShortCut(TextToShortCut("Shift+Enter"));
+  bool allowed = false;
+  act->OnUpdate = [&](TObject *) { act->SetEnabled(allowed); };
+  tl::test::PressKey(button, VK_RETURN, ssShift);
+  EXPECT_EQ(executed, 0);
+  allowed = true;
+  tl::test::PressKey(button, VK_RETURN, ssShift);
+  EXPECT_EQ(executed, 1);
+  list->SetState(asSuspended);
+  tl::test::PressKey(button, VK_RETURN, ssShift);
+  EXPECT_EQ(executed, 1);
+}
+
+TEST_F(ActionFixture, AutoCheckActionsOfOneGroupExcludeEachOther) {
+  auto *a2 = new TAction(form);
+  a2->SetActionList(list);
+  act->SetAutoCheck(true);
+  a2->SetAutoCheck(true);
+  act->SetGroupIndex(3);
+  a2->SetGroupIndex(3);
+  act->Execute();
+  EXPECT_TRUE(act->Checked());
+  a2->Execute();
+  EXPECT_TRUE(a2->Checked());
+  EXPECT_FALSE(act->Checked());
+}
+
+TEST(MenuHotkeys, AutomaticAcceleratorsAreUniqueAndRedoneAfterTranslation) {
+  TForm *form = TForm::Create<TForm>(Application);
+  auto *menu = new TMainMenu(form);
+  auto *file = NewItem(form, "Bestand");
+  auto *edit = NewItem(form, "Bewerken");
+  auto *view = NewItem(form, "Beeld");
+  auto *help = NewItem(form, "&Help");
+  for (auto *i : {file, edit, view, help}) menu->Items()->Add(i);
+  menu->Items()->RethinkHotkeys();
+  EXPECT_EQ(file->Caption(), "&Bestand");
+  EXPECT_EQ(edit->Caption(), "B&ewerken");
+  EXPECT_EQ(view->Caption(), "Bee&ld");
+  EXPECT_EQ(help->Caption(), "&Help");
+  // Translated captions get their accelerators anew.
+  file->SetCaption("File");
+  edit->SetCaption("Edit");
+  view->SetCaption("View");
+  menu->Items()->RethinkHotkeys();
+  EXPECT_EQ(file->Caption(), "&File");
+  EXPECT_EQ(edit->Caption(), "&Edit");
+  EXPECT_EQ(view->Caption(), "&View");
+  EXPECT_EQ(StripHotkey("B&ewerken"), "Bewerken");
+  EXPECT_EQ(GetHotkey("Bee&ld"), 'L');
+  form->Free();
+}
+
+TEST(Menus, NestedItemsRadioGroupsSeparatorsAndActions) {
+  TForm *form = TForm::Create<TForm>(Application);
+  auto *menu = new TMainMenu(form);
+  form->SetMenu(menu);
+  auto *list = new TActionList(form);
+  auto *act = new TAction(form);
+  act->SetActionList(list);
+  act->SetCaption("Nieuw");
+  act->SetShortCut(ShortCut('N', ssCtrl));
+  int news = 0;
+  act->OnExecute = [&](TObject *) { ++news; };
+  auto *file = NewItem(form, "Bestand");
+  menu->Items()->Add(file);
+  auto *newItem = new TMenuItem(form);
+  newItem->SetAction(act);
+  file->Add(newItem);
+  file->Add(NewLine(form));
+  auto *sub = NewItem(form, "Weergave");
+  file->Add(sub);
+  auto *small = NewItem(form, "Klein");
+  auto *large = NewItem(form, "Groot");
+  for (auto *i : {small, large}) {
+    i->SetRadioItem(true);
+    i->SetGroupIndex(1);
+    i->SetAutoCheck(true);
+    sub->Add(i);
+  }
+  form->Show();
+  EXPECT_EQ(newItem->Caption(), "Nieuw");
+  EXPECT_EQ(newItem->ShortCut(), ShortCut('N', ssCtrl));
+  tl::test::ClickMenu(newItem);
+  EXPECT_EQ(news, 1);
+  tl::test::ClickMenu(small);
+  tl::test::ClickMenu(large);
+  EXPECT_TRUE(large->Checked());
+  EXPECT_FALSE(small->Checked());
+  EXPECT_TRUE(file->Items(1)->IsLine());
+  EXPECT_EQ(file->Find("weergave"), sub);
+  // The shortcut of a menu item bound to an action works on the form.
+  tl::test::PressKey(form, 'N', ssCtrl);
+  EXPECT_EQ(news, 2);
+  act->SetEnabled(false);
+  EXPECT_FALSE(newItem->Enabled());
+  form->Free();
+}
+
+TEST(PopupMenus, AreRecordedByTheDialogServiceAndRunScripted) {
+  tl::test::ScriptedDialogs dialogs;
+  TForm *form = TForm::Create<TForm>(Application);
+  auto *pm = new TPopupMenu(form);
+  pm->SetName("pmList");
+  auto *del = NewItem(form, "Verwijderen");
+  pm->Items()->Add(del);
+  int deleted = 0, popups = 0;
+  del->OnClick = [&](TObject *) { ++deleted; };
+  pm->OnPopup = [&](TObject *) { ++popups; };
+  dialogs.OnPopup([&](TPopupMenu *m) { tl::test::ClickMenu(m->Items()->Items(0)); });
+  pm->Popup(10, 20);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(dialogs.Last().kind, tl::DialogRequest::Popup);
+  EXPECT_EQ(dialogs.Last().Menu, pm);
+  form->Free();
+}
+
+TEST(DialogService, MessageBoxesAreAnsweredAndRecorded) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::SetTranslateHook([](const std::string &s) { return s == "Weet u het zeker?" ? "Are you sure?" : s; });
+  dialogs.AnswerMessage(mrNo);
+  EXPECT_EQ(MessageDlg("Weet u het zeker?", mtConfirmation, mbYesNo, 0), mrNo);
+  tl::SetTranslateHook(nullptr);
+  const auto &req = dialogs.Last();
+  EXPECT_EQ(req.Text, "Are you sure?");
+  EXPECT_EQ(req.Type, mtConfirmation);
+  EXPECT_TRUE(req.Buttons.Contains(mbYes) && req.Buttons.Contains(mbNo) && !req.Buttons.Contains(mbOK));
+  EXPECT_EQ(req.DefaultButton, mbYes);
+
+  // The platform's message box with its flags and answers.
+  dialogs.AnswerMessage(IDCANCEL);
+  EXPECT_EQ(Application->MessageBox("Doorgaan?", "Vraag", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2), IDCANCEL);
+  EXPECT_EQ(dialogs.Last().Type, mtWarning);
+  EXPECT_EQ(dialogs.Last().DefaultButton, mbCancel);
+  EXPECT_EQ(dialogs.Last().Title, "Vraag");
+
+  // An answer that is not a button of the box is a fault of the test, not a silent result.
+  dialogs.AnswerMessage(mrYes);
+  EXPECT_THROW(MessageDlg("Klaar", mtInformation, mbOK, 0), tl::test::EUnexpectedDialog);
+  EXPECT_THROW(ShowMessage("Niemand antwoordt"), tl::test::EUnexpectedDialog);
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+TEST(DialogService, InputFileFolderColourAndShell) {
+  tl::test::ScriptedDialogs dialogs;
+  std::string v = "oud";
+  dialogs.AnswerInput(true, "nieuw");
+  EXPECT_TRUE(InputQuery("Naam", "Geef een naam", v));
+  EXPECT_EQ(v, "nieuw");
+  dialogs.AnswerInput(false);
+  EXPECT_EQ(InputBox("Naam", "Geef een naam", "standaard"), "standaard");
+
+  TOpenDialog open(nullptr);
+  open.SetFilter("Tekst (*.txt)|*.txt");
+  open.SetDefaultExt("txt");
+  dialogs.AnswerFile("/tmp/lijst");
+  EXPECT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName(), "/tmp/lijst.txt");
+  EXPECT_EQ(dialogs.Last().Filter, "Tekst (*.txt)|*.txt");
+  dialogs.CancelFile();
+  EXPECT_FALSE(open.Execute());
+  EXPECT_EQ(open.FileName(), "/tmp/lijst.txt");
+
+  std::string dir = "/start";
+  dialogs.AnswerFolder("/export");
+  EXPECT_TRUE(SelectDirectory("Kies een map", "", dir));
+  EXPECT_EQ(dir, "/export");
+  EXPECT_EQ(dialogs.Last().InitialDir, "/start");
+
+  TColorDialog colour(nullptr);
+  dialogs.AnswerColor(clRed);
+  EXPECT_TRUE(colour.Execute());
+  EXPECT_EQ(colour.Color(), clRed);
+
+  TFont f;
+  f.SetName("Arial");
+  f.SetStyle(fsBold);
+  TFontDialog fd(nullptr);
+  dialogs.AnswerFont(f);
+  EXPECT_TRUE(fd.Execute());
+  EXPECT_EQ(fd.Font()->Name(), "Arial");
+
+  EXPECT_TRUE(tl::ShellOpen("https://example.invalid/page"));
+  EXPECT_EQ(dialogs.Last().kind, tl::DialogRequest::Shell);
+  EXPECT_EQ(dialogs.Last().Text, "https://example.invalid/page");
+  dialogs.AnswerShell(false);
+  EXPECT_FALSE(tl::ShellOpen("/no/such/file.pdf"));
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+TEST(ApplicationExceptions, AreShownAsErrorsThroughTheDialogService) {
+  tl::test::ScriptedDialogs dialogs;
+  Application->SetTitle("Tamberlode");
+  dialogs.AnswerMessage(mrOk);
+  try {
+    throw EDatabaseError("Record niet gevonden");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  EXPECT_EQ(dialogs.Last().Type, mtError);
+  EXPECT_EQ(dialogs.Last().Text, "Record niet gevonden.");
+  // A silent exception shows nothing.
+  try {
+    Abort();
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  EXPECT_EQ(dialogs.Requests().size(), 1u);
+}
+
+} // namespace
+
+// The form owns its menu items, as forms always do; the menu bar's window is gone with the
+// form's window before the items are freed, and freeing them must not rebuild that menu bar.
+TEST(MainMenuLifetime, ItemsOwnedByTheFormAreFreedAfterTheShownMenuBar) {
+  auto *frm = TForm::Create<TForm>(Application);
+  auto *menu = new TMainMenu(frm);
+  auto *file = new TMenuItem(frm);
+  file->SetCaption("&Bestand");
+  menu->Items()->Add(file);
+  auto *quit = new TMenuItem(frm);
+  quit->SetCaption("&Afsluiten");
+  file->Add(quit);
+  frm->SetMenu(menu);
+  tl::test::Realize(frm);
+  EXPECT_EQ(menu->Items()->Count(), 1);
+  frm->Free(); // crashed here before
+  tl::test::ProcessEvents();
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+
+namespace {
+
+constexpr UINT WM_POSTACTION = WM_USER + 700;
+
+class TFrmMain : public TForm {
+  TL_CLASS(TFrmMain, TForm)
+public:
+  explicit TFrmMain(TComponent *AOwner) : TForm(AOwner) {}
+  TActionList *ActionList1 = nullptr;
+  TAction *ActNew = nullptr;
+  int NewCount = 0;
+  std::vector<std::pair<UINT, LPARAM>> Messages;
+  void WndProc(TMessage &m) override {
+    if (m.Msg == WM_POSTACTION || (m.Msg >= 0x8000 && m.Msg < 0x8400)) {
+      Messages.emplace_back(m.Msg, m.LParam);
+      m.Result = static_cast<LRESULT>(Messages.size());
+      return;
+    }
+    TForm::WndProc(m);
+  }
+
+protected:
+  void CreateComponents() override {
+    SetCaption("Hoofdvenster");
+    SetFormStyle(fsMDIForm);
+    SetBounds(0, 0, 800, 600);
+    ActionList1 = new TActionList(this);
+    ActNew = new TAction(this);
+    ActNew->SetCaption("Nieuw record");
+    ActNew->SetShortCut(ShortCut('N', ssCtrl));
+    ActNew->SetActionList(ActionList1);
+    ActNew->OnExecute = [this](TObject *) { ++NewCount; };
+  }
+};
+TL_IMPLEMENT_CLASS(TFrmMain, TForm)
+
+class TFrmChild : public TForm {
+  TL_CLASS(TFrmChild, TForm)
+public:
+  TFrmChild(TComponent *AOwner, std::string caption, std::vector<std::string> *log)
+      : TForm(AOwner), FTitle(std::move(caption)), Log(log) {}
+  std::string FTitle;
+  TEdit *edtCode = nullptr;
+  TActionList *ActionList1 = nullptr;
+  TAction *ActInsert = nullptr;
+  int Inserts = 0;
+  std::vector<std::string> *Log = nullptr;
+
+protected:
+  void CreateComponents() override {
+    SetCaption(FTitle);
+    SetFormStyle(fsMDIChild);
+    SetBounds(0, 0, 300, 200);
+    edtCode = new TEdit(this);
+    edtCode->SetName("edtCode");
+    edtCode->SetParent(this);
+    ActionList1 = new TActionList(this);
+    ActInsert = new TAction(this);
+    ActInsert->SetShortCut(TextToShortCut("Ins"));
+    ActInsert->SetActionList(ActionList1);
+    ActInsert->OnExecute = [this](TObject *) { ++Inserts; };
+    OnActivate = [this](TObject *) {
+      if (Log) Log->push_back("activate " + Caption());
+    };
+    OnDeactivate = [this](TObject *) {
+      if (Log) Log->push_back("deactivate " + Caption());
+    };
+  }
+};
+TL_IMPLEMENT_CLASS(TFrmChild, TForm)
+
+struct MdiFixture : ::testing::Test {
+  void SetUp() override {
+    Application->CreateForm(main);
+    main->Show();
+  }
+  void TearDown() override { Application->DestroyForms(); }
+  TFrmChild *Child(const std::string &caption, std::vector<std::string> *log = nullptr) {
+    // MDI children show (and activate) as soon as they are created.
+    return TForm::Create<TFrmChild>(Application, caption, log);
+  }
+  TFrmMain *main = nullptr;
+};
+
+TEST_F(MdiFixture, ChildrenAreActivatedOneAtATime) {
+  std::vector<std::string> log;
+  auto *a = Child("A", &log);
+  auto *b = Child("B", &log);
+  EXPECT_EQ(main->ActiveMDIChild(), b);
+  EXPECT_EQ(Screen->ActiveForm(), b);
+  a->SetFocus();
+  EXPECT_EQ(main->ActiveMDIChild(), a);
+  EXPECT_EQ(main->MDIChildCount(), 2);
+  EXPECT_EQ(main->MDIChildren(0), a);
+  EXPECT_EQ(log, (std::vector<std::string>{"activate A", "deactivate A", "activate B", "deactivate B", "activate A"}));
+}
+
+TEST_F(MdiFixture, ShortcutsFireOnlyOnTheActiveChild) {
+  auto *a = Child("A");
+  auto *b = Child("B");
+  a->SetFocus();
+  tl::test::PressKey(a->edtCode, VK_INSERT);
+  EXPECT_EQ(a->Inserts, 1);
+  EXPECT_EQ(b->Inserts, 0);
+  b->SetFocus();
+  tl::test::PressKey(VK_INSERT); // to the screen's active control
+  EXPECT_EQ(a->Inserts, 1);
+  EXPECT_EQ(b->Inserts, 1);
+}
+
+TEST_F(MdiFixture, TheMainWindowsShortcutsReachThroughTheActiveChild) {
+  auto *a = Child("A");
+  tl::test::PressKey(a->edtCode, 'N', ssCtrl);
+  EXPECT_EQ(main->NewCount, 1);
+  main->ActNew->SetEnabled(false);
+  tl::test::PressKey(a->edtCode, 'N', ssCtrl);
+  EXPECT_EQ(main->NewCount, 1);
+}
+
+TEST_F(MdiFixture, ClosingAChildMinimisesItUnlessTheActionFreesIt) {
+  auto *a = Child("A");
+  auto *b = Child("B");
+  a->OnClose = [](TObject *, TCloseAction &action) { action = caFree; };
+  a->Close();
+  tl::test::ProcessEvents();
+  EXPECT_EQ(main->MDIChildCount(), 1);
+  EXPECT_EQ(main->ActiveMDIChild(), b);
+  b->Close();
+  EXPECT_EQ(b->WindowState(), wsMinimized);
+}
+
+TEST_F(MdiFixture, PostedMessagesArriveInOrderAtTheWindowProcedure) {
+  HWND h = main->Handle();
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(FindControl(h), main);
+  PostMessage(h, WM_POSTACTION, 0, 1);
+  PostMessage(h, 0x8065, 0, 2);
+  PostMessage(h, 0x81F4, 0, 3);
+  PostMessage(h, 0x83EB, 0, 4);
+  EXPECT_TRUE(main->Messages.empty());
+  tl::test::ProcessEvents();
+  std::vector<std::pair<UINT, LPARAM>> expected{{WM_POSTACTION, 1}, {0x8065, 2}, {0x81F4, 3}, {0x83EB, 4}};
+  EXPECT_EQ(main->Messages, expected);
+  // Sent messages run at once and return the handler's result.
+  EXPECT_EQ(SendMessage(h, 0x8191, 0, 5), 5);
+  EXPECT_EQ(main->Perform(0x826C, 0, 6), 6);
+}
+
+TEST_F(MdiFixture, AFormMadeMdiChildWithoutAnMdiMainWindowIsRefused) {
+  main->SetFormStyle(fsNormal);
+  EXPECT_THROW(TForm::Create<TFrmChild>(Application, "X", nullptr), EInvalidOperation);
+}
+
+TEST_F(MdiFixture, TheMdiBackgroundIsPaintedByTheMainWindow) {
+  int paints = 0;
+  main->OnPaintMDIBackground = [&](TObject *, TCanvas *canvas, const TRect &r) {
+    ++paints;
+    canvas->Brush()->SetColor(clNavy);
+    canvas->FillRect(r);
+  };
+  std::string path = tl::test::GrabToPng(main, "mdi-background.png");
+  EXPECT_GT(paints, 0);
+  TBitmap bmp;
+  bmp.LoadFromFile(path);
+  EXPECT_EQ(bmp.Pixel(bmp.Width() / 2, bmp.Height() / 2), clNavy);
+}
+
+} // namespace
