@@ -1,0 +1,48 @@
+#pragma once
+// The schema scripts of a new administration, built into the program from every area's
+// src/<area>/schema/*.sql (see src/db/CMakeLists.txt for the order of the areas), and the
+// creator routine that makes an administration database from them.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tl::db {
+
+struct TSchemaScript {
+  const char *Area;  // "db", "core/session" ...
+  const char *Name;  // path below src/, e.g. "db/schema/010_base.sql"
+  const char *Text;
+  size_t Size;
+};
+
+// The scripts in the order they run; the list ends with an entry whose Area is nullptr.
+const TSchemaScript *EmbeddedSchemaScripts();
+std::vector<TSchemaScript> SchemaScripts();
+
+// The database version a new administration is given: the row of TBL_VERSION.
+struct TDatabaseVersion {
+  int Version = 2024;
+  int SubVersion = 26;
+  int Build = 2;
+};
+TDatabaseVersion CurrentDatabaseVersion();
+void SetCurrentDatabaseVersion(const TDatabaseVersion &v);
+
+// Creates a new administration database at path (embedded engine for a plain path, a server for
+// "server:/path"): dialect 1, default character set WIN1252, every schema script in order, and
+// the current version row. A failing script rolls back, the half-made database is dropped, and
+// the error names the script, its line and the server's message. Raises when the file exists.
+void CreateAdministration(const std::string &path, const std::string &user = "SYSDBA",
+                          const std::string &password = "", bool forcedWrites = true);
+
+// The same from a given list of scripts.
+void CreateAdministrationFrom(const std::string &path, const std::vector<TSchemaScript> &scripts,
+                              const std::string &user = "SYSDBA", const std::string &password = "",
+                              bool forcedWrites = true);
+
+// For the demonstration program: creates the administration at path unless a file is already
+// there; true when it made one.
+bool EnsureDemoAdministration(const std::string &path, bool forcedWrites = true);
+
+} // namespace tl::db
