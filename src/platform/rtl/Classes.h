@@ -76,7 +76,9 @@ public:
   virtual void Loaded();
 
   // Free notification: the other component is told (Notification(this, opRemove)) when this
-  // one is destroyed, even when they have different owners.
+  // one is destroyed, even when they have different owners; the link holds both ways, so this
+  // one is told as well when the other goes first. A component also hears, through its owner,
+  // of every sibling that is removed.
   void FreeNotification(TComponent *other);
   void RemoveFreeNotification(TComponent *other);
 
