@@ -69,7 +69,7 @@ TEST(AdministrationCreator, FreshCopiesAreIndependent) {
   EXPECT_EQ(FindConnection("copya"), a.get());
   TUniQuery q;
   q.SetConnection(b.get());
-  q.SQL()->SetText("select count(*) from TBL_DESCRIPTIONS");
+  q.SQL()->SetText("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'A'");
   q.Open();
   EXPECT_EQ(q.Fields()[0]->AsInteger(), 0);
 }

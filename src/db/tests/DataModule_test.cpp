@@ -27,10 +27,10 @@ protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
     // Units: 1 <- 2 <- 3 (3's parent is 2, 2's parent is 1); tree 4.
-    Exec("insert into TBL_ORGUNIT_ELEMENT values (4, 'Regio')");
-    Exec("insert into TBL_ORGUNIT_UNITS values (1, 0, 4, 0, 'N', 'Noord')");
-    Exec("insert into TBL_ORGUNIT_UNITS values (2, 1, 4, 0, 'NW', 'Noord-West')");
-    Exec("insert into TBL_ORGUNIT_UNITS values (3, 2, 4, 0, 'NWA', 'Noord-West A')");
+    Exec("insert into TBL_ORGUNIT_ELEMENT (OE_ID, OE_NAME) values (4, 'Regio')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (1, 0, 4, 0, 'N', 'Noord')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (2, 1, 4, 0, 'NW', 'Noord-West')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (3, 2, 4, 0, 'NWA', 'Noord-West A')");
     Exec("create table T_DM (D_ID integer not null primary key, D_NAME varchar(20))");
   }
   void SetUp() override { Exec("delete from TBL_ROWFILTER"); }
@@ -130,8 +130,8 @@ TEST_F(BaseDataModule, SessionBindsTheModuleDataSets) {
 }
 
 TEST_F(BaseDataModule, OrgUnitFieldsPerTree) {
-  Exec("insert into TBL_ORGUNIT_ELEMENT values (3, 'Afdeling')");
-  Exec("insert into TBL_ORGUNIT_ELEMENT values (7, 'Kostenplaats')");
+  Exec("insert into TBL_ORGUNIT_ELEMENT (OE_ID, OE_NAME) values (3, 'Afdeling')");
+  Exec("insert into TBL_ORGUNIT_ELEMENT (OE_ID, OE_NAME) values (7, 'Kostenplaats')");
   TDMQuorvanel dm;
   auto *q = new TUniQvQuery(&dm);
   q->SetName("qryRel");

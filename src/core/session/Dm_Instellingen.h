@@ -1,0 +1,60 @@
+#pragma once
+// The administration's settings in TBL_INSTELLINGEN: one text per key, module and user.
+// GetSetting reads one value with a default; SetSetting writes it, updating the row or adding
+// one. Booleans are stored as "T"/"F", numbers in decimal.
+
+#include <string>
+
+#include "core/session/SessionUtils.h"
+#include "db/DM_Quorvanel.h"
+#include "platform/rtl/DateUtils.h"
+
+class TDmInstellingen : public TDMQuorvanel {
+  TL_CLASS(TDmInstellingen, TDMQuorvanel)
+public:
+  explicit TDmInstellingen(TComponent *owner = nullptr);
+
+  // The value of exactly one row; the default when there is none or when the key stands twice
+  // for the module and user. User <= 0 reads the administration-wide row (INS_USER empty or
+  // the given number); a user's read never falls back to the administration-wide value.
+  std::string GetSetting(const std::string &key, const std::string &defaultValue, int module, int user);
+  // Updates the row (all rows of a key that stands twice, which are then folded into one) or
+  // inserts it, in one transaction. A failure raises ESettingsException and stores nothing.
+  void SetSetting(const std::string &key, const std::string &value, int module, int user);
+  // DS_DESCRIPTION of the one row of the group with that value, translated when a translation
+  // of "TBL_DESCRIPTIONS_<group>_<value>" exists; empty otherwise.
+  std::string GetDescription(const std::string &group, int value);
+
+  // The turn of the year in which news messages are compulsory: 15 November to 15 February.
+  static void GetNewYearWindow(TDateTime &from, TDateTime &until, TDateTime today = 0);
+  static bool InNewYearWindow(TDateTime today = 0);
+};
+
+// Class-less access through a short-lived settings module on the open administration.
+std::string GetSetting(const std::string &key, const std::string &defaultValue, int module = 0, int user = 0);
+void SetSetting(const std::string &key, const std::string &value, int module = 0, int user = 0);
+
+// The setting keys that more than one part of the program reads or writes.
+namespace SettingKeys {
+inline constexpr const char *ShowInformationScreen = "ShowInformationScreen";
+inline constexpr const char *SpeedLog = "SpeedLog";
+inline constexpr const char *SaveGridLayouts = "SaveGridLayouts";
+inline constexpr const char *PasswordNeverTheSame = "PasswordNeverTheSame";
+inline constexpr const char *PasswordExpires90days = "PasswordExpires90days";
+inline constexpr const char *LanguageCode = "LANGUAGECODE";
+inline constexpr const char *UseConsolidation = "use_consolidation";
+inline constexpr const char *MaxRelationDigits = "max_relation_digits";
+inline constexpr const char *LocalDbNumber = "local_db_number";
+inline constexpr const char *SetActionUpdateToHandled = "SetActionUpdateToHandled";
+inline constexpr const char *ActionUpdateDelay = "ActionUpdateDelay";
+inline constexpr const char *DatabaseNamePreviousYear = "DatabaseNamePreviousYear";
+inline constexpr const char *DatabaseNameSameYear = "DatabaseNameSameYear";
+inline constexpr const char *DataBaseNamePreviousYearSocial = "DataBaseNamePreviousYearSocial";
+inline constexpr const char *DataBaseNamePreviousYearFiscal = "DataBaseNamePreviousYearFiscal";
+inline constexpr const char *DatabaseNameNextYear = "DatabaseNameNextYear";
+inline constexpr const char *DataBaseNameNextYearSocial = "DataBaseNameNextYearSocial";
+inline constexpr const char *DataBaseNameNextYearFiscal = "DataBaseNameNextYearFiscal";
+inline constexpr const char *DefaultDagboek = "DefaultDagboek";
+inline constexpr const char *UseLaatsteDagboek = "UseLaatsteDagboek";
+inline constexpr const char *SetOnOffClosedPeriodChecking = "SetOnOffClosedPeriodChecking";
+} // namespace SettingKeys

@@ -1,0 +1,151 @@
+#include "core/session/un_ApplicationSettings.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/FileUtils.h"
+#include "platform/win/Folders.h"
+#include "platform/win/Registry.h"
+
+namespace {
+std::string Join(const std::string &folder, const std::string &name) {
+  return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+void EnsureFolder(const std::string &path, const char *message) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec)
+    throw ESettingsException(Format(message, {path, ec.value()}));
+}
+
+std::string XmlEscape(const std::string &s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+} // namespace
+
+void TPathSettings::Init() {
+  UserFolder = Join(tl::GetSpecialFolder(CSIDL_APPDATA | CSIDL_FLAG_CREATE), "quorvanel");
+  if (LogPath.empty())
+    LogPath = Join(UserFolder, "logs");
+  EnsureFolder(UserFolder, "Creating the user path \"%s\" failed with error code %d");
+  EnsureFolder(LogPath, "Creating the log path \"%s\" failed with error code %d");
+}
+
+TApplicationSettings::TApplicationSettings() { PathSettings.Init(); }
+
+void TApplicationSettings::SetLanguage(int number) {
+  struct Row {
+    int N;
+    const char *L, *C, *FL, *FC;
+  };
+  static const Row rows[] = {{0, "nl", "NL", nullptr, nullptr}, {2, "en", "US", nullptr, nullptr},
+                             {3, "it", "IT", nullptr, nullptr}, {4, "de", "DE", nullptr, nullptr},
+                             {5, "fr", "FR", "fr", "FR"},       {6, "es", "ES", nullptr, nullptr},
+                             {7, "pt", "PT", nullptr, nullptr}, {8, "nl", "BE", "nl", "NL"},
+                             {9, "fr", "BE", "fr", "FR"},       {10, "pt", "BR", nullptr, nullptr}};
+  for (const Row &r : rows)
+    if (r.N == number) {
+      G11nSettings.LanguageStr = r.L;
+      G11nSettings.CountryStr = r.C;
+      if (r.FL) {
+        G11nSettings.FallbackLanguageStr = r.FL;
+        G11nSettings.FallbackCountryStr = r.FC;
+      }
+      LanguageNumber = number;
+      return;
+    }
+}
+
+bool TApplicationSettings::LoadFromRegistry() {
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!machine.OpenKeyReadOnly("SOFTWARE\\Quorvanel"))
+    throw ESettingsException("The registry key could not be opened");
+  auto read = [](TRegistry &r, const char *name) { return r.ValueExists(name) ? r.ReadString(name) : std::string(); };
+  DebugLevel = StrToIntDef(read(machine, "DebugLevel"), 0);
+  PathSettings.InstallType = read(machine, "NetOfLocal") == "Local" ? itLocal : itNetwork;
+  PathSettings.InstallPath =
+      read(machine, PathSettings.InstallType == itNetwork ? "NetBestanden" : "Bestanden");
+  if (PathSettings.InstallPath.empty())
+    throw ESettingsException("No valid installation folder can be read");
+  PathSettings.G11nPath = Join(PathSettings.InstallPath, "g11n");
+  G11nSettings = {"nl", "NL", "en", "US"};
+  std::string language;
+  TRegistry user;
+  user.SetRootKey(HKEY_CURRENT_USER);
+  if (user.OpenKeyReadOnly("SOFTWARE\\Quorvanel")) {
+    language = read(user, "language");
+    if (language.empty())
+      language = read(user, "Language");
+  }
+  if (language.empty())
+    language = read(machine, "language");
+  if (language.empty())
+    language = read(machine, "Language");
+  SetLanguage(StrToIntDef(Trim(language), 0));
+  return true;
+}
+
+std::string TApplicationSettings::SettingsFileName() const { return Join(PathSettings.UserFolder, "settings.xml"); }
+
+bool TApplicationSettings::SaveToFile() {
+  std::ofstream f(SettingsFileName(), std::ios::binary | std::ios::trunc);
+  if (!f)
+    throw ESettingsException("Cannot write " + SettingsFileName());
+  f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorvanelApplicationSettings name=\"Quorvanel Application "
+       "Settings\">\n <AppSettings type=\"TApplicationSettings\">\n";
+  f << "  <PathSettings type=\"TPathSettings\"><InstallType>" << PathSettings.InstallType << "</InstallType><InstallPath>"
+    << XmlEscape(PathSettings.InstallPath) << "</InstallPath><LogPath>" << XmlEscape(PathSettings.LogPath)
+    << "</LogPath><G11nPath>" << XmlEscape(PathSettings.G11nPath) << "</G11nPath></PathSettings>\n";
+  f << "  <G11nSettings type=\"TG11nSettings\"><LanguageStr>" << G11nSettings.LanguageStr << "</LanguageStr><CountryStr>"
+    << G11nSettings.CountryStr << "</CountryStr><FallbackLanguageStr>" << G11nSettings.FallbackLanguageStr
+    << "</FallbackLanguageStr><FallbackCountryStr>" << G11nSettings.FallbackCountryStr
+    << "</FallbackCountryStr></G11nSettings>\n";
+  f << "  <LogSettings type=\"TLogSettings\"><EmptyLog>" << (LogSettings.EmptyLog ? "True" : "False")
+    << "</EmptyLog><ModuleLogs>";
+  for (const auto &[id, m] : LogSettings.ModuleLogs)
+    f << "<TModuleLogSettings Value=\"" << id << "\" Enabled=\"" << (m.Enabled ? "True" : "False") << "\" Level=\""
+      << static_cast<int>(m.Level) << "\"/>";
+  f << "</ModuleLogs></LogSettings>\n </AppSettings>\n</QuorvanelApplicationSettings>\n";
+  return static_cast<bool>(f);
+}
+
+TApplicationSettings &GetApplicationSettings() {
+  static TApplicationSettings settings;
+  return settings;
+}
+
+bool InitApplicationSettings() { return GetApplicationSettings().LoadFromRegistry(); }
+
+bool ConfigureLogger(const std::string &userName, int logFormat, TdocLogLevel level) {
+  TApplicationSettings &s = GetApplicationSettings();
+  TLogger *logger = GetLogger();
+  logger->SetAppName(s.VersionInfo.ProductName);
+  logger->SetAppVersion(s.VersionInfo.Version);
+  logger->SetUserName(userName);
+  logger->SetLevel(level);
+  logger->SetLogFormat(static_cast<uint8_t>(logFormat));
+  logger->SetLogFolder(s.PathSettings.LogPath);
+  logger->SetClearOnStart(s.LogSettings.EmptyLog);
+  for (TModuleId m : {miGlobals, miG11n, miWage, miWageCalculation, miDeclaration}) {
+    logger->CreateLog(m);
+    if (!s.LogSettings.HasModule(m))
+      continue;
+    const TModuleLogSettings &ms = s.LogSettings.GetModule(m);
+    TLogItem *item = logger->GetLogItem(m);
+    item->SetEnabled(ms.Enabled);
+    item->SetLevel(ms.Level);
+  }
+  return true;
+}

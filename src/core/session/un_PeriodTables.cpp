@@ -1,0 +1,276 @@
+#include "core/session/un_PeriodTables.h"
+
+#include <cmath>
+
+#include "core/session/SessionUtils.h"
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
+
+namespace {
+
+enum TRest { rJoin, rDrop, rKeep };
+
+// Cuts [from, end] into pieces of len days; the rest as asked.
+void CutDays(TPeriodSet &out, TDateTime from, TDateTime end, int len, TRest rest) {
+  size_t firstNew = out.size();
+  while (from <= end) {
+    TDateTime until = from + len - 1;
+    if (until > end) {
+      if (rest == rKeep || out.size() == firstNew)
+        out.push_back({from, end});
+      else if (rest == rJoin)
+        out.back().second = end;
+      return;
+    }
+    out.push_back({from, until});
+    from = until + 1;
+  }
+}
+
+void CutMonths(TPeriodSet &out, TDateTime from, TDateTime end, int len, TRest rest) {
+  size_t firstNew = out.size();
+  for (int k = 0; from <= end; ++k) {
+    TDateTime until = IncMonth(from, len) - 1;
+    if (until > end) {
+      if (rest == rKeep || out.size() == firstNew)
+        out.push_back({from, end});
+      else if (rest == rJoin)
+        out.back().second = end;
+      return;
+    }
+    out.push_back({from, until});
+    from = until + 1;
+  }
+}
+
+std::string D(TDateTime d) { return FormatDateTime("dd-mm-yyyy", d); }
+
+void Exec(const std::string &db, const std::string &sql, const std::vector<std::pair<std::string, Variant>> &p = {}) {
+  tl::db::ExecWith(db, sql, p);
+}
+
+} // namespace
+
+std::string MonthName(int month) {
+  static const char *const names[] = {"Januari", "Februari", "Maart",     "April",   "Mei",      "Juni",
+                                      "Juli",    "Augustus", "September", "Oktober", "November", "December"};
+  return month >= 1 && month <= 12 ? tl::db::TranslateTextVia(names[month - 1]) : "";
+}
+
+TDateTime NthSunday(TDateTime date, int n) {
+  date = DateOf(date);
+  return date + (7 - DayOfTheWeek(date)) + 7 * (n - 1);
+}
+
+TDateTime FirstFourWeekSplitDate(TDateTime yearStart) {
+  return DayOfTheWeek(yearStart) == 1 ? yearStart + 27 : yearStart + 35 - DayOfTheWeek(yearStart);
+}
+
+TPeriodSet BuildPeriodSet(const TAnnualConversionPeriod &, const TPeriod &year, int scheme, TDateTime splitDate) {
+  TPeriodSet out;
+  const TDateTime start = DateOf(year.first), end = DateOf(year.second);
+  if (scheme < 0 || scheme > 4)
+    return out;
+  if (scheme != 0 && (splitDate < start || splitDate > end))
+    return out;
+  switch (scheme) {
+  case 0:
+    CutMonths(out, start, end, 1, rKeep);
+    break;
+  case 1:
+  case 2:
+    out.push_back({start, splitDate - 21});
+    CutDays(out, splitDate - 20, end, 7, scheme == 1 ? rJoin : rKeep);
+    break;
+  case 3:
+  case 4: {
+    out.push_back({start, splitDate});
+    const int firstDays = static_cast<int>(splitDate - start) + 1;
+    const TRest rest = scheme == 3 && (365 - firstDays) / 28 >= 12 ? rJoin : rKeep;
+    CutDays(out, splitDate + 1, end, 28, rest);
+    break;
+  }
+  }
+  return out;
+}
+
+TPeriodSet BuildAdminPeriodTable(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end,
+                                 TDateTime splitDate, int scheme) {
+  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  if (set.empty())
+    throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
+  const std::string &db = conversion.DatabaseName;
+  tl::session::TTransactionScope tr(db);
+  Exec(db, "delete from TBL_ADMIN_PERIODE_INDELING");
+  Exec(db,
+       "insert into TBL_ADMIN_PERIODE_INDELING (PI_PERIODENUMMER, PI_DATUM_BEGIN_PERIODE, PI_DATUM_EINDE_PERIODE, "
+       "PI_OMSCHRIJVING) values (0, :B, :E, :O)",
+       {{"B", Variant::FromDate(conversion.OpeningFrom)},
+        {"E", Variant::FromDate(conversion.OpeningUntil)},
+        {"O", tl::db::TranslateTextVia("Beginbalans")}});
+  for (size_t i = 0; i < set.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    std::string description = scheme == 0 ? MonthName(MonthOf(set[i].first))
+                                          : "Periode " + IntToStr(n) + " " + D(set[i].first) + " tot " + D(set[i].second);
+    Exec(db,
+         "insert into TBL_ADMIN_PERIODE_INDELING (PI_PERIODENUMMER, PI_DATUM_BEGIN_PERIODE, PI_DATUM_EINDE_PERIODE, "
+         "PI_OMSCHRIJVING) values (:N, :B, :E, :O)",
+         {{"N", n}, {"B", Variant::FromDate(set[i].first)}, {"E", Variant::FromDate(set[i].second)}, {"O", description}});
+  }
+  BuildDivisionTables(conversion, start, end, splitDate, scheme, set);
+  tr.Commit();
+  return set;
+}
+
+void WriteDivisionTable(const TAnnualConversionPeriod &conversion, const std::string &tableName,
+                        const TPeriodSet &periods, const std::vector<int> &groups) {
+  static const char *const allowed[] = {"INDL_DAGEN",   "INDL_WEKEN",    "INDL_2WEKEN",   "INDL_4WEKEN",
+                                        "INDL_MAANDEN", "INDL_KWARTAAL", "INDL_HALFJAAR", "INDL_JAAR"};
+  bool known = false;
+  for (const char *a : allowed)
+    known = known || tableName == a;
+  if (!known)
+    throw EDatabaseError("Unknown division table " + tableName);
+  const std::string &db = conversion.DatabaseName;
+  tl::session::TTransactionScope tr(db);
+  Exec(db, "delete from " + tableName);
+  for (size_t i = 0; i < periods.size(); ++i)
+    Exec(db, "insert into " + tableName + " (NUMMER, PI_VAN, PI_TOT, GROEPKODE) values (:N, :V, :T, :G)",
+         {{"N", static_cast<int>(i) + 1},
+          {"V", Variant::FromDate(periods[i].first)},
+          {"T", Variant::FromDate(periods[i].second)},
+          {"G", i < groups.size() ? groups[i] : 0}});
+  tr.Commit();
+}
+
+void BuildDivisionTables(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end, TDateTime,
+                         int scheme, const TPeriodSet &adminPeriods) {
+  start = DateOf(start);
+  end = DateOf(end);
+  const int y = YearOf(start);
+  const int f = (scheme == 1 || scheme == 2) ? 4 : 1;
+  const bool nextYear = conversion.Year == y + 1;
+  tl::session::TTransactionScope tr(conversion.DatabaseName);
+
+  auto groupsUp = [&](const TPeriodSet &set, int divisor) {
+    std::vector<int> g;
+    for (size_t i = 0; i < set.size(); ++i)
+      g.push_back(static_cast<int>(std::ceil(static_cast<double>((i + 1) * f) / divisor)));
+    return g;
+  };
+  auto plain = [](const TPeriodSet &set) {
+    std::vector<int> g;
+    for (size_t i = 0; i < set.size(); ++i)
+      g.push_back(static_cast<int>(i) + 1);
+    return g;
+  };
+
+  // Days: grouped by the first administration period holding the day.
+  TPeriodSet days;
+  CutDays(days, start, end, 1, rKeep);
+  std::vector<int> dayGroups;
+  for (const TPeriod &d : days) {
+    int g = adminPeriods.empty() ? 0 : static_cast<int>(adminPeriods.size());
+    for (size_t i = 0; i < adminPeriods.size(); ++i)
+      if (d.first >= adminPeriods[i].first && d.first <= adminPeriods[i].second) {
+        g = static_cast<int>(i) + 1;
+        break;
+      }
+    dayGroups.push_back(g);
+  }
+  WriteDivisionTable(conversion, "INDL_DAGEN", days, dayGroups);
+
+  auto weeks = [&](int n, int len, int monthDayLimit) {
+    TDateTime first = NthSunday(start, n);
+    if (DayOf(first) <= monthDayLimit && WeekOfTheYear(first) != n)
+      first += 7;
+    TPeriodSet set;
+    if (first > end)
+      first = end;
+    set.push_back({start, first});
+    CutDays(set, first + 1, end, len, rKeep);
+    return set;
+  };
+  TPeriodSet w1 = weeks(1, 7, 6), w2 = weeks(2, 14, 13), w4 = weeks(4, 28, 27);
+  WriteDivisionTable(conversion, "INDL_WEKEN", w1, groupsUp(w1, 4));
+  WriteDivisionTable(conversion, "INDL_2WEKEN", w2, groupsUp(w2, 2));
+  std::vector<int> g4;
+  for (size_t i = 0; i < w4.size(); ++i)
+    g4.push_back(static_cast<int>(i + 1) * f);
+  WriteDivisionTable(conversion, "INDL_4WEKEN", w4, g4);
+
+  auto months = [&](int len) {
+    TDateTime first = nextYear ? EndOfTheMonth(IncMonth(start, len) - 1) : EndOfTheMonth(IncMonth(start, len - 1));
+    first = DateOf(first);
+    TPeriodSet set;
+    if (first > end)
+      first = end;
+    set.push_back({start, first});
+    CutMonths(set, first + 1, end, len, rJoin);
+    return set;
+  };
+  TPeriodSet m = months(1), q = months(3), h = months(6);
+  WriteDivisionTable(conversion, "INDL_MAANDEN", m, plain(m));
+  WriteDivisionTable(conversion, "INDL_KWARTAAL", q, plain(q));
+  WriteDivisionTable(conversion, "INDL_HALFJAAR", h, plain(h));
+  WriteDivisionTable(conversion, "INDL_JAAR", {{start, end}}, {1});
+  tr.Commit();
+}
+
+TDateTime WagePayDate(const TPeriod &period, int payDay, bool payAfterPeriod) {
+  const TDateTime base = payAfterPeriod ? DateOf(period.second) : DateOf(period.first) - 1;
+  const int refMonth = payAfterPeriod ? MonthOf(DateOf(period.second) + 1) : MonthOf(period.first);
+  const int refYear = payAfterPeriod ? YearOf(DateOf(period.second) + 1) : YearOf(period.first);
+  if (payDay < 29)
+    return base + payDay;
+  if (refMonth == 2)
+    return base + DaysInAMonth(refYear, 2);
+  if (payDay <= 30)
+    return base + payDay;
+  return base + ((refMonth == 4 || refMonth == 6 || refMonth == 9 || refMonth == 11) ? 30 : 31);
+}
+
+TPeriodSet BuildCalculationPeriods(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end,
+                                   int scheme, TDateTime splitDate, bool payAfterPeriod) {
+  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  if (set.empty())
+    throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
+  const std::string &db = conversion.DatabaseName;
+  tl::session::TTransactionScope tr(db);
+  Exec(db, "delete from TBL_BEREKENING_PERIODE_INDELING");
+  for (size_t i = 0; i < set.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    std::string description =
+        scheme == 0 ? MonthName(MonthOf(set[i].first)) + " " + IntToStr(YearOf(set[i].first))
+                    : "Periode " + IntToStr(n) + " " + D(set[i].first) + " " + tl::db::TranslateTextVia("tot") + " " +
+                          D(set[i].second);
+    const int holidayRound = (scheme == 0 ? n == 5 : n == 6) ? 2 : 1;
+    Exec(db,
+         "insert into TBL_BEREKENING_PERIODE_INDELING (PI_PERIODENUMMER, PI_BEREKEND, PI_ALLE_WERKNEMERS, "
+         "PI_VAKANTIE_RONDE, PI_OMSCHRIJVING, PI_DATUM_BEGIN_PERIODE, PI_DATUM_EINDE_PERIODE) values (:N, 'F', 'F', :V, "
+         ":O, :B, :E)",
+         {{"N", n},
+          {"V", holidayRound},
+          {"O", description},
+          {"B", Variant::FromDate(set[i].first)},
+          {"E", Variant::FromDate(set[i].second)}});
+  }
+  // Attachment dates: a year that starts in January attaches each period to itself; otherwise
+  // rows 1 to 12 attach to the calendar months of the year the periods end in.
+  if (MonthOf(set.front().first) == 1) {
+    Exec(db, "update TBL_BEREKENING_PERIODE_INDELING set pi_rattachement_debut_periode = PI_DATUM_BEGIN_PERIODE, "
+             "pi_rattachement_FIN_periode = PI_DATUM_EINDE_PERIODE");
+  } else {
+    const TPeriod &last = set.back();
+    const int y = scheme == 0 ? YearOf(last.first) : (payAfterPeriod ? YearOf(last.second + 1) : YearOf(last.first));
+    for (int k = 1; k <= 12 && k <= static_cast<int>(set.size()); ++k)
+      Exec(db,
+           "update TBL_BEREKENING_PERIODE_INDELING set pi_rattachement_debut_periode = :B, pi_rattachement_FIN_periode "
+           "= :E where PI_PERIODENUMMER = :N",
+           {{"B", Variant::FromDate(EncodeDate(y, k, 1))},
+            {"E", Variant::FromDate(EncodeDate(y, k, DaysInAMonth(y, k)))},
+            {"N", k}});
+  }
+  tr.Commit();
+  return set;
+}

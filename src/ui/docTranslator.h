@@ -1,0 +1,14 @@
+#pragma once
+// The translator interface held by windows, controls, the message dispatcher and the selection
+// control. The object behind it belongs to whoever created it; the interface never frees it.
+
+#include <string>
+
+class TComponent;
+
+class IdocTranslator {
+public:
+  virtual ~IdocTranslator() = default;
+  virtual void Translate(const std::string &text, std::string &result) = 0;
+  virtual void Translate(TComponent *component) = 0;
+};
