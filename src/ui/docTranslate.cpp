@@ -1,9 +1,11 @@
 #include "ui/docTranslate.h"
 
+#include "platform/win/Messages.h"
+
 #include <algorithm>
 #include <set>
 
-int TranslationMonitorWindow = 0;
+HWND TranslationMonitorWindow = 0;
 
 namespace {
 std::set<std::string> gFoundTranslations;
@@ -359,12 +361,14 @@ void TdocMultiTranslate::VisitDatabases(const std::vector<TdocTranslationDB *> &
       continue;
     }
     v.HasText = true;
+    v.Db = db;
+    v.Entry = entry;
+    v.Sentence = s;
     if (FOnlyTranslateStatus.empty() || FOnlyTranslateStatus == s->Status()) {
       v.Accepted = true;
       v.FallbackUsed = fallback;
       ReportMessage(999978, "Translate", {s->Text(), region->GetName(), key, db->GetName()});
       result = UnescapeText(s->Text());
-      gFoundTranslations.insert(s->Text());
       return;
     }
     ReportMessage(999973, "Translate", {region->GetName(), key, FOnlyTranslateStatus, db->GetName()});
@@ -413,6 +417,35 @@ void TdocMultiTranslate::Translate(const std::string &text, std::string &result)
   if (!key.empty() && !result.empty() && v.Found && FMarkTranslationDBNr)
     result = "[" + std::to_string(v.DbNr) + "]" + result;
   ApplyMarks(key, result, v.Found, v.HasText, v.Accepted, v.FallbackUsed);
+  NotifyMonitor(key, result, v);
+}
+
+bool IsFoundTranslation(const std::string &text) { return gFoundTranslations.count(text) > 0; }
+
+void TdocMultiTranslate::NotifyMonitor(const std::string &key, const std::string &result, const Visit &v) {
+  const HWND monitor = TranslationMonitorWindow;
+  if (monitor == 0 || key.empty() || result.empty())
+    return;
+  auto send = [&](WPARAM what, LPARAM value) { SendMessage(monitor, WM_TRANSLATION_NOTIFY, what, value); };
+  if (v.HasText && v.Sentence) {
+    gFoundTranslations.insert(UnescapeText(v.Sentence->Text()));
+    send(0, 1);
+    send(2, reinterpret_cast<LPARAM>(result.c_str()));
+    send(3, reinterpret_cast<LPARAM>(v.Db));
+    send(4, reinterpret_cast<LPARAM>(v.Entry));
+    send(5, reinterpret_cast<LPARAM>(v.Sentence));
+  } else {
+    // A text that is itself a translation handed out earlier is not a missing key.
+    if (IsFoundTranslation(key) || IsFoundTranslation(UnescapeText(key)))
+      return;
+    send(0, 0);
+    send(2, 0);
+    send(3, 0);
+    send(4, 0);
+    send(5, 0);
+  }
+  send(1, reinterpret_cast<LPARAM>(key.c_str()));
+  send(6, 0);
 }
 
 void TdocMultiTranslate::SetKeyRegion(const std::string &language, const std::string &country) {

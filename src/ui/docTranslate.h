@@ -10,6 +10,7 @@
 
 #include "core/objects/docI18nDB.h"
 #include "core/objects/docRegionDB.h"
+#include "platform/win/WinTypes.h"
 #include "ui/docTranslator.h"
 
 // Escapes TAB, line feed, carriage return and backslash as the databases store them.
@@ -17,9 +18,17 @@ std::string EscapeText(const std::string &text);
 std::string UnescapeText(const std::string &text);
 std::string StripAmpersands(const std::string &text);
 
-// Handle of the translation monitor window; 0 when none is open.
-extern int TranslationMonitorWindow;
-constexpr int WM_TRANSLATION_NOTIFY = 0x8000 + 2000;
+// Handle of the translation monitor window; 0 when none is open. While it is set, every text
+// the multi-database translator hands back is reported to it with WM_TRANSLATION_NOTIFY, one
+// message per item (wParam), sent synchronously: 0 found (lParam 1/0), 1 the key and 2 the
+// result with its marks (const char *, zero-terminated; 0 for no result), 3 the translation
+// database, 4 the sentence entry, 5 the sentence (object references valid during the send,
+// or 0), and 6 last: record the notification.
+extern HWND TranslationMonitorWindow;
+constexpr UINT WM_TRANSLATION_NOTIFY = 0x8000 + 2000;
+// The translation texts handed out while a monitor was open; such a text is not reported
+// again as a missing key when it is translated itself.
+bool IsFoundTranslation(const std::string &text);
 
 class TComponent;
 using TComponentCallback = std::function<bool(TComponent *, IdocTranslator *, IdocMessageSink *, bool &)>;
@@ -115,7 +124,12 @@ private:
   struct Visit {
     bool Found = false, HasText = false, Accepted = false, FallbackUsed = false;
     int DbNr = 0;
+    // The last sentence with a text that the visit examined.
+    TdocTranslationDB *Db = nullptr;
+    TdocSentencesItem *Entry = nullptr;
+    TdocSentenceItem *Sentence = nullptr;
   };
+  void NotifyMonitor(const std::string &key, const std::string &result, const Visit &v);
   void VisitDatabases(const std::vector<TdocTranslationDB *> &dbs, TdocRegion *region, const std::string &key,
                       std::string &result, Visit &v, bool fallback);
   void Fallback(const std::string &key, std::string &result, Visit &v);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/objects/AlgText.h"
+#include "core/objects/docSortedList.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
 
@@ -35,23 +36,9 @@ namespace {
 
 // The halving search shared by the sorted lists.
 template <class List, class Key> bool HalvingSearch(const List &list, const Key &key, bool duplicates, int &index) {
-  int lo = 0, hi = list.Count() - 1;
-  bool found = false;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int c = list.Compare(list.KeyOf(static_cast<TObject *>(list.Get(mid))), key);
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (!duplicates) lo = mid;
-      }
-    }
-  }
-  index = lo;
-  return found;
+  return tl::HalvingSearch(list.Count(), duplicates, index, [&](int i) {
+    return list.Compare(list.KeyOf(static_cast<TObject *>(list.Get(i))), key);
+  });
 }
 
 // The platform's component stream values.

@@ -188,22 +188,29 @@ void TdocCustomDateTime::SetWeekNumber(int week) {
     AddLocal(static_cast<int64_t>(week - w) * MSecsPerWeekI);
 }
 
-void TdocCustomDateTime::SetAsDateTime(TDateTime value) {
-  if (value >= 1) {
-    int y, m, d;
-    DecodeDate(value, y, m, d);
-    SetYear(y);
-    SetMonth(m);
-    SetDay(d);
-  } else {
-    FRepr = 0;
-  }
+void TdocCustomDateTime::SetDateFromDateTime(TDateTime value) {
+  int y, m, d;
+  DecodeDate(value, y, m, d);
+  SetYear(y);
+  SetMonth(m);
+  SetDay(d);
+}
+
+void TdocCustomDateTime::SetTimeFromDateTime(TDateTime value) {
   int h, n, s, ms;
   DecodeTime(value, h, n, s, ms);
   SetHour(h);
   SetMinute(n);
   SetSecond(s);
   SetMillisecond(ms);
+}
+
+void TdocCustomDateTime::SetAsDateTime(TDateTime value) {
+  if (value >= 1)
+    SetDateFromDateTime(value);
+  else
+    FRepr = 0;
+  SetTimeFromDateTime(value);
 }
 
 TdocCompareResult TdocCustomDateTime::CompareTo(TObject *item) {
@@ -235,19 +242,9 @@ TdocCustomPeriod::~TdocCustomPeriod() {
   ReleaseItem(u);
 }
 
-void TdocCustomPeriod::SetLowerBound(TdocCustomDateTime *value) {
-  TdocCustomDateTime *old = FLower;
-  AddRefItem(value);
-  FLower = value;
-  ReleaseItem(old);
-}
+void TdocCustomPeriod::SetLowerBound(TdocCustomDateTime *value) { AssignItem(FLower, value); }
 
-void TdocCustomPeriod::SetUpperBound(TdocCustomDateTime *value) {
-  TdocCustomDateTime *old = FUpper;
-  AddRefItem(value);
-  FUpper = value;
-  ReleaseItem(old);
-}
+void TdocCustomPeriod::SetUpperBound(TdocCustomDateTime *value) { AssignItem(FUpper, value); }
 
 bool TdocCustomPeriod::BoundsReversed() const {
   return FLower && FUpper && FUpper->DateTimeRepr() < FLower->DateTimeRepr();

@@ -64,6 +64,9 @@ public:
   void SetWeekNumber(int week);
   // From the platform's date-time; values below 1 give the empty date with that time.
   void SetAsDateTime(TDateTime value);
+  // Only the date part, or only the time part, of the value.
+  void SetDateFromDateTime(TDateTime value);
+  void SetTimeFromDateTime(TDateTime value);
 
   // Any two values of the family compare by their stored values.
   TdocCompareResult CompareTo(TObject *item) override;

@@ -430,39 +430,31 @@ void TdocdxMemDataSetWriter::WriteOneToOneRelation(const std::string &name, TObj
   Report(1246, "WriteOneToOneRelation", {std::string("one-to-one"), name});
 }
 
-void TdocdxMemDataSetWriter::BeginWriteOneToManyRelation(const std::string &name) {
-  Report(1247, "BeginWriteOneToManyRelation", {std::string("one-to-many"), name});
+void TdocdxMemDataSetWriter::BeginWriteRelation(const std::string &name, bool manyToMany, const char *operation) {
+  const std::string word = KindWord(manyToMany ? rkManyToMany : rkOneToMany);
+  Report(1247, operation, {word, name});
   TdocClassWriterDataSetItem *owner = CurrentItem();
   TdocRelation *rel = owner ? owner->FindRelation(name) : nullptr;
   if (!rel) {
-    Report(1334, "BeginWriteOneToManyRelation", {std::string("one-to-many"), name});
+    Report(1334, operation, {word, name});
     FRelationPushed.push_back(false);
   } else {
     auto *cr = new TdocCurrentRelation();
     cr->Relation = rel;
     cr->OwnerId = owner->DataSet()->FieldByName("SerializationId")->AsInteger();
+    if (manyToMany) cr->LinkItem = GetManyToManyItem(rel->Name, rel->SourceClass, rel->TargetClass);
     owner->CurrentRelations.push_back(cr);
     FRelationPushed.push_back(true);
   }
-  Report(1248, "BeginWriteOneToManyRelation", {std::string("one-to-many"), name});
+  Report(1248, operation, {word, name});
+}
+
+void TdocdxMemDataSetWriter::BeginWriteOneToManyRelation(const std::string &name) {
+  BeginWriteRelation(name, false, "BeginWriteOneToManyRelation");
 }
 
 void TdocdxMemDataSetWriter::BeginWriteManyToManyRelation(const std::string &name) {
-  Report(1247, "BeginWriteManyToManyRelation", {std::string("many-to-many"), name});
-  TdocClassWriterDataSetItem *owner = CurrentItem();
-  TdocRelation *rel = owner ? owner->FindRelation(name) : nullptr;
-  if (!rel) {
-    Report(1334, "BeginWriteManyToManyRelation", {std::string("many-to-many"), name});
-    FRelationPushed.push_back(false);
-  } else {
-    auto *cr = new TdocCurrentRelation();
-    cr->Relation = rel;
-    cr->OwnerId = owner->DataSet()->FieldByName("SerializationId")->AsInteger();
-    cr->LinkItem = GetManyToManyItem(rel->Name, rel->SourceClass, rel->TargetClass);
-    owner->CurrentRelations.push_back(cr);
-    FRelationPushed.push_back(true);
-  }
-  Report(1248, "BeginWriteManyToManyRelation", {std::string("many-to-many"), name});
+  BeginWriteRelation(name, true, "BeginWriteManyToManyRelation");
 }
 
 void TdocdxMemDataSetWriter::WriteRelationElement(TObject *object, bool hasId, int32_t id, bool manyToMany) {
@@ -525,27 +517,21 @@ void TdocdxMemDataSetWriter::WriteManyToManyRelationElement(TObject *object, int
   WriteRelationElement(object, true, id, true);
 }
 
-void TdocdxMemDataSetWriter::EndWriteOneToManyRelation() {
-  Report(1249, "EndWriteOneToManyRelation", {std::string("one-to-many")});
+void TdocdxMemDataSetWriter::EndWriteRelation(bool manyToMany, const char *operation) {
+  const std::string word = KindWord(manyToMany ? rkManyToMany : rkOneToMany);
+  Report(1249, operation, {word});
   const bool pushed = !FRelationPushed.empty() && FRelationPushed.back();
   if (!FRelationPushed.empty()) FRelationPushed.pop_back();
   if (pushed && CurrentItem() && !CurrentItem()->CurrentRelations.empty()) {
     delete CurrentItem()->CurrentRelations.back();
     CurrentItem()->CurrentRelations.pop_back();
   }
-  Report(1250, "EndWriteOneToManyRelation", {std::string("one-to-many")});
+  Report(1250, operation, {word});
 }
 
-void TdocdxMemDataSetWriter::EndWriteManyToManyRelation() {
-  Report(1249, "EndWriteManyToManyRelation", {std::string("many-to-many")});
-  const bool pushed = !FRelationPushed.empty() && FRelationPushed.back();
-  if (!FRelationPushed.empty()) FRelationPushed.pop_back();
-  if (pushed && CurrentItem() && !CurrentItem()->CurrentRelations.empty()) {
-    delete CurrentItem()->CurrentRelations.back();
-    CurrentItem()->CurrentRelations.pop_back();
-  }
-  Report(1250, "EndWriteManyToManyRelation", {std::string("many-to-many")});
-}
+void TdocdxMemDataSetWriter::EndWriteOneToManyRelation() { EndWriteRelation(false, "EndWriteOneToManyRelation"); }
+
+void TdocdxMemDataSetWriter::EndWriteManyToManyRelation() { EndWriteRelation(true, "EndWriteManyToManyRelation"); }
 
 // ---------------------------------------------------------------- reader
 
@@ -702,32 +688,34 @@ void TdocDataSetReader::BeginReadOneToManyRelation(const std::string &name, cons
   Report(3203, "BeginReadOneToManyRelation", {std::string("one-to-many"), name});
 }
 
+bool TdocDataSetReader::EndRelation() {
+  if (FRelations.back()->PushedItem && !FClassStack.empty()) FClassStack.pop_back();
+  FRelations.pop_back();
+  return true;
+}
+
+int TdocDataSetReader::NextOwnedRow(TDataSet *ds, TField *ownerColumn, int after, int32_t ownerId) {
+  for (int r = after + 1; r <= ds->RecordCount(); ++r) {
+    ds->SetRecNo(r);
+    if (!ownerColumn->IsNull() && ownerColumn->AsInteger() == ownerId) return r;
+  }
+  return 0;
+}
+
 bool TdocDataSetReader::EndReadOneToManyRelation() {
   if (FRelations.empty()) return true;
   TdocCurrentRelation *cr = FRelations.back().get();
-  auto finish = [this, cr]() {
-    if (cr->PushedItem && !FClassStack.empty()) FClassStack.pop_back();
-    FRelations.pop_back();
-    return true;
-  };
-  if (!cr->Relation) return finish();
+  if (!cr->Relation) return EndRelation();
   TDataSet *ds = cr->PushedItem->DataSet();
   TField *col = ds->Active() ? ds->FindField(cr->Relation->Name) : nullptr;
   if (!col) {
     Report(3555, "EndReadOneToManyRelation", {std::string("one-to-many"), cr->Relation->Name});
-    return finish();
+    return EndRelation();
   }
   const int recNo = ds->RecNo();
-  int match = 0;
-  for (int r = cr->RowCursor + 1; r <= ds->RecordCount(); ++r) {
-    ds->SetRecNo(r);
-    if (!col->IsNull() && col->AsInteger() == cr->OwnerId) {
-      match = r;
-      break;
-    }
-  }
+  const int match = NextOwnedRow(ds, col, cr->RowCursor, cr->OwnerId);
   if (recNo > 0) ds->SetRecNo(recNo);
-  if (!match) return finish();
+  if (!match) return EndRelation();
   cr->RowCursor = match;
   return false;
 }
@@ -772,23 +760,14 @@ void TdocDataSetReader::BeginReadManyToManyRelation(const std::string &name, con
 bool TdocDataSetReader::EndReadManyToManyRelation() {
   if (FRelations.empty()) return true;
   TdocCurrentRelation *cr = FRelations.back().get();
-  auto finish = [this, cr]() {
-    if (cr->PushedItem && !FClassStack.empty()) FClassStack.pop_back();
-    FRelations.pop_back();
-    return true;
-  };
-  if (!cr->Relation || !cr->LinkItem) return finish();
+  if (!cr->Relation || !cr->LinkItem) return EndRelation();
   TDataSet *link = cr->LinkItem->DataSet();
   TField *sid = link->Active() ? link->FindField(cr->Relation->SourceClass->ClassName() + "SId") : nullptr;
-  if (!sid) return finish();
-  for (int r = cr->RowCursor + 1; r <= link->RecordCount(); ++r) {
-    link->SetRecNo(r);
-    if (!sid->IsNull() && sid->AsInteger() == cr->OwnerId) {
-      cr->RowCursor = r;
-      return false;
-    }
-  }
-  return finish();
+  if (!sid) return EndRelation();
+  const int match = NextOwnedRow(link, sid, cr->RowCursor, cr->OwnerId);
+  if (!match) return EndRelation();
+  cr->RowCursor = match;
+  return false;
 }
 
 TObject *TdocDataSetReader::ReadManyToManyRelation() {

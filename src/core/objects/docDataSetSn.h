@@ -236,6 +236,8 @@ private:
   void DefineColumn(const std::string &name, const char *typeWord, int fieldType, int size);
   TField *Column(const std::string &name, const char *typeWord);
   void WriteRelationElement(TObject *object, bool hasId, int32_t id, bool manyToMany);
+  void BeginWriteRelation(const std::string &name, bool manyToMany, const char *operation);
+  void EndWriteRelation(bool manyToMany, const char *operation);
 
   TdocNameOrderedSet *FItems;
   std::vector<TdocClassWriterDataSetItem *> FClassStack;
@@ -297,6 +299,11 @@ private:
   TField *Column(const std::string &name, const char *typeWord);
   // Moves to the row whose "SerializationId" is the id; false when there is none.
   static bool LocateId(TDataSet *ds, int32_t id);
+  // The first row after a row number whose owner column holds the owner's id, left current;
+  // 0 when there is none.
+  static int NextOwnedRow(TDataSet *ds, TField *ownerColumn, int after, int32_t ownerId);
+  // Drops the innermost relation being read, with the class it pushed; always true (the end).
+  bool EndRelation();
 
   TdocNameOrderedSet *FItems;
   std::vector<TdocClassReaderDataSetItem *> FClassStack;

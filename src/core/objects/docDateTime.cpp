@@ -81,23 +81,6 @@ void TdocDateTime::AssignDateTime(const TdocCustomDateTime &other) {
   SetValue(other.GetValue());
 }
 
-void TdocDateTime::SetDateFromDateTime(TDateTime value) {
-  int y, m, d;
-  DecodeDate(value, y, m, d);
-  SetYear(y);
-  SetMonth(m);
-  SetDay(d);
-}
-
-void TdocDateTime::SetTimeFromDateTime(TDateTime value) {
-  int h, n, s, ms;
-  DecodeTime(value, h, n, s, ms);
-  SetHour(h);
-  SetMinute(n);
-  SetSecond(s);
-  SetMillisecond(ms);
-}
-
 TDateTime TdocDateTime::GetAsDateTime() const {
   TDateTime date = 0;
   int y, m, d;

@@ -30,8 +30,6 @@ public:
   void AddMilliSeconds(int32_t n) { FRepr += n; }
   void SubtractMilliSeconds(int32_t n) { FRepr -= n; }
   void AssignDateTime(const TdocCustomDateTime &other);
-  void SetDateFromDateTime(TDateTime value);
-  void SetTimeFromDateTime(TDateTime value);
   TDateTime GetAsDateTime() const override;
   // Beats of the day on UTC+1, from the stored value.
   int GetInternetTime() const;

@@ -385,6 +385,24 @@ void TdocI18nDB::Expect(uint8_t kind) {
   Next();
 }
 
+void TdocI18nDB::ParseHeader(int oldVersionMessage) {
+  FHasErrors = false;
+  FScanner = std::make_unique<TdocI18nScanner>(FFileName, FLog);
+  FUtf8File = FScanner->WasUtf8();
+  Next();
+  Expect(itkOpenBracket);
+  Expect(itkHeader);
+  Expect(itkCloseBracket);
+  ParseVersion();
+  if (!FVersion->NotOlderThan(1, 0, 0, 0))
+    LogMessage(oldVersionMessage, "Parse", {FFileName, FScanner->TokenLine(), FVersion->VersionText()});
+  Expect(itkCompression);
+  Expect(itkEquals);
+  Check(itkIdentifier);
+  if (FToken.Text != "None") LogMessage(999923, "Parse", {FFileName, FScanner->TokenLine()});
+  Next();
+}
+
 void TdocI18nDB::ParseVersion() {
   Expect(itkVersion);
   Expect(itkEquals);
@@ -486,22 +504,8 @@ void TdocTranslationDB::Parse() {
   HeldSet<TdocSupportedRegionSet> regions;
   HeldSet<TdocSentencesSet> sentences;
   const int32_t oldVersion[4] = {FVersion->Major(), FVersion->Minor(), FVersion->Release(), FVersion->Deployment()};
-  FHasErrors = false;
   FLastRecordSize = 0;
-  FScanner = std::make_unique<TdocI18nScanner>(FFileName, FLog);
-  FUtf8File = FScanner->WasUtf8();
-  Next();
-  Expect(itkOpenBracket);
-  Expect(itkHeader);
-  Expect(itkCloseBracket);
-  ParseVersion();
-  if (!FVersion->NotOlderThan(1, 0, 0, 0))
-    LogMessage(999940, "Parse", {FFileName, FScanner->TokenLine(), FVersion->VersionText()});
-  Expect(itkCompression);
-  Expect(itkEquals);
-  Check(itkIdentifier);
-  if (FToken.Text != "None") LogMessage(999923, "Parse", {FFileName, FScanner->TokenLine()});
-  Next();
+  ParseHeader(999940);
   Expect(itkLanguages);
   Expect(itkEquals);
   for (;;) {

@@ -175,6 +175,9 @@ protected:
   void Next() { FToken = FScanner->NextToken(); }
   void Check(uint8_t kind);
   void Expect(uint8_t kind);
+  // Opens the scanner on the file and reads its header up to the data; oldVersionMessage is
+  // logged for a file written before the first released version.
+  void ParseHeader(int oldVersionMessage);
   void ParseVersion();
   std::string ParseLanguageCode();
   std::string ParseCountryCode();

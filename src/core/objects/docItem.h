@@ -130,6 +130,14 @@ TdocNameOrderedItem *NameOrderedItemIntf(TObject *obj);
 void AddRefItem(TObject *obj);
 // True when the call destroyed the item; the object must not be touched afterwards.
 bool ReleaseItem(TObject *obj);
+// Points a held reference at another object: the new one is counted before the old one is
+// released, so assigning the object already held keeps it alive.
+template <class T> void AssignItem(T *&slot, T *value) {
+  T *old = slot;
+  AddRefItem(value);
+  slot = value;
+  ReleaseItem(old);
+}
 
 // Interface references of the framework's own objects never count; these keep the calls
 // where a container receives an object, for objects whose interfaces might.

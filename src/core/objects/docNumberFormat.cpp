@@ -105,6 +105,15 @@ void SplitAmount(Currency amount, int64_t &whole, int64_t &cents) {
 }
 } // namespace
 
+std::string TdocNumberToTextConverter::CountWords(int64_t count, const std::string &singular,
+                                                  const std::string &plural) {
+  if (count == 1) return Units[1] + " " + singular;
+  if (count < 1) return std::string();
+  std::string words;
+  IntegerToText(words, count);
+  return words + " " + plural;
+}
+
 void TdocNumberToTextConverter::CurrencyToText(std::string &result, Currency amount) {
   if (amount.Scaled() == 0) {
     std::string zero;
@@ -120,21 +129,9 @@ void TdocNumberToTextConverter::CurrencyToText(std::string &result, Currency amo
   }
   int64_t whole, cents;
   SplitAmount(amount, whole, cents);
-  std::string r, words;
-  if (whole > 1) {
-    IntegerToText(words, whole);
-    r = words + " " + CurrencyPlural;
-  } else if (whole == 1) {
-    r = Units[1] + " " + CurrencySingular;
-  }
+  std::string r = CountWords(whole, CurrencySingular, CurrencyPlural);
   if (whole != 0 && cents != 0) r += " " + AndWord + " ";
-  if (cents > 1) {
-    IntegerToText(words, cents);
-    r += words + " " + CentPlural;
-  } else if (cents == 1) {
-    r += Units[1] + " " + CentSingular;
-  }
-  result = r;
+  result = r + CountWords(cents, CentSingular, CentPlural);
 }
 
 std::string TdocNumberToTextEn::GroupToText(int n) {
@@ -244,23 +241,9 @@ void TdocNumberToTextFr::CurrencyToText(std::string &result, Currency amount) {
   }
   int64_t whole, cents;
   SplitAmount(amount, whole, cents);
-  std::string r, words;
-  if (whole > 1) {
-    IntegerToText(words, whole);
-    r = words + " " + CurrencyPlural;
-  } else if (whole == 1) {
-    r = Units[1] + " " + CurrencySingular;
-  } else {
-    r = Units[0];
-  }
+  std::string r = whole == 0 ? Units[0] : CountWords(whole, CurrencySingular, CurrencyPlural);
   if (cents != 0) r += whole == 0 ? " " + DecimalWord + " " : " " + AndWord + " ";
-  if (cents > 1) {
-    IntegerToText(words, cents);
-    r += words + " " + CentPlural;
-  } else if (cents == 1) {
-    r += Units[1] + " " + CentSingular;
-  }
-  result = r;
+  result = r + CountWords(cents, CentSingular, CentPlural);
 }
 
 TdocNumberFormat::TdocNumberFormat(const std::string &language) { SetLanguage(language); }

@@ -34,6 +34,8 @@ protected:
   virtual std::string ScaleWord(int group, int64_t remaining) const;
   virtual bool WritesGroupWords(int group, int value) const { return true; }
   void ComposeInteger(std::string &result, int64_t value);
+  // A count of a unit in words, with the unit's singular or plural; empty for none.
+  std::string CountWords(int64_t count, const std::string &singular, const std::string &plural);
 };
 
 class TdocNumberToTextEn : public TdocNumberToTextConverter {

@@ -165,21 +165,7 @@ void TdocRegionDB::Parse() {
     TdocItem::FreeOrRelease(zones);
   };
   try {
-    FHasErrors = false;
-    FScanner = std::make_unique<TdocI18nScanner>(FFileName, FLog);
-    FUtf8File = FScanner->WasUtf8();
-    Next();
-    Expect(itkOpenBracket);
-    Expect(itkHeader);
-    Expect(itkCloseBracket);
-    ParseVersion();
-    if (!FVersion->NotOlderThan(1, 0, 0, 0))
-      LogMessage(999930, "Parse", {FFileName, FScanner->TokenLine(), FVersion->VersionText()});
-    Expect(itkCompression);
-    Expect(itkEquals);
-    Check(itkIdentifier);
-    if (FToken.Text != "None") LogMessage(999923, "Parse", {FFileName, FScanner->TokenLine()});
-    Next();
+    ParseHeader(999930);
     Expect(itkRegions);
     Expect(itkEquals);
     while (FToken.Kind == itkIdentifier) {

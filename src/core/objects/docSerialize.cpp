@@ -101,7 +101,7 @@ void TdocSerializationWriter::Report(int number, const std::string &operation, c
   ReportSnMessage(FMessageSink, number, ClassName() + "." + operation, args);
 }
 
-void TdocSerializationWriter::WritePublishedProperties(TObject *object) {
+void TdocSerializationWriter::WritePropertiesOf(TObject *object, const std::function<void(const TPropInfo &)> &other) {
   TdocPublishedPropertiesIterator it(object);
   while (it.HasNext()) {
     const TPropInfo *p = it.Next();
@@ -118,35 +118,25 @@ void TdocSerializationWriter::WritePublishedProperties(TObject *object) {
     case pfString: WriteStringProperty(p->Name, p->Get(object).AsString()); break;
     case pfWideString: WriteWideStringProperty(p->Name, p->Get(object).AsString()); break;
     case pfInt64: WriteInt64Property(p->Name, p->Get(object).AsInt64()); break;
-    default: break;
+    default: other(*p); break;
     }
   }
+}
+
+void TdocSerializationWriter::WritePublishedProperties(TObject *object) {
+  WritePropertiesOf(object, [](const TPropInfo &) {});
 }
 
 TdocUniformSerializationWriter::TdocUniformSerializationWriter(IdocMessageSink *sink, bool objectReferencing)
     : TdocSerializationWriter(sink), FObjectReferencing(objectReferencing) {}
 
 void TdocUniformSerializationWriter::WritePublishedProperties(TObject *object) {
-  TdocPublishedPropertiesIterator it(object);
-  while (it.HasNext()) {
-    const TPropInfo *p = it.Next();
-    if (!IsReadWriteProperty(*p)) {
-      Report(1330, "WritePublishedProperties", {p->Name});
-      continue;
-    }
-    switch (PropertyFamily(*p)) {
-    case pfInteger: WriteIntegerProperty(p->Name, p->Get(object).AsInteger()); break;
-    case pfChar: WriteCharProperty(p->Name, CharOf(p->Get(object))); break;
-    case pfBoolean: WriteBooleanProperty(p->Name, p->Get(object).AsBoolean()); break;
-    case pfEnum: WriteEnumProperty(p->Name, EnumOrdinal(*p, p->Get(object))); break;
-    case pfReal: WriteRealProperty(p->Name, p->Get(object).AsFloat()); break;
-    case pfString: WriteStringProperty(p->Name, p->Get(object).AsString()); break;
-    case pfWideString: WriteWideStringProperty(p->Name, p->Get(object).AsString()); break;
-    case pfInt64: WriteInt64Property(p->Name, p->Get(object).AsInt64()); break;
-    case pfObject: WriteObjectProperty(p->Name, p->GetObject(object)); break;
-    default: Report(1332, "WritePublishedProperties", {p->TypeName, p->Name}); break;
-    }
-  }
+  WritePropertiesOf(object, [&](const TPropInfo &p) {
+    if (PropertyFamily(p) == pfObject)
+      WriteObjectProperty(p.Name, p.GetObject(object));
+    else
+      Report(1332, "WritePublishedProperties", {p.TypeName, p.Name});
+  });
 }
 
 void TdocUniformSerializationWriter::WriteItemStructure(const std::string &name, TdocItemStructure *container) {
@@ -234,7 +224,7 @@ void TdocSerializationReader::SetPropertyValue(TObject *object, const TPropInfo 
   info.Set(object, value);
 }
 
-void TdocSerializationReader::ReadPublishedProperties(TObject *object) {
+void TdocSerializationReader::ReadPropertiesOf(TObject *object, const std::function<void(const TPropInfo &)> &other) {
   TdocPublishedPropertiesIterator it(object);
   while (it.HasNext()) {
     const TPropInfo *p = it.Next();
@@ -255,38 +245,34 @@ void TdocSerializationReader::ReadPublishedProperties(TObject *object) {
     case pfString: SetPropertyValue(object, *p, Variant(ReadStringProperty(p->Name))); break;
     case pfWideString: SetPropertyValue(object, *p, Variant(ReadWideStringProperty(p->Name))); break;
     case pfInt64: SetPropertyValue(object, *p, Variant(static_cast<long long>(ReadInt64Property(p->Name)))); break;
-    default: break;
+    default: other(*p); break;
     }
   }
+}
+
+void TdocSerializationReader::ReadPublishedProperties(TObject *object) {
+  ReadPropertiesOf(object, [](const TPropInfo &) {});
 }
 
 TdocUniformSerializationReader::TdocUniformSerializationReader(IdocMessageSink *sink) : TdocSerializationReader(sink) {}
 
 void TdocUniformSerializationReader::ReadPublishedProperties(TObject *object) {
-  TdocPublishedPropertiesIterator it(object);
-  while (it.HasNext()) {
-    const TPropInfo *p = it.Next();
-    if (!IsReadWriteProperty(*p)) {
-      Report(3150, "ReadPublishedProperties", {p->Name});
-      continue;
-    }
-    switch (PropertyFamily(*p)) {
-    case pfInteger: SetPropertyValue(object, *p, Variant(ReadIntegerProperty(p->Name))); break;
-    case pfChar: {
-      char c = ReadCharProperty(p->Name);
-      SetPropertyValue(object, *p, Variant(c ? std::string(1, c) : std::string()));
-      break;
-    }
-    case pfBoolean: SetPropertyValue(object, *p, Variant(ReadBooleanProperty(p->Name))); break;
-    case pfEnum: SetPropertyValue(object, *p, Variant(ReadEnumProperty(p->Name))); break;
-    case pfReal: SetPropertyValue(object, *p, Variant(ReadRealProperty(p->Name))); break;
-    case pfString: SetPropertyValue(object, *p, Variant(ReadStringProperty(p->Name))); break;
-    case pfWideString: SetPropertyValue(object, *p, Variant(ReadWideStringProperty(p->Name))); break;
-    case pfInt64: SetPropertyValue(object, *p, Variant(static_cast<long long>(ReadInt64Property(p->Name)))); break;
-    case pfObject: p->SetObject(object, ReadObjectProperty(p->Name)); break;
-    default: Report(3526, "ReadPublishedProperties", {p->TypeName, p->Name}); break;
-    }
-  }
+  ReadPropertiesOf(object, [&](const TPropInfo &p) {
+    if (PropertyFamily(p) == pfObject)
+      p.SetObject(object, ReadObjectProperty(p.Name));
+    else
+      Report(3526, "ReadPublishedProperties", {p.TypeName, p.Name});
+  });
+}
+
+std::unique_ptr<TdocSerializationHeader> TdocUniformSerializationReader::ReadSerializationHeader() {
+  FObjectReferencing = false;
+  TObject *header = ReadObject("Header");
+  auto *h = dynamic_cast<TdocSerializationHeader *>(header);
+  if (header && !h) TdocItem::FreeOrRelease(header);
+  std::unique_ptr<TdocSerializationHeader> owned(h);
+  FObjectReferencing = CheckSerializationHeader(h, FMessageSink, ClassName() + ".Create");
+  return owned;
 }
 
 TObject *TdocUniformSerializationReader::CreateAndReadContent(const std::string &name, const std::string &className,

@@ -90,6 +90,8 @@ protected:
   // The message of a catalogue number with the source "<class>.<operation>"; nothing is
   // built without a sink.
   void Report(int number, const std::string &operation, const std::vector<TVarRec> &args = {}) const;
+  // Writes each read-write property of a plain value family; one of another family goes to other.
+  void WritePropertiesOf(TObject *object, const std::function<void(const TPropInfo &)> &other);
 
   IdocMessageSink *FMessageSink;
 };
@@ -173,6 +175,8 @@ protected:
   void Report(int number, const std::string &operation, const std::vector<TVarRec> &args = {}) const;
   // Sets one property from a value read; a setter that refuses the value passes its error on.
   void SetPropertyValue(TObject *object, const TPropInfo &info, const Variant &value);
+  // Reads each read-write property of a plain value family; one of another family goes to other.
+  void ReadPropertiesOf(TObject *object, const std::function<void(const TPropInfo &)> &other);
 
   IdocMessageSink *FMessageSink;
 };
@@ -211,6 +215,9 @@ protected:
   // Creates the object of a class name, registers it under the id (referencing on) and reads
   // its content; nil when the class is unknown.
   TObject *CreateAndReadContent(const std::string &name, const std::string &className, int32_t id);
+  // Reads the header object a stream starts with (nil when it starts with something else) and
+  // takes object referencing from it, as the check of the header reports.
+  std::unique_ptr<TdocSerializationHeader> ReadSerializationHeader();
   void ReadObjectContent(const std::string &name, TObject *object);
   // The object registered under an id; nil and error 3523 when the stream never
   // registered it (a damaged stream).

@@ -1,8 +1,10 @@
 #include "core/objects/docSerializeBase.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/objects/docSerializeClasses.h"
+#include "platform/rtl/Streams.h"
 
 TL_IMPLEMENT_CREATABLE(TdocVersion, TPersistent)
 TL_IMPLEMENT_CREATABLE(TdocSerializationHeader, TPersistent)
@@ -230,3 +232,34 @@ TdocObjectReference *TdocReaderObjectReferenceTable::FindByObject(const TObject 
     if (r->Object == object) return r.get();
   return nullptr;
 }
+
+// ---------------------------------------------------------------- write buffer
+
+namespace tl {
+
+SnWriteBuffer::SnWriteBuffer(TStream *stream, int bufferSize)
+    : FStream(stream), FBuffer(static_cast<size_t>(std::max(bufferSize, 16))) {}
+
+void SnWriteBuffer::Flush() {
+  if (FBufferPos == 0) return;
+  const int64_t expected = static_cast<int64_t>(FBufferPos);
+  const int64_t written = FStream->Write(FBuffer.data(), expected);
+  FBufferPos = 0;
+  if (written != expected)
+    throw EReadError(Format("Only %d bytes could be written, %d bytes were expected to be written.",
+                            {static_cast<long long>(written), static_cast<long long>(expected)}));
+}
+
+void SnWriteBuffer::Write(const void *data, size_t count) {
+  const auto *p = static_cast<const uint8_t *>(data);
+  while (count > 0) {
+    if (FBufferPos == FBuffer.size()) Flush();
+    const size_t n = std::min(count, FBuffer.size() - FBufferPos);
+    std::memcpy(FBuffer.data() + FBufferPos, p, n);
+    FBufferPos += n;
+    p += n;
+    count -= n;
+  }
+}
+
+} // namespace tl

@@ -192,3 +192,21 @@ public:
 private:
   std::map<int32_t, TdocObjectReference *> FById;
 };
+
+namespace tl {
+
+// Collects what a writer puts out into blocks of a fixed size (at least 16 bytes) and hands
+// each full block to the stream; a stream that takes less than a whole block raises EReadError.
+class SnWriteBuffer {
+public:
+  SnWriteBuffer(TStream *stream, int bufferSize);
+  void Write(const void *data, size_t count);
+  void Flush();
+
+private:
+  TStream *FStream;
+  std::vector<uint8_t> FBuffer;
+  size_t FBufferPos = 0;
+};
+
+} // namespace tl

@@ -130,7 +130,7 @@ std::string TdocHeaderBlock::KindName(uint8_t kind) {
 
 TdocBinaryWriter::TdocBinaryWriter(TStream *stream, IdocMessageSink *sink, bool objectReferencing, int bufferSize)
     : TdocUniformSerializationWriter(sink, false), FStream(stream),
-      FBuffer(static_cast<size_t>(std::max(bufferSize, 16))) {
+      FOut(stream, bufferSize) {
   Report(1100, "Create", {std::string(objectReferencing ? "on" : "off")});
   FHeader = std::make_unique<TdocSerializationHeader>(1, 0, 0, 0, objectReferencing);
   WriteObject("Header", FHeader.get());
@@ -139,27 +139,9 @@ TdocBinaryWriter::TdocBinaryWriter(TStream *stream, IdocMessageSink *sink, bool 
 
 TdocBinaryWriter::~TdocBinaryWriter() = default;
 
-void TdocBinaryWriter::Flush() {
-  if (FBufferPos == 0) return;
-  const int64_t expected = static_cast<int64_t>(FBufferPos);
-  const int64_t written = FStream->Write(FBuffer.data(), expected);
-  FBufferPos = 0;
-  if (written != expected)
-    throw EReadError(Format("Only %d bytes could be written, %d bytes were expected to be written.",
-                            {static_cast<long long>(written), static_cast<long long>(expected)}));
-}
+void TdocBinaryWriter::Flush() { FOut.Flush(); }
 
-void TdocBinaryWriter::WriteBytes(const void *data, size_t count) {
-  const auto *p = static_cast<const uint8_t *>(data);
-  while (count > 0) {
-    if (FBufferPos == FBuffer.size()) Flush();
-    const size_t n = std::min(count, FBuffer.size() - FBufferPos);
-    std::memcpy(FBuffer.data() + FBufferPos, p, n);
-    FBufferPos += n;
-    p += n;
-    count -= n;
-  }
-}
+void TdocBinaryWriter::WriteBytes(const void *data, size_t count) { FOut.Write(data, count); }
 
 void TdocBinaryWriter::WriteInt32(int32_t v) {
   uint8_t b[4];
@@ -360,12 +342,7 @@ void TdocBinaryWriter::EndWriteList() {
 
 TdocBinaryReader::TdocBinaryReader(TStream *stream, IdocMessageSink *sink, int bufferSize)
     : TdocUniformSerializationReader(sink), FStream(stream), FBuffer(static_cast<size_t>(std::max(bufferSize, 16))) {
-  FObjectReferencing = false;
-  TObject *header = ReadObject("Header");
-  auto *h = dynamic_cast<TdocSerializationHeader *>(header);
-  if (header && !h) TdocItem::FreeOrRelease(header);
-  FHeader.reset(h);
-  FObjectReferencing = CheckSerializationHeader(h, FMessageSink, ClassName() + ".Create");
+  FHeader = ReadSerializationHeader();
 }
 
 TdocBinaryReader::~TdocBinaryReader() = default;

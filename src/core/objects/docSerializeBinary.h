@@ -96,8 +96,7 @@ private:
   void WriteValueElement(uint8_t kind, const char *typeName, const void *payload, size_t size);
 
   TStream *FStream;
-  std::vector<uint8_t> FBuffer;
-  size_t FBufferPos = 0;
+  tl::SnWriteBuffer FOut;
   std::unique_ptr<TdocSerializationHeader> FHeader;
 };
 

@@ -31,7 +31,7 @@ std::string Utf16Bytes(const std::string &utf8) {
 TdocTxtWriter::TdocTxtWriter(const std::string &fileName, const std::string &, IdocMessageSink *sink,
                              bool objectReferencing, int bufferSize)
     : TdocUniformSerializationWriter(sink, false), FStream(std::make_unique<TFileStream>(fileName, fmCreate)),
-      FBuffer(static_cast<size_t>(std::max(bufferSize, 16))) {
+      FOut(FStream.get(), bufferSize) {
   Report(1100, "Create", {std::string(objectReferencing ? "on" : "off")});
   FHeader = std::make_unique<TdocSerializationHeader>(1, 0, 0, 0, objectReferencing);
   FObjectReferencing = objectReferencing;
@@ -39,28 +39,9 @@ TdocTxtWriter::TdocTxtWriter(const std::string &fileName, const std::string &, I
 
 TdocTxtWriter::~TdocTxtWriter() = default;
 
-void TdocTxtWriter::Flush() {
-  if (FBufferPos == 0) return;
-  const int64_t expected = static_cast<int64_t>(FBufferPos);
-  const int64_t written = FStream->Write(FBuffer.data(), expected);
-  FBufferPos = 0;
-  if (written != expected)
-    throw EReadError(Format("Only %d bytes could be written, %d bytes were expected to be written.",
-                            {static_cast<long long>(written), static_cast<long long>(expected)}));
-}
+void TdocTxtWriter::Flush() { FOut.Flush(); }
 
-void TdocTxtWriter::WriteText(const std::string &s) {
-  const char *p = s.data();
-  size_t count = s.size();
-  while (count > 0) {
-    if (FBufferPos == FBuffer.size()) Flush();
-    const size_t n = std::min(count, FBuffer.size() - FBufferPos);
-    std::memcpy(FBuffer.data() + FBufferPos, p, n);
-    FBufferPos += n;
-    p += n;
-    count -= n;
-  }
-}
+void TdocTxtWriter::WriteText(const std::string &s) { FOut.Write(s.data(), s.size()); }
 
 void TdocTxtWriter::WriteObject(const std::string &name, TObject *object) {
   Report(1205, "WriteObject", {name});

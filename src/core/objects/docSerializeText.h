@@ -61,8 +61,7 @@ private:
   void WriteElementValue(const char *typeName, const std::string &text);
 
   std::unique_ptr<TFileStream> FStream;
-  std::vector<uint8_t> FBuffer;
-  size_t FBufferPos = 0;
+  tl::SnWriteBuffer FOut;
   bool FAtLineStart = false;
   std::string FIndent;
   std::string FContinuationIndent;

@@ -100,52 +100,12 @@ TObject *TdocTypedXMLReader::ReadObjectFromStream(const std::string &name, void 
   return object;
 }
 
-namespace {
-
-std::string TypeOf(pugi::xml_node node) {
-  pugi::xml_attribute t = node.attribute("type");
-  return t ? t.value() : node.name();
+std::string TdocTypedXMLReader::NodeType(void *node) const {
+  pugi::xml_node n(static_cast<pugi::xml_node_struct *>(node));
+  pugi::xml_attribute t = n.attribute("type");
+  return t ? t.value() : n.name();
 }
 
-} // namespace
-
-bool TdocTypedXMLReader::ReadProperty(const std::string &name, const char *typeName, std::string &value) {
-  Report(3119, "ReadProperty", {name, std::string(typeName)});
-  bool ok = false;
-  value.clear();
-  if (void *handle = FindChildNode(name)) {
-    pugi::xml_node node(static_cast<pugi::xml_node_struct *>(handle));
-    const std::string found = TypeOf(node);
-    if (found != typeName)
-      Report(3528, "ReadProperty", {found, name, std::string(typeName)});
-    else {
-      value = node.text().get();
-      ok = true;
-    }
-  } else {
-    Report(3524, "ReadProperty", {name});
-  }
-  Report(3120, "ReadProperty", {name, std::string(typeName)});
-  return ok;
-}
-
-bool TdocTypedXMLReader::ReadElement(const char *typeName, std::string &value) {
-  Report(3121, "ReadElement", {std::string(typeName)});
-  const std::string eltName = NextElementName();
-  Report(3122, "ReadElement", {eltName});
-  bool ok = false;
-  value.clear();
-  if (pugi::xml_node node = FDoc->NextChild()) {
-    const std::string found = TypeOf(node);
-    if (found != typeName)
-      Report(3533, "ReadElement", {found, eltName, std::string(typeName)});
-    else {
-      value = node.text().get();
-      ok = true;
-    }
-  } else {
-    Report(3531, "ReadElement", {eltName});
-  }
-  Report(3123, "ReadElement", {std::string(typeName)});
-  return ok;
+std::string TdocTypedXMLReader::NodeValue(void *node) const {
+  return pugi::xml_node(static_cast<pugi::xml_node_struct *>(node)).text().get();
 }

@@ -27,6 +27,7 @@ protected:
   // The first child whose name attribute is Name; a child without one matches by its element
   // name (properties are found by element name, objects by their name attribute).
   void *FindChildNode(const std::string &name) override;
-  bool ReadProperty(const std::string &name, const char *typeName, std::string &value) override;
-  bool ReadElement(const char *typeName, std::string &value) override;
+  // A value's type is its type attribute, else its element name; the value is the element's text.
+  std::string NodeType(void *node) const override;
+  std::string NodeValue(void *node) const override;
 };

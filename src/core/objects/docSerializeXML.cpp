@@ -232,12 +232,7 @@ TdocXMLReader::TdocXMLReader(TNoHeader, IdocMessageSink *sink)
 TdocXMLReader::~TdocXMLReader() = default;
 
 void TdocXMLReader::ReadHeader() {
-  FObjectReferencing = false;
-  TObject *header = ReadObject("Header");
-  auto *h = dynamic_cast<TdocSerializationHeader *>(header);
-  if (header && !h) TdocItem::FreeOrRelease(header);
-  FHeader.reset(h);
-  FObjectReferencing = CheckSerializationHeader(h, FMessageSink, ClassName() + ".Create");
+  FHeader = ReadSerializationHeader();
 }
 
 bool TdocXMLReader::LoadFile(const std::string &fileName, const std::string &rootName) {
@@ -329,17 +324,24 @@ TObject *TdocXMLReader::ReadObjectElement() {
   return result;
 }
 
+std::string TdocXMLReader::NodeType(void *node) const {
+  return pugi::xml_node(static_cast<pugi::xml_node_struct *>(node)).attribute("type").value();
+}
+
+std::string TdocXMLReader::NodeValue(void *node) const {
+  return pugi::xml_node(static_cast<pugi::xml_node_struct *>(node)).attribute("value").value();
+}
+
 bool TdocXMLReader::ReadProperty(const std::string &name, const char *typeName, std::string &value) {
   Report(3119, "ReadProperty", {name, std::string(typeName)});
   bool ok = false;
   value.clear();
   if (void *handle = FindChildNode(name)) {
-    pugi::xml_node node(static_cast<pugi::xml_node_struct *>(handle));
-    const std::string found = node.attribute("type").value();
+    const std::string found = NodeType(handle);
     if (found != typeName)
       Report(3528, "ReadProperty", {found, name, std::string(typeName)});
     else {
-      value = node.attribute("value").value();
+      value = NodeValue(handle);
       ok = true;
     }
   } else {
@@ -356,11 +358,11 @@ bool TdocXMLReader::ReadElement(const char *typeName, std::string &value) {
   bool ok = false;
   value.clear();
   if (pugi::xml_node node = FDoc->NextChild()) {
-    const std::string found = node.attribute("type").value();
+    const std::string found = NodeType(node.internal_object());
     if (found != typeName)
       Report(3533, "ReadElement", {found, eltName, std::string(typeName)});
     else {
-      value = node.attribute("value").value();
+      value = NodeValue(node.internal_object());
       ok = true;
     }
   } else {

@@ -129,6 +129,9 @@ protected:
   virtual void *FindChildNode(const std::string &name);
   virtual bool ReadProperty(const std::string &name, const char *typeName, std::string &value);
   virtual bool ReadElement(const char *typeName, std::string &value);
+  // The type a value node was written with, and its value, as this file format stores them.
+  virtual std::string NodeType(void *node) const;
+  virtual std::string NodeValue(void *node) const;
   void ReadHeader();
 
   std::string FFileName;

@@ -3,24 +3,8 @@
 #include "platform/rtl/SysUtils.h"
 
 bool TSortedList::Find(intptr_t value, int &index) const {
-  int lo = 0;
-  int hi = Count() - 1;
-  bool found = false;
-  while (lo <= hi) {
-    const int mid = static_cast<int>((static_cast<unsigned>(lo) + static_cast<unsigned>(hi)) >> 1);
-    const int c = Compare(FItems[static_cast<size_t>(mid)], value);
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (!FDuplicates) lo = mid;
-      }
-    }
-  }
-  index = lo;
-  return found;
+  return tl::HalvingSearch(Count(), FDuplicates, index,
+                           [&](int i) { return Compare(FItems[static_cast<size_t>(i)], value); });
 }
 
 int TSortedList::Add(intptr_t value) {

@@ -6,6 +6,33 @@
 #include <cstdint>
 #include <vector>
 
+namespace tl {
+
+// The halving search of the sorted lists over count entries; compareAt(i) is negative, zero
+// or positive as entry i sorts before, with or after the key. True when an equal entry exists;
+// index is where it is (with duplicates, the leftmost equal one) or where the key belongs.
+template <class CompareAt> bool HalvingSearch(int count, bool duplicates, int &index, CompareAt compareAt) {
+  int lo = 0, hi = count - 1;
+  bool found = false;
+  while (lo <= hi) {
+    const int mid = static_cast<int>((static_cast<unsigned>(lo) + static_cast<unsigned>(hi)) >> 1);
+    const int c = compareAt(mid);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) {
+        found = true;
+        if (!duplicates) lo = mid;
+      }
+    }
+  }
+  index = lo;
+  return found;
+}
+
+} // namespace tl
+
 class TSortedList {
 public:
   TSortedList() = default;

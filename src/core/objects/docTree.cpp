@@ -42,12 +42,7 @@ TdocTreeItem::~TdocTreeItem() {
   ReleaseItem(d);
 }
 
-void TdocTreeItem::SetData(TObject *data) {
-  TObject *old = FData;
-  AddRefItem(data);
-  FData = data;
-  ReleaseItem(old);
-}
+void TdocTreeItem::SetData(TObject *data) { AssignItem(FData, data); }
 
 void TdocTreeItem::SetTreeSetDeep(TdocTreeSet *treeSet) {
   FTreeSet = treeSet;

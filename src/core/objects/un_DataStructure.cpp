@@ -37,12 +37,7 @@ TDataStructure::TDataStructure() : FWhereClause(std::make_unique<TWhereClause>()
 
 TDataStructure::~TDataStructure() { SetKeyField(nullptr); }
 
-void TDataStructure::SetKeyField(TDataField *field) {
-  AddRefItem(field);
-  TDataField *old = FKeyField;
-  FKeyField = field;
-  ReleaseItem(old);
-}
+void TDataStructure::SetKeyField(TDataField *field) { AssignItem(FKeyField, field); }
 
 void TDataStructure::SetKeyField(const std::string &fieldName, const std::string &dataName) {
   SetKeyField(new TDataField(fieldName, dataName, dftInteger));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/session/Dm_Instellingen.h"
+#include "core/session/SessionUtils.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 
@@ -42,17 +43,63 @@ void TDmOpties::SetTelebankPad(const std::string &p) {
   FTelebankPad = p;
   FPadChanged = true;
 }
+void TDmOpties::SetTelebankFile(const std::string &f) {
+  FTelebankFile = f;
+  FFileChanged = true;
+}
 void TDmOpties::SetPayslipModel(int m) {
   FPayslipModel = m;
   FModelChanged = true;
 }
+void TDmOpties::SetEuroAmounts(bool euro) {
+  FEuro = euro;
+  FEuroChanged = true;
+  SetCurrencyString();
+}
+
+void TDmOpties::SetPayslipFlag(int bit, bool on) {
+  if (!UsedPayslipBit(bit))
+    return;
+  const int mask = 1 << bit;
+  if (on) {
+    FPayslipOptions |= mask;
+    FPayslipSetMask |= mask;
+    FPayslipClearMask &= ~mask;
+  } else {
+    FPayslipOptions &= ~mask;
+    FPayslipClearMask |= mask;
+    FPayslipSetMask &= ~mask;
+  }
+}
 
 void TDmOpties::SaveOptions() {
+  const std::string &db = DefaultDatabaseName;
+  tl::session::TTransactionScope tr(db);
   if (FPadChanged)
-    tl::db::ExecWith(DefaultDatabaseName, "update TBL_QUORVANEL set QV_TELEBANK_PAD = :P", {{"P", FTelebankPad}});
+    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_TELEBANK_PAD = :P", {{"P", FTelebankPad}});
+  if (FFileChanged)
+    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_TELEBANK_BESTANDSNAAM = :F", {{"F", FTelebankFile}});
   if (FModelChanged)
-    tl::db::ExecWith(DefaultDatabaseName, "update TBL_QUORVANEL set QV_LNSTRK_MODEL = :M", {{"M", FPayslipModel}});
-  FPadChanged = FModelChanged = false;
+    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_LNSTRK_MODEL = :M", {{"M", FPayslipModel}});
+  if (FEuroChanged)
+    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_EURO_BESTAND = :E", {{"E", std::string(FEuro ? "T" : "F")}});
+  if (FPayslipSetMask || FPayslipClearMask) {
+    // Bitwise on the stored value: only the flags changed here move.
+    Variant stored = SelectSingleValue("select first 1 QV_LNSTRK_OPTIES from TBL_QUORVANEL");
+    int value = stored.IsNullOrEmpty() ? 0 : stored.AsInteger();
+    value = (value | FPayslipSetMask) & ~FPayslipClearMask;
+    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_LNSTRK_OPTIES = :O", {{"O", value}});
+  }
+  tr.Commit();
+  FPadChanged = FFileChanged = FModelChanged = FEuroChanged = false;
+  FPayslipSetMask = FPayslipClearMask = 0;
+}
+
+bool TDmOpties::LastPeriodCalculated() {
+  Variant v = SelectSingleValue("select first 1 PI_BEREKEND from TBL_BEREKENING_PERIODE_INDELING order by "
+                                "PI_PERIODENUMMER desc");
+  FLastPeriodChecked = true;
+  return !v.IsNullOrEmpty() && v.AsString() == "T";
 }
 
 int TDmOpties::ReadInt(const char *column) {

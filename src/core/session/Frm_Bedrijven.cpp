@@ -115,12 +115,18 @@ void TAdministrationOpener::OpenAdministration(const std::string &database) {
   try {
     if (ProgramYear > 0) {
       const int year = ReadAdministrationYear(*conn);
-      if (year > 0 && year != ProgramYear)
+      // An administration without a year (the wage year was never initialised) is not checked.
+      if (year > 0 && year > ProgramYear)
         throw EAdministrationOpenError(Format(
-            tl::db::TranslateTextVia(year < ProgramYear
-                                         ? "De administratie is van het jaar %d; open deze met het programma van %d."
-                                         : "De administratie is van het jaar %d en is nieuwer dan dit programma (%d)."),
-            {year, year < ProgramYear ? year : ProgramYear}));
+            tl::db::TranslateTextVia(
+                "Il n'est pas possible d'ouvrir une base %d avec une application %d. L'application va se fermer."),
+            {year, ProgramYear}));
+      // The older year's edition of the program is not started from here; the user is told
+      // which one to use.
+      if (year > 0 && year < ProgramYear)
+        throw EAdministrationOpenError(
+            Format(tl::db::TranslateTextVia("De administratie is van het jaar %d; open deze met het programma van %d."),
+                   {year, year}));
     }
     conn->SetDatabaseName(DefaultDatabaseName);
     if (OnCheckDatabaseVersion)

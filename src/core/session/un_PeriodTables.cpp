@@ -1,10 +1,12 @@
 #include "core/session/un_PeriodTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/session/SessionUtils.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/un_SharedRoutinesDb.h"
 
 namespace {
 
@@ -273,4 +275,216 @@ TPeriodSet BuildCalculationPeriods(const TAnnualConversionPeriod &conversion, TD
   }
   tr.Commit();
   return set;
+}
+
+std::string TWagePeriodRecord::Attribute(const std::string &name, const std::string &fallback) const {
+  for (const auto &a : Attributes)
+    if (SameText(a.first, name))
+      return a.second;
+  return fallback;
+}
+
+std::vector<TWagePeriodRecord> ReadWagePeriods(const std::string &databaseName) {
+  std::vector<TWagePeriodRecord> list;
+  auto q = NewQuery(databaseName);
+  q->SQL()->SetText("select WP_ID, WP_NR, WP_DESCRIPTION, WP_LOWER_BOUND, WP_UPPER_BOUND, WP_DECLARATION_LOWER_BOUND, "
+                    "WP_DECLARATION_UPPER_BOUND, WP_PAY_DATE from TBL_WAGE_PERIODS order by WP_NR, WP_ID");
+  q->Open();
+  for (q->First(); !q->Eof(); q->Next()) {
+    TWagePeriodRecord r;
+    r.Id = q->FieldByName("WP_ID")->AsInteger();
+    r.Nr = q->FieldByName("WP_NR")->AsInteger();
+    r.Description = q->FieldByName("WP_DESCRIPTION")->AsString();
+    r.LowerBound = q->FieldByName("WP_LOWER_BOUND")->AsDateTime();
+    r.UpperBound = q->FieldByName("WP_UPPER_BOUND")->AsDateTime();
+    r.DeclarationLowerBound = q->FieldByName("WP_DECLARATION_LOWER_BOUND")->AsDateTime();
+    r.DeclarationUpperBound = q->FieldByName("WP_DECLARATION_UPPER_BOUND")->AsDateTime();
+    r.PayDate = q->FieldByName("WP_PAY_DATE")->AsDateTime();
+    list.push_back(std::move(r));
+  }
+  q->Close();
+  q->SQL()->SetText("select WPA_WP_ID, WPA_NAME, WPA_VALUE from TBL_WAGE_PERIOD_ATTRIBUTES order by WPA_WP_ID, WPA_NAME");
+  q->Open();
+  for (q->First(); !q->Eof(); q->Next()) {
+    const int id = q->FieldByName("WPA_WP_ID")->AsInteger();
+    for (TWagePeriodRecord &r : list)
+      if (r.Id == id)
+        r.Attributes.push_back({q->FieldByName("WPA_NAME")->AsString(), q->FieldByName("WPA_VALUE")->AsString()});
+  }
+  return list;
+}
+
+void SaveWagePeriod(const std::string &db, const TWagePeriodRecord &p) {
+  tl::session::TTransactionScope tr(db);
+  Exec(db, "delete from TBL_WAGE_PERIOD_ATTRIBUTES where WPA_WP_ID = :I", {{"I", p.Id}});
+  Exec(db, "delete from TBL_WAGE_PERIODS where WP_ID = :I", {{"I", p.Id}});
+  Exec(db,
+       "insert into TBL_WAGE_PERIODS (WP_ID, WP_NR, WP_DESCRIPTION, WP_LOWER_BOUND, WP_UPPER_BOUND, "
+       "WP_DECLARATION_LOWER_BOUND, WP_DECLARATION_UPPER_BOUND, WP_PAY_DATE) values (:I, :N, :D, :L, :U, :DL, :DU, :P)",
+       {{"I", p.Id},
+        {"N", p.Nr},
+        {"D", p.Description},
+        {"L", Variant::FromDate(p.LowerBound)},
+        {"U", Variant::FromDate(p.UpperBound)},
+        {"DL", Variant::FromDate(p.DeclarationLowerBound)},
+        {"DU", Variant::FromDate(p.DeclarationUpperBound)},
+        {"P", Variant::FromDate(p.PayDate)}});
+  for (const auto &a : p.Attributes)
+    Exec(db, "insert into TBL_WAGE_PERIOD_ATTRIBUTES (WPA_WP_ID, WPA_NAME, WPA_VALUE) values (:I, :N, :V)",
+         {{"I", p.Id}, {"N", a.first}, {"V", a.second}});
+  tr.Commit();
+}
+
+namespace {
+
+// The French period attributes of wage period n: those of the stored period with identifier n
+// where it has them, else the defaults.
+void FrenchAttributes(TWagePeriodRecord &period, const std::vector<TWagePeriodRecord> &stored, int adminYear) {
+  const TWagePeriodRecord *old = nullptr;
+  for (const TWagePeriodRecord &s : stored)
+    if (s.Id == period.Id)
+      old = &s;
+  auto set = [&](const std::string &name, const std::string &value) {
+    for (auto &a : period.Attributes)
+      if (SameText(a.first, name)) {
+        a.second = value;
+        return;
+      }
+    period.Attributes.push_back({name, value});
+  };
+  auto asStored = [&](const std::string &name, const std::string &fallback) {
+    set(name, old ? old->Attribute(name, fallback) : fallback);
+  };
+  if (old) // the stored tree becomes the period's tree; the listed attributes are laid over it
+    period.Attributes = old->Attributes;
+  set("ForfaitApec", "False");
+  const bool juneStart = period.Nr >= 1 && MonthOf(period.LowerBound) == 6 && DayOf(period.LowerBound) == 1;
+  set("TransfertCP", juneStart ? "True" : "False");
+  set("Number", IntToStr(period.Nr));
+  asStored("UsePlanning", "False");
+  asStored("Vacances", "False");
+  if (adminYear <= 2022) {
+    static const char *const older[][2] = {
+        {"Abattement", "8.00"},           {"ForfaitGmp", "0"},
+        {"LimitationSalaireDeBaseTempsPlein", "False"}, {"MajorationNuitDifferente", "False"},
+        {"NbrOfSalarie", "10"},           {"PlafondSS", "0"},
+        {"PrimeExperienceSiConges", "False"}, {"PrimeTransport", "0"},
+        {"RMI", "0"},                     {"RecalculHrsSup", "False"},
+        {"Reductiontransport", "False"},  {"SalaireCharniereGmp", "0"},
+        {"TXReductionEmployeur", "0.50"}, {"HSMIC", "0"}};
+    for (const auto &a : older)
+      asStored(a[0], a[1]);
+  }
+}
+
+} // namespace
+
+TPeriodSet BuildWagePeriods(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end, int scheme,
+                            TDateTime splitDate, const std::string &sourceDatabaseName, int payDay,
+                            bool payAfterPeriod) {
+  const std::string source = sourceDatabaseName.empty() ? conversion.DatabaseName : sourceDatabaseName;
+  const std::string country = tl::session::ReadEmployerCountryCode(source);
+  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  if (set.empty())
+    throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
+  // Both lists are read before anything is deleted, so the rebuild can carry their attributes.
+  const std::vector<TWagePeriodRecord> before = ReadWagePeriods(source);
+  const std::vector<TWagePeriodRecord> stored =
+      source == conversion.DatabaseName ? before : ReadWagePeriods(conversion.DatabaseName);
+  const int adminYear = tl::db::CurrentAdministrationYear();
+  const std::string &db = conversion.DatabaseName;
+
+  tl::session::TTransactionScope tr(db);
+  Exec(db, "delete from TBL_WAGE_PERIOD_ATTRIBUTES");
+  Exec(db, "delete from TBL_WAGE_PERIODS");
+
+  TWagePeriodRecord zero;
+  zero.Id = zero.Nr = 0;
+  zero.Description = country == "FR" ? "P\xC3\xA9riode initiale" : "Cumulatie";
+  zero.LowerBound = zero.DeclarationLowerBound = DateOf(conversion.InitialWageFrom);
+  zero.UpperBound = zero.DeclarationUpperBound = DateOf(conversion.InitialWageUntil);
+  zero.PayDate = zero.UpperBound + payDay;
+  if (country == "FR")
+    FrenchAttributes(zero, stored, adminYear);
+  SaveWagePeriod(db, zero);
+
+  for (size_t i = 0; i < set.size(); ++i) {
+    TWagePeriodRecord p;
+    p.Id = p.Nr = static_cast<int>(i) + 1;
+    p.LowerBound = p.DeclarationLowerBound = set[i].first;
+    p.UpperBound = p.DeclarationUpperBound = set[i].second;
+    p.Description = scheme == 0 ? MonthName(MonthOf(set[i].first)) + " " + IntToStr(YearOf(set[i].first))
+                                : "Periode " + IntToStr(p.Nr) + " " + D(set[i].first) + " " +
+                                      tl::db::TranslateTextVia("tot") + " " + D(set[i].second);
+    p.PayDate = WagePayDate(set[i], payDay, payAfterPeriod);
+    if (country == "FR") {
+      FrenchAttributes(p, stored, adminYear);
+    } else if (country == "NL") {
+      for (const TWagePeriodRecord &b : before)
+        if (b.Nr == p.Nr) {
+          p.Attributes = b.Attributes;
+          break;
+        }
+    }
+    SaveWagePeriod(db, p);
+  }
+  BuildCalculationPeriods(conversion, start, end, scheme, splitDate, payAfterPeriod);
+  tr.Commit();
+  return set;
+}
+
+namespace {
+Variant ScalarOn(const std::string &db, const std::string &sql) {
+  auto q = NewQuery(db);
+  q->SQL()->SetText(sql);
+  q->Open();
+  return q->IsEmpty() || q->Fields()[0]->IsNull() ? Variant() : q->Fields()[0]->AsVariant();
+}
+} // namespace
+
+TDM_Perioden::TDM_Perioden(const std::string &db) {
+  if (ScalarOn(db, "select count(*) from INDL_DAGEN").AsInteger() > 0)
+    return;
+  Variant first = ScalarOn(db, "select min(PI_DATUM_BEGIN_PERIODE) from TBL_BEREKENING_PERIODE_INDELING");
+  Variant last = ScalarOn(db, "select max(PI_DATUM_EINDE_PERIODE) from TBL_BEREKENING_PERIODE_INDELING");
+  if (first.IsNullOrEmpty() || last.IsNullOrEmpty())
+    return; // no wage year to divide yet
+  const TDateTime start = DateOf(first.AsDateTime()), end = DateOf(last.AsDateTime());
+  // Day numbers of the year: day 1 is the start.
+  auto dayDate = [&](int n) { return start + n - 1; };
+  TAnnualConversionPeriod c;
+  c.DatabaseName = db;
+  tl::session::TTransactionScope tr(db);
+  TPeriodSet days;
+  CutDays(days, start, end, 1, rKeep);
+  WriteDivisionTable(c, "INDL_DAGEN", days, {});
+  WriteDivisionTable(c, "INDL_JAAR", {{start, end}}, {});
+  auto clamp = [&](TPeriod p) {
+    p.second = std::min(p.second, end);
+    return p;
+  };
+  TPeriodSet weeks, fourWeeks;
+  // At most 53 weeks and 14 four-week periods; a period that would begin after the year's
+  // end is left out and the last one ends on it.
+  for (int n = 1; n <= 53 && dayDate((n - 1) * 7 + 1) <= end; ++n)
+    weeks.push_back(clamp({dayDate((n - 1) * 7 + 1), dayDate(n * 7 + 1) - 1}));
+  for (int n = 1; n <= 14 && dayDate((n - 1) * 28 + 1) <= end; ++n)
+    fourWeeks.push_back(clamp({dayDate((n - 1) * 28 + 1), dayDate(n * 28 + 1) - 1}));
+  WriteDivisionTable(c, "INDL_WEKEN", weeks, {});
+  WriteDivisionTable(c, "INDL_4WEKEN", fourWeeks, {});
+  // Calendar months of the year; the first begins on the start and the last ends on the end.
+  const int y = YearOf(end);
+  auto monthly = [&](int len, int count) {
+    TPeriodSet set;
+    for (int n = 1; n <= count; ++n)
+      set.push_back({EncodeDate(y, (n - 1) * len + 1, 1), IncMonth(EncodeDate(y, (n - 1) * len + 1, 1), len) - 1});
+    set.front().first = start;
+    set.back().second = end;
+    return set;
+  };
+  WriteDivisionTable(c, "INDL_MAANDEN", monthly(1, 12), {});
+  WriteDivisionTable(c, "INDL_KWARTAAL", monthly(3, 4), {});
+  WriteDivisionTable(c, "INDL_HALFJAAR", monthly(6, 2), {});
+  tr.Commit();
+  FFilled = true;
 }

@@ -44,3 +44,39 @@ TPeriodSet BuildCalculationPeriods(const TAnnualConversionPeriod &conversion, TD
 TDateTime WagePayDate(const TPeriod &period, int payDay, bool payAfterPeriod);
 // "Januari" .. "December", translated.
 std::string MonthName(int month);
+
+// One wage period of the tax-period payroll model with its attribute tree, as a flat list of
+// attribute names (without "Attributes.") and expression texts. HasTree is false for a period
+// that has no tree at all.
+struct TWagePeriodRecord {
+  int Id = 0, Nr = 0;
+  std::string Description;
+  TDateTime LowerBound = 0, UpperBound = 0, DeclarationLowerBound = 0, DeclarationUpperBound = 0, PayDate = 0;
+  bool HasTree = true;
+  std::vector<std::pair<std::string, std::string>> Attributes;
+  // The text of the attribute, or the default when the period has no such attribute.
+  std::string Attribute(const std::string &name, const std::string &fallback) const;
+};
+// The wage periods of a database in number order.
+std::vector<TWagePeriodRecord> ReadWagePeriods(const std::string &databaseName);
+// Writes one wage period: the row of its identifier is replaced, its attributes rewritten.
+void SaveWagePeriod(const std::string &databaseName, const TWagePeriodRecord &period);
+
+// Rewrites the wage periods and the calculation periods of the conversion's database in one
+// transaction. The Dutch attribute trees are carried over per period number from the wage
+// periods of sourceDatabaseName (the open administration), the French attributes per
+// identifier from the periods the conversion's database held before the rebuild.
+TPeriodSet BuildWagePeriods(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end, int scheme,
+                            TDateTime splitDate, const std::string &sourceDatabaseName, int payDay,
+                            bool payAfterPeriod);
+
+// Fills the calendar division tables from the calculation periods when INDL_DAGEN is empty.
+class TDM_Perioden {
+public:
+  explicit TDM_Perioden(const std::string &databaseName = "Quorvanel");
+  // Whether the creation filled the tables.
+  bool Filled() const { return FFilled; }
+
+private:
+  bool FFilled = false;
+};

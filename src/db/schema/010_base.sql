@@ -66,6 +66,8 @@ CREATE TABLE TBL_WERKGEVER_NAW (
 );
 
 CREATE GENERATOR GN_DESCRIPTIONS;
+/* The description items number their rows from this one; the name is as the program has always spelled it. */
+CREATE GENERATOR GN_DESCRIPTOINS;
 CREATE TABLE TBL_DESCRIPTIONS (
   DS_ID INTEGER NOT NULL,
   DS_GROUP VARCHAR(20),

@@ -19,6 +19,22 @@ void Abort() { throw EAbort("Operation aborted"); }
 
 // ---------------------------------------------------------------- format settings
 
+namespace {
+
+void SetCalendarNames(TFormatSettings &fs, const char *const (&longMonths)[12], const char *const (&shortMonths)[12],
+                      const char *const (&longDays)[7], const char *const (&shortDays)[7]) {
+  for (int i = 0; i < 12; ++i) {
+    fs.LongMonthNames[i] = longMonths[i];
+    fs.ShortMonthNames[i] = shortMonths[i];
+  }
+  for (int i = 0; i < 7; ++i) {
+    fs.LongDayNames[i] = longDays[i];
+    fs.ShortDayNames[i] = shortDays[i];
+  }
+}
+
+} // namespace
+
 TFormatSettings TFormatSettings::Dutch() {
   TFormatSettings fs;
   fs.DecimalSeparator = ',';
@@ -40,14 +56,7 @@ TFormatSettings TFormatSettings::Dutch() {
                                  "jul", "aug", "sep", "okt", "nov", "dec"};
   const char *longDays[7] = {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
   const char *shortDays[7] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-  for (int i = 0; i < 12; ++i) {
-    fs.LongMonthNames[i] = longMonths[i];
-    fs.ShortMonthNames[i] = shortMonths[i];
-  }
-  for (int i = 0; i < 7; ++i) {
-    fs.LongDayNames[i] = longDays[i];
-    fs.ShortDayNames[i] = shortDays[i];
-  }
+  SetCalendarNames(fs, longMonths, shortMonths, longDays, shortDays);
   return fs;
 }
 
@@ -72,14 +81,7 @@ TFormatSettings TFormatSettings::English() {
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const char *longDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   const char *shortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  for (int i = 0; i < 12; ++i) {
-    fs.LongMonthNames[i] = longMonths[i];
-    fs.ShortMonthNames[i] = shortMonths[i];
-  }
-  for (int i = 0; i < 7; ++i) {
-    fs.LongDayNames[i] = longDays[i];
-    fs.ShortDayNames[i] = shortDays[i];
-  }
+  SetCalendarNames(fs, longMonths, shortMonths, longDays, shortDays);
   return fs;
 }
 

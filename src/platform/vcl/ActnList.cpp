@@ -36,6 +36,18 @@ void TBasicAction::RegisterClient(TComponent *client) {
 void TBasicAction::UnRegisterClient(TComponent *client) {
   FClients.erase(std::remove(FClients.begin(), FClients.end(), client), FClients.end());
 }
+bool TBasicAction::Relink(TBasicAction *&slot, TBasicAction *to, TComponent *client) {
+  if (to == slot) return false;
+  if (slot) {
+    slot->UnRegisterClient(client);
+    slot->RemoveFreeNotification(client);
+  }
+  slot = to;
+  if (!to) return false;
+  to->RegisterClient(client);
+  to->FreeNotification(client);
+  return true;
+}
 void TBasicAction::Change() {
   for (auto *c : std::vector<TComponent *>(FClients)) {
     if (auto *ctl = dynamic_cast<TControl *>(c)) ctl->ActionChanged();

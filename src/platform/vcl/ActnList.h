@@ -25,6 +25,9 @@ public:
   void RegisterClient(TComponent *client);
   void UnRegisterClient(TComponent *client);
   const std::vector<TComponent *> &Clients() const { return FClients; }
+  // Moves a client's link (slot) from its action to another one; true when it now shows a new
+  // action and so should take over its state.
+  static bool Relink(TBasicAction *&slot, TBasicAction *to, TComponent *client);
 
 protected:
   void Change();

@@ -58,11 +58,7 @@ void *TSpeedButton::CreateWidget(void *parentWidget) {
   auto *b = new QToolButton(static_cast<QWidget *>(parentWidget));
   b->setFocusPolicy(Qt::NoFocus);
   QObject::connect(b, &QToolButton::clicked, b, [this] {
-    try {
-      Click();
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { Click(); });
     Changed(chOther);
   });
   return b;

@@ -55,11 +55,7 @@ void *TCheckListBox::CreateWidget(void *parentWidget) {
     int row = lw->row(item);
     Qt::CheckState want = State(row) == cbChecked ? Qt::Checked : State(row) == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
     if (item->checkState() == want) return;
-    try {
-      UserToggle(row);
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { UserToggle(row); });
   });
   return lw;
 }

@@ -257,11 +257,7 @@ void *TPageControl::CreateWidget(void *parentWidget) {
   FPageArea = area;
   QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int i) {
     if (FSyncing || i < 0) return;
-    try {
-      UserSelectTab(i);
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { UserSelectTab(i); });
   });
   return w;
 }
@@ -418,11 +414,7 @@ void *TToolButton::CreateWidget(void *parentWidget) {
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
   QObject::connect(b, &QToolButton::clicked, b, [this] {
-    try {
-      Click();
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { Click(); });
     Changed(chOther);
   });
   return b;
@@ -657,11 +649,7 @@ void *TMonthCalendar::CreateWidget(void *parentWidget) {
   auto *c = new QCalendarWidget(static_cast<QWidget *>(parentWidget));
   QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) {
     if (FSyncing) return;
-    try {
-      UserClickDate(FromQDate(d));
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { UserClickDate(FromQDate(d)); });
   });
   QObject::connect(c, &QCalendarWidget::activated, c, [this](QDate) { DblClick(); });
   return c;

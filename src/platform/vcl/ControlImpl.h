@@ -13,6 +13,7 @@
 // with the control. tl::vcl::ExistingWidget(control) gives the widget later (nullptr before the
 // control was first shown).
 
+#include <functional>
 #include <string>
 
 #include "platform/vcl/CanvasImpl.h"
@@ -46,6 +47,10 @@ void BindWidget(QWidget *w, TControl *c);
 
 // Installs the event filter that turns native input into the control's events.
 void InstallInputFilter(QWidget *w, TControl *c);
+
+// Runs what a native signal asks of a control. A signal has no caller to pass an exception
+// on to, so it goes to the application's handler as one from the control.
+void RunGuarded(TControl *c, const std::function<void()> &action);
 
 QString QStr(const std::string &s);
 std::string StdStr(const QString &s);

@@ -287,17 +287,7 @@ void TControl::SetTransparent(bool t) {
 }
 
 void TControl::SetAction(TBasicAction *a) {
-  if (a == FAction) return;
-  if (FAction) {
-    FAction->UnRegisterClient(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = a;
-  if (a) {
-    a->RegisterClient(this);
-    a->FreeNotification(this);
-    ActionChanged();
-  }
+  if (TBasicAction::Relink(FAction, a, this)) ActionChanged();
 }
 
 void TControl::ActionChanged() {

@@ -165,17 +165,7 @@ void TMenuItem::SetShortCut(TShortCut s) {
 }
 
 void TMenuItem::SetAction(TBasicAction *a) {
-  if (a == FAction) return;
-  if (FAction) {
-    FAction->UnRegisterClient(this);
-    FAction->RemoveFreeNotification(this);
-  }
-  FAction = a;
-  if (a) {
-    a->RegisterClient(this);
-    a->FreeNotification(this);
-    ActionChanged();
-  }
+  if (TBasicAction::Relink(FAction, a, this)) ActionChanged();
 }
 
 void TMenuItem::ActionChanged() {

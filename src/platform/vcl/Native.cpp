@@ -31,6 +31,14 @@ namespace tl::vcl {
 QString QStr(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string StdStr(const QString &s) { return s.toUtf8().toStdString(); }
 
+void RunGuarded(TControl *c, const std::function<void()> &action) {
+  try {
+    action();
+  } catch (...) {
+    Application->HandleException(c);
+  }
+}
+
 void BindWidget(QWidget *w, TControl *c) {
   if (w) w->setProperty("tlControl", QVariant::fromValue<void *>(c));
 }

@@ -395,11 +395,7 @@ void TButton::Click() {
 void *TButton::CreateWidget(void *parentWidget) {
   auto *b = new QPushButton(static_cast<QWidget *>(parentWidget));
   QObject::connect(b, &QPushButton::clicked, b, [this] {
-    try {
-      Click();
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { Click(); });
   });
   return b;
 }
@@ -434,11 +430,7 @@ void *TCustomCheckBox::CreateWidget(void *parentWidget) {
   auto *cb = new QCheckBox(static_cast<QWidget *>(parentWidget));
   QObject::connect(cb, &QCheckBox::clicked, cb, [this] {
     if (FSyncing) return;
-    try {
-      Toggle();
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { Toggle(); });
     Changed(chOther);
   });
   return cb;
@@ -475,11 +467,7 @@ void *TRadioButton::CreateWidget(void *parentWidget) {
   rb->setAutoExclusive(false);
   QObject::connect(rb, &QRadioButton::clicked, rb, [this] {
     if (FSyncing) return;
-    try {
-      SetChecked(true);
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { SetChecked(true); });
     Changed(chOther);
   });
   return rb;
@@ -603,11 +591,7 @@ void *TCustomComboBox::CreateWidget(void *parentWidget) {
   cb->setEditable(FStyle == csDropDown || FStyle == csSimple);
   QObject::connect(cb, qOverload<int>(&QComboBox::activated), cb, [this](int i) {
     if (FSyncing) return;
-    try {
-      UserSelect(i);
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { UserSelect(i); });
   });
   if (cb->lineEdit())
     QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [this](const QString &t) {
@@ -721,11 +705,7 @@ void *TCustomListBox::CreateWidget(void *parentWidget) {
   auto *lw = new QListWidget(static_cast<QWidget *>(parentWidget));
   QObject::connect(lw, &QListWidget::itemPressed, lw, [this, lw](QListWidgetItem *item) {
     if (FSyncing) return;
-    try {
-      UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt()));
-    } catch (...) {
-      Application->HandleException(this);
-    }
+    RunGuarded(this, [&] { UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt())); });
   });
   QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this](QListWidgetItem *) { DblClick(); });
   return lw;

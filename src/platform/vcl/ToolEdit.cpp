@@ -116,11 +116,7 @@ void *TButtonEdit::CreateWidget(void *parentWidget) {
     b->setProperty("tlButtonIndex", i);
     layout->addWidget(b);
     QObject::connect(b, &QToolButton::clicked, b, [this, i] {
-      try {
-        ButtonClick(i);
-      } catch (...) {
-        Application->HandleException(this);
-      }
+      RunGuarded(this, [&] { ButtonClick(i); });
     });
   }
   return frame;

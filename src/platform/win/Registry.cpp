@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/rtl/Classes.h"
 #include "platform/win/Folders.h"
@@ -113,6 +114,15 @@ bool PlaceCopy(Node &root, const Node &source, const std::vector<std::string> &p
   return true;
 }
 
+// Creates the keys of the path that the file does not hold yet (it is written only then).
+void CreateKeyPath(const std::string &file, const std::vector<std::string> &path) {
+  tl::reg::ModifyTree(file, [&](Node &root) {
+    bool created = false;
+    ForceKey(root, path, created);
+    return created;
+  });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TRegistry
@@ -160,11 +170,7 @@ bool TRegistry::OpenKey(const std::string &key, bool canCreate) {
   }
   if (!canCreate || !(FAccess & KEY_CREATE_SUB_KEY))
     return false;
-  tl::reg::ModifyTree(file, [&](Node &root) {
-    bool created = false;
-    ForceKey(root, path, created);
-    return created;
-  });
+  CreateKeyPath(file, path);
   ChangeKey(std::move(path), false);
   return true;
 }
@@ -189,11 +195,7 @@ bool TRegistry::CreateKey(const std::string &key) {
     return true;
   if (!(FAccess & KEY_CREATE_SUB_KEY))
     throw ERegistryException("Failed to create key " + key);
-  tl::reg::ModifyTree(file, [&](Node &root) {
-    bool created = false;
-    ForceKey(root, path, created);
-    return created;
-  });
+  CreateKeyPath(file, path);
   return true;
 }
 
@@ -219,26 +221,38 @@ void TRegistry::CheckWritable(const std::string &name) const {
     SetDataFailed(name);
 }
 
-bool TRegistry::DeleteValue(const std::string &name) {
-  if (FCurrentKey == 0 || FCurrentReadOnly || !(FAccess & KEY_SET_VALUE))
+namespace {
+
+// Applies a change to the values of the open key, when it may be written and still exists; true
+// when the change was made (and saved).
+bool ModifyOpenKey(bool writable, HKEY root, const std::vector<std::string> &path,
+                   const std::function<bool(Node &key)> &change) {
+  if (!writable)
     return false;
-  std::string file = RootFile(FRootKey);
+  std::string file = RootFile(root);
   if (file.empty())
     return false;
-  bool deleted = false;
-  tl::reg::ModifyTree(file, [&](Node &root) {
-    Node *key = root.Find(FCurrentPath);
-    if (!key)
-      return false;
-    for (auto it = key->Values.begin(); it != key->Values.end(); ++it)
-      if (tl::reg::SameName(it->Name, name)) {
-        key->Values.erase(it);
-        deleted = true;
-        return true;
-      }
-    return false;
+  bool done = false;
+  tl::reg::ModifyTree(file, [&](Node &tree) {
+    Node *key = tree.Find(path);
+    done = key && change(*key);
+    return done;
   });
-  return deleted;
+  return done;
+}
+
+} // namespace
+
+bool TRegistry::DeleteValue(const std::string &name) {
+  return ModifyOpenKey(FCurrentKey != 0 && !FCurrentReadOnly && (FAccess & KEY_SET_VALUE), FRootKey, FCurrentPath,
+                       [&](Node &key) {
+                         for (auto it = key.Values.begin(); it != key.Values.end(); ++it)
+                           if (tl::reg::SameName(it->Name, name)) {
+                             key.Values.erase(it);
+                             return true;
+                           }
+                         return false;
+                       });
 }
 
 bool TRegistry::KeyExists(const std::string &key) {
@@ -401,25 +415,15 @@ bool TRegistry::MoveKey(const std::string &oldName, const std::string &newName, 
 }
 
 bool TRegistry::RenameValue(const std::string &oldName, const std::string &newName) {
-  if (FCurrentKey == 0 || FCurrentReadOnly || !(FAccess & KEY_SET_VALUE))
-    return false;
-  std::string file = RootFile(FRootKey);
-  if (file.empty())
-    return false;
-  bool done = false;
-  tl::reg::ModifyTree(file, [&](Node &root) {
-    Node *key = root.Find(FCurrentPath);
-    if (!key)
-      return false;
-    Value *v = key->FindValue(oldName);
-    Value *existing = key->FindValue(newName);
-    if (!v || (existing && existing != v))
-      return false;
-    v->Name = newName;
-    done = true;
-    return true;
-  });
-  return done;
+  return ModifyOpenKey(FCurrentKey != 0 && !FCurrentReadOnly && (FAccess & KEY_SET_VALUE), FRootKey, FCurrentPath,
+                       [&](Node &key) {
+                         Value *v = key.FindValue(oldName);
+                         Value *existing = key.FindValue(newName);
+                         if (!v || (existing && existing != v))
+                           return false;
+                         v->Name = newName;
+                         return true;
+                       });
 }
 
 // ---------------------------------------------------------------- values

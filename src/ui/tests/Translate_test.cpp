@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/objects/docUserMessaging.h"
+#include "platform/win/Messages.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +139,72 @@ TEST(TextTranslators, AmpersandsAndMultipleDatabases) {
   EXPECT_EQ(t.Translated("Save"), "Opslaan") << "English texts are now the keys";
 }
 
+// What a translation monitor window receives, one notification per recorded item.
+struct MonitorRecord {
+  std::vector<WPARAM> Items;
+  std::vector<LPARAM> Values;
+  std::string Key, Result;
+  bool Found = false;
+  TdocTranslationDB *Db = nullptr;
+};
+
+TEST(TranslationMonitor, ReceivesFoundAndMissingKeysButNotHandedOutTranslations) {
+  const std::string a = WriteTdb("m.tdb", "[Header]\r\nVersion=1.0.2\r\nCompression=None\r\nLanguages=nl_NL,en_US\r\n"
+                                          "BaseLanguage=nl_NL\r\n[Sentences]\r\n'Opslaan','Final','Save','Final';\r\n");
+  TdocMultiTranslate t(nullptr, Rdb(), {a});
+  t.LoadRegion("en", "US");
+  std::vector<MonitorRecord> records;
+  MonitorRecord current;
+  HWND monitor = tl::AllocateHWnd([&](UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    if (msg != WM_TRANSLATION_NOTIFY)
+      return 0;
+    current.Items.push_back(w);
+    current.Values.push_back(l);
+    if (w == 0)
+      current.Found = l == 1;
+    if (w == 1)
+      current.Key = reinterpret_cast<const char *>(l);
+    if (w == 2 && l)
+      current.Result = reinterpret_cast<const char *>(l);
+    if (w == 3)
+      current.Db = reinterpret_cast<TdocTranslationDB *>(l);
+    if (w == 6) {
+      records.push_back(current);
+      current = MonitorRecord();
+    }
+    return 0;
+  });
+  EXPECT_EQ(t.Translated("Opslaan"), "Save");
+  EXPECT_TRUE(records.empty()) << "no monitor open";
+
+  TranslationMonitorWindow = monitor;
+  t.SetMarkUnfound(true);
+  EXPECT_EQ(t.Translated("Opslaan"), "Save");
+  EXPECT_EQ(t.Translated("Onbekend"), "# Onbekend");
+  EXPECT_EQ(t.Translated("Save"), "# Save"); // a translation handed out: not reported as missing
+  t.LoadRegion("nl", "NL");
+  EXPECT_EQ(t.Translated("Anders"), "Anders"); // the base region returns at once
+  TranslationMonitorWindow = 0;
+  tl::DeallocateHWnd(monitor);
+
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<WPARAM> order = {0, 2, 3, 4, 5, 1, 6};
+  EXPECT_EQ(records[0].Items, order);
+  EXPECT_TRUE(records[0].Found);
+  EXPECT_EQ(records[0].Key, "Opslaan");
+  EXPECT_EQ(records[0].Result, "Save");
+  ASSERT_NE(records[0].Db, nullptr);
+  EXPECT_NE(records[0].Values[3], 0); // entry and sentence
+  EXPECT_NE(records[0].Values[4], 0);
+  EXPECT_EQ(records[1].Items, order);
+  EXPECT_FALSE(records[1].Found);
+  EXPECT_EQ(records[1].Key, "Onbekend");
+  EXPECT_EQ(records[1].Values[1], 0); // no result
+  EXPECT_EQ(records[1].Values[2], 0);
+  EXPECT_EQ(records[1].Values[3], 0);
+  EXPECT_EQ(records[1].Values[4], 0);
+}
+
 class RunTimeTranslator : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -180,7 +249,27 @@ TEST_F(RunTimeTranslator, UserMessagesTranslateWhateverTheMachineLanguage) {
   EXPECT_EQ(fr, "Paramètre incorrect pour le numéro local !");
   EXPECT_EQ(tl::db::TranslateUserMessageVia("Error"), "Erreur");
   EXPECT_EQ(GetTranslator().GetModuleTranslate(miWage), TextTranslator);
-  EXPECT_THROW(GetTranslator().AddModule(miMsgEng, nullptr), EG11nException);
+  TdocCustomTranslate *first = GetTranslator().GetModuleTranslate(miMsgEng);
+  try {
+    GetTranslator().AddModule(miMsgEng, nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const EG11nException &e) {
+    EXPECT_EQ(std::string(e.what()), "A translator already exists for module UserMessagesEng");
+  }
+  EXPECT_EQ(GetTranslator().GetModuleTranslate(miMsgEng), first) << "the first translator stays";
+  // A module without translation files gets a message and no translator.
+  struct Catch : IdocUserMessagePresenter {
+    std::vector<std::string> Texts;
+    void Present(TdocMessage *m, const TdocMessageTypeConfig *, IdocTranslator *, uint8_t, bool) override {
+      Texts.push_back(m->Text());
+    }
+  } shown;
+  IdocUserMessagePresenter *before = GetUserMessagePresenter();
+  SetUserMessagePresenter(&shown);
+  GetTranslator().AddModule(miWage, nullptr);
+  SetUserMessagePresenter(before);
+  EXPECT_FALSE(GetTranslator().HasModule(miWage));
+  EXPECT_EQ(shown.Texts, std::vector<std::string>{"No translator available for module Wage"});
 }
 
 TEST_F(RunTimeTranslator, HooksCarryTranslationsToTheOtherLayers) {

@@ -12,6 +12,7 @@
 #include "core/objects/AlgFiles.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/win/ShellRecorder.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ struct Boxes {
   ~Boxes() { tl::SetUtilityMessageBox(Previous); }
 };
 
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("objA_files_" + std::to_string(getpid()));
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
+struct TempDir : tl::test::TempFolder {
+  TempDir() : TempFolder("objA_files_") {}
 };
 
 } // namespace

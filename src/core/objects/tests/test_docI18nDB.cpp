@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/objects/docI18nDB.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -26,19 +27,8 @@ struct Sink : IdocMessageSink {
   }
 };
 
-struct TempFiles {
-  fs::path dir;
-  TempFiles() {
-    dir = fs::temp_directory_path() / ("objA_tdb_" + std::to_string(getpid()) + "_" +
-                                       std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir);
-  }
-  ~TempFiles() { fs::remove_all(dir); }
-  std::string Write(const std::string &name, const std::string &content) const {
-    std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
+struct TempFiles : tl::test::TempFolder {
+  TempFiles() : TempFolder("objA_tdb_") {}
 };
 
 std::string Read(const std::string &path) {
@@ -149,7 +139,7 @@ TEST(TranslationDatabase, DamagedFilesAreRefusedWithTheirMessages) {
   EXPECT_THROW(TdocTranslationDB(f, &sink), EdocI18nDBError);
   EXPECT_NE(sink.TextOf(999941).find("bad.tdb(7): Incorrect number of translations in data part."), std::string::npos)
       << sink.TextOf(999941);
-  EXPECT_THROW(TdocTranslationDB((files.dir / "missing.tdb").string(), nullptr), EFOpenError);
+  EXPECT_THROW(TdocTranslationDB((files.path / "missing.tdb").string(), nullptr), EFOpenError);
 }
 
 TEST(TranslationDatabase, FailedReloadKeepsWhatWasLoaded) {
@@ -176,7 +166,7 @@ TEST(TranslationDatabase, SaveAndReadBackGiveTheSameDatabase) {
     auto *r = static_cast<TdocSentencesItem *>(db.Sentences()->GetItemAt(i));
     while (r->Translations()->GetCount() < 3) r->Translations()->Add(new TdocSentenceItem("", ""));
   }
-  std::string saved = (files.dir / "saved.tdb").string();
+  std::string saved = (files.path / "saved.tdb").string();
   db.Save(saved);
   std::string text = Read(saved);
   EXPECT_EQ(text.substr(0, text.find("[Sentences]")),

@@ -5,20 +5,14 @@
 #include <sstream>
 
 #include "core/objects/docLog.h"
+#include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("objA_log_" + std::to_string(getpid()) + "_" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string File(const std::string &name) const { return (path / name).string(); }
+struct TempDir : tl::test::TempFolder {
+  TempDir() : TempFolder("objA_log_") {}
 };
 
 std::string ReadFile(const std::string &name) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/objects/docRegionDB.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -15,19 +16,8 @@ struct Sink : IdocMessageSink {
   bool Has(int n) const { return std::find(Numbers.begin(), Numbers.end(), n) != Numbers.end(); }
 };
 
-struct TempFiles {
-  fs::path dir;
-  TempFiles() {
-    dir = fs::temp_directory_path() / ("objA_rdb_" + std::to_string(getpid()) + "_" +
-                                       std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir);
-  }
-  ~TempFiles() { fs::remove_all(dir); }
-  std::string Write(const std::string &name, const std::string &content) const {
-    std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
+struct TempFiles : tl::test::TempFolder {
+  TempFiles() : TempFolder("objA_rdb_") {}
 };
 
 const std::string Header = "[Header]\nVersion=1.0.0\nCompression=None\n";
@@ -115,7 +105,7 @@ TEST(RegionDatabase, SaveAndReadBack) {
   TempFiles files;
   std::string f = files.Write("regions.rdb", Good);
   TdocRegionDB db(f, nullptr);
-  std::string saved = (files.dir / "saved.rdb").string();
+  std::string saved = (files.path / "saved.rdb").string();
   db.Save(saved);
   TdocRegionDB back(saved, nullptr);
   EXPECT_EQ(back.Regions()->NamesText(), "fr_BE, nl_NL");

@@ -71,34 +71,60 @@ TEST_F(OpenAdministration, OpensWithTheMachineSettingsAndRecordsLoadDb) {
   EXPECT_EQ(MachineConfiguration().DatabaseFileName, copy);
 }
 
-TEST_F(OpenAdministration, AnAdministrationOfAnotherYearIsRefusedAndLeftClosed) {
+// The year sits on the newest version row; the creator leaves it empty until the wage year is
+// initialised, and such an administration opens in any program year.
+TEST_F(OpenAdministration, TheYearCheckRefusesAnotherYearAndOpensTheSameOrNone) {
   std::string copy = CopyTemplateAdministration("year");
-  {
+  auto setYear = [&](const char *value) {
     TUniConnection c;
     c.SetDatabase(copy);
     c.SetUsername("SYSDBA");
     c.SetLoginPrompt(false);
     c.Connect();
-    c.ExecSQL("alter table TBL_VERSION add JAARTAL integer");
-    c.ExecSQL("update TBL_VERSION set JAARTAL = 2023");
+    c.ExecSQL(std::string("update TBL_VERSION set JAARTAL = ") + value);
     c.Disconnect();
-  }
+  };
   MachineConfiguration().NetworkMode = false;
   MachineConfiguration().LogonPresent = false;
-  MachineConfiguration().DatabaseFileName = "voor";
   TUniQvConnection *before = FindConnection(DefaultDatabaseName);
-  TAdministrationOpener o;
-  o.ProgramYear = 2024;
-  try {
-    o.OpenAdministration(copy);
-    FAIL() << "no error";
-  } catch (const EAdministrationOpenError &e) {
-    EXPECT_NE(std::string(e.what()).find("2023"), std::string::npos);
+  GlobalSession().SetValue("LOADDB", Variant());
+  struct Case {
+    const char *stored;
+    int programYear;
+    const char *message; // empty: opens
+  } cases[] = {
+      {"2024", 2023, "Il n'est pas possible d'ouvrir une base 2024 avec une application 2023. L'application va se fermer."},
+      {"2023", 2024, "De administratie is van het jaar 2023; open deze met het programma van 2023."},
+      {"2024", 2024, ""},
+      {"null", 2024, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " in " + std::to_string(c.programYear));
+    setYear(c.stored);
+    MachineConfiguration().DatabaseFileName = "voor";
+    TAdministrationOpener o;
+    o.ProgramYear = c.programYear;
+    if (*c.message) {
+      try {
+        o.OpenAdministration(copy);
+        ADD_FAILURE() << "no error";
+      } catch (const EAdministrationOpenError &e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+      EXPECT_EQ(o.Connection(), nullptr);
+      EXPECT_EQ(FindConnection(DefaultDatabaseName), before);
+      EXPECT_EQ(MachineConfiguration().DatabaseFileName, "voor");
+      EXPECT_EQ(GlobalSession().GetValue("LOADDB").AsString(), "");
+    } else {
+      o.OpenAdministration(copy);
+      EXPECT_NE(o.Connection(), nullptr);
+      EXPECT_EQ(MachineConfiguration().DatabaseFileName, copy);
+      GlobalSession().SetValue("LOADDB", Variant());
+    }
   }
-  EXPECT_EQ(o.Connection(), nullptr);
-  EXPECT_EQ(FindConnection(DefaultDatabaseName), before);
-  EXPECT_EQ(MachineConfiguration().DatabaseFileName, "voor");
-  o.ProgramYear = 2023;
-  o.OpenAdministration(copy);
-  EXPECT_NE(o.Connection(), nullptr);
+}
+
+TEST_F(OpenAdministration, TheCreatorLeavesTheYearOfTheVersionRowEmpty) {
+  EXPECT_EQ(Scalar("select count(*) from TBL_VERSION where JAARTAL is null").AsInteger(), 1);
+  EXPECT_EQ(Scalar("select count(*) from TBL_VERSION").AsInteger(), 1);
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "SessionFixture.h"
@@ -75,6 +76,95 @@ TEST_F(Settings, OptionsWriteBackOnlyWhatWasChanged) {
   } // both destroyed: each writes its own change only
   EXPECT_EQ(Scalar("select QV_LNSTRK_MODEL from TBL_QUORVANEL").AsInteger(), 7);
   EXPECT_EQ(Scalar("select QV_TELEBANK_PAD from TBL_QUORVANEL").AsString(), "/bank");
+}
+
+TEST_F(Settings, PayslipFlagsAreWrittenBitByBitAndUnusedBitsStayOff) {
+  Exec("update TBL_QUORVANEL set QV_LNSTRK_OPTIES = " + IntToStr((1 << 0) | (1 << 15) | (1 << 3)));
+  {
+    TDmOpties a;
+    TDmOpties b;
+    EXPECT_FALSE(a.PayslipFlag(0));
+    EXPECT_FALSE(a.PayslipFlag(15));
+    EXPECT_TRUE(a.PayslipFlag(3));
+    a.SetPayslipFlag(22, true);
+    a.SetPayslipFlag(15, true); // not a flag: ignored
+    b.SetPayslipFlag(3, false);
+    EXPECT_FALSE(b.PayslipFlag(3));
+  } // each writes only the flag it changed
+  EXPECT_EQ(Scalar("select QV_LNSTRK_OPTIES from TBL_QUORVANEL").AsInteger(), (1 << 0) | (1 << 15) | (1 << 22));
+  TDmOpties c;
+  EXPECT_TRUE(c.PayslipFlag(22));
+  EXPECT_FALSE(c.PayslipFlag(3));
+  EXPECT_FALSE(c.PayslipFlag(15));
+}
+
+TEST_F(Settings, OptionsFileNameAndGuilderAmountsAreWrittenOnRelease) {
+  {
+    TDmOpties a;
+    a.SetTelebankFile("clieop.txt");
+    a.SetEuroAmounts(false);
+    EXPECT_EQ(TDmOpties::CurrencyString(), "fl ");
+  }
+  EXPECT_EQ(Scalar("select QV_TELEBANK_BESTANDSNAAM from TBL_QUORVANEL").AsString(), "clieop.txt");
+  EXPECT_EQ(Scalar("select QV_EURO_BESTAND from TBL_QUORVANEL").AsString(), "F");
+  {
+    TDmOpties b;
+    EXPECT_FALSE(b.EuroAmounts());
+    EXPECT_EQ(b.GetTelebankFile(), "clieop.txt");
+    b.SetEuroAmounts(true);
+    EXPECT_EQ(TDmOpties::CurrencyString(), "\xE2\x82\xAC ");
+  }
+  EXPECT_EQ(Scalar("select QV_EURO_BESTAND from TBL_QUORVANEL").AsString(), "T");
+}
+
+TEST_F(Settings, HourKindOptionsGoStraightToTheirOwnColumn) {
+  struct Kind {
+    const char *column;
+    std::function<int(TDmOpties &)> get;
+    std::function<void(TDmOpties &, int)> set;
+  } kinds[] = {
+      {"QV_BONUSUREN_OPTIES", &TDmOpties::GetBonusHourOptions, &TDmOpties::SetBonusHourOptions},
+      {"QV_VSUREN_OPTIES", &TDmOpties::GetHolidayHourOptions, &TDmOpties::SetHolidayHourOptions},
+      {"QV_LHSUBUREN_OPTIES", &TDmOpties::GetSubsidisedHourOptions, &TDmOpties::SetSubsidisedHourOptions},
+      {"QV_SPAARUREN_OPTIES", &TDmOpties::GetSavingHourOptions, &TDmOpties::SetSavingHourOptions},
+      {"QV_SPECIFICATIE_UREN_OPTIES", &TDmOpties::GetHourSpecificationOptions,
+       &TDmOpties::SetHourSpecificationOptions},
+      {"QV_WG_OPTIES_1", &TDmOpties::GetEmployerOptions1, &TDmOpties::SetEmployerOptions1},
+      {"QV_GEWDAGUREN_OPTIES", &TDmOpties::GetWeightedDayHourOptions, &TDmOpties::SetWeightedDayHourOptions},
+  };
+  Exec("update TBL_QUORVANEL set QV_BONUSUREN_OPTIES = null, QV_VSUREN_OPTIES = null, QV_LHSUBUREN_OPTIES = null, "
+       "QV_SPAARUREN_OPTIES = null, QV_SPECIFICATIE_UREN_OPTIES = null, QV_WG_OPTIES_1 = null, "
+       "QV_GEWDAGUREN_OPTIES = null, QV_PREMIEUREN_OPTIES = 9");
+  TDmOpties o;
+  EXPECT_EQ(o.GetPremiumHourOptions(), 9);
+  int value = 3;
+  for (const Kind &k : kinds) {
+    SCOPED_TRACE(k.column);
+    EXPECT_EQ(k.get(o), 0); // not yet set
+    k.set(o, value);
+    EXPECT_EQ(Scalar(std::string("select ") + k.column + " from TBL_QUORVANEL").AsInteger(), value);
+    EXPECT_EQ(k.get(o), value);
+    value *= 2;
+  }
+  // Each writer touched its own column only.
+  value = 3;
+  for (const Kind &k : kinds) {
+    EXPECT_EQ(k.get(o), value) << k.column;
+    value *= 2;
+  }
+}
+
+TEST_F(Settings, LastPeriodCalculatedReadsTheHighestCalculationPeriod) {
+  Exec("delete from TBL_BEREKENING_PERIODE_INDELING");
+  TDmOpties o;
+  EXPECT_FALSE(o.LastPeriodCalculated());
+  EXPECT_TRUE(o.LastPeriodChecked());
+  Exec("insert into TBL_BEREKENING_PERIODE_INDELING (PI_PERIODENUMMER, PI_BEREKEND) values (1, 'T')");
+  Exec("insert into TBL_BEREKENING_PERIODE_INDELING (PI_PERIODENUMMER, PI_BEREKEND) values (12, 'F')");
+  EXPECT_FALSE(o.LastPeriodCalculated());
+  Exec("update TBL_BEREKENING_PERIODE_INDELING set PI_BEREKEND = 'T' where PI_PERIODENUMMER = 12");
+  EXPECT_TRUE(o.LastPeriodCalculated());
+  Exec("delete from TBL_BEREKENING_PERIODE_INDELING");
 }
 
 TEST(NewYearWindow, FifteenNovemberToFifteenFebruary) {

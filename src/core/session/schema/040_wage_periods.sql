@@ -1,0 +1,37 @@
+/* The wage periods of the tax-period payroll model, with their period attributes, and the
+   administration's year on the version rows (filled by the period initialisation of the wage
+   year; empty until then). */
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'TBL_VERSION' AND RDB$FIELD_NAME = 'JAARTAL')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE TBL_VERSION ADD JAARTAL INTEGER';
+END^
+
+SET TERM ; ^
+
+CREATE TABLE TBL_WAGE_PERIODS (
+  WP_ID INTEGER NOT NULL,
+  WP_NR INTEGER NOT NULL,
+  WP_DESCRIPTION VARCHAR(100),
+  WP_LOWER_BOUND DATE,
+  WP_UPPER_BOUND DATE,
+  WP_DECLARATION_LOWER_BOUND DATE,
+  WP_DECLARATION_UPPER_BOUND DATE,
+  WP_PAY_DATE DATE,
+  CONSTRAINT PK_TBL_WAGE_PERIODS PRIMARY KEY (WP_ID)
+);
+CREATE INDEX IDX_WAGE_PERIODS_NR ON TBL_WAGE_PERIODS (WP_NR);
+
+/* One row per attribute of a period's attribute tree ("Attributes." + name); the value is
+   the text of the attribute's expression. A period without rows has an empty tree. */
+CREATE TABLE TBL_WAGE_PERIOD_ATTRIBUTES (
+  WPA_WP_ID INTEGER NOT NULL,
+  WPA_NAME VARCHAR(60) NOT NULL,
+  WPA_VALUE VARCHAR(255),
+  CONSTRAINT PK_TBL_WAGE_PERIOD_ATTRIBUTES PRIMARY KEY (WPA_WP_ID, WPA_NAME),
+  CONSTRAINT FK_WPA_WAGE_PERIOD FOREIGN KEY (WPA_WP_ID) REFERENCES TBL_WAGE_PERIODS (WP_ID) ON DELETE CASCADE
+);

@@ -1,0 +1,100 @@
+#pragma once
+// Private to this folder: what the native table asks of a grid front end, and the calls the
+// front ends make on their native table. The widget is passed around as void* so that no
+// header names a native class.
+
+#include <string>
+
+#include "platform/vcl/Controls.h"
+
+namespace tl::grid {
+
+class GridHost {
+public:
+  virtual ~GridHost() = default;
+  virtual int HostRowCount() = 0;
+  virtual int HostColCount() = 0; // the shown columns, in shown order
+  virtual std::string HostCellText(int row, int col) = 0;
+  virtual std::string HostHeaderText(int col) = 0;
+  virtual int HostColumnWidth(int col) = 0;
+  virtual bool HostRightAligned(int col) { (void)col; return false; }
+  // A group row spans the whole width and shows its own text.
+  virtual bool HostIsGroupRow(int row) { (void)row; return false; }
+  virtual std::string HostGroupRowText(int row) { (void)row; return ""; }
+  virtual void HostToggleGroup(int row) { (void)row; }
+  // A double click on a row that folds (tree nodes); true when it did.
+  virtual bool HostToggleRow(int row) { (void)row; return false; }
+  virtual int HostCurrentRow() = 0;
+  virtual void HostCurrentChanged(int row, int col) = 0;
+  virtual void HostHeaderClicked(int col, TShiftState shift) { (void)col; (void)shift; }
+  virtual bool HostEditable(int row, int col) { (void)row; (void)col; return false; }
+  virtual bool HostSetCellText(int row, int col, const std::string &text) { (void)row; (void)col; (void)text; return false; }
+  // Paints the cell itself when the front end has an owner-draw handler (painter: QPainter*).
+  virtual bool HostOwnerDraw(void *painter, const TRect &r, int row, int col, bool selected) {
+    (void)painter; (void)r; (void)row; (void)col; (void)selected;
+    return false;
+  }
+  virtual std::string HostCellHint(int row, int col) { (void)row; (void)col; return ""; }
+  virtual void HostColumnResized(int col, int width) { (void)col; (void)width; }
+  virtual void HostColumnMoved(int from, int to) { (void)from; (void)to; }
+  virtual bool HostHasFooter() { return false; }
+  virtual std::string HostFooterText(int col) { (void)col; return ""; }
+  // The group-by box above the header; empty: no box.
+  virtual bool HostHasGroupBox() { return false; }
+  virtual std::string HostGroupBoxText() { return ""; }
+  // The filter row under the header: one text per column, typed by the user.
+  virtual bool HostHasFilterRow() { return false; }
+  virtual std::string HostFilterRowText(int col) { (void)col; return ""; }
+  virtual void HostSetFilterRowText(int col, const std::string &text) { (void)col; (void)text; }
+  virtual TColor HostHeaderColor() { return clNone; }
+  virtual TColor HostSelectionColor() { return clNone; }
+  virtual int HostDefaultRowHeight() { return 0; }
+  virtual bool HostShowHeader() { return true; }
+  virtual bool HostRowSelect() { return true; }
+  // Rows marked by multi-selection (painted as selected besides the current one).
+  virtual bool HostRowMarked(int row) { (void)row; return false; }
+  // The current column the front end wants shown (-1: keep the native one).
+  virtual int HostCurrentCol() { return -1; }
+  virtual void HostDblClick() {}
+  // A mouse click on a data cell, after the current row moved there.
+  virtual void HostCellClicked(int row, int col, TShiftState shift) { (void)row; (void)col; (void)shift; }
+  virtual bool HostKeyDown(WORD &key, TShiftState shift) { (void)key; (void)shift; return false; }
+  // A typed character while no cell is edited (incremental search); true when used.
+  virtual bool HostTypeChar(const std::string &ch) { (void)ch; return false; }
+};
+
+// The native table for a front end (a QWidget* child of parent).
+void *NewGridWidget(void *parent, GridHost *host);
+// The rows or columns changed: read everything again.
+void GridWidgetReset(void *widget);
+// Cell contents changed: paint again.
+void GridWidgetRefresh(void *widget);
+// Shows the host's current row.
+void GridWidgetSyncCurrent(void *widget);
+// The cell rectangle in the table's client coordinates (empty when not shown).
+TRect GridWidgetCellRect(void *widget, int row, int col);
+// The row and column under a client point of the table (-1 when none).
+void GridWidgetHitTest(void *widget, int x, int y, int &row, int &col);
+// Index of the first and last row that fit on screen now.
+int GridWidgetTopRow(void *widget);
+void GridWidgetScrollTo(void *widget, int row);
+int GridWidgetVisibleRowCount(void *widget);
+// What the table shows, read back from the native side (tests and exports of the screen).
+int GridWidgetRowCount(void *widget);
+int GridWidgetColCount(void *widget);
+std::string GridWidgetCellText(void *widget, int row, int col);
+std::string GridWidgetHeaderText(void *widget, int col);
+std::string GridWidgetCellHint(void *widget, int row, int col);
+std::string GridWidgetGroupBoxText(void *widget);
+std::string GridWidgetFooterText(void *widget, int col);
+// A user's mouse click (or double click) on a cell, or on a column header.
+void GridWidgetClickCell(void *widget, int row, int col, bool doubleClick, TShiftState shift);
+void GridWidgetClickHeader(void *widget, int col, TShiftState shift);
+// The end of a user's drag of a column header onto another place.
+void GridWidgetDragHeader(void *widget, int from, int to);
+// Types into the filter row's box of a column, key by key.
+void GridWidgetTypeFilterRow(void *widget, int col, const std::string &text);
+// Opens the in-place editor of the cell, types the text and confirms with Enter.
+void GridWidgetEditCell(void *widget, int row, int col, const std::string &text);
+
+} // namespace tl::grid

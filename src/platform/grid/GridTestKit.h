@@ -1,0 +1,40 @@
+#pragma once
+// Driving grids in tests as a user would, and reading back what their native table shows.
+
+#include <string>
+
+#include "platform/vcl/Controls.h"
+
+class TcxGrid;
+class TCustomDBGrid;
+class TCustomGrid;
+
+namespace tl::test {
+
+int ShownRowCount(TcxGrid *grid);
+std::string ShownCellText(TcxGrid *grid, int row, int col);
+std::string ShownHeaderText(TcxGrid *grid, int col);
+std::string ShownGroupBoxText(TcxGrid *grid);
+std::string ShownFooterText(TcxGrid *grid, int col);
+void ClickCell(TcxGrid *grid, int row, int col, TShiftState shift = 0);
+void DblClickCell(TcxGrid *grid, int row, int col);
+void ClickHeader(TcxGrid *grid, int col, TShiftState shift = 0);
+
+int ShownRowCount(TCustomDBGrid *grid);
+std::string ShownCellText(TCustomDBGrid *grid, int row, int col);
+std::string ShownHeaderText(TCustomDBGrid *grid, int col);
+void ClickCell(TCustomDBGrid *grid, int row, int col, TShiftState shift = 0);
+void ClickHeader(TCustomDBGrid *grid, int col, TShiftState shift = 0);
+void DragHeader(TCustomDBGrid *grid, int from, int to);
+void DragHeader(TcxGrid *grid, int from, int to);
+void TypeFilterRow(TcxGrid *grid, int col, const std::string &text);
+// Types a new value into the cell's in-place editor and confirms it with Enter.
+void EditCell(TCustomDBGrid *grid, int row, int col, const std::string &text);
+
+// Plain grids address cells (column, row) from the top-left corner, fixed ones included.
+std::string ShownCellText(TCustomGrid *grid, int col, int row);
+std::string ShownCellHint(TCustomGrid *grid, int col, int row);
+void ClickCell(TCustomGrid *grid, int col, int row, TShiftState shift = 0);
+void EditCell(TCustomGrid *grid, int col, int row, const std::string &text);
+
+} // namespace tl::test

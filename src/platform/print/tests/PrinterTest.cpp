@@ -1,0 +1,124 @@
+// Documents painted page by page through the canvas, written to PDF and shown in the preview.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/print/Printers.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+
+namespace {
+
+std::string ReadAll(const std::string &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Count(const std::string &hay, const std::string &needle) {
+  int n = 0;
+  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
+  return n;
+}
+
+// Two pages: a black inch square at the printable corner, then a line of text.
+void PaintTwoPages(TPrinter &p) {
+  p.BeginDoc();
+  TCanvas *c = p.Canvas();
+  c->Brush()->SetColor(clBlack);
+  c->FillRect(Rect(0, 0, p.Resolution(), p.Resolution()));
+  p.NewPage();
+  c->Font()->SetName("DejaVu Sans");
+  c->Font()->SetSize(12);
+  c->Brush()->SetColor(clWhite);
+  c->TextOut(0, 0, "Factuur 2026-0001");
+}
+
+TEST(PrinterDocument, PagesLandWhereTheCanvasPaintedThem) {
+  TPrinter p;
+  p.SetOutput(pouPdf);
+  p.SetFileName(tl::test::TempDir() + "/printer-pages.pdf");
+  PaintTwoPages(p);
+  p.EndDoc();
+  ASSERT_EQ(p.PageCount(), 2);
+
+  auto page1 = p.PageBitmap(0, 50); // 50 dpi: the 10 mm margin is about 20 pixels
+  EXPECT_EQ(page1->Pixel(20 + 25, 20 + 25), clBlack);
+  EXPECT_EQ(page1->Pixel(10, 10), clWhite);
+  EXPECT_EQ(page1->Pixel(20 + 60, 20 + 25), clWhite);
+  auto page2 = p.PageBitmap(1, 50);
+  // A 12 point line is about a sixth of an inch high on paper, whatever the resolution.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 15; x < 200; ++x)
+      if (page2->Pixel(x, y) != clWhite) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  ASSERT_GE(top, 0) << "the text was painted near the top of the page";
+  EXPECT_GE(bottom - top, 5);
+  EXPECT_LE(bottom - top, 14);
+
+  std::string pdf = ReadAll(p.FileName());
+  ASSERT_GT(pdf.size(), 100u);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page\r") + Count(pdf, "/Type /Page "), 2);
+}
+
+TEST(PrinterDocument, LandscapeSwapsThePageAndMisuseIsRefused) {
+  TPrinter p;
+  int portraitW = p.PageWidth();
+  p.SetOrientation(poLandscape);
+  EXPECT_GT(p.PageWidth(), portraitW);
+  EXPECT_THROW(p.EndDoc(), EPrinter);
+  EXPECT_THROW(p.NewPage(), EPrinter);
+  p.BeginDoc();
+  EXPECT_THROW(p.BeginDoc(), EPrinter);
+  EXPECT_THROW(p.SetOrientation(poPortrait), EPrinter);
+  p.Abort();
+  EXPECT_TRUE(p.Aborted());
+  EXPECT_EQ(p.PageCount(), 0);
+  p.SetOutput(pouPdf);
+  p.BeginDoc();
+  EXPECT_THROW(p.EndDoc(), EPrinter) << "PDF output without a file name";
+  EXPECT_THROW(p.PageSetup().SetPaper("B7"), EPrinter);
+  EXPECT_EQ(p.Printers()->Get(0), "PDF");
+}
+
+TEST(PrintPreview, PagesThroughTheDocumentAndZooms) {
+  tl::test::ScriptedDialogs dialogs;
+  TPrinter p;
+  p.SetOutput(pouPreview);
+  p.SetTitle("Proef");
+  std::vector<std::string> seen;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *lbl = f->Find<TLabel>("lblPage");
+    seen.push_back(lbl->Caption());
+    EXPECT_FALSE(f->Find<TButton>("btnPrior")->Enabled());
+    tl::test::Click(f->Find<TButton>("btnNext"));
+    tl::test::Click(f->Find<TButton>("btnZoomIn"));
+    seen.push_back(lbl->Caption());
+    EXPECT_FALSE(f->Find<TButton>("btnNext")->Enabled());
+    tl::test::Click(f->Find<TButton>("btnClose"));
+  });
+  PaintTwoPages(p);
+  p.EndDoc();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Page 1 of 2 (50%)", "Page 2 of 2 (75%)"}));
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+TEST(PrinterSetup, TheDialogServiceChoosesCopies) {
+  tl::test::ScriptedDialogs dialogs;
+  TPrinter p;
+  dialogs.AnswerPrint(true, 3);
+  EXPECT_TRUE(p.ExecuteSetupDialog());
+  EXPECT_EQ(p.Copies(), 3);
+  dialogs.AnswerPrint(false);
+  EXPECT_FALSE(p.ExecuteSetupDialog());
+  EXPECT_EQ(p.Copies(), 3);
+}
+
+} // namespace
