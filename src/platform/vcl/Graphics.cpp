@@ -550,10 +550,20 @@ void TCanvas::GradientFill(const TRect &r, TColor from, TColor to, TGradientDire
   g.setColorAt(1, ToQColor(to));
   p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QBrush(g));
 }
+namespace {
+// Text is measured on the device the canvas paints on: a printer page has another resolution
+// than the screen, and measuring there with the screen's metrics misplaces every line.
+QFontMetrics MetricsOf(const TCanvas *canvas, const QFont &font) {
+  QPainter *p = canvas->Impl()->Painter;
+  if (p && p->device()) return QFontMetrics(font, p->device());
+  return QFontMetrics(font);
+}
+} // namespace
+
 void TCanvas::TextOut(int x, int y, const std::string &text) {
   PaintScope p(this);
   if (!p) return;
-  QFontMetrics fm(ToQFont(FFont));
+  QFontMetrics fm = MetricsOf(this, ToQFont(FFont));
   QString s = QString::fromStdString(text);
   if (FBrush.Style() != bsClear)
     p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrush.Color()));
@@ -568,7 +578,7 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const std::string &text) {
   if (FBrush.Style() != bsClear) p->fillRect(qr, ToQColor(FBrush.Color()));
   p->save();
   p->setClipRect(qr);
-  QFontMetrics fm(ToQFont(FFont));
+  QFontMetrics fm = MetricsOf(this, ToQFont(FFont));
   p->setPen(ToQColor(FFont.Color()));
   p->drawText(x, y + fm.ascent(), QString::fromStdString(text));
   p->restore();
@@ -592,7 +602,7 @@ int QtFlags(TTextFormat f) {
 
 int TCanvas::TextRect(TRect &r, const std::string &text, TTextFormat format) {
   QFont qf = ToQFont(FFont);
-  QFontMetrics fm(qf);
+  QFontMetrics fm = MetricsOf(this, qf);
   QString s = QString::fromStdString(text);
   if (format & (tfEndEllipsis | tfWordEllipsis | tfPathEllipsis)) {
     Qt::TextElideMode mode = (format & tfPathEllipsis) ? Qt::ElideMiddle : Qt::ElideRight;
@@ -620,11 +630,11 @@ int TCanvas::TextRect(TRect &r, const std::string &text, TTextFormat format) {
 int TCanvas::TextWidth(const std::string &text) const { return TextExtent(text).cx; }
 int TCanvas::TextHeight(const std::string &text) const { return TextExtent(text).cy; }
 TSize TCanvas::TextExtent(const std::string &text) const {
-  QFontMetrics fm(ToQFont(FFont));
+  QFontMetrics fm = MetricsOf(this, ToQFont(FFont));
   return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
 }
 std::string TCanvas::EllipsisText(const std::string &text, int width) const {
-  QFontMetrics fm(ToQFont(FFont));
+  QFontMetrics fm = MetricsOf(this, ToQFont(FFont));
   return fm.elidedText(QString::fromStdString(text), Qt::ElideRight, width).toStdString();
 }
 void TCanvas::Draw(int x, int y, const TGraphic *graphic) {

@@ -122,3 +122,28 @@ TEST(PrinterSetup, TheDialogServiceChoosesCopies) {
 }
 
 } // namespace
+
+namespace {
+
+int TextHeightAt(int dpi) {
+  TPrinter p;
+  p.SetResolution(dpi);
+  p.BeginDoc();
+  TCanvas *c = p.Canvas();
+  c->Font()->SetName("DejaVu Sans");
+  c->Font()->SetSize(12);
+  c->TextOut(0, 0, "x"); // the page's painter is active from here
+  const int h = c->TextHeight("Factuur");
+  p.Abort();
+  return h;
+}
+
+} // namespace
+
+// A 12 point line is measured on the page, in printer pixels, so it doubles with the resolution.
+TEST(PrinterText, IsMeasuredInThePagesPixels) {
+  const int h300 = TextHeightAt(300);
+  const int h600 = TextHeightAt(600);
+  EXPECT_GT(h300, 40); // 12 pt at 300 dpi is 50 pixels; the screen would give about 17
+  EXPECT_NEAR(h600, 2 * h300, 3);
+}
