@@ -38,6 +38,8 @@ function(tl_module target)
     endif()
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest GTest::gmock ${main_lib})
     set_target_properties(${target}_tests PROPERTIES ENABLE_EXPORTS ON)
+    # Every test file starts with the test framework; compile it once per executable.
+    target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
     set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(TL_SANITIZE)
