@@ -76,12 +76,26 @@ void TdocTxtWriter::WritePublishedProperties(TObject *object) {
     switch (PropertyFamily(*p)) {
     case pfInteger: WriteIntegerProperty(p->Name, p->Get(object).AsInteger()); break;
     case pfChar: {
-      std::string s = p->Get(object).AsString();
-      WriteCharProperty(p->Name, s.empty() ? '\0' : s[0]);
+      // A char property may hand its value over as a one-letter text or as its code; either
+      // way the byte itself is written, never the first digit of the code.
+      const Variant v = p->Get(object);
+      char c = '\0';
+      if (v.IsString()) {
+        const std::string s = v.AsString();
+        if (!s.empty()) c = s[0];
+      } else if (!v.IsNullOrEmpty()) {
+        c = static_cast<char>(v.AsInteger());
+      }
+      WriteCharProperty(p->Name, c);
       break;
     }
     case pfBoolean: WriteBooleanProperty(p->Name, p->Get(object).AsBoolean()); break;
-    case pfEnum: WriteEnumProperty(p->Name, p->Get(object).AsInteger()); break;
+    case pfEnum: {
+      // Enumerations are written as their ordinal, also when the property answers the name.
+      const Variant v = p->Get(object);
+      WriteEnumProperty(p->Name, v.IsString() ? GetEnumValue(*p, v.AsString()) : v.AsInteger());
+      break;
+    }
     case pfReal: WriteRealProperty(p->Name, p->Get(object).AsFloat()); break;
     case pfString: WriteStringProperty(p->Name, p->Get(object).AsString()); break;
     case pfWideString: WriteWideStringProperty(p->Name, p->Get(object).AsString()); break;

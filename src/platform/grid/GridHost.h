@@ -42,6 +42,14 @@ public:
   // The group-by box above the header; empty: no box.
   virtual bool HostHasGroupBox() { return false; }
   virtual std::string HostGroupBoxText() { return ""; }
+  // The grouped columns shown in the box, one " > " between them.
+  virtual int HostGroupedCount() { return 0; }
+  // A header dropped in the box (place: among the grouped columns, -1 at the end); a group
+  // dragged out of the box back onto the header.
+  virtual void HostGroupByColumn(int col, int place) { (void)col; (void)place; }
+  virtual void HostUngroup(int groupIndex) { (void)groupIndex; }
+  // A right click on a header (col -1: beside the columns), at a screen point.
+  virtual void HostHeaderMenu(int col, int x, int y) { (void)col; (void)x; (void)y; }
   // The filter row under the header: one text per column, typed by the user.
   virtual bool HostHasFilterRow() { return false; }
   virtual std::string HostFilterRowText(int col) { (void)col; return ""; }
@@ -92,6 +100,12 @@ void GridWidgetClickCell(void *widget, int row, int col, bool doubleClick, TShif
 void GridWidgetClickHeader(void *widget, int col, TShiftState shift);
 // The end of a user's drag of a column header onto another place.
 void GridWidgetDragHeader(void *widget, int from, int to);
+// A user's drag of a column header into the group-by box, before the group shown at place
+// (-1: after the last); and of a group in the box back onto the header.
+void GridWidgetDragHeaderToGroupBox(void *widget, int col, int place);
+void GridWidgetDragGroupToHeader(void *widget, int groupIndex);
+// A right click on a column header.
+void GridWidgetRightClickHeader(void *widget, int col);
 // Types into the filter row's box of a column, key by key.
 void GridWidgetTypeFilterRow(void *widget, int col, const std::string &text);
 // Opens the in-place editor of the cell, types the text and confirms with Enter.

@@ -61,6 +61,18 @@ void DragHeader(TcxGrid *grid, int from, int to) {
   tl::grid::GridWidgetDragHeader(TableOf(grid), from, to);
   ProcessEvents();
 }
+void DragHeaderToGroupBox(TcxGrid *grid, int col, int place) {
+  tl::grid::GridWidgetDragHeaderToGroupBox(TableOf(grid), col, place);
+  ProcessEvents();
+}
+void DragGroupToHeader(TcxGrid *grid, int groupIndex) {
+  tl::grid::GridWidgetDragGroupToHeader(TableOf(grid), groupIndex);
+  ProcessEvents();
+}
+void RightClickHeader(TcxGrid *grid, int col) {
+  tl::grid::GridWidgetRightClickHeader(TableOf(grid), col);
+  ProcessEvents();
+}
 void TypeFilterRow(TcxGrid *grid, int col, const std::string &text) {
   tl::grid::GridWidgetTypeFilterRow(TableOf(grid), col, text);
   ProcessEvents();

@@ -27,6 +27,13 @@ void ClickCell(TCustomDBGrid *grid, int row, int col, TShiftState shift = 0);
 void ClickHeader(TCustomDBGrid *grid, int col, TShiftState shift = 0);
 void DragHeader(TCustomDBGrid *grid, int from, int to);
 void DragHeader(TcxGrid *grid, int from, int to);
+// Drags the header of a shown column into the group-by box, before the group shown at place
+// (-1: after the last); drags a group out of the box back onto the header.
+void DragHeaderToGroupBox(TcxGrid *grid, int col, int place = -1);
+void DragGroupToHeader(TcxGrid *grid, int groupIndex);
+// A right click on a column header: its menu goes through the dialog service (script it with
+// ScriptedDialogs::OnPopup).
+void RightClickHeader(TcxGrid *grid, int col);
 void TypeFilterRow(TcxGrid *grid, int col, const std::string &text);
 // Types a new value into the cell's in-place editor and confirms it with Enter.
 void EditCell(TCustomDBGrid *grid, int row, int col, const std::string &text);

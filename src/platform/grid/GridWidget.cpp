@@ -3,7 +3,10 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <vector>
 
 #include "platform/grid/GridHost.h"
@@ -218,6 +222,23 @@ public:
   }
 };
 
+class Frame;
+
+// Grouping by drag: a header pressed and dragged into the group-by box groups by its column;
+// a group pressed in the box and dropped on the header is ungrouped. The header's own moving
+// of sections stays for drags that end on the header.
+class GroupDragFilter : public QObject {
+public:
+  GroupDragFilter(Frame *f, QObject *parent) : QObject(parent), F(f) {}
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  Frame *F;
+  int PressedSection = -1;
+  QPoint PressedAt;
+  bool OverBox = false;
+  int PressedGroup = -1;
+  bool Resetting = false;
+};
+
 class Frame : public QWidget {
 public:
   Frame(QWidget *parent, GridHost *h) : QWidget(parent), H(h) {
@@ -228,10 +249,6 @@ public:
     Box->setMinimumHeight(22);
     Box->setStyleSheet("QLabel { background: #D0D0D0; padding-left: 4px; }");
     T = new Table(h, this);
-    // The form layer's input filter swallows mouse presses on plain widgets; the views'
-    // viewports must get theirs, so they are frames.
-    T->setViewport(new QFrame);
-    T->horizontalHeader()->setViewport(new QFrame);
     Model = new GridModel(h, T);
     T->setModel(Model);
     T->setItemDelegate(new OwnerDrawDelegate(h, T));
@@ -282,8 +299,51 @@ public:
       Foot->update();
       Filters->Place();
     });
+    auto *drag = new GroupDragFilter(this, this);
+    T->horizontalHeader()->viewport()->installEventFilter(drag);
+    Box->installEventFilter(drag);
+    T->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(T->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+      QHeaderView *hv = T->horizontalHeader();
+      QPoint g = hv->viewport()->mapToGlobal(p);
+      try {
+        H->HostHeaderMenu(hv->logicalIndexAt(p), g.x(), g.y());
+      } catch (...) {
+        if (Application) Application->HandleException(nullptr);
+      }
+    });
     ConnectSelection();
     Reset();
+  }
+  bool BoxShown() const { return Box->isVisibleTo(const_cast<Frame *>(this)) && H->HostHasGroupBox(); }
+  // Where the grouped column at index i is written in the box (empty when none).
+  QRect GroupItemRect(int i) const {
+    const int n = H->HostGroupedCount();
+    if (i < 0 || i >= n) return {};
+    QStringList parts = Box->text().split(" > ");
+    if (parts.size() != n) return {};
+    QFontMetrics fm(Box->font());
+    int x = 4;
+    const int sep = fm.horizontalAdvance(" > ");
+    for (int k = 0; k < i; ++k) x += fm.horizontalAdvance(parts[k]) + sep;
+    return QRect(x, 0, std::max(1, fm.horizontalAdvance(parts[i])), Box->height());
+  }
+  // The grouped column written at a point of the box, -1 when none.
+  int GroupItemAt(QPoint p) const {
+    for (int i = 0; i < H->HostGroupedCount(); ++i) {
+      QRect r = GroupItemRect(i);
+      if (p.x() >= r.left() && p.x() <= r.right()) return i;
+    }
+    return -1;
+  }
+  // The place a header dropped at a point of the box takes among the grouped columns.
+  int GroupPlaceAt(QPoint p) const {
+    const int n = H->HostGroupedCount();
+    for (int i = 0; i < n; ++i) {
+      QRect r = GroupItemRect(i);
+      if (!r.isEmpty() && p.x() < r.center().x()) return i;
+    }
+    return -1;
   }
   void ConnectSelection() {
     QObject::connect(T->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -353,6 +413,66 @@ public:
 };
 
 Frame *FrameOf(void *w) { return static_cast<Frame *>(static_cast<QWidget *>(w)); }
+
+bool GroupDragFilter::eventFilter(QObject *watched, QEvent *event) {
+  if (Resetting) return false;
+  QHeaderView *hv = F->T->horizontalHeader();
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+  auto *me = static_cast<QMouseEvent *>(event);
+  const QPoint global = me->globalPosition().toPoint();
+  auto run = [this](const std::function<void()> &action) {
+    try {
+      action();
+    } catch (...) {
+      if (Application) Application->HandleException(nullptr);
+    }
+    F->Reset();
+  };
+  if (watched == hv->viewport()) {
+    if (type == QEvent::MouseButtonPress) {
+      OverBox = false;
+      PressedSection = me->button() == Qt::LeftButton ? hv->logicalIndexAt(me->position().toPoint()) : -1;
+      PressedAt = me->position().toPoint();
+      return false;
+    }
+    if (PressedSection < 0 || !F->BoxShown()) return false;
+    const bool inBox = F->Box->rect().contains(F->Box->mapFromGlobal(global));
+    if (type == QEvent::MouseMove) {
+      OverBox = inBox && (me->buttons() & Qt::LeftButton);
+      return OverBox;
+    }
+    const int col = PressedSection;
+    PressedSection = -1;
+    if (!OverBox || !inBox) return false;
+    OverBox = false;
+    // The header still holds the press: end it where it began, without a click or a move.
+    Resetting = true;
+    hv->blockSignals(true);
+    QMouseEvent end(QEvent::MouseButtonRelease, PressedAt, hv->viewport()->mapToGlobal(PressedAt), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hv->viewport(), &end);
+    hv->blockSignals(false);
+    Resetting = false;
+    const int place = F->GroupPlaceAt(F->Box->mapFromGlobal(global));
+    run([this, col, place] { F->H->HostGroupByColumn(col, place); });
+    return true;
+  }
+  if (watched == F->Box) {
+    if (type == QEvent::MouseButtonPress) {
+      PressedGroup = me->button() == Qt::LeftButton ? F->GroupItemAt(me->position().toPoint()) : -1;
+      return PressedGroup >= 0;
+    }
+    if (type == QEvent::MouseMove) return PressedGroup >= 0;
+    const int group = PressedGroup;
+    PressedGroup = -1;
+    if (group < 0) return false;
+    QWidget *target = F->T;
+    if (target->rect().contains(target->mapFromGlobal(global))) run([this, group] { F->H->HostUngroup(group); });
+    return true;
+  }
+  return false;
+}
 
 } // namespace
 
@@ -479,6 +599,49 @@ void GridWidgetDragHeader(void *widget, int from, int to) {
   if (!widget) return;
   // A header drag ends in the header moving the section; that is what is done here.
   FrameOf(widget)->T->horizontalHeader()->moveSection(from, to);
+}
+
+void GridWidgetDragHeaderToGroupBox(void *widget, int col, int place) {
+  if (!widget) return;
+  Frame *f = FrameOf(widget);
+  QHeaderView *h = f->T->horizontalHeader();
+  QWidget *vp = h->viewport();
+  QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+  QPoint boxPoint(f->Box->width() - 4, f->Box->height() / 2);
+  if (QRect r = f->GroupItemRect(place); !r.isEmpty()) boxPoint = QPoint(r.left() + 1, r.center().y());
+  QPoint g = vp->mapToGlobal(p), bg = f->Box->mapToGlobal(boxPoint);
+  QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &press);
+  // The mouse stays with the header while the button is down, wherever it goes.
+  QMouseEvent move(QEvent::MouseMove, vp->mapFromGlobal(bg), bg, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, vp->mapFromGlobal(bg), bg, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &release);
+}
+
+void GridWidgetDragGroupToHeader(void *widget, int groupIndex) {
+  if (!widget) return;
+  Frame *f = FrameOf(widget);
+  QRect r = f->GroupItemRect(groupIndex);
+  if (r.isEmpty()) return;
+  QPoint p = r.center();
+  QHeaderView *h = f->T->horizontalHeader();
+  QPoint hg = h->mapToGlobal(QPoint(h->width() / 2, h->height() / 2));
+  QMouseEvent press(QEvent::MouseButtonPress, p, f->Box->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f->Box, &press);
+  QMouseEvent move(QEvent::MouseMove, f->Box->mapFromGlobal(hg), hg, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f->Box, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, f->Box->mapFromGlobal(hg), hg, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f->Box, &release);
+}
+
+void GridWidgetRightClickHeader(void *widget, int col) {
+  if (!widget) return;
+  Frame *f = FrameOf(widget);
+  QHeaderView *h = f->T->horizontalHeader();
+  QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, p, h->viewport()->mapToGlobal(p));
+  QApplication::sendEvent(h->viewport(), &menu);
 }
 
 void GridWidgetTypeFilterRow(void *widget, int col, const std::string &text) {

@@ -7,6 +7,7 @@
 #include "platform/grid/GridHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/CanvasImpl.h"
+#include "platform/vcl/Menus.h"
 #include "platform/win/Registry.h"
 
 TL_IMPLEMENT_COMPONENT(TcxGridColumn, TComponent)
@@ -135,6 +136,48 @@ public:
     return std::find(V->FSelected.begin(), V->FSelected.end(), rows[row].Record) != V->FSelected.end();
   }
   std::string HostGroupBoxText() override { return V->GroupByBoxText(); }
+  int HostGroupedCount() override { return V->GroupedColumnCount(); }
+  void HostGroupByColumn(int col, int place) override {
+    if (col < 0 || col >= HostColCount() || !Cols[col]->Grouping()) return;
+    TcxGridColumn *c = Cols[col];
+    const int n = V->GroupedColumnCount();
+    int at = place < 0 || place > n ? n : place;
+    // Moving a grouped column further out: its own old place no longer counts.
+    if (c->GroupIndex() >= 0 && at > c->GroupIndex()) --at;
+    if (c->GroupIndex() >= 0 && at >= n) at = n - 1;
+    c->SetGroupIndex(at);
+  }
+  void HostUngroup(int groupIndex) override {
+    if (groupIndex < 0 || groupIndex >= V->GroupedColumnCount()) return;
+    V->GroupedColumns(groupIndex)->SetGroupIndex(-1);
+  }
+  // The header's own menu; it goes through the dialog service like every pop-up menu.
+  void HostHeaderMenu(int col, int x, int y) override {
+    if (col < 0 || col >= HostColCount()) return;
+    TcxGridColumn *c = Cols[col];
+    if (!Menu) Menu = std::make_unique<TPopupMenu>(nullptr);
+    Menu->Items()->Clear();
+    auto add = [this](const std::string &caption, bool enabled, bool checked, std::function<void()> action) {
+      auto *item = new TMenuItem(nullptr);
+      item->SetCaption(tl::TranslateCaption(caption));
+      item->SetEnabled(enabled);
+      item->SetChecked(checked);
+      item->OnClick = [action = std::move(action)](TObject *) { action(); };
+      Menu->Items()->Add(item);
+    };
+    add("Sort Ascending", c->Sorting(), c->SortOrder() == soAscending, [c] { c->SetSortOrder(soAscending); });
+    add("Sort Descending", c->Sorting(), c->SortOrder() == soDescending, [c] { c->SetSortOrder(soDescending); });
+    add("Clear Sorting", c->Sorting() && c->SortOrder() != soNone, false, [c] { c->SetSortOrder(soNone); });
+    add("-", true, false, [] {});
+    add("Group By This Field", c->Grouping() && c->GroupIndex() < 0, c->GroupIndex() >= 0,
+        [this, c] { c->SetGroupIndex(V->GroupedColumnCount()); });
+    add("Group By Box", true, V->GroupByBox(), [this] { V->SetGroupByBox(!V->GroupByBox()); });
+    add("-", true, false, [] {});
+    add("Remove This Column", HostColCount() > 1, false, [c] { c->SetVisible(false); });
+    Menu->SetPopupComponent(V->FGrid);
+    Menu->Popup(x, y);
+  }
+  std::unique_ptr<TPopupMenu> Menu;
   TColor HostHeaderColor() override { return V->HeaderColor(); }
   TColor HostSelectionColor() override { return V->SelectionColor(); }
   void HostDblClick() override {
@@ -1067,6 +1110,10 @@ public:
   std::string HostFooterText(int c) override { return H()->HostFooterText(c); }
   bool HostHasGroupBox() override { return H()->HostHasGroupBox(); }
   std::string HostGroupBoxText() override { return H()->HostGroupBoxText(); }
+  int HostGroupedCount() override { return H()->HostGroupedCount(); }
+  void HostGroupByColumn(int col, int place) override { H()->HostGroupByColumn(col, place); }
+  void HostUngroup(int groupIndex) override { H()->HostUngroup(groupIndex); }
+  void HostHeaderMenu(int col, int x, int y) override { H()->HostHeaderMenu(col, x, y); }
   TColor HostHeaderColor() override { return H()->HostHeaderColor(); }
   TColor HostSelectionColor() override { return H()->HostSelectionColor(); }
   void HostDblClick() override { H()->HostDblClick(); }

@@ -515,6 +515,7 @@ struct TcxFilterDialogTexts {
 };
 TcxFilterDialogTexts &FilterDialogTexts();
 
-// Asks for one condition in a modal dialog (column, operator, value; joined with "and" or
-// "or" to the conditions there are) and switches the filter on. False when cancelled.
+// Asks for conditions in a modal dialog (column, operator, value; "Add condition" adds a row)
+// and switches the filter on; one choice of "and" or "or" joins them with each other and with
+// the conditions there are. False when cancelled.
 bool ShowFilterDialog(TcxGridTableView *view, TcxGridColumn *column = nullptr);

@@ -85,6 +85,37 @@ void TPageSetup::SetPaper(const std::string &name) {
   throw EPrinter("Unknown paper size: " + name);
 }
 
+bool ChoosePageSetup(TPageSetup &setup, const std::string &title) {
+  tl::DialogRequest req;
+  req.kind = tl::DialogRequest::PageSetup;
+  req.Title = title;
+  for (const auto &p : kPapers) req.Page.Papers.push_back(p.Name);
+  req.Page.PaperName = setup.PaperName;
+  req.Page.Landscape = setup.Orientation == poLandscape;
+  req.Page.MarginLeft = setup.MarginLeft;
+  req.Page.MarginTop = setup.MarginTop;
+  req.Page.MarginRight = setup.MarginRight;
+  req.Page.MarginBottom = setup.MarginBottom;
+  tl::PageSetupValues page;
+  if (!tl::Dialogs().PageSetup(req, page)) return false;
+  TPageSetup chosen = setup;
+  chosen.SetPaper(page.PaperName);
+  chosen.Orientation = page.Landscape ? poLandscape : poPortrait;
+  chosen.MarginLeft = page.MarginLeft;
+  chosen.MarginTop = page.MarginTop;
+  chosen.MarginRight = page.MarginRight;
+  chosen.MarginBottom = page.MarginBottom;
+  const double w = chosen.Orientation == poLandscape ? chosen.PaperHeight : chosen.PaperWidth;
+  const double h = chosen.Orientation == poLandscape ? chosen.PaperWidth : chosen.PaperHeight;
+  const double margins[] = {chosen.MarginLeft, chosen.MarginTop, chosen.MarginRight, chosen.MarginBottom};
+  for (double m : margins)
+    if (m < 0) throw EPrinter("A margin cannot be negative.");
+  if (chosen.MarginLeft + chosen.MarginRight >= w || chosen.MarginTop + chosen.MarginBottom >= h)
+    throw EPrinter("The margins leave no room to print on " + chosen.PaperName + ".");
+  setup = chosen;
+  return true;
+}
+
 TPrinter::TPrinter() : FImpl(std::make_unique<tl::print::PrinterImpl>()), FPrinters(std::make_unique<TStringList>()) {}
 TPrinter::~TPrinter() {
   if (FPrinting) {

@@ -35,6 +35,11 @@ struct TPageSetup {
   void SetPaper(const std::string &name);
 };
 
+// The user chooses paper, orientation and margins in the page-setup dialog (through the dialog
+// service). True when chosen: setup then holds the choice; false when cancelled. A choice whose
+// margins leave no room on the paper raises EPrinter and changes nothing.
+bool ChoosePageSetup(TPageSetup &setup, const std::string &title = "");
+
 class TPrinter {
 public:
   TPrinter();

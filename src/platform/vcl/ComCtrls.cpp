@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QPainter>
@@ -556,6 +557,20 @@ void TDateTimePicker::SetFormat(const std::string &f) {
   FFormat = f;
   Changed(chOther);
 }
+void TDateTimePicker::SetShowCheckbox(bool v) {
+  FShowCheckbox = v;
+  Changed(chOther);
+}
+void TDateTimePicker::SetChecked(bool v) {
+  FChecked = v;
+  Changed(chOther);
+}
+void TDateTimePicker::UserSetChecked(bool v) {
+  if (v == FChecked) return;
+  FChecked = v;
+  Changed(chOther);
+  if (OnChange) OnChange(this);
+}
 void TDateTimePicker::UserSetDateTime(TDateTime dt) {
   if (dt == FDateTime) return;
   FDateTime = dt;
@@ -572,6 +587,14 @@ void *TDateTimePicker::CreateWidget(void *parentWidget) {
                                    : Date() + EncodeTime(t.hour(), t.minute(), t.second(), 0);
     UserSetDateTime(v);
   });
+  // The check box sits inside the edit, in front of the date.
+  auto *check = new QCheckBox(e);
+  check->setObjectName("dtpCheck");
+  check->setGeometry(3, 0, 16, FHeight);
+  check->hide();
+  QObject::connect(check, &QCheckBox::toggled, e, [this](bool on) {
+    if (!FSyncing) UserSetChecked(on);
+  });
   return e;
 }
 void TDateTimePicker::UpdateWidget(unsigned changes) {
@@ -585,6 +608,13 @@ void TDateTimePicker::UpdateWidget(unsigned changes) {
   std::string fmt = FFormat;
   if (fmt.empty()) fmt = FKind == dtkDate ? FormatSettings.ShortDateFormat : "HH:mm:ss";
   e->setDisplayFormat(QStr(fmt));
+  if (auto *check = e->findChild<QCheckBox *>("dtpCheck")) {
+    check->setVisible(FShowCheckbox);
+    check->setGeometry(3, 0, 16, e->height());
+    check->setChecked(FChecked);
+    e->setStyleSheet(FShowCheckbox ? "QDateTimeEdit { padding-left: 18px; }" : "");
+    e->setReadOnly(FShowCheckbox && !FChecked);
+  }
   FSyncing = false;
 }
 

@@ -229,10 +229,14 @@ public:
   void SetTime(TDateTime t);
   TDateTimeKind Kind() const { return FKind; }
   void SetKind(TDateTimeKind k);
+  // With the check box shown, an unchecked picker means "no date": the date is kept but
+  // cannot be edited until the box is checked again.
   bool ShowCheckbox() const { return FShowCheckbox; }
-  void SetShowCheckbox(bool v) { FShowCheckbox = v; }
+  void SetShowCheckbox(bool v);
   bool Checked() const { return FChecked; }
-  void SetChecked(bool v) { FChecked = v; }
+  void SetChecked(bool v);
+  // The check box turned by the user (fires OnChange).
+  void UserSetChecked(bool v);
   // "dd-MM-yyyy" style; empty: the short date (or long time) format.
   const std::string &Format() const { return FFormat; }
   void SetFormat(const std::string &f);

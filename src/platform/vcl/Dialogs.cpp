@@ -2,6 +2,11 @@
 
 #include <QWidget>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -141,6 +146,48 @@ public:
     // The print folder brings the printer choice; without it the default printer is used.
     (void)req;
     reply.Accepted = true;
+    return true;
+  }
+  bool PageSetup(const tl::DialogRequest &req, tl::PageSetupValues &page) override {
+    EnsureNativeApp();
+    QDialog dlg;
+    dlg.setWindowTitle(QStr(tl::TranslateCaption(req.Title.empty() ? "Page Setup" : req.Title)));
+    auto *form = new QFormLayout(&dlg);
+    auto *paper = new QComboBox(&dlg);
+    for (const auto &p : req.Page.Papers) paper->addItem(QStr(p));
+    paper->setCurrentText(QStr(req.Page.PaperName));
+    auto *orientation = new QComboBox(&dlg);
+    orientation->addItem(QStr(tl::TranslateCaption("Portrait")));
+    orientation->addItem(QStr(tl::TranslateCaption("Landscape")));
+    orientation->setCurrentIndex(req.Page.Landscape ? 1 : 0);
+    auto margin = [&dlg](double v) {
+      auto *b = new QDoubleSpinBox(&dlg);
+      b->setRange(0, 100);
+      b->setDecimals(1);
+      b->setSuffix(" mm");
+      b->setValue(v);
+      return b;
+    };
+    QDoubleSpinBox *left = margin(req.Page.MarginLeft), *top = margin(req.Page.MarginTop);
+    QDoubleSpinBox *right = margin(req.Page.MarginRight), *bottom = margin(req.Page.MarginBottom);
+    form->addRow(QStr(tl::TranslateCaption("Paper")), paper);
+    form->addRow(QStr(tl::TranslateCaption("Orientation")), orientation);
+    form->addRow(QStr(tl::TranslateCaption("Left")), left);
+    form->addRow(QStr(tl::TranslateCaption("Top")), top);
+    form->addRow(QStr(tl::TranslateCaption("Right")), right);
+    form->addRow(QStr(tl::TranslateCaption("Bottom")), bottom);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addRow(buttons);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    page = req.Page;
+    page.PaperName = StdStr(paper->currentText());
+    page.Landscape = orientation->currentIndex() == 1;
+    page.MarginLeft = left->value();
+    page.MarginTop = top->value();
+    page.MarginRight = right->value();
+    page.MarginBottom = bottom->value();
     return true;
   }
   int Modal(TCustomForm *form) override {

@@ -202,9 +202,17 @@ bool SelectDirectory(const std::string &caption, const std::string &root, std::s
 
 namespace tl {
 
+// Paper, orientation and margins (millimetres) as the page-setup dialog shows and returns them.
+struct PageSetupValues {
+  std::vector<std::string> Papers; // the paper names to choose from
+  std::string PaperName;
+  bool Landscape = false;
+  double MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
+};
+
 // One request to the dialog service, as the test double records it.
 struct DialogRequest {
-  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Print, Modal, Popup, Shell };
+  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Print, Modal, Popup, Shell, PageSetup };
   Kind kind = Message;
   std::string Title;
   std::string Text;          // message, prompt, file name, shell target
@@ -216,6 +224,7 @@ struct DialogRequest {
   std::string Value;         // input default; shell parameters
   TCustomForm *Form = nullptr;   // modal forms
   TPopupMenu *Menu = nullptr;    // pop-up menus
+  PageSetupValues Page;          // page setup: what the dialog starts with
 };
 
 // The answer to a request.
@@ -240,6 +249,8 @@ public:
   virtual bool Color(const DialogRequest &req, TColor &color) = 0;
   virtual bool Font(const DialogRequest &req, TFont &font) = 0;
   virtual bool Print(const DialogRequest &req, DialogReply &reply) = 0;
+  // Page setup, starting from req.Page; on true page holds the user's choice.
+  virtual bool PageSetup(const DialogRequest &req, PageSetupValues &page) = 0;
   // Runs the form until its ModalResult is set (or it is closed) and returns the result.
   virtual int Modal(TCustomForm *form) = 0;
   virtual void Popup(TPopupMenu *menu, int x, int y) = 0;

@@ -843,7 +843,24 @@ void TCustomForm::Cascade() {
 void TCustomForm::Tile() {
   if (auto *a = static_cast<QMdiArea *>(FMdiArea)) a->tileSubWindows();
 }
-void TCustomForm::ArrangeIcons() {}
+// Minimised children line up along the bottom of the client area, left to right in the order
+// they were made, a new row above when one is full; the others stay where they are.
+void TCustomForm::ArrangeIcons() {
+  auto *a = static_cast<QMdiArea *>(FMdiArea);
+  if (!a) return;
+  const QSize room = a->viewport()->size();
+  int x = 0, bottom = room.height();
+  for (QMdiSubWindow *sw : a->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sw->isMinimized() || sw->isHidden()) continue;
+    const QSize size = sw->size();
+    if (x > 0 && x + size.width() > room.width()) {
+      x = 0;
+      bottom -= size.height();
+    }
+    sw->move(x, bottom - size.height());
+    x += size.width();
+  }
+}
 void TCustomForm::Next() {
   if (MDIChildCount() > 1) SetActiveMDIChild(MDIChildren(MDIChildCount() - 1));
 }

@@ -2,6 +2,7 @@
 // event filter that turns native input into the controls' events, painting.
 
 #include <QWidget>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -165,9 +166,16 @@ private:
   TControl *FControl;
 };
 
+// Only our own surfaces take the press for good; the viewport of an item view is a bare widget
+// too, but its view handles the press through it (selection, editing, header sorting).
 bool IsPlainWidget(QWidget *w) {
-  const char *cls = w->metaObject()->className();
-  return std::strcmp(cls, "QWidget") == 0 || dynamic_cast<PaintWidget *>(w) != nullptr;
+  if (dynamic_cast<PaintWidget *>(w)) return true;
+  if (std::strcmp(w->metaObject()->className(), "QWidget") != 0) return false;
+  for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+    if (qobject_cast<QAbstractItemView *>(up)) return false;
+    if (up->property("tlControl").isValid()) break;
+  }
+  return true;
 }
 
 TMouseButton ButtonOf(Qt::MouseButton b) {

@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
+#include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NativeWidgets.h"
@@ -582,6 +585,56 @@ void TCustomComboBox::UserTyped(const std::string &text) {
   if (t != text) Changed(chText);
   if (OnChange) OnChange(this);
 }
+TCanvas *TCustomListControl::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
+  return FCanvas.get();
+}
+
+namespace {
+
+// Paints the items of an owner-drawn list or combo box through its OnDrawItem; the other
+// styles keep the native painting.
+class OwnerDrawItems : public QStyledItemDelegate {
+public:
+  OwnerDrawItems(TCustomListControl *c, std::function<bool()> ownerDrawn, const TDrawItemEvent *event,
+                 std::function<int()> itemHeight, QObject *parent)
+      : QStyledItemDelegate(parent), C(c), OwnerDrawn(std::move(ownerDrawn)), Event(event), ItemHeight(std::move(itemHeight)) {}
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    if (!OwnerDrawn() || !*Event) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    TOwnerDrawState state = 0;
+    if (option.state & QStyle::State_Selected) state |= odSelected;
+    if (option.state & QStyle::State_HasFocus) state |= odFocused;
+    if (!(option.state & QStyle::State_Enabled)) state |= odDisabled;
+    TCanvas *canvas = C->Canvas();
+    canvas->Font()->Assign(C->Font());
+    canvas->Font()->SetColor(state & odSelected ? clHighlightText : C->Font()->Color());
+    canvas->Brush()->SetColor(state & odSelected ? clHighlight : C->Color());
+    const QRect &q = option.rect;
+    const TRect r = Rect(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
+    painter->save();
+    AttachPainter(canvas, painter);
+    RunGuarded(C, [&] { (*Event)(C, index.row(), r, state); });
+    DetachPainter(canvas);
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (OwnerDrawn()) s.setHeight(ItemHeight());
+    return s;
+  }
+
+private:
+  TCustomListControl *C;
+  std::function<bool()> OwnerDrawn;
+  const TDrawItemEvent *Event;
+  std::function<int()> ItemHeight;
+};
+
+} // namespace
+
 void TCustomComboBox::ItemsChanged() {
   TCustomListControl::ItemsChanged();
   if (FItemIndex >= 0) FText = FItems->Get(FItemIndex);
@@ -597,6 +650,9 @@ void *TCustomComboBox::CreateWidget(void *parentWidget) {
     QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [this](const QString &t) {
       if (!FSyncing) UserTyped(StdStr(t));
     });
+  cb->setItemDelegate(new OwnerDrawItems(
+      this, [this] { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }, &OnDrawItem,
+      [this] { return std::max(1, Height() - 5); }, cb));
   return cb;
 }
 void TCustomComboBox::UpdateWidget(unsigned changes) {
@@ -708,6 +764,9 @@ void *TCustomListBox::CreateWidget(void *parentWidget) {
     RunGuarded(this, [&] { UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt())); });
   });
   QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this](QListWidgetItem *) { DblClick(); });
+  lw->setItemDelegate(new OwnerDrawItems(
+      this, [this] { return FStyle != lbStandard; }, &OnDrawItem, [this] { return std::max(1, FItemHeight); }, lw));
+  lw->setUniformItemSizes(false);
   return lw;
 }
 void TCustomListBox::UpdateWidget(unsigned changes) {

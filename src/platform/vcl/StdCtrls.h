@@ -286,9 +286,13 @@ public:
   void AddItem(const std::string &s, TObject *obj) { FItems->AddObject(s, obj); }
   // The object of the selected item, or none.
   TObject *SelectedObject() const;
+  // What OnDrawItem paints on in the owner-drawn styles: set to the item's colours and the
+  // control's font before each call.
+  TCanvas *Canvas();
 
 protected:
   virtual void ItemsChanged();
+  std::unique_ptr<TCanvas> FCanvas;
   std::unique_ptr<TControlStrings> FItems;
   int FItemIndex = -1;
   bool FSyncing = false;

@@ -37,7 +37,7 @@ namespace {
 const char *KindName(DialogRequest::Kind k) {
   static const char *names[] = {"message box", "input query", "open dialog", "save dialog", "folder dialog",
                                 "colour dialog", "font dialog", "print dialog", "modal form", "pop-up menu",
-                                "shell open"};
+                                "shell open", "page-setup dialog"};
   return names[k];
 }
 } // namespace
@@ -48,66 +48,73 @@ ScriptedDialogs::~ScriptedDialogs() {
 }
 
 void ScriptedDialogs::AnswerMessage(int modalResult) {
-  Reply r{DialogRequest::Message, {}, {}, {}, {}};
+  Reply r{DialogRequest::Message, {}, {}, {}, {}, {}};
   r.Answer.Result = modalResult;
   FReplies.push_back(r);
 }
 void ScriptedDialogs::AnswerInput(bool ok, const std::string &value) {
-  Reply r{DialogRequest::Input, {}, {}, {}, {}};
+  Reply r{DialogRequest::Input, {}, {}, {}, {}, {}};
   r.Answer.Accepted = ok;
   r.Answer.Value = value;
   FReplies.push_back(r);
 }
 void ScriptedDialogs::AnswerFile(const std::string &fileName) {
-  Reply r{DialogRequest::OpenFile, {}, {}, {}, {}};
+  Reply r{DialogRequest::OpenFile, {}, {}, {}, {}, {}};
   r.Answer.Accepted = true;
   r.Answer.Value = fileName;
   FReplies.push_back(r);
 }
 void ScriptedDialogs::AnswerFiles(const std::vector<std::string> &files) {
-  Reply r{DialogRequest::OpenFile, {}, {}, {}, {}};
+  Reply r{DialogRequest::OpenFile, {}, {}, {}, {}, {}};
   r.Answer.Accepted = !files.empty();
   if (!files.empty()) r.Answer.Value = files.front();
   r.Answer.Files = files;
   FReplies.push_back(r);
 }
-void ScriptedDialogs::CancelFile() { FReplies.push_back({DialogRequest::OpenFile, {}, {}, {}, {}}); }
+void ScriptedDialogs::CancelFile() { FReplies.push_back({DialogRequest::OpenFile, {}, {}, {}, {}, {}}); }
 void ScriptedDialogs::AnswerFolder(const std::string &folder) {
-  Reply r{DialogRequest::Folder, {}, {}, {}, {}};
+  Reply r{DialogRequest::Folder, {}, {}, {}, {}, {}};
   r.Answer.Accepted = !folder.empty();
   r.Answer.Value = folder;
   FReplies.push_back(r);
 }
+void ScriptedDialogs::AnswerPageSetup(std::function<void(PageSetupValues &)> change) {
+  Reply r{DialogRequest::PageSetup, {}, {}, {}, {}, {}};
+  r.Answer.Accepted = true;
+  r.PageChange = std::move(change);
+  FReplies.push_back(r);
+}
+void ScriptedDialogs::CancelPageSetup() { FReplies.push_back({DialogRequest::PageSetup, {}, {}, {}, {}, {}}); }
 void ScriptedDialogs::AnswerColor(TColor c) {
-  Reply r{DialogRequest::Color, {}, {}, {}, {}};
+  Reply r{DialogRequest::Color, {}, {}, {}, {}, {}};
   r.Answer.Accepted = true;
   r.Answer.Color = c;
   FReplies.push_back(r);
 }
-void ScriptedDialogs::CancelColor() { FReplies.push_back({DialogRequest::Color, {}, {}, {}, {}}); }
+void ScriptedDialogs::CancelColor() { FReplies.push_back({DialogRequest::Color, {}, {}, {}, {}, {}}); }
 void ScriptedDialogs::AnswerFont(const TFont &font) {
-  Reply r{DialogRequest::Font, {}, {}, {}, {}};
+  Reply r{DialogRequest::Font, {}, {}, {}, {}, {}};
   r.Answer.Accepted = true;
   r.FontAnswer = std::make_shared<TFont>();
   r.FontAnswer->Assign(&font);
   FReplies.push_back(r);
 }
 void ScriptedDialogs::AnswerPrint(bool ok, int copies) {
-  Reply r{DialogRequest::Print, {}, {}, {}, {}};
+  Reply r{DialogRequest::Print, {}, {}, {}, {}, {}};
   r.Answer.Accepted = ok;
   r.Answer.Copies = copies;
   FReplies.push_back(r);
 }
 void ScriptedDialogs::OnModal(std::function<void(TCustomForm *)> handler) {
-  Reply r{DialogRequest::Modal, {}, {}, std::move(handler), {}};
+  Reply r{DialogRequest::Modal, {}, {}, std::move(handler), {}, {}};
   FReplies.push_back(r);
 }
 void ScriptedDialogs::OnPopup(std::function<void(TPopupMenu *)> handler) {
-  Reply r{DialogRequest::Popup, {}, {}, {}, std::move(handler)};
+  Reply r{DialogRequest::Popup, {}, {}, {}, std::move(handler), {}};
   FPopupReplies.push_back(r);
 }
 void ScriptedDialogs::AnswerShell(bool ok) {
-  Reply r{DialogRequest::Shell, {}, {}, {}, {}};
+  Reply r{DialogRequest::Shell, {}, {}, {}, {}, {}};
   r.Answer.Accepted = ok;
   FShellReplies.push_back(r);
 }
@@ -173,6 +180,13 @@ bool ScriptedDialogs::Folder(const DialogRequest &req, std::string &folder) {
   Reply r = Take(req);
   if (r.Answer.Accepted) folder = r.Answer.Value;
   return r.Answer.Accepted;
+}
+bool ScriptedDialogs::PageSetup(const DialogRequest &req, PageSetupValues &page) {
+  Reply r = Take(req);
+  if (!r.Answer.Accepted) return false;
+  page = req.Page;
+  if (r.PageChange) r.PageChange(page);
+  return true;
 }
 bool ScriptedDialogs::Color(const DialogRequest &req, TColor &color) {
   Reply r = Take(req);

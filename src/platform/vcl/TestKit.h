@@ -56,6 +56,9 @@ public:
   void CancelColor();
   void AnswerFont(const TFont &font);
   void AnswerPrint(bool ok, int copies = 1);
+  // The next page-setup dialog: the changes a user makes there, applied to what it offers.
+  void AnswerPageSetup(std::function<void(PageSetupValues &)> change);
+  void CancelPageSetup();
   // The next modal form runs this with the form shown; ModalResult set there (a click on a
   // button with a modal result, Close) ends it; left unset, the form ends with mrCancel.
   void OnModal(std::function<void(TCustomForm *)> handler);
@@ -77,6 +80,7 @@ public:
   bool Color(const DialogRequest &req, TColor &color) override;
   bool Font(const DialogRequest &req, TFont &font) override;
   bool Print(const DialogRequest &req, DialogReply &reply) override;
+  bool PageSetup(const DialogRequest &req, PageSetupValues &page) override;
   int Modal(TCustomForm *form) override;
   void Popup(TPopupMenu *menu, int x, int y) override;
   bool ShellOpen(const std::string &target, const std::string &params, const std::string &verb) override;
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<TFont> FontAnswer;
     std::function<void(TCustomForm *)> ModalHandler;
     std::function<void(TPopupMenu *)> PopupHandler;
+    std::function<void(PageSetupValues &)> PageChange;
   };
   Reply Take(const DialogRequest &req);
   DialogService *FPrevious = nullptr;

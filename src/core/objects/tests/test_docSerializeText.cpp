@@ -77,3 +77,47 @@ TEST(TextOutline, BareValuesRunIntoTheLine) {
 TEST(TextOutline, UnwritableFileRaisesOnCreate) {
   EXPECT_THROW(TdocTxtWriter("/nonexistent-folder/x.txt", "", nullptr, true), EStreamError);
 }
+
+// A class whose char property hands over its code and whose enumeration hands over its name,
+// as properties published by hand may do.
+class TSnCodes : public TdocItem {
+  TL_CLASS(TSnCodes, TdocItem)
+public:
+  bool IsEqual(TObject *item) override { return item == this; }
+  char Letter = 'A';
+  int Colour = 2;
+};
+TL_IMPLEMENT_CREATABLE(TSnCodes, TdocItem)
+TL_PUBLISHED(TSnCodes) {
+  P.Char("Letter", &TSnCodes::Letter, &TSnCodes::Letter).Get = [](const TObject *o) {
+    return Variant(static_cast<int>(static_cast<const TSnCodes *>(o)->Letter));
+  };
+  P.Enum("Colour", &TSnCodes::Colour, &TSnCodes::Colour, {"clRed", "clGreen", "clBlue"}, "TSnColour").Get =
+      [](const TObject *o) {
+        static const char *names[] = {"clRed", "clGreen", "clBlue"};
+        return Variant(std::string(names[static_cast<const TSnCodes *>(o)->Colour]));
+      };
+}
+
+TEST(TextOutline, CharIsWrittenAsItsByteAndEnumAsItsOrdinal) {
+  struct Case {
+    char letter;
+    int colour;
+    const char *expected;
+  };
+  const Case cases[] = {{'A', 0, "=\r\nAFalse0000"}, {'7', 2, "=\r\n7False2000"}, {'z', 1, "=\r\nzFalse1000"}};
+  for (const Case &c : cases) {
+    auto *obj = new TSnAllKinds();
+    obj->SetLetter(c.letter);
+    obj->SetColour(c.colour);
+    const std::string text = Outline([&](TdocTxtWriter &w) { w.WriteObject("O", obj); });
+    EXPECT_EQ(text, c.expected) << c.letter;
+    TdocItem::FreeOrRelease(obj);
+  }
+  auto *codes = new TSnCodes();
+  EXPECT_EQ(Outline([&](TdocTxtWriter &w) { w.WriteObject("C", codes); }), "A2");
+  codes->Letter = 'q';
+  codes->Colour = 0;
+  EXPECT_EQ(Outline([&](TdocTxtWriter &w) { w.WriteObject("C", codes); }), "q0");
+  TdocItem::FreeOrRelease(codes);
+}

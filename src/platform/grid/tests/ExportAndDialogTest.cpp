@@ -117,4 +117,54 @@ TEST_F(ViewFixture, FilterDialogChecksTheValueAndAddsTheCondition) {
   EXPECT_EQ(FView->Filter()->FilterText(), "AMOUNT > 5");
 }
 
+TEST_F(ViewFixture, FilterDialogTakesSeveralConditionsJoinedInOneRun) {
+  struct Case {
+    int Join; // 0 and, 1 or
+    int Shown;
+    const char *Text;
+  };
+  const Case cases[] = {{0, 1, "over 5 and beginning with D"}, {1, 3, "over 5 or beginning with P"}};
+  for (const Case &c : cases) {
+    FView->Filter()->Clear();
+    tl::test::ScriptedDialogs dialogs;
+    dialogs.OnModal([&](TCustomForm *f) {
+      EXPECT_FALSE(f->Find<TComboBox>("cbJoin")->Visible()) << "one condition and none before: nothing to join";
+      tl::test::ChooseItem(f->Find<TComboBox>("cbColumn"), 1); // AMOUNT
+      tl::test::ChooseItem(f->Find<TComboBox>("cbOperator"), foGreater);
+      tl::test::TypeText(f->Find<TEdit>("edtValue"), "5");
+      tl::test::Click(f->Find<TButton>("btnAddCondition"));
+      ASSERT_NE(f->Find<TComboBox>("cbColumn2"), nullptr);
+      EXPECT_TRUE(f->Find<TComboBox>("cbJoin")->Visible());
+      EXPECT_GT(f->Find<TButton>("btnOk")->Top(), f->Find<TEdit>("edtValue2")->Top()) << "the buttons move under the new row";
+      tl::test::ChooseItem(f->Find<TComboBox>("cbColumn2"), 0); // NAME
+      tl::test::ChooseItem(f->Find<TComboBox>("cbOperator2"), foBeginsWith);
+      tl::test::TypeText(f->Find<TEdit>("edtValue2"), c.Join == 0 ? "D" : "P");
+      tl::test::ChooseItem(f->Find<TComboBox>("cbJoin"), c.Join);
+      tl::test::Click(f->Find<TButton>("btnOk"));
+    });
+    ASSERT_TRUE(ShowFilterDialog(FView.get()));
+    EXPECT_EQ(FView->Filter()->Count(), 2);
+    EXPECT_EQ(FView->FilteredRecordCount(), c.Shown) << c.Text;
+  }
+}
+
+TEST_F(ViewFixture, FilterDialogRefusesTheRunWhenAnyConditionIsBad) {
+  tl::test::ScriptedDialogs dialogs;
+  dialogs.OnModal([](TCustomForm *f) {
+    tl::test::ChooseItem(f->Find<TComboBox>("cbColumn"), 0); // NAME
+    tl::test::TypeText(f->Find<TEdit>("edtValue"), "Peeters");
+    tl::test::Click(f->Find<TButton>("btnAddCondition"));
+    tl::test::ChooseItem(f->Find<TComboBox>("cbColumn2"), 1); // AMOUNT
+    tl::test::ChooseItem(f->Find<TComboBox>("cbOperator2"), foLess);
+    tl::test::TypeText(f->Find<TEdit>("edtValue2"), "drie");
+    tl::test::Click(f->Find<TButton>("btnOk"));
+    EXPECT_EQ(f->ModalResult(), mrNone);
+    tl::test::Click(f->Find<TButton>("btnCancel"));
+  });
+  dialogs.AnswerMessage(mrOk);
+  EXPECT_FALSE(ShowFilterDialog(FView.get()));
+  EXPECT_EQ(FView->Filter()->Count(), 0) << "not even the good condition is taken";
+  EXPECT_EQ(dialogs.Count(tl::DialogRequest::Message), 1);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/print/Printers.h"
@@ -147,3 +148,62 @@ TEST(PrinterText, IsMeasuredInThePagesPixels) {
   EXPECT_GT(h300, 40); // 12 pt at 300 dpi is 50 pixels; the screen would give about 17
   EXPECT_NEAR(h600, 2 * h300, 3);
 }
+
+namespace {
+
+TEST(PageSetupDialog, TheUserChoosesPaperOrientationAndMargins) {
+  tl::test::ScriptedDialogs dialogs;
+  TPrinter p;
+  dialogs.AnswerPageSetup([](tl::PageSetupValues &page) {
+    page.PaperName = "A5";
+    page.Landscape = true;
+    page.MarginLeft = 15;
+    page.MarginBottom = 20;
+  });
+  ASSERT_TRUE(ChoosePageSetup(p.PageSetup(), "Pagina-instelling"));
+  const tl::DialogRequest &asked = dialogs.Last();
+  EXPECT_EQ(asked.kind, tl::DialogRequest::PageSetup);
+  EXPECT_EQ(asked.Title, "Pagina-instelling");
+  EXPECT_EQ(asked.Page.PaperName, "A4"); // it starts from the printer's own setup
+  EXPECT_EQ(asked.Page.Papers, (std::vector<std::string>{"A3", "A4", "A5", "Letter", "Legal"}));
+  const TPageSetup &s = p.PageSetup();
+  EXPECT_EQ(s.PaperName, "A5");
+  EXPECT_DOUBLE_EQ(s.PaperWidth, 148);
+  EXPECT_DOUBLE_EQ(s.PaperHeight, 210);
+  EXPECT_EQ(p.Orientation(), poLandscape);
+  EXPECT_DOUBLE_EQ(s.MarginLeft, 15);
+  EXPECT_DOUBLE_EQ(s.MarginTop, 10);
+  EXPECT_DOUBLE_EQ(s.MarginBottom, 20);
+  EXPECT_GT(p.PaperWidthPx(), p.PaperHeightPx()); // the page the printer makes follows the choice
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+TEST(PageSetupDialog, CancelAndImpossibleChoicesLeaveTheSetupAlone) {
+  struct Case {
+    const char *What;
+    std::function<void(tl::PageSetupValues &)> Change;
+  };
+  const Case cases[] = {
+      {"margins wider than the paper", [](tl::PageSetupValues &v) { v.MarginLeft = 100; v.MarginRight = 110; }},
+      {"margins taller than landscape paper", [](tl::PageSetupValues &v) { v.Landscape = true; v.MarginTop = 110; v.MarginBottom = 100; }},
+      {"a negative margin", [](tl::PageSetupValues &v) { v.MarginTop = -1; }},
+      {"an unknown paper", [](tl::PageSetupValues &v) { v.PaperName = "B5"; }},
+  };
+  for (const Case &c : cases) {
+    tl::test::ScriptedDialogs dialogs;
+    TPageSetup setup;
+    dialogs.AnswerPageSetup(c.Change);
+    EXPECT_THROW(ChoosePageSetup(setup), EPrinter) << c.What;
+    EXPECT_EQ(setup.PaperName, "A4") << c.What;
+    EXPECT_EQ(setup.Orientation, poPortrait) << c.What;
+    EXPECT_DOUBLE_EQ(setup.MarginTop, 10) << c.What;
+    EXPECT_DOUBLE_EQ(setup.MarginLeft, 10) << c.What;
+  }
+  tl::test::ScriptedDialogs dialogs;
+  TPageSetup setup;
+  dialogs.CancelPageSetup();
+  EXPECT_FALSE(ChoosePageSetup(setup));
+  EXPECT_EQ(setup.PaperName, "A4");
+}
+
+} // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -135,6 +139,25 @@ TEST_F(MdiFixture, ClosingAChildMinimisesItUnlessTheActionFreesIt) {
   EXPECT_EQ(main->ActiveMDIChild(), b);
   b->Close();
   EXPECT_EQ(b->WindowState(), wsMinimized);
+}
+
+TEST_F(MdiFixture, ArrangeIconsLinesUpTheMinimisedChildrenAlongTheBottom) {
+  auto *a = Child("A");
+  auto *b = Child("B");
+  auto *c = Child("C");
+  auto frame = [](TCustomForm *f) { return dynamic_cast<QMdiSubWindow *>(tl::vcl::ExistingWidget(f)->parentWidget()); };
+  ASSERT_NE(frame(a), nullptr);
+  a->SetWindowState(wsMinimized);
+  c->SetWindowState(wsMinimized);
+  tl::test::ProcessEvents();
+  frame(a)->move(120, 40);
+  frame(c)->move(10, 90);
+  const QPoint normal = frame(b)->pos();
+  main->ArrangeIcons();
+  const int bottom = frame(a)->mdiArea()->viewport()->height();
+  EXPECT_EQ(frame(a)->geometry().bottomLeft(), QPoint(0, bottom - 1));
+  EXPECT_EQ(frame(c)->geometry().bottomLeft(), QPoint(frame(a)->width(), bottom - 1));
+  EXPECT_EQ(frame(b)->pos(), normal) << "a child that is not minimised stays";
 }
 
 TEST_F(MdiFixture, PostedMessagesArriveInOrderAtTheWindowProcedure) {
