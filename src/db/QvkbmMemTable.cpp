@@ -1,5 +1,6 @@
 #include "db/QvkbmMemTable.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "db/DBUtils.h"
@@ -93,7 +94,10 @@ void TkbmQuorvanelDeltaHandler::ResolveAndCheckpoint() {
 
 TQvkbmMemTable::TQvkbmMemTable(TComponent *owner) : TkbmMemTable(owner) {}
 
-TQvkbmMemTable::~TQvkbmMemTable() { UnhookMaster(); }
+TQvkbmMemTable::~TQvkbmMemTable() {
+  UnhookMaster();
+  SetUseMasterTimer(false);
+}
 
 void TQvkbmMemTable::SetSQL(const TStrings *lines) {
   if (FSQL.Text() != lines->Text())
@@ -265,12 +269,22 @@ void TQvkbmMemTable::HookMaster() {
   FMasterAfterScroll = FHookedMaster->AfterScroll;
   FMasterAfterOpen = FHookedMaster->AfterOpen;
   FMasterBeforeClose = FHookedMaster->BeforeClose;
-  FHookedMaster->AfterScroll = [this](TDataSet *ds) {
+  FMasterBeforeScroll = FHookedMaster->BeforeScroll;
+  FHookedMaster->BeforeScroll = [this](TDataSet *ds) {
     if (Active()) {
-      DisableControls();
       TkbmMemTable::Close();
-      Open();
-      EnableControls();
+      FReloadDue = true;
+    }
+    if (FUseMasterTimer && FMasterTimerEnable)
+      StartMasterTimer();
+    if (FMasterBeforeScroll)
+      FMasterBeforeScroll(ds);
+  };
+  FHookedMaster->AfterScroll = [this](TDataSet *ds) {
+    // The timer is in charge while it is used, unless it is switched on and not running.
+    const bool timerInCharge = FUseMasterTimer && !(FMasterTimerEnable && !MasterTimerRunning());
+    if (!timerInCharge && FReloadDue) {
+      ReloadFromMaster();
       if (OnAfterReload)
         OnAfterReload(this);
     }
@@ -291,9 +305,70 @@ void TQvkbmMemTable::HookMaster() {
   };
 }
 
+void TQvkbmMemTable::ReloadFromMaster() {
+  FReloadDue = false;
+  DisableControls();
+  try {
+    TkbmMemTable::Close();
+    Open();
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+}
+
+void TQvkbmMemTable::SetUseMasterTimer(bool u) {
+  FMasterTimerEnable = false;
+  FUseMasterTimer = u;
+  if (u && !FTimerWnd) {
+    FTimerWnd = tl::AllocateHWnd([this](UINT msg, WPARAM, LPARAM) -> LRESULT {
+      if (msg == WM_TIMER)
+        MasterTimerFired();
+      return 0;
+    });
+  } else if (!u && FTimerWnd) {
+    StopMasterTimer();
+    tl::DeallocateHWnd(FTimerWnd);
+    FTimerWnd = 0;
+  } else {
+    StopMasterTimer();
+  }
+}
+
+void TQvkbmMemTable::SetMasterTimerEnable(bool e) {
+  FMasterTimerEnable = e;
+  if (e)
+    StartMasterTimer();
+  else
+    StopMasterTimer();
+}
+
+bool TQvkbmMemTable::MasterTimerRunning() const { return FTimerWnd && tl::TimerActive(FTimerWnd, 1); }
+
+// Switching on a running timer leaves it running, so a burst of scrolls reloads once.
+void TQvkbmMemTable::StartMasterTimer() {
+  if (FTimerWnd && !MasterTimerRunning())
+    SetTimer(FTimerWnd, 1, static_cast<unsigned>(std::max(1, MasterReactionTime)));
+}
+
+void TQvkbmMemTable::StopMasterTimer() {
+  if (FTimerWnd)
+    KillTimer(FTimerWnd, 1);
+}
+
+void TQvkbmMemTable::MasterTimerFired() {
+  StopMasterTimer();
+  if (FReloadDue)
+    ReloadFromMaster();
+  if (OnAfterReload)
+    OnAfterReload(this);
+}
+
 void TQvkbmMemTable::UnhookMaster() {
   if (!FHookedMaster)
     return;
+  FHookedMaster->BeforeScroll = FMasterBeforeScroll;
   FHookedMaster->AfterScroll = FMasterAfterScroll;
   FHookedMaster->AfterOpen = FMasterAfterOpen;
   FHookedMaster->BeforeClose = FMasterBeforeClose;

@@ -9,6 +9,7 @@
 
 #include "db/UniQv.h"
 #include "platform/db/kbmMemTable.h"
+#include "platform/win/Messages.h"
 
 class TQvkbmMemTable;
 
@@ -72,11 +73,14 @@ public:
   void SetAutoUpdateDelta(bool a) { FAutoUpdateDelta = a; }
   std::string CvsDateFormat = "mm/dd/yyyy";
   std::string CvsDateTimeFormat = "mm/dd/yyyy hh:nn:ss";
+  // The master timer: with UseMasterTimer a burst of master scrolls reloads the rows once,
+  // MasterReactionTime ms after the first scroll of the burst (while MasterTimerEnable is on).
   bool UseMasterTimer() const { return FUseMasterTimer; }
-  void SetUseMasterTimer(bool u) { FUseMasterTimer = u; FMasterTimerEnable = false; }
+  void SetUseMasterTimer(bool u);
   int MasterReactionTime = 30;
   bool MasterTimerEnable() const { return FMasterTimerEnable; }
-  void SetMasterTimerEnable(bool e) { FMasterTimerEnable = e; }
+  void SetMasterTimerEnable(bool e);
+  bool MasterTimerRunning() const;
   bool EnableVersioningAtOpening = false;
   // Stored for the code that sets them; the table does not act on them.
   bool IsDeltaHandler = false, BulkInsert = false, CloneConnection = false;
@@ -100,7 +104,7 @@ public:
   // parameters of SQL whenever the master moves.
   void SetLiveMaster(bool live);
   bool LiveMaster() const { return FLive; }
-  void StartMasterTimer() {}
+  void StartMasterTimer();
   void SaveToCSVFile(const std::string &fileName, bool withHeader, char separator);
   // Writes pending changes first when AutoUpdateDelta is on.
   void Close();
@@ -119,6 +123,9 @@ private:
   void LoadRows(TDataSet &query);
   void HookMaster();
   void UnhookMaster();
+  void ReloadFromMaster();
+  void MasterTimerFired();
+  void StopMasterTimer();
   TStringList FSQL;
   std::string FDatabasename, FSessionname, FTableName, FGeneratorName, FGeneratorField;
   int FUpdateFieldId = 0, FUpdateValueFieldId = 0, FFilterTag = 0;
@@ -127,5 +134,7 @@ private:
   int64_t FLastKey = -1;
   bool FLive = false;
   TDataSet *FHookedMaster = nullptr;
-  TDataSetNotifyEvent FMasterAfterScroll, FMasterAfterOpen, FMasterBeforeClose;
+  TDataSetNotifyEvent FMasterBeforeScroll, FMasterAfterScroll, FMasterAfterOpen, FMasterBeforeClose;
+  HWND FTimerWnd = 0;      // the master timer's window; 0 without UseMasterTimer
+  bool FReloadDue = false; // closed by a master scroll, to be loaded again
 };

@@ -8,6 +8,7 @@
 #include "db/DBUtils.h"
 #include "db/QvkbmMemTable.h"
 #include "db/testing/AdministrationFixture.h"
+#include "platform/win/TimerTesting.h"
 
 class MemoryTableWriteBack : public tl::test::TAdministrationFixture {
 protected:
@@ -157,6 +158,50 @@ TEST_F(MemoryTableWriteBack, FollowsALiveMaster) {
   master->Next();
   EXPECT_EQ(T->RecordCount(), 1);
   EXPECT_EQ(T->FieldByName("M_ID")->AsInteger(), 2);
+}
+
+// With the master timer a burst of master scrolls reloads the rows once, the reaction time
+// after the first scroll; until then the table stays closed.
+TEST_F(MemoryTableWriteBack, MasterTimerReloadsOnceAfterABurst) {
+  tl::test::TManualTimerDriver clock;
+  auto *master = new TUniQvQuery(&Owner);
+  master->SetDatabaseName("Quorvanel");
+  master->SQL()->SetText("select M_ID, M_KIND from T_MEM order by M_ID");
+  auto *src = new TDataSource(&Owner);
+  src->SetDataSet(master);
+  T->SQL()->SetText("select * from T_MEM where M_KIND = :M_KIND order by M_ID");
+  T->SetMasterSource(src);
+  T->SetLiveMaster(true);
+  T->MasterReactionTime = 50;
+  T->SetUseMasterTimer(true);
+  T->SetMasterTimerEnable(true); // switched on: it runs from here
+  int reloads = 0;
+  T->OnAfterReload = [&](TObject *) { ++reloads; };
+  master->Open(); // rows of kind 1
+  ASSERT_TRUE(T->Active());
+  EXPECT_EQ(T->RecordCount(), 2);
+
+  master->Next();  // kind 2
+  clock.Advance(20);
+  master->Next();  // kind 1 again, within the reaction time
+  EXPECT_FALSE(T->Active());
+  EXPECT_TRUE(T->MasterTimerRunning());
+  clock.Advance(29);
+  EXPECT_EQ(reloads, 0);
+  clock.Advance(1); // 50 ms after the first scroll
+  EXPECT_EQ(reloads, 1);
+  EXPECT_FALSE(T->MasterTimerRunning());
+  ASSERT_TRUE(T->Active());
+  EXPECT_EQ(T->RecordCount(), 2); // the rows of the master's current kind (1)
+  clock.Advance(500);
+  EXPECT_EQ(reloads, 1);
+
+  // Without the timer a scroll reloads at once.
+  T->SetUseMasterTimer(false);
+  master->Prior(); // kind 2
+  EXPECT_TRUE(T->Active());
+  EXPECT_EQ(T->RecordCount(), 1);
+  EXPECT_EQ(reloads, 2);
 }
 
 TEST_F(MemoryTableWriteBack, SaveToDatabaseInsertsEveryRow) {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <map>
@@ -71,6 +72,28 @@ void WakeEventLoop() {
 }
 } // namespace
 
+// The window timers of the win layer run on native timers of the event loop.
+class NativeTimerDriver : public tl::ITimerDriver {
+public:
+  void Arm(HWND wnd, WPARAM id, unsigned elapseMs) override {
+    QPointer<QTimer> &t = FTimers[{wnd, id}];
+    if (!t) {
+      t = new QTimer(qApp);
+      QObject::connect(t, &QTimer::timeout, [wnd, id] { tl::FireTimer(wnd, id); });
+    }
+    t->start(static_cast<int>(elapseMs));
+  }
+  void Disarm(HWND wnd, WPARAM id) override {
+    auto it = FTimers.find({wnd, id});
+    if (it == FTimers.end()) return;
+    if (it->second) it->second->deleteLater();
+    FTimers.erase(it);
+  }
+
+private:
+  std::map<std::pair<HWND, WPARAM>, QPointer<QTimer>> FTimers;
+};
+
 void EnsureNativeApp() {
   if (!qApp) {
     // A program's main makes its own application; one made here runs off screen when no
@@ -83,6 +106,8 @@ void EnsureNativeApp() {
   if (!hooked) {
     hooked = true;
     tl::SetPostWakeup(WakeEventLoop);
+    static NativeTimerDriver timers;
+    tl::SetTimerDriver(&timers);
 #ifdef TL_HAVE_THREADS
     tl::SetSynchronizeWakeup(WakeEventLoop);
 #endif

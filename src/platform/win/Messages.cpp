@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,4 +222,63 @@ LRESULT SendCopyDataText(HWND target, HWND sender, ULONG_PTR dwData, const std::
   return SendMessage(target, WM_COPYDATA, static_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data));
 }
 
+namespace {
+struct TimerTable {
+  std::mutex Lock;
+  std::set<std::pair<HWND, WPARAM>> Set;
+  ITimerDriver *Driver = nullptr;
+};
+TimerTable &Timers() {
+  static TimerTable t;
+  return t;
+}
+} // namespace
+
+ITimerDriver *SetTimerDriver(ITimerDriver *driver) {
+  std::lock_guard<std::mutex> g(Timers().Lock);
+  return std::exchange(Timers().Driver, driver);
+}
+
+void FireTimer(HWND wnd, WPARAM id) {
+  if (!TimerActive(wnd, id))
+    return;
+  if (!IsWindow(wnd)) {
+    KillTimer(wnd, id);
+    return;
+  }
+  ::SendMessage(wnd, WM_TIMER, id, 0);
+}
+
+bool TimerActive(HWND wnd, WPARAM id) {
+  std::lock_guard<std::mutex> g(Timers().Lock);
+  return Timers().Set.count({wnd, id}) > 0;
+}
+
 } // namespace tl
+
+WPARAM SetTimer(HWND wnd, WPARAM id, unsigned elapseMs) {
+  if (!IsWindow(wnd) || elapseMs == 0)
+    return 0;
+  tl::ITimerDriver *driver;
+  {
+    std::lock_guard<std::mutex> g(tl::Timers().Lock);
+    tl::Timers().Set.insert({wnd, id});
+    driver = tl::Timers().Driver;
+  }
+  if (driver)
+    driver->Arm(wnd, id, elapseMs);
+  return id;
+}
+
+bool KillTimer(HWND wnd, WPARAM id) {
+  tl::ITimerDriver *driver;
+  {
+    std::lock_guard<std::mutex> g(tl::Timers().Lock);
+    if (tl::Timers().Set.erase({wnd, id}) == 0)
+      return false;
+    driver = tl::Timers().Driver;
+  }
+  if (driver)
+    driver->Disarm(wnd, id);
+  return true;
+}

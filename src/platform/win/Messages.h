@@ -121,6 +121,10 @@ LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Queues the message; false for an unknown handle. Safe from any thread.
 bool PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool IsWindow(HWND wnd);
+// Starts (or restarts) timer id of the handle; 0 for an unknown handle or a zero interval.
+WPARAM SetTimer(HWND wnd, WPARAM id, unsigned elapseMs);
+// Stops the timer; false when it was not set.
+bool KillTimer(HWND wnd, WPARAM id);
 // The same number for the same name (compared without regard to case), in 0xC000..0xFFFF.
 UINT RegisterWindowMessage(const std::string &name);
 
@@ -148,5 +152,21 @@ void SetPostWakeup(std::function<void()> wakeup);
 // Sends WM_COPYDATA with the text and its closing zero, as the system sends selections
 // between windows; dwData is the sender's identifier.
 LRESULT SendCopyDataText(HWND target, HWND sender, ULONG_PTR dwData, const std::string &text);
+
+// Window timers. A timer sends WM_TIMER (wParam = its id) to its handle every elapse ms until
+// KillTimer. The event loop that fires them is installed as the timer driver (the form layer
+// installs one over its native timers; tests install a clock they move by hand); without a
+// driver the timers are kept but do not fire.
+class ITimerDriver {
+public:
+  virtual ~ITimerDriver() = default;
+  virtual void Arm(HWND wnd, WPARAM id, unsigned elapseMs) = 0;
+  virtual void Disarm(HWND wnd, WPARAM id) = 0;
+};
+// Returns the driver that was installed before.
+ITimerDriver *SetTimerDriver(ITimerDriver *driver);
+// Runs one tick of a timer (for drivers): WM_TIMER to the handle while the timer is set.
+void FireTimer(HWND wnd, WPARAM id);
+bool TimerActive(HWND wnd, WPARAM id);
 
 } // namespace tl

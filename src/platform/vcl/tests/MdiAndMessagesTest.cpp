@@ -197,3 +197,24 @@ TEST_F(MdiFixture, TheMdiBackgroundIsPaintedByTheMainWindow) {
 }
 
 } // namespace
+
+#include <chrono>
+#include <thread>
+
+// The win layer's window timers tick on the event loop's own timers.
+TEST(WindowTimersOnTheEventLoop, TickWhileTheLoopRuns) {
+  int ticks = 0;
+  HWND wnd = tl::AllocateHWnd([&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg == WM_TIMER) ++ticks;
+    return 0;
+  });
+  ASSERT_NE(SetTimer(wnd, 1, 5), 0u);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ticks < 2 && std::chrono::steady_clock::now() < until) {
+    tl::test::ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(ticks, 2);
+  EXPECT_TRUE(KillTimer(wnd, 1));
+  tl::DeallocateHWnd(wnd);
+}

@@ -264,3 +264,31 @@ TEST(WindowMessageNumbers, PostActionIsUserPlus700AndRegisteredNumbersAreStable)
   EXPECT_EQ(HIWORD(0x12345678u), 0x1234);
   EXPECT_EQ(MAKELPARAM(0x5678, 0x1234), 0x12345678);
 }
+
+#include "platform/win/TimerTesting.h"
+
+TEST(WindowTimers, TickUntilKilledAndOnlyForLiveHandles) {
+  tl::test::TManualTimerDriver clock;
+  std::vector<WPARAM> ticks;
+  HWND wnd = tl::AllocateHWnd([&](UINT msg, WPARAM w, LPARAM) -> LRESULT {
+    if (msg == WM_TIMER) ticks.push_back(w);
+    return 0;
+  });
+  EXPECT_EQ(SetTimer(wnd, 7, 0), 0u);           // no zero interval
+  EXPECT_EQ(SetTimer(wnd + 1000, 7, 10), 0u);   // no unknown handle
+  EXPECT_EQ(SetTimer(wnd, 7, 30), 7u);
+  clock.Advance(29);
+  EXPECT_TRUE(ticks.empty());
+  clock.Advance(31); // 30 and 60
+  EXPECT_EQ(ticks, (std::vector<WPARAM>{7, 7}));
+  EXPECT_TRUE(KillTimer(wnd, 7));
+  EXPECT_FALSE(KillTimer(wnd, 7));
+  clock.Advance(100);
+  EXPECT_EQ(ticks.size(), 2u);
+
+  SetTimer(wnd, 8, 10);
+  tl::DeallocateHWnd(wnd);
+  clock.Advance(10); // a freed handle's timer goes away at its first tick
+  EXPECT_EQ(ticks.size(), 2u);
+  EXPECT_FALSE(tl::TimerActive(wnd, 8));
+}
