@@ -29,8 +29,6 @@ public:
   explicit TDMProgramSecurity(TComponent *owner = nullptr);
   ~TDMProgramSecurity() override;
 
-  void DataModuleCreate() {}
-
   int UserId = 0;
   const std::string &DepartmentList() const { return FDepartmentList; }
   // Text = activity number, object = the right value (UserRightValueOf).

@@ -15,6 +15,7 @@ CREATE TABLE TBL_VERSION (
   VER_BUILD INTEGER,
   VER_UPDATEDATE DATE,
   VER_USER VARCHAR(50),
+  JAARTAL INTEGER, /* the administration's year, set by the period initialisation of the wage year */
   CONSTRAINT PK_TBL_VERSION PRIMARY KEY (VER_ID)
 );
 

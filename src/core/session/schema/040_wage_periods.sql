@@ -1,17 +1,4 @@
-/* The wage periods of the tax-period payroll model, with their period attributes, and the
-   administration's year on the version rows (filled by the period initialisation of the wage
-   year; empty until then). */
-
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'TBL_VERSION' AND RDB$FIELD_NAME = 'JAARTAL')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE TBL_VERSION ADD JAARTAL INTEGER';
-END^
-
-SET TERM ; ^
+/* The wage periods of the tax-period payroll model, with their period attributes. */
 
 CREATE TABLE TBL_WAGE_PERIODS (
   WP_ID INTEGER NOT NULL,
