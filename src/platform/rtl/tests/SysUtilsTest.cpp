@@ -371,3 +371,27 @@ TEST(Guids, FormatAndUniqueness) {
   EXPECT_EQ(a[37], '}');
   EXPECT_NE(a, b);
 }
+
+#include "platform/rtl/ScopeGuard.h"
+#include <stdexcept>
+
+TEST(ScopeGuard, RestoresOnReturnAndOnException) {
+  int value = 1;
+  {
+    auto keep = tl::SetForScope(value, 2);
+    EXPECT_EQ(value, 2);
+  }
+  EXPECT_EQ(value, 1);
+  try {
+    auto keep = tl::SetForScope(value, 3);
+    throw std::runtime_error("x");
+  } catch (const std::runtime_error &) {
+  }
+  EXPECT_EQ(value, 1);
+  int runs = 0;
+  {
+    tl::ScopeExit done([&] { ++runs; });
+    done.Dismiss();
+  }
+  EXPECT_EQ(runs, 0);
+}
