@@ -6,6 +6,7 @@
 
 #include "expr/docExpressionParser.h"
 #include "expr/docExpressionScanner.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocExpressionReferenceItem, TdocNameOrderedItem)
 TL_IMPLEMENT_CLASS(TdocExpressionState, TdocItem)
@@ -564,6 +565,12 @@ TObject *ReadObjectField(TdocSerializationReader *reader, const std::string &nam
   return reader->ReadObject(name);
 }
 
+// The tree and parent of a node point back into the graph being read and hold nothing.
+TObject *ReadLinkField(TdocSerializationReader *reader, const std::string &name) {
+  if (auto *uniform = dynamic_cast<TdocUniformSerializationReader *>(reader)) return uniform->ReadLinkProperty(name);
+  return reader->ReadObject(name);
+}
+
 template <class T> T *Expect(TObject *object) {
   if (!object) return nullptr;
   auto *t = dynamic_cast<T *>(object);
@@ -586,14 +593,20 @@ void TdocExpressionTree::ReadFrom(TdocSerializationReader *Reader) {
   FTreeSet = this;
   FName = Reader->ReadStringProperty("Name");
   SetData(ReadObjectField(Reader, "Object"));
-  if (auto *tree = Expect<TdocTreeSet>(ReadObjectField(Reader, "Tree"))) FTreeSet = tree;
-  FParent = Expect<TdocTreeItem>(ReadObjectField(Reader, "Parent"));
-  auto *children = Expect<TdocNameOrderedSet>(ReadObjectField(Reader, "Children"));
+  if (auto *tree = Expect<TdocTreeSet>(ReadLinkField(Reader, "Tree"))) FTreeSet = tree;
+  FParent = Expect<TdocTreeItem>(ReadLinkField(Reader, "Parent"));
+  TObject *read = ReadObjectField(Reader, "Children");
+  auto *uniform = dynamic_cast<TdocUniformSerializationReader *>(Reader);
+  auto drop = tl::ScopeExit([&] {
+    if (uniform) uniform->DropUnheld(read);
+  });
+  auto *children = Expect<TdocNameOrderedSet>(read);
+  drop.Dismiss();
   if (children && children != Children()) {
     // The root keeps its own child set: the children move over, the set read is dropped.
     FChildren->Clear();
     for (TObject *child : children->Snapshot()) FChildren->Add(child);
-    if (auto *uniform = dynamic_cast<TdocUniformSerializationReader *>(Reader))
+    if (uniform)
       if (TdocObjectReference *ref = uniform->References().FindByObject(children)) ref->Object = FChildren.get();
     TdocItem::FreeOrRelease(children);
   }
@@ -620,35 +633,26 @@ struct TExpressionClassRegistration {
 
 // ---------------------------------------------------------------- evaluator
 
-namespace {
-
-// The current expression is the subject of the messages for the length of one call.
-struct TCurrentExpressionScope {
-  TdocExpression *&Slot;
-  TdocExpression *Saved;
-  TCurrentExpressionScope(TdocExpression *&slot, TdocExpression *e) : Slot(slot), Saved(slot) { Slot = e; }
-  ~TCurrentExpressionScope() { Slot = Saved; }
-};
-
-} // namespace
-
 void TdocExpressionEvaluator::SetDecimals(int Value) {
   FDecimals = Value;
   SetResultDecimals(Value);
 }
 
 double TdocExpressionEvaluator::Evaluate(TdocExpression *Expression) {
-  TCurrentExpressionScope scope(FCurrentExpression, Expression);
+  // The current expression is the subject of the messages for the length of one call.
+  auto scope = tl::SetForScope(FCurrentExpression, Expression);
   return Expression->GetValue(this);
 }
 
 TExpressionType TdocExpressionEvaluator::GetExpressionType(TdocExpression *Expression) {
-  TCurrentExpressionScope scope(FCurrentExpression, Expression);
+  // The current expression is the subject of the messages for the length of one call.
+  auto scope = tl::SetForScope(FCurrentExpression, Expression);
   return Expression->GetType(this);
 }
 
 bool TdocExpressionEvaluator::Validate(TdocExpression *Expression) {
-  TCurrentExpressionScope scope(FCurrentExpression, Expression);
+  // The current expression is the subject of the messages for the length of one call.
+  auto scope = tl::SetForScope(FCurrentExpression, Expression);
   return Expression->Validate(this);
 }
 

@@ -1,11 +1,13 @@
 #include "core/objects/docLog.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Counter.h"
 #include "platform/win/Folders.h"
 
@@ -13,15 +15,41 @@ namespace {
 const char *const TitleLine = "Log generated with docLog version 1.0.5";
 const char *const MakerLine = "Text log of the Tamberlode object framework";
 
-bool WriteAll(int fd, const std::string &s, off_t at = -1) {
+// Logs may hold names and amounts: only the user reads them.
+constexpr mode_t kLogFileMode = 0600;
+
+// The system's reason for the last failure, to follow the log's own words.
+std::string Reason(int error) { return ". " + SysErrorMessage(error); }
+
+// Writes the text with one call (a line is never interleaved with another writer's); only
+// when the system takes part of it is the rest written after. Answers the bytes written and
+// sets error on failure.
+size_t WriteWhole(int fd, const std::string &s, int &error) {
   size_t done = 0;
+  error = 0;
   while (done < s.size()) {
-    ssize_t n = at >= 0 ? pwrite(fd, s.data() + done, s.size() - done, at + static_cast<off_t>(done))
-                        : write(fd, s.data() + done, s.size() - done);
-    if (n <= 0) return false;
+    const ssize_t n = write(fd, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += static_cast<size_t>(n);
   }
-  return true;
+  return done;
+}
+
+// Whether a regular file that is not empty ends in the middle of a line: a line whose write
+// was cut short (a full disk, a crash). Answers the bytes that end it again.
+std::string TornLineEnd(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
+  char tail[2] = {0, 0};
+  const off_t from = st.st_size >= 2 ? st.st_size - 2 : 0;
+  const ssize_t n = pread(fd, tail, 2, from);
+  if (n == 2 && tail[0] == '\r' && tail[1] == '\n') return {};
+  if (n >= 1 && tail[n - 1] == '\r') return "\n";
+  return "\r\n";
 }
 } // namespace
 
@@ -68,41 +96,49 @@ TdocTXTLog::TdocTXTLog(const std::string &fileName, bool startEmpty) : FFileName
   Setup();
   FLastTime = new TdocDateTime(nullptr);
   FLastTime->AddRef();
-  try {
-    bool isNew = false;
-    struct stat st;
-    if (stat(fileName.c_str(), &st) != 0) {
-      int fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) throw ETXTLogException("Cannot create log file " + fileName);
-      close(fd);
-      isNew = true;
-    }
-    // Whether anyone else holds the file: only then may it be emptied.
-    bool exclusive = false;
-    int probe = open(fileName.c_str(), O_RDWR);
-    if (probe >= 0) {
-      exclusive = flock(probe, LOCK_EX | LOCK_NB) == 0;
-      close(probe);
-    }
-    FHandle = open(fileName.c_str(), O_WRONLY);
-    if (FHandle < 0) throw ETXTLogException("Cannot open log file " + fileName + " for writing");
-    // A shared hold for as long as the log is open, so that another log on the same file
-    // does not empty it under us.
-    flock(FHandle, LOCK_SH | LOCK_NB);
-    if (isNew || (startEmpty && exclusive)) {
-      std::string title = std::string(TitleLine) + "\r\n";
-      std::string maker = std::string(MakerLine) + "\r\n";
-      if (!WriteAll(FHandle, title, 0)) throw ETXTLogException("Could not write title line to log file " + fileName);
-      if (!WriteAll(FHandle, maker, static_cast<off_t>(title.size())))
-        throw ETXTLogException("Could not write copyright line to log file " + fileName);
-      if (ftruncate(FHandle, static_cast<off_t>(title.size() + maker.size())) != 0)
-        throw ETXTLogException("Cannot empty log file " + fileName);
-    }
-  } catch (...) {
+  auto cleanUp = tl::ScopeExit([&] {
     if (FHandle >= 0) close(FHandle);
+    FHandle = -1;
     TdocItem::FreeOrRelease(FLastTime);
-    throw;
+    FLastTime = nullptr;
+  });
+  bool isNew = false;
+  struct stat st;
+  if (stat(fileName.c_str(), &st) != 0) {
+    int fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kLogFileMode);
+    if (fd < 0) throw ETXTLogException("Cannot create log file " + fileName + Reason(errno));
+    close(fd);
+    isNew = true;
   }
+  // Whether anyone else holds the file: only then may it be emptied.
+  bool exclusive = false;
+  int probe = open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+  if (probe >= 0) {
+    exclusive = flock(probe, LOCK_EX | LOCK_NB) == 0;
+    close(probe);
+  }
+  // Every line goes to the end of the file as it is at that moment, whoever else writes there.
+  FHandle = open(fileName.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (FHandle < 0) throw ETXTLogException("Cannot open log file " + fileName + " for writing" + Reason(errno));
+  // A shared hold for as long as the log is open, so that another log on the same file
+  // does not empty it under us.
+  flock(FHandle, LOCK_SH | LOCK_NB);
+  int error = 0;
+  if (isNew || (startEmpty && exclusive)) {
+    if (ftruncate(FHandle, 0) != 0) throw ETXTLogException("Cannot empty log file " + fileName + Reason(errno));
+    const std::string title = std::string(TitleLine) + "\r\n";
+    const std::string maker = std::string(MakerLine) + "\r\n";
+    if (WriteWhole(FHandle, title, error) != title.size())
+      throw ETXTLogException("Could not write title line to log file " + fileName + Reason(error));
+    if (WriteWhole(FHandle, maker, error) != maker.size())
+      throw ETXTLogException("Could not write copyright line to log file " + fileName + Reason(error));
+  } else {
+    // A line torn off by an earlier run is ended, so that the next line starts on its own.
+    const std::string end = TornLineEnd(FHandle);
+    if (!end.empty() && WriteWhole(FHandle, end, error) != end.size())
+      throw ETXTLogException("Could not write line to log file " + fileName + Reason(error));
+  }
+  cleanUp.Dismiss();
 }
 
 TdocTXTLog::~TdocTXTLog() {
@@ -113,7 +149,6 @@ TdocTXTLog::~TdocTXTLog() {
 void TdocTXTLog::LogMessage(TdocMessage *message) {
   TdocMessageTypeConfig *config = ConfigOf(message);
   if (!config->Enabled()) return;
-  if (lseek(FHandle, 0, SEEK_END) < 0) throw ETXTLogException("Cannot seek to end position of log file " + FFileName + ".");
   ++FLineCount;
   std::vector<std::string> fields;
   if (FLogDate || FLogTime) {
@@ -143,7 +178,17 @@ void TdocTXTLog::LogMessage(TdocMessage *message) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) line += (i ? " :: " : "") + fields[i];
   line += "\r\n";
-  if (!WriteAll(FHandle, line)) throw ETXTLogException("Could not write line to log file " + FFileName);
+  // After a line that was cut short, this one first ends it.
+  const bool wasTorn = FTorn;
+  if (wasTorn) line = "\r\n" + line;
+  int error = 0;
+  const size_t written = WriteWhole(FHandle, line, error);
+  if (written != line.size()) {
+    // Whatever part got out leaves the file inside a line, unless it just ended the torn one.
+    if (written > 0) FTorn = !(wasTorn && written == 2);
+    throw ETXTLogException("Could not write line to log file " + FFileName + Reason(error));
+  }
+  FTorn = false;
 }
 
 // ---------------------------------------------------------------- timing log

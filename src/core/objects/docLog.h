@@ -100,6 +100,8 @@ private:
   int FHandle = -1;
   int FLineCount = 0;
   TdocDateTime *FLastTime = nullptr;
+  // The last line was written in part only: the next one starts by ending it.
+  bool FTorn = false;
 };
 
 // The process-wide timing log: measurement lines in memory, shown in a window on request.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/rtl/ScopeGuard.h"
+
 TL_IMPLEMENT_CLASS(TdocSerializationWriter, TObject)
 TL_IMPLEMENT_CLASS(TdocUniformSerializationWriter, TdocSerializationWriter)
 TL_IMPLEMENT_CLASS(TdocSerializationReader, TObject)
@@ -258,9 +260,13 @@ TdocUniformSerializationReader::TdocUniformSerializationReader(IdocMessageSink *
 
 void TdocUniformSerializationReader::ReadPublishedProperties(TObject *object) {
   ReadPropertiesOf(object, [&](const TPropInfo &p) {
-    if (PropertyFamily(p) == pfObject)
-      p.SetObject(object, ReadObjectProperty(p.Name));
-    else
+    if (PropertyFamily(p) == pfObject) {
+      TObject *value = ReadObjectProperty(p.Name);
+      // A setter that refuses the object (another class) passes its error on; the object goes.
+      auto drop = tl::ScopeExit([&] { DropUnheld(value); });
+      p.SetObject(object, value);
+      drop.Dismiss();
+    } else
       Report(3526, "ReadPublishedProperties", {p.TypeName, p.Name});
   });
 }
@@ -277,17 +283,35 @@ std::unique_ptr<TdocSerializationHeader> TdocUniformSerializationReader::ReadSer
 
 TObject *TdocUniformSerializationReader::CreateAndReadContent(const std::string &name, const std::string &className,
                                                              int32_t id) {
+  if (FLinkSlot) {
+    Report(3523, "ReadObject", {name + " (a link to a new object)"});
+    throw EdocSerializationError(Format("Cannot read object '%s': a link must refer to an object already read.",
+                                        {name}));
+  }
+  auto slot = tl::SetForScope(FLinkSlot, false);
   TObject *object = CreateObject(className);
   if (!object) return nullptr;
-  if (FObjectReferencing) FReferences.AddReference(object, id);
+  // From here on a failure anywhere below disposes of the object (GuardTopLevel).
   FInProgress.push_back(object);
+  if (FObjectReferencing) {
+    if (!FGraphIds.insert(id).second) {
+      Report(3523, "ReadObject", {name + " (object " + std::to_string(id) + " read twice)"});
+      throw EdocSerializationError(Format("Cannot read object '%s': the stream holds object %d twice.", {name, id}));
+    }
+    // An id left from an earlier read (an XML file read again by name) now names this object.
+    if (TdocObjectReference *earlier = FReferences.FindById(id))
+      earlier->Object = object;
+    else
+      FReferences.AddReference(object, id);
+  }
   ReadObjectContent(name, object);
   FInProgress.pop_back();
   return object;
 }
 
 void TdocUniformSerializationReader::ReadObjectContent(const std::string &name, TObject *object) {
-  if (++FDepth > kMaxReadDepth) throw EdocSerializationError("Objects are nested too deeply; the stream is damaged.");
+  auto depth = tl::SetForScope(FDepth, FDepth + 1);
+  if (FDepth > kMaxReadDepth) throw EdocSerializationError("Objects are nested too deeply; the stream is damaged.");
   if (auto *s = dynamic_cast<IdocSerializable *>(object)) {
     Report(3117, "ReadObject", {name});
     s->LoadFrom(this);
@@ -309,7 +333,6 @@ void TdocUniformSerializationReader::ReadObjectContent(const std::string &name, 
     ReadPublishedProperties(object);
     Report(3104, "ReadObject", {object->ClassName()});
   }
-  --FDepth;
 }
 
 TObject *TdocUniformSerializationReader::ResolveReference(const std::string &name, int32_t id) {
@@ -318,7 +341,34 @@ TObject *TdocUniformSerializationReader::ResolveReference(const std::string &nam
     Report(3523, "ReadObject", {name + " (reference " + std::to_string(id) + ")"});
     return nullptr;
   }
-  return ref->Object;
+  if (!FGraphIds.count(id) || !ref->Object)
+    RefuseReference(name, id, "it names an object that this read does not hold");
+  TObject *object = ref->Object;
+  if (FLinkSlot) return object;
+  if (std::find(FInProgress.begin(), FInProgress.end(), object) != FInProgress.end())
+    RefuseReference(name, id, "the object would hold itself");
+  auto *item = dynamic_cast<TdocItem *>(object);
+  if (!item || !item->IsRefCounted()) RefuseReference(name, id, "the object cannot have a second holder");
+  return object;
+}
+
+void TdocUniformSerializationReader::RefuseReference(const std::string &name, int32_t id, const std::string &why) {
+  Report(3523, "ReadObject", {name + " (reference " + std::to_string(id) + ")"});
+  throw EdocSerializationError(
+      Format("Cannot read object '%s': reference %d is refused, %s.", {name, static_cast<int>(id), why}));
+}
+
+TObject *TdocUniformSerializationReader::ReadLinkProperty(const std::string &name) {
+  auto slot = tl::SetForScope(FLinkSlot, true);
+  return ReadObjectProperty(name);
+}
+
+void TdocUniformSerializationReader::DropUnheld(TObject *object) {
+  if (!object) return;
+  auto *item = dynamic_cast<TdocItem *>(object);
+  if (item && item->IsRefCounted() && item->RefCount() > 0) return; // another holder keeps it
+  if (TdocObjectReference *ref = FReferences.FindByObject(object)) ref->Object = nullptr;
+  TdocItem::FreeOrRelease(object);
 }
 
 std::string TdocUniformSerializationReader::NextElementName() {
@@ -330,7 +380,7 @@ std::string TdocUniformSerializationReader::NextElementName() {
 
 TObject *TdocUniformSerializationReader::GuardTopLevel(const std::function<TObject *()> &read) {
   if (!FInProgress.empty()) return read();
-  const int depth = FDepth;
+  FGraphIds.clear();
   try {
     return read();
   } catch (...) {
@@ -341,7 +391,7 @@ TObject *TdocUniformSerializationReader::GuardTopLevel(const std::function<TObje
       TdocItem::FreeOrRelease(*it);
     }
     FInProgress.clear();
-    FDepth = depth;
+    FGraphIds.clear();
     throw;
   }
 }
@@ -354,7 +404,10 @@ void TdocUniformSerializationReader::ReadItemStructure(const std::string &name, 
   BeginReadList(name);
   while (!EndOfList()) {
     TObject *item = ReadObjectElement();
-    if (item) container->Add(item);
+    if (!item) continue;
+    // A container that refuses the item (a set holding an equal one already) leaves it to us.
+    auto drop = tl::ScopeExit([&] { DropUnheld(item); });
+    if (container->Add(item)) drop.Dismiss();
   }
   SetGrowStep(container, blockSize);
 }
@@ -362,17 +415,13 @@ void TdocUniformSerializationReader::ReadItemStructure(const std::string &name, 
 void TdocUniformSerializationReader::ReadTreeItem(const std::string &, TdocTreeItem *item) {
   item->*TreeAccess::Name() = ReadStringProperty("Name");
   item->SetData(ReadObjectProperty("Object"));
-  TObject *tree = ReadObjectProperty("Tree");
-  auto *treeSet = dynamic_cast<TdocTreeSet *>(tree);
-  if (tree && !treeSet) throw EInvalidCast("Invalid class typecast");
+  auto *treeSet = CheckedCast<TdocTreeSet>(ReadLinkProperty("Tree"));
   item->*TreeAccess::Tree() = treeSet;
-  TObject *parent = ReadObjectProperty("Parent");
-  auto *parentItem = dynamic_cast<TdocTreeItem *>(parent);
-  if (parent && !parentItem) throw EInvalidCast("Invalid class typecast");
-  item->*TreeAccess::Parent() = parentItem;
+  item->*TreeAccess::Parent() = CheckedCast<TdocTreeItem>(ReadLinkProperty("Parent"));
   TObject *children = ReadObjectProperty("Children");
-  auto *childSet = dynamic_cast<TdocNameOrderedSet *>(children);
-  if (children && !childSet) throw EInvalidCast("Invalid class typecast");
+  auto dropChildren = tl::ScopeExit([&] { DropUnheld(children); });
+  auto *childSet = CheckedCast<TdocNameOrderedSet>(children);
+  dropChildren.Dismiss();
   if (childSet && childSet != item->Children()) {
     // The node keeps its own child set: the children move over, the set read is dropped.
     TdocNameOrderedSet *own = item->Children();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/objects/docItemStructure.h"
@@ -209,6 +210,14 @@ public:
   void ReadTreeItem(const std::string &name, TdocTreeItem *item);
   void ReadTreeSet(const std::string &name, TdocTreeSet *treeSet);
 
+  // An object property that links back into the graph being read without holding what it
+  // points at (a tree node's tree and parent): only nil or a reference, which may name an
+  // object whose content is still being read.
+  TObject *ReadLinkProperty(const std::string &name);
+  // Disposes of an object just read that nothing took (a container or a setter refused it),
+  // and forgets it, so that no later reference in the stream can name it.
+  void DropUnheld(TObject *object);
+
   TdocReaderObjectReferenceTable &References() { return FReferences; }
 
 protected:
@@ -219,9 +228,12 @@ protected:
   // takes object referencing from it, as the check of the header reports.
   std::unique_ptr<TdocSerializationHeader> ReadSerializationHeader();
   void ReadObjectContent(const std::string &name, TObject *object);
-  // The object registered under an id; nil and error 3523 when the stream never
-  // registered it (a damaged stream).
+  // The object registered under an id; nil and error 3523 when the stream never registered
+  // it. Where the result gets a holder, a reference that would make the graph hold itself,
+  // hand out an object a second time, or give a second owner to an object that counts no
+  // holders is refused: 3523 and EdocSerializationError.
   TObject *ResolveReference(const std::string &name, int32_t id);
+  [[noreturn]] void RefuseReference(const std::string &name, int32_t id, const std::string &why);
   std::string NextElementName();
 
   // Wraps a top-level read: when it fails half way (a stream cut off), the objects whose
@@ -233,6 +245,10 @@ protected:
   TdocCounterStack FElementCounters;
   int FDepth = 0;
   std::vector<TObject *> FInProgress;
+  // The ids registered by the current top-level read: the objects of an earlier read belong to
+  // their caller, who may have freed them already.
+  std::unordered_set<int32_t> FGraphIds;
+  bool FLinkSlot = false;
 };
 
 // Header check of the readers: referencing follows a header of version 1.0.0 or later.

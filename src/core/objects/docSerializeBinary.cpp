@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Streams.h"
 
 TL_IMPLEMENT_CLASS(TdocBinaryWriter, TdocUniformSerializationWriter)
@@ -182,7 +183,11 @@ void TdocBinaryWriter::WriteValueElement(uint8_t kind, const char *typeName, con
 
 namespace {
 
-std::vector<uint8_t> StringPayload(const std::string &s) {
+// The stored blobs hold 8-bit text in code page 1252, as the administrations have always kept
+// it; a character that code page cannot hold is written as '?', as the platform's own
+// conversion did, so a calculation can always be saved.
+std::vector<uint8_t> StringPayload(const std::string &text) {
+  const std::string s = tl::Utf8ToCp1252(text);
   std::vector<uint8_t> p(4 + s.size());
   PutLE32(p.data(), static_cast<uint32_t>(s.size()));
   std::memcpy(p.data() + 4, s.data(), s.size());
@@ -389,7 +394,7 @@ std::string TdocBinaryReader::ReadLengthString() {
   return s;
 }
 
-std::string TdocBinaryReader::ReadStringPayload() { return ReadLengthString(); }
+std::string TdocBinaryReader::ReadStringPayload() { return tl::Cp1252ToUtf8(ReadLengthString()); }
 
 std::string TdocBinaryReader::ReadWideStringPayload() {
   const int32_t n = ReadInt32();

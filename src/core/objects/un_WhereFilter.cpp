@@ -27,8 +27,17 @@ TWhereFilter::TWhereFilter(const std::string &fieldName, TLogicalOperator op, co
 
 std::string TWhereFilter::GetSQLText() const {
   std::string value = ValueText;
+  if (QuoteValue) {
+    if (Operator == loIn || Operator == loNotIn || Operator == loBetween)
+      throw EConvertError(Format("The condition on %s takes a list or a range, which cannot be one quoted value.",
+                                 {FieldName}));
+    if (value.find('\0') != std::string::npos)
+      throw EConvertError(Format("The value of the condition on %s holds a character that SQL text cannot hold.",
+                                 {FieldName}));
+    // A literal of dialect 1 between single quotes, each quote inside doubled.
+    return "(" + FieldName + " " + LogicalOperatorText(Operator) + " '" + StringReplace(value, "'", "''") + "')";
+  }
   if (Operator == loIn || Operator == loNotIn) value = "(" + value + ")";
-  if (QuoteValue) value = "'" + StringReplace(value, "'", "''") + "'";
   return "(" + FieldName + " " + LogicalOperatorText(Operator) + " " + value + ")";
 }
 

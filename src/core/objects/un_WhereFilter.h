@@ -1,7 +1,7 @@
 #pragma once
-// Conditions rendered as SQL text; they narrow what a data structure selects. Values from
-// outside input are always given with QuoteValue set, so they become quoted literals with
-// their quotes doubled; unquoted values are numbers and lists the program builds itself.
+// Conditions rendered as SQL text; they narrow what a data structure selects. A value is a
+// quoted literal with its quotes doubled unless the caller switches QuoteValue off for a number
+// or a list the program builds itself: text from outside never becomes SQL.
 
 #include <cstdint>
 #include <string>
@@ -41,15 +41,16 @@ public:
   TWhereFilter() = default;
   TWhereFilter(const std::string &fieldName, TLogicalOperator op, const std::string &valueText);
 
-  // "(FIELD OP VALUE)"; IN and NOT IN enclose the value in brackets, QuoteValue then makes a
-  // quoted literal of it.
+  // "(FIELD OP VALUE)"; IN and NOT IN enclose the value in brackets. With QuoteValue the value
+  // is one literal: EConvertError for a list or range operator (IN, NOT IN, BETWEEN), whose
+  // value is no single literal, and for a value holding a NUL character.
   std::string GetSQLText() const override;
   // EInvalidCast "Invalid typecast. TWhereFilter item expected" for another class.
   void Assign(TObject *source) override;
   // Equal rendered texts; EIntfCastError "IWhereFilter interface not supported." else.
   bool IsEqual(TObject *item) override;
 
-  bool QuoteValue = false;
+  bool QuoteValue = true;
   std::string FieldName; // at most 255 characters
   std::string ValueText;
   TLogicalOperator Operator = loEqual;

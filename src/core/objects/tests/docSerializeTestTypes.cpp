@@ -5,6 +5,9 @@
 TL_IMPLEMENT_CREATABLE(TSnAllKinds, TdocItem)
 TL_IMPLEMENT_CREATABLE(TSnNode, TdocItem)
 TL_IMPLEMENT_CREATABLE(TSnExpr, TdocItem)
+TL_IMPLEMENT_CREATABLE(TSnValue, TdocItem)
+
+TL_PUBLISHED(TSnValue) { P.Integer("Value", &TSnValue::Value, &TSnValue::SetValue); }
 
 TL_PUBLISHED(TSnExpr) {
   P.String("Name", &TSnExpr::Name, &TSnExpr::SetName);
@@ -33,6 +36,7 @@ void RegisterSerializeTestClasses() {
   GetObjectRegistry()->RegisterClass(TSnAllKinds::StaticClass());
   GetObjectRegistry()->RegisterClass(TSnNode::StaticClass());
   GetObjectRegistry()->RegisterClass(TSnExpr::StaticClass());
+  GetObjectRegistry()->RegisterClass(TSnValue::StaticClass());
 }
 
 namespace {

@@ -95,6 +95,25 @@ private:
   bool FActive = false;
 };
 
+// A value item that counts its live instances, so a test sees what a reader left behind.
+class TSnValue : public TdocItem {
+  TL_CLASS(TSnValue, TdocItem)
+public:
+  TSnValue() { ++Live; }
+  explicit TSnValue(int v) : FValue(v) { ++Live; }
+  ~TSnValue() override { --Live; }
+  bool IsEqual(TObject *item) override {
+    auto *other = dynamic_cast<TSnValue *>(item);
+    return other && other->FValue == FValue;
+  }
+  int Value() const { return FValue; }
+  void SetValue(int v) { FValue = v; }
+  static inline int Live = 0;
+
+private:
+  int FValue = 0;
+};
+
 // Registers the test classes with the serializers' class registry.
 void RegisterSerializeTestClasses();
 

@@ -4,6 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include "core/objects/docLog.h"
 #include "TempFolder.h"
 
@@ -94,7 +100,8 @@ TEST(TextLogFile, UnwritableFolderRaisesTheLogError) {
     TdocTXTLog log("/nonexistent-folder/x/Globals.log.txt", false);
     FAIL();
   } catch (const ETXTLogException &e) {
-    EXPECT_STREQ(e.what(), "Cannot create log file /nonexistent-folder/x/Globals.log.txt");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create log file /nonexistent-folder/x/Globals.log.txt. " + std::string(std::strerror(ENOENT)));
   }
 }
 
@@ -204,4 +211,84 @@ TEST(TextLogFile, ModuleFileNameIsInTheUserLogFolder) {
   std::string name = TdocTXTLog::FileNameForModule("Globals");
   EXPECT_NE(name.find("log"), std::string::npos);
   EXPECT_EQ(name.substr(name.size() - std::string("/Globals.log.txt").size()), "/Globals.log.txt");
+}
+
+TEST(TextLogFile, CreatedForTheUserOnly) {
+  TempDir dir;
+  std::string f = dir.File("Declaration.log.txt");
+  { TdocTXTLog log(f, false); }
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(TextLogFile, TornLastLineIsEndedWhenOpened) {
+  const struct {
+    const char *Tail; // how the earlier run's last line was cut off
+  } cases[] = {{"half a li"}, {"half a line\r"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Tail);
+    TempDir dir;
+    std::string f = dir.File("Wage.log.txt");
+    {
+      std::ofstream out(f, std::ios::binary);
+      out << Title << "\r\nmaker\r\n" << c.Tail;
+    }
+    {
+      TdocTXTLog log(f, false);
+      TdocERMessage m("TWage.Run()", 1, "next run", "t");
+      log.LogMessage(&m);
+    }
+    auto lines = Lines(f); // every line ends with CR LF
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2].rfind("half a li", 0), 0u);
+    EXPECT_NE(lines[3].find("next run"), std::string::npos);
+  }
+}
+
+TEST(TextLogFile, FullDiskNamesTheReason) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  TdocTXTLog log("/dev/full", false);
+  TdocERMessage m("TWage.Run()", 1, "lost", "t");
+  try {
+    log.LogMessage(&m);
+    FAIL() << "no error";
+  } catch (const ETXTLogException &e) {
+    EXPECT_EQ(std::string(e.what()), "Could not write line to log file /dev/full. " + std::string(std::strerror(ENOSPC)));
+  }
+  // The log stays usable: the next line fails the same way, no worse.
+  EXPECT_THROW(log.LogMessage(&m), ETXTLogException);
+}
+
+// A file size limit cuts a line short as a full disk does: the error names the reason and the
+// next line first ends the torn one.
+TEST(TextLogFile, LineCutShortIsEndedByTheNextLine) {
+  TempDir dir;
+  std::string f = dir.File("WageCalculation.log.txt");
+  TdocTXTLog log(f, false);
+  const auto size = static_cast<rlim_t>(std::filesystem::file_size(f));
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = size + 12;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string error;
+  try {
+    TdocERMessage m("TWage.Run()", 1, "a line much longer than twelve bytes", "t");
+    log.LogMessage(&m);
+  } catch (const ETXTLogException &e) {
+    error = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error, "Could not write line to log file " + f + ". " + std::string(std::strerror(EFBIG)));
+  EXPECT_EQ(std::filesystem::file_size(f), size + 12);
+
+  TdocERMessage next("TWage.Run()", 2, "whole again", "t");
+  log.LogMessage(&next);
+  auto lines = Lines(f); // every line ends with CR LF
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].size(), 12u);
+  EXPECT_NE(lines[3].find("whole again"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/objects/docLogger.h"
@@ -211,4 +212,12 @@ TEST_F(LoggerFixture, DisabledItemWritesNothingAndRaisesNothing) {
   logger.GetLogItem(miWageCalculation)->SetEnabled(true);
   logger.MarkExit(miWageCalculation, "x");
   EXPECT_NE(tl::ReadFileBytes(folder + "/WageCalculation.log.txt").find("[Mark] Exit"), std::string::npos);
+}
+
+TEST(HTMLLog, CreatedForTheUserOnly) {
+  const std::string file = TempFolder("html-mode") + "/Globals.log.html";
+  { TdocHTMLLog log(file, true); }
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -438,3 +438,40 @@ TEST(BinaryReading, ReferenceToAnIdNeverRegisteredIsNil) {
   EXPECT_EQ(r.ReadObject("X"), nullptr);
   EXPECT_TRUE(sink.Has(3523));
 }
+
+// The blobs the administrations hold keep 8-bit text in code page 1252; wide strings stay
+// UTF-16LE. A character outside the code page is stored as '?'.
+TEST(BinaryFormat, EightBitTextIsCodePage1252) {
+  struct Case {
+    std::string Text;  // UTF-8, as the program holds it
+    Bytes Stored;      // the 8-bit bytes in the stream
+    std::string Back;  // what reading the stored bytes gives
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", {'c', 'a', 'f', 0xE9, ' ', 0x80}, "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"a\xE2\x98\x83z", {'a', '?', 'z'}, "a?z"}, // a snowman has no cp1252 byte
+      {"", {}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Text);
+    TMemoryStream ms;
+    {
+      TdocBinaryWriter w(&ms, nullptr, false);
+      w.WriteStringProperty("S", c.Text);
+      w.WriteWideStringProperty("W", "\xC3\xA9\xE2\x82\xAC");
+      w.Flush();
+    }
+    Bytes e = HeaderBytes(false);
+    Code(e, 0x23, "S");
+    Str(e, std::string(c.Stored.begin(), c.Stored.end()));
+    Code(e, 0x24, "W");
+    I32(e, 2);
+    for (uint8_t v : {0xE9, 0x00, 0xAC, 0x20}) e.push_back(v); // U+00E9, U+20AC
+    EXPECT_EQ(StreamBytes(ms), e);
+
+    LoadBytes(ms, e);
+    TdocBinaryReader r(&ms, nullptr);
+    EXPECT_EQ(r.ReadStringProperty("S"), c.Back);
+    EXPECT_EQ(r.ReadWideStringProperty("W"), "\xC3\xA9\xE2\x82\xAC");
+  }
+}

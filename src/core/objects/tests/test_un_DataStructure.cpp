@@ -24,6 +24,8 @@ TEST(WhereFilters, RenderedConditions) {
     const char *Expected;
   } cases[] = {
       {"DS_VALUE", loEqual, "7", false, "(DS_VALUE = 7)"},
+      {"DS_VALUE", loEqual, "7", true, "(DS_VALUE = '7')"},
+      {"D", loBetween, "1 AND 5", false, "(D BETWEEN 1 AND 5)"},
       {"F", loIn, "1, 2", false, "(F IN (1, 2))"},
       {"F", loNotIn, "1", false, "(F NOT IN (1))"},
       {"NAME", loEqual, "O'Brien", true, "(NAME = 'O''Brien')"},
@@ -36,11 +38,44 @@ TEST(WhereFilters, RenderedConditions) {
     EXPECT_EQ(f.GetSQLText(), c.Expected);
   }
   TWhereFilter bad("F", static_cast<TLogicalOperator>(10), "1");
+  bad.QuoteValue = false;
   try {
     bad.GetSQLText();
     FAIL();
   } catch (const EConvertError &e) {
     EXPECT_STREQ(e.what(), "TLogicalOperator with ordinal value 10 is not supported.");
+  }
+}
+
+// A filter quotes its value unless told otherwise: text from outside stays a literal.
+TEST(WhereFilters, ValuesAreQuotedLiteralsByDefault) {
+  const struct {
+    const char *Value;
+    const char *Expected;
+  } quoted[] = {
+      {"x", "(NAME = 'x')"},
+      {"O'Brien", "(NAME = 'O''Brien')"},
+      {"1) or (1 = 1", "(NAME = '1) or (1 = 1')"},
+      {"'; delete from T; --", "(NAME = '''; delete from T; --')"},
+      {"say \"hi\"", "(NAME = 'say \"hi\"')"},
+      {"", "(NAME = '')"},
+  };
+  for (const auto &c : quoted) {
+    TWhereFilter f("NAME", loEqual, c.Value);
+    EXPECT_TRUE(f.QuoteValue);
+    EXPECT_EQ(f.GetSQLText(), c.Expected);
+  }
+  TWhereFilter empty;
+  EXPECT_TRUE(empty.QuoteValue);
+
+  // What cannot be one literal is refused, not sent.
+  const struct {
+    TLogicalOperator Op;
+    std::string Value;
+  } refused[] = {{loIn, "1, 2"}, {loNotIn, "'a'"}, {loBetween, "1 AND 5"}, {loEqual, std::string("a\0b", 3)}};
+  for (const auto &c : refused) {
+    TWhereFilter f("F", c.Op, c.Value);
+    EXPECT_THROW(f.GetSQLText(), EConvertError) << c.Op;
   }
 }
 
@@ -53,9 +88,9 @@ TEST(WhereFilters, GroupsAndClauses) {
   auto *twice = new TWhereFilter("A", loEqual, "1");
   EXPECT_FALSE(group->AddFilter(twice)); // the same condition twice
   TdocItem::FreeOrRelease(twice);
-  EXPECT_EQ(group->GetSQLText(), "( (A = 1) AND (B > 2))");
+  EXPECT_EQ(group->GetSQLText(), "( (A = '1') AND (B > '2'))");
   group->Conjunction = fcOr;
-  EXPECT_EQ(group->GetSQLText(), "( (A = 1) OR (B > 2))");
+  EXPECT_EQ(group->GetSQLText(), "( (A = '1') OR (B > '2'))");
 
   auto *copy = new TWhereFilterGroup();
   copy->Assign(group);
@@ -68,9 +103,9 @@ TEST(WhereFilters, GroupsAndClauses) {
   auto *f = new TWhereFilter("C", loEqual, "3");
   clause.AddFilter(f);
   clause.AddGroup(group);
-  EXPECT_EQ(clause.GetSQLText(), "where  (C = 3) AND ( (A = 1) OR (B > 2))");
+  EXPECT_EQ(clause.GetSQLText(), "where  (C = '3') AND ( (A = '1') OR (B > '2'))");
   clause.RemoveGroup(group);
-  EXPECT_EQ(clause.GetSQLText(), "where  (C = 3)");
+  EXPECT_EQ(clause.GetSQLText(), "where  (C = '3')");
   group->Release();
 
   TWhereFilter x;
@@ -89,7 +124,6 @@ TEST(DataStructureStatements, SelectInsertUpdateDelete) {
             (std::vector<std::string>{"update T", "set", "COL_A = :A,", "COL_B = :B", "where (ID_COL = :ID)"}));
   EXPECT_EQ(s->BuildDeleteSQL()->ToVector(), (std::vector<std::string>{"delete from T", "where (ID_COL = :ID)"}));
   auto *f = new TWhereFilter("DS_GROUP", loEqual, "X");
-  f->QuoteValue = true;
   s->WhereClause().AddFilter(f);
   EXPECT_EQ(s->BuildSelectSQL()->ToVector().back(), "where  (DS_GROUP = 'X')");
   // Updates and deletes stay on the item's own row.
