@@ -54,8 +54,8 @@ std::string JoinPath(const std::vector<std::string> &path) {
   throw ERegistryException("Failed to set data for '" + name + "'");
 }
 
-// Splits a key path on "\"; a leading and a trailing "\" are allowed, an empty name between
-// two separators is not.
+// Splits a key path on "\" onto the end of parts; a leading and a trailing "\" are allowed, an
+// empty name between two separators is not, nor a path deeper than the registry allows.
 bool SplitKey(const std::string &key, std::vector<std::string> &parts) {
   std::string_view s(key);
   if (!s.empty() && s.front() == '\\')
@@ -68,7 +68,7 @@ bool SplitKey(const std::string &key, std::vector<std::string> &parts) {
   while (true) {
     size_t sep = s.find('\\', start);
     std::string_view part = s.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
-    if (!tl::reg::ValidKeyName(part))
+    if (!tl::reg::ValidKeyName(part) || parts.size() >= static_cast<size_t>(tl::reg::MaxKeyDepth))
       return false;
     parts.emplace_back(part);
     if (sep == std::string_view::npos)
@@ -100,10 +100,13 @@ Node *ForceKey(Node &root, const std::vector<std::string> &path, bool &created) 
   return n;
 }
 
-// Puts a copy of source at path below root. False when the target exists.
+// Puts a copy of source at path below root. False when the target exists or the copy would
+// lie too deep.
 bool PlaceCopy(Node &root, const Node &source, const std::vector<std::string> &path) {
   if (path.empty() || root.Find(path))
     return false;
+  if (path.size() + static_cast<size_t>(source.Depth()) > static_cast<size_t>(tl::reg::MaxKeyDepth))
+    return false; // the copy would lie deeper than the registry allows
   std::vector<std::string> parentPath(path.begin(), path.end() - 1);
   bool created = false;
   Node *parent = ForceKey(root, parentPath, created);

@@ -108,6 +108,19 @@ const Node *Node::Find(const std::vector<std::string> &path) const {
   return n;
 }
 
+int Node::Depth() const {
+  int deepest = 0;
+  std::vector<std::pair<const Node *, int>> pending{{this, 0}};
+  while (!pending.empty()) {
+    auto [n, level] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, level);
+    for (const auto &k : n->Keys)
+      pending.emplace_back(k.get(), level + 1);
+  }
+  return deepest;
+}
+
 Node *Node::Find(const std::vector<std::string> &path) {
   return const_cast<Node *>(static_cast<const Node *>(this)->Find(path));
 }
@@ -246,7 +259,10 @@ private:
     std::string_view path = line.substr(1, line.size() - 2);
     Node *n = &root;
     size_t start = 0;
+    int depth = 0;
     while (true) {
+      if (++depth > MaxKeyDepth)
+        Fail("a key nested deeper than " + std::to_string(MaxKeyDepth) + " levels");
       size_t sep = path.find('\\', start);
       std::string_view part = path.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
       if (!ValidKeyName(part))

@@ -10,6 +10,11 @@
 
 namespace tl::reg {
 
+// The deepest a key may lie below its root, as on the original platform. Every routine that
+// walks a tree recurses per level, so a deeper key (only a damaged or hostile file can hold
+// one) is refused rather than allowed to exhaust the stack.
+constexpr int MaxKeyDepth = 512;
+
 struct Value {
   std::string Name;
   TRegDataType Type = rdUnknown;
@@ -30,6 +35,8 @@ struct Node {
   std::unique_ptr<Node> Clone() const;
   const Node *Find(const std::vector<std::string> &path) const;
   Node *Find(const std::vector<std::string> &path);
+  // Levels of keys below this one (0 for a key without subkeys); counted without recursion.
+  int Depth() const;
 };
 
 bool SameName(std::string_view a, std::string_view b);
