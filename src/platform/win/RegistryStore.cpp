@@ -507,7 +507,7 @@ private:
   int FFd = -1;
 };
 
-void WriteAtomically(const std::string &fileName, const std::string &text) {
+void WriteAtomically(const std::string &fileName, const std::string &text, mode_t newFileMode) {
   fs::path target(fileName);
   std::string dir = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
   std::string temp = fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++);
@@ -515,7 +515,7 @@ void WriteAtomically(const std::string &fileName, const std::string &text) {
     ::unlink(temp.c_str());
     throw ERegistryException("The registry file '" + fileName + "' could not be written (" + what + "): " + SysError(err));
   };
-  mode_t mode = 0600;
+  mode_t mode = newFileMode & 0777;
   struct stat st {};
   if (::stat(fileName.c_str(), &st) == 0)
     mode = st.st_mode & 07777;
@@ -572,7 +572,7 @@ std::shared_ptr<const Node> ReadTree(const std::string &fileName) {
   return Load(RealName(fileName));
 }
 
-void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change) {
+void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change, unsigned newFileMode) {
   std::lock_guard<std::recursive_mutex> guard(gMutex);
   std::string name = RealName(fileName);
   fs::path parent = fs::path(name).parent_path();
@@ -588,7 +588,7 @@ void ModifyTree(const std::string &fileName, const std::function<bool(Node &root
   std::unique_ptr<Node> copy = current->Clone();
   if (!change(*copy))
     return;
-  WriteAtomically(name, Serialize(*copy));
+  WriteAtomically(name, Serialize(*copy), static_cast<mode_t>(newFileMode));
   std::shared_ptr<const Node> tree(std::move(copy));
   gCache[name] = CacheEntry{StatFile(name), tree};
 }

@@ -54,6 +54,9 @@ std::shared_ptr<const Node> ReadTree(const std::string &fileName);
 // Runs change on a fresh copy of the tree while holding the file's lock, and writes the
 // result back (temporary file, then rename) when change returns true. When change raises,
 // nothing is written.
-void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change);
+// A file made here gets newFileMode (the machine root is readable by every user; only its
+// owner writes it).
+void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change,
+                unsigned newFileMode = 0600);
 
 } // namespace tl::reg

@@ -189,11 +189,13 @@ TEST_F(RegistryPersistence, RootsAreSeparateFilesAndOtherRootsHaveNone) {
   EXPECT_FALSE(reg.OpenKey("\\SOFTWARE", true));
 }
 
-TEST_F(RegistryPersistence, DefaultFilesLieInTheUsersConfigFolder) {
+// The machine part lies in a machine-wide folder only administrators write, never among the
+// user's own files.
+TEST_F(RegistryPersistence, DefaultFilesLieInTheMachineAndTheUsersConfigFolder) {
   ScopedEnv noMachine("TL_REGISTRY_MACHINE", std::nullopt);
   ScopedEnv noUser("TL_REGISTRY_USER", std::nullopt);
   ScopedEnv config("XDG_CONFIG_HOME", In("config"));
-  EXPECT_EQ(tl::RegistryFileName(HKEY_LOCAL_MACHINE), In("config/tamberlode/registry-machine.reg"));
+  EXPECT_EQ(tl::RegistryFileName(HKEY_LOCAL_MACHINE), "/etc/tamberlode/registry-machine.reg");
   EXPECT_EQ(tl::RegistryFileName(HKEY_CURRENT_USER), In("config/tamberlode/registry-user.reg"));
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("\\Software", true));
