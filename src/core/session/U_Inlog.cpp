@@ -1,6 +1,7 @@
 #include "core/session/U_Inlog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/session/DM_Security.h"
 #include "db/DBHooks.h"
@@ -40,11 +41,10 @@ void TLogonEngine::Tell(const std::string &dutchText) {
 }
 
 std::string TLogonEngine::TrustedLogonUser() {
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!reg.OpenKeyReadOnly("SOFTWARE\\Quorvanel"))
-    return "";
-  return reg.ValueExists("TrustedLogonUser") ? Trim(reg.ReadString("TrustedLogonUser")) : "";
+  // Only an administrator may grant this: a machine key the user could change is ignored.
+  std::optional<std::string> user =
+      tl::ReadProtectedString(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Quorvanel", "TrustedLogonUser");
+  return user ? Trim(*user) : "";
 }
 
 bool TLogonEngine::TryLogon(bool trusted) {

@@ -6,7 +6,8 @@
 //
 // No password is ever filled in for the user: an automatic log-on without a typed password is
 // made only for the one user the administrator marked trusted on this machine (machine value
-// "TrustedLogonUser" of SOFTWARE\Quorvanel, a user name and nothing more).
+// "TrustedLogonUser" of SOFTWARE\Quorvanel, a user name and nothing more), and only when the
+// machine key lies in a file the user cannot change.
 
 #include <functional>
 #include <string>

@@ -4,6 +4,8 @@
 #include "core/session/DM_WorkFlowDocumentRights.h"
 #include "core/session/U_Inlog.h"
 #include "db/MachineConfig.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/FileAccess.h"
 #include "platform/win/RegistryTesting.h"
 
 using namespace tl::test;
@@ -147,9 +149,22 @@ TEST_F(LogOn, CommandLineLogOnNeedsAMachineThatTrustsThatUser) {
     TLogonEngine e;
     EXPECT_FALSE(e.AutomaticLogon("BERT", false)) << "trust holds for the one user only";
   }
+  {
+    TLogonEngine e;
+    EXPECT_TRUE(e.AutomaticLogon("ANNA", false));
+    EXPECT_GT(e.UserCode, 1);
+  }
+  // Written where the user could have written it himself, the trust counts for nothing.
+  std::vector<std::string> notices;
+  auto previous = tl::SetSecurityNoticeHook([&](const std::string &t) { notices.push_back(t); });
+  auto restore = tl::ScopeExit([&] { tl::SetSecurityNoticeHook(previous); });
+  reg.MakeMachineFileTheUsers();
   TLogonEngine e;
-  EXPECT_TRUE(e.AutomaticLogon("ANNA", false));
-  EXPECT_GT(e.UserCode, 1);
+  EXPECT_FALSE(e.AutomaticLogon("ANNA", false));
+  EXPECT_EQ(e.UserCode, -1);
+  EXPECT_TRUE(e.Password.empty());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("TrustedLogonUser"), std::string::npos) << notices[0];
 }
 
 TEST_F(LogOn, MaintenanceAccountTakesTheMachinesAdministratorPasswordFirst) {
