@@ -21,6 +21,8 @@ public:
   int UserCode = -1;
   int Tries = 0;
   int LoginError = 0;
+  // With LoginError 4 (too many failed attempts): seconds until the name may try again.
+  int LockedSeconds = 0;
   int Languagecode = 0;
   bool UseOrgUnits = false;
   bool UsingSYSDBA = false;
@@ -65,5 +67,6 @@ public:
 
 private:
   void Tell(const std::string &dutchText);
+  void Show(const std::string &text);
   std::string FCreationFailureText;
 };
