@@ -6,6 +6,7 @@
 #include "db/DBUtils.h"
 #include "db/RegEdit.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/win/FileAccess.h"
 
 TMachineConfiguration &TMachineConfiguration::operator=(const TMachineConfiguration &o) {
   if (this == &o)
@@ -102,6 +103,21 @@ std::string JoinPath(const std::string &folder, const std::string &name) {
 }
 
 [[noreturn]] void Stop(const std::string &message) { throw EMachineConfigError(message); }
+
+// A machine value that grants trust or holds a secret counts only when the machine key lies in
+// a file the user cannot change; otherwise anyone could log on without a password or plant a
+// password of his own. Such a value is then ignored, with a notice in the security log.
+std::string ProtectedMachineValue(const RegValue *machine, const std::string &name) {
+  std::string s;
+  if (!Value(machine, name, s))
+    return "";
+  std::string why;
+  if (!tl::RegistryRootIsProtected(HKEY_LOCAL_MACHINE, why)) {
+    tl::SecurityNotice("The machine value " + name + " is ignored: " + why + ".");
+    return "";
+  }
+  return s;
+}
 
 void LocalConfiguration(TMachineConfiguration &c, const RegValue *source, const RegValue *user) {
   try {
@@ -281,7 +297,7 @@ void ConfigLoad() {
 
     // The automatic log-on counts only when the installation has an access code (machine key)
     // and the source carries the same one.
-    std::string code = ValueOr(machine.get(), "AutoLogonCode");
+    std::string code = ProtectedMachineValue(machine.get(), "AutoLogonCode");
     std::string tlgn;
     if (!code.empty() && Value(source, "Tlgn", tlgn) && tlgn == code) {
       c.AutoLogon = true;
@@ -299,7 +315,7 @@ void ConfigLoad() {
     c.DatabaseAdministratorUser = ValueOr(machine.get(), "DBAUser", "SYSDBA");
     c.DatabaseAdministratorPassword = GetEnvironmentVariable("TL_DBA_PASSWORD");
     if (c.DatabaseAdministratorPassword.empty())
-      c.DatabaseAdministratorPassword = ValueOr(machine.get(), "DBAPassword");
+      c.DatabaseAdministratorPassword = ProtectedMachineValue(machine.get(), "DBAPassword");
 
     if (SameText(c.ServerKind, "Interbase")) {
       try {

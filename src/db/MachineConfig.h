@@ -41,8 +41,9 @@ struct TMachineConfiguration {
   TStringList AdministrationList;
   int PeriodKind = 0;
   // The log-on for second connections to other administration databases. The password has no
-  // built-in value: it comes from the installation (value DBAPassword of the machine key) or the
-  // environment variable TL_DBA_PASSWORD.
+  // built-in value: it comes from the environment variable TL_DBA_PASSWORD or the installation
+  // (value DBAPassword of the machine key, honoured only when administrators alone can change
+  // the machine key, as AutoLogonCode).
   std::string DatabaseAdministratorUser = "SYSDBA";
   std::string DatabaseAdministratorPassword;
   bool DotNet30SP1 = false, DotNet40 = false;

@@ -5,6 +5,7 @@
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/win/FileAccess.h"
 
 namespace {
 std::string JoinPath(const std::string &folder, const std::string &name) {
@@ -50,6 +51,17 @@ void TAdministrationOpener::ReadCredentials(std::string &user, std::string &pass
       throw EAdministrationOpenError(tl::db::TranslateTextVia(
           "Het bestand met de administratie aanloggegevens is niet gevonden.\r\nNeem contact op met uw "
           "netwerkbeheerder. De applicatie kan niet \r\nverder opgestart worden."));
+    // The file holds the database password in the clear: one that other users can read or
+    // change is refused rather than trusted.
+    std::string why;
+    if (tl::OthersCanReachFile(file, why)) {
+      tl::SecurityNotice("The log-on file '" + file + "' is refused: " + why + ".");
+      throw EAdministrationOpenError(Format(
+          tl::db::TranslateTextVia("Het bestand met de administratie aanloggegevens (%s) wordt niet gebruikt omdat "
+                                   "andere gebruikers het kunnen lezen of wijzigen.\r\nMaak het alleen voor de "
+                                   "eigenaar toegankelijk (chmod 600) en start de applicatie opnieuw."),
+          {file}));
+    }
     TStringList lines;
     lines.LoadFromFile(file);
     user = lines.Count() > 0 ? lines[0] : "";

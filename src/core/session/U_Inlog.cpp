@@ -1,6 +1,7 @@
 #include "core/session/U_Inlog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/session/DM_Security.h"
 #include "db/DBHooks.h"
@@ -13,6 +14,8 @@ namespace {
 const char *const kFailure = "Inloggen is niet gelukt u heeft een verkeerde gebruikerscode of wachtwoord ingetikt ";
 const char *const kThirdFailure = "Het aanloggen is voor de derde keer mislukt de applicatie wordt afgesloten";
 const char *const kExpired = "Het recht van de gebruiker om in de applicatie in te loggen is verlopen!";
+const char *const kLockedOut =
+    "Te veel mislukte pogingen om in te loggen met deze gebruikerscode. Probeer het over %d minuten opnieuw.";
 const char *const kSysdbaNotice =
     "U logt nog steeds in met de maintenance gebruikerscode SYSDBA.\r\nAangezien dit een onderhoudsaccount is, kunnen "
     "allerlei gevaarlijke opties\r\nonverwacht beschikbaar komen, wordt logging onbruikbaar,\r\nkan data verloren gaan "
@@ -31,8 +34,9 @@ Variant Scalar(const std::string &sql) { return SelectSingleValue(sql); }
 
 TLogonEngine::TLogonEngine() : FailureText(kFailure), FCreationFailureText(kFailure) {}
 
-void TLogonEngine::Tell(const std::string &dutchText) {
-  const std::string text = tl::db::TranslateTextVia(dutchText);
+void TLogonEngine::Tell(const std::string &dutchText) { Show(tl::db::TranslateTextVia(dutchText)); }
+
+void TLogonEngine::Show(const std::string &text) {
   if (OnMessage)
     OnMessage(text);
   else
@@ -40,11 +44,10 @@ void TLogonEngine::Tell(const std::string &dutchText) {
 }
 
 std::string TLogonEngine::TrustedLogonUser() {
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!reg.OpenKeyReadOnly("SOFTWARE\\Quorvanel"))
-    return "";
-  return reg.ValueExists("TrustedLogonUser") ? Trim(reg.ReadString("TrustedLogonUser")) : "";
+  // Only an administrator may grant this: a machine key the user could change is ignored.
+  std::optional<std::string> user =
+      tl::ReadProtectedString(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Quorvanel", "TrustedLogonUser");
+  return user ? Trim(*user) : "";
 }
 
 bool TLogonEngine::TryLogon(bool trusted) {
@@ -56,6 +59,7 @@ bool TLogonEngine::TryLogon(bool trusted) {
     security.CheckLogon(Username, Password, trusted);
     loggedOn = security.LoggedOn;
     LoginError = security.LoginError;
+    LockedSeconds = security.LockedSeconds;
     if (loggedOn) {
       UserCode = security.UserCode;
       Languagecode = security.LanguageCode;
@@ -101,6 +105,9 @@ bool TLogonEngine::OkPressed() {
   if (LoginError == 3) {
     Tell(kExpired);
     FailureText = tl::db::TranslateTextVia(kExpired);
+  } else if (LoginError == 4) {
+    FailureText = Format(tl::db::TranslateTextVia(kLockedOut), {(LockedSeconds + 59) / 60});
+    Show(FailureText);
   }
   FailureVisible = true;
   return false;

@@ -6,7 +6,8 @@
 //
 // No password is ever filled in for the user: an automatic log-on without a typed password is
 // made only for the one user the administrator marked trusted on this machine (machine value
-// "TrustedLogonUser" of SOFTWARE\Quorvanel, a user name and nothing more).
+// "TrustedLogonUser" of SOFTWARE\Quorvanel, a user name and nothing more), and only when the
+// machine key lies in a file the user cannot change.
 
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ public:
   int UserCode = -1;
   int Tries = 0;
   int LoginError = 0;
+  // With LoginError 4 (too many failed attempts): seconds until the name may try again.
+  int LockedSeconds = 0;
   int Languagecode = 0;
   bool UseOrgUnits = false;
   bool UsingSYSDBA = false;
@@ -64,5 +67,6 @@ public:
 
 private:
   void Tell(const std::string &dutchText);
+  void Show(const std::string &text);
   std::string FCreationFailureText;
 };

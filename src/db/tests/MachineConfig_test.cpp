@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "db/MachineConfig.h"
 #include "db/RegEdit.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/FileAccess.h"
 #include "platform/win/RegistryTesting.h"
 
 namespace {
@@ -139,6 +143,41 @@ TEST_F(MachineConfigurationRead, AutoLogonNeedsTheInstallationCode) {
   ConfigLoad();
   EXPECT_TRUE(MachineConfiguration().AutoLogon);
   EXPECT_EQ(MachineConfiguration().AutoLogonUser, "piet");
+}
+
+// The machine key the user could change himself grants no automatic log-on and supplies no
+// administrator password; the other settings still count, and the security log says why.
+TEST_F(MachineConfigurationRead, TrustAndSecretsComeOnlyFromAMachineKeyTheUserCannotChange) {
+  ::unsetenv("TL_DBA_PASSWORD");
+  std::vector<std::string> notices;
+  auto previous = tl::SetSecurityNoticeHook([&](const std::string &t) { notices.push_back(t); });
+  auto restore = tl::ScopeExit([&] { tl::SetSecurityNoticeHook(previous); });
+  Local();
+  AdministrationsFile("zezirid.ini", "1\n1\n");
+  Machine("language", "5");
+  Machine("Tlgn", "1234");
+  Machine("Tlgn_user", "piet");
+  Machine("AutoLogonCode", "1234");
+  Machine("DBAPassword", "dba-geheim");
+
+  ConfigLoad();
+  EXPECT_TRUE(MachineConfiguration().AutoLogon);
+  EXPECT_EQ(MachineConfiguration().DatabaseAdministratorPassword, "dba-geheim");
+  EXPECT_TRUE(notices.empty());
+
+  ResetMachineConfiguration();
+  Registry.MakeMachineFileTheUsers();
+  ConfigLoad();
+  EXPECT_FALSE(MachineConfiguration().AutoLogon);
+  EXPECT_EQ(MachineConfiguration().AutoLogonUser, "");
+  EXPECT_EQ(MachineConfiguration().DatabaseAdministratorPassword, "");
+  EXPECT_EQ(MachineConfiguration().LanguageNumber, "5");
+  EXPECT_EQ(MachineConfiguration().FilesFolder, Folder);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(notices[0].find("AutoLogonCode is ignored"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[1].find("DBAPassword is ignored"), std::string::npos) << notices[1];
+  for (const auto &n : notices)
+    EXPECT_EQ(n.find("dba-geheim"), std::string::npos) << "no secret in the log";
 }
 
 TEST_F(MachineConfigurationRead, EmployeePictureName) {

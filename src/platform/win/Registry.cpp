@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/rtl/Classes.h"
+#include "platform/win/FileAccess.h"
 #include "platform/win/Folders.h"
 #include "platform/win/RegistryStore.h"
 
@@ -18,20 +19,25 @@ std::atomic<HKEY> gNextKeyHandle{0x1000};
 
 std::string RootFile(HKEY root) {
   const char *variable = nullptr;
-  const char *file = nullptr;
+  std::string file;
   if (root == HKEY_LOCAL_MACHINE) {
     variable = "TL_REGISTRY_MACHINE";
-    file = "registry-machine.reg";
+    file = std::string(tl::MachineRegistryFolder) + "/registry-machine.reg";
   } else if (root == HKEY_CURRENT_USER) {
     variable = "TL_REGISTRY_USER";
-    file = "registry-user.reg";
+    file = tl::GetUserConfigFolder() + "/registry-user.reg";
   } else {
     return std::string();
   }
   const char *v = std::getenv(variable);
   if (v && *v)
     return v;
-  return tl::GetUserConfigFolder() + "/" + file;
+  return file;
+}
+
+// Every user reads the machine settings; the user's own stay private.
+void ModifyRootFile(const std::string &file, const std::function<bool(Node &root)> &change) {
+  tl::reg::ModifyTree(file, change, file == RootFile(HKEY_LOCAL_MACHINE) ? 0644 : 0600);
 }
 
 std::string JoinPath(const std::vector<std::string> &path) {
@@ -54,8 +60,8 @@ std::string JoinPath(const std::vector<std::string> &path) {
   throw ERegistryException("Failed to set data for '" + name + "'");
 }
 
-// Splits a key path on "\"; a leading and a trailing "\" are allowed, an empty name between
-// two separators is not.
+// Splits a key path on "\" onto the end of parts; a leading and a trailing "\" are allowed, an
+// empty name between two separators is not, nor a path deeper than the registry allows.
 bool SplitKey(const std::string &key, std::vector<std::string> &parts) {
   std::string_view s(key);
   if (!s.empty() && s.front() == '\\')
@@ -68,7 +74,7 @@ bool SplitKey(const std::string &key, std::vector<std::string> &parts) {
   while (true) {
     size_t sep = s.find('\\', start);
     std::string_view part = s.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
-    if (!tl::reg::ValidKeyName(part))
+    if (!tl::reg::ValidKeyName(part) || parts.size() >= static_cast<size_t>(tl::reg::MaxKeyDepth))
       return false;
     parts.emplace_back(part);
     if (sep == std::string_view::npos)
@@ -100,10 +106,13 @@ Node *ForceKey(Node &root, const std::vector<std::string> &path, bool &created) 
   return n;
 }
 
-// Puts a copy of source at path below root. False when the target exists.
+// Puts a copy of source at path below root. False when the target exists or the copy would
+// lie too deep.
 bool PlaceCopy(Node &root, const Node &source, const std::vector<std::string> &path) {
   if (path.empty() || root.Find(path))
     return false;
+  if (path.size() + static_cast<size_t>(source.Depth()) > static_cast<size_t>(tl::reg::MaxKeyDepth))
+    return false; // the copy would lie deeper than the registry allows
   std::vector<std::string> parentPath(path.begin(), path.end() - 1);
   bool created = false;
   Node *parent = ForceKey(root, parentPath, created);
@@ -116,7 +125,7 @@ bool PlaceCopy(Node &root, const Node &source, const std::vector<std::string> &p
 
 // Creates the keys of the path that the file does not hold yet (it is written only then).
 void CreateKeyPath(const std::string &file, const std::vector<std::string> &path) {
-  tl::reg::ModifyTree(file, [&](Node &root) {
+  ModifyRootFile(file, [&](Node &root) {
     bool created = false;
     ForceKey(root, path, created);
     return created;
@@ -207,7 +216,7 @@ bool TRegistry::DeleteKey(const std::string &key) {
   if (!(FAccess & KEY_CREATE_SUB_KEY) || !tl::reg::ReadTree(file)->Find(path))
     return false;
   bool deleted = false;
-  tl::reg::ModifyTree(file, [&](Node &root) {
+  ModifyRootFile(file, [&](Node &root) {
     std::vector<std::string> parentPath(path.begin(), path.end() - 1);
     Node *parent = root.Find(parentPath);
     deleted = parent && parent->RemoveKey(path.back());
@@ -233,7 +242,7 @@ bool ModifyOpenKey(bool writable, HKEY root, const std::vector<std::string> &pat
   if (file.empty())
     return false;
   bool done = false;
-  tl::reg::ModifyTree(file, [&](Node &tree) {
+  ModifyRootFile(file, [&](Node &tree) {
     Node *key = tree.Find(path);
     done = key && change(*key);
     return done;
@@ -397,7 +406,7 @@ bool TRegistry::MoveKey(const std::string &oldName, const std::string &newName, 
       return false;
   }
   bool done = false;
-  tl::reg::ModifyTree(file, [&](Node &root) {
+  ModifyRootFile(file, [&](Node &root) {
     const Node *source = root.Find(from);
     if (!source)
       return false;
@@ -433,7 +442,7 @@ void TRegistry::WriteRaw(const std::string &name, TRegDataType type, std::string
   int32_t asInt = 0;
   if (type == rdInteger)
     std::memcpy(&asInt, data.data(), sizeof asInt);
-  tl::reg::ModifyTree(RootFile(FRootKey), [&](Node &root) {
+  ModifyRootFile(RootFile(FRootKey), [&](Node &root) {
     Node *key = root.Find(FCurrentPath);
     if (!key) // the key was deleted after it was opened
       SetDataFailed(name);
@@ -560,6 +569,27 @@ namespace tl {
 
 std::string RegistryFileName(HKEY root) { return RootFile(root); }
 
+bool RegistryRootIsProtected(HKEY root, std::string &why) {
+  if (root != HKEY_LOCAL_MACHINE) {
+    why = "only the machine part of the registry can hold such values";
+    return false;
+  }
+  return OnlyAdministratorsCanChange(RootFile(root), why);
+}
+
+std::optional<std::string> ReadProtectedString(HKEY root, const std::string &keyPath, const std::string &name) {
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(root);
+  if (!reg.OpenKeyReadOnly(keyPath) || !reg.ValueExists(name))
+    return std::nullopt;
+  std::string why;
+  if (!RegistryRootIsProtected(root, why)) {
+    SecurityNotice("The registry value " + name + " of " + keyPath + " is ignored: " + why + ".");
+    return std::nullopt;
+  }
+  return reg.ReadString(name);
+}
+
 bool CopyRegistryKey(HKEY fromRoot, const std::string &fromPath, HKEY toRoot, const std::string &toPath) {
   std::string fromFile = RootFile(fromRoot), toFile = RootFile(toRoot);
   std::vector<std::string> from, to;
@@ -577,7 +607,7 @@ bool CopyRegistryKey(HKEY fromRoot, const std::string &fromPath, HKEY toRoot, co
     snapshot = source->Clone();
   }
   bool done = false;
-  reg::ModifyTree(toFile, [&](Node &root) {
+  ModifyRootFile(toFile, [&](Node &root) {
     const Node *source = snapshot.get();
     std::unique_ptr<Node> local;
     if (sameFile) {

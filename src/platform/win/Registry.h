@@ -2,7 +2,8 @@
 // The registry: keys and typed values under the local-machine and current-user roots, each
 // root kept in a text file of its own.
 //
-// Files: $TL_REGISTRY_MACHINE and $TL_REGISTRY_USER when set, else registry-machine.reg and
+// Files: $TL_REGISTRY_MACHINE and $TL_REGISTRY_USER when set, else the machine-wide
+// /etc/tamberlode/registry-machine.reg (written by administrators, read by every user) and
 // registry-user.reg in the user's config folder ($XDG_CONFIG_HOME/tamberlode). A missing file
 // is an empty registry. Every change re-reads the file under a lock and replaces it in one
 // rename, so several running programs may write and a crash never leaves half a file. A file
@@ -19,6 +20,7 @@
 // below the open key. Key and value names are compared without regard to case.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,8 +166,21 @@ private:
 
 namespace tl {
 
+// The machine-wide folder of the local-machine root.
+inline constexpr const char *MachineRegistryFolder = "/etc/tamberlode";
+
 // The file behind a root (local machine or current user); empty for other roots.
 std::string RegistryFileName(HKEY root);
+
+// Whether the root's file can be changed only by an administrator (see
+// OnlyAdministratorsCanChange), so that values granting trust or holding a secret may be taken
+// from it. The current-user root never qualifies; why says why not.
+bool RegistryRootIsProtected(HKEY root, std::string &why);
+
+// The text of a string value of a protected root (see above) at the key path, or nullopt when
+// the value is missing. When the value stands in a root the user can change, it is ignored with
+// a security notice naming it and the reason.
+std::optional<std::string> ReadProtectedString(HKEY root, const std::string &keyPath, const std::string &name);
 
 // Copies a key with everything below it to another place, also under another root. False
 // when the source is missing or the target exists.

@@ -108,6 +108,19 @@ const Node *Node::Find(const std::vector<std::string> &path) const {
   return n;
 }
 
+int Node::Depth() const {
+  int deepest = 0;
+  std::vector<std::pair<const Node *, int>> pending{{this, 0}};
+  while (!pending.empty()) {
+    auto [n, level] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, level);
+    for (const auto &k : n->Keys)
+      pending.emplace_back(k.get(), level + 1);
+  }
+  return deepest;
+}
+
 Node *Node::Find(const std::vector<std::string> &path) {
   return const_cast<Node *>(static_cast<const Node *>(this)->Find(path));
 }
@@ -246,7 +259,10 @@ private:
     std::string_view path = line.substr(1, line.size() - 2);
     Node *n = &root;
     size_t start = 0;
+    int depth = 0;
     while (true) {
+      if (++depth > MaxKeyDepth)
+        Fail("a key nested deeper than " + std::to_string(MaxKeyDepth) + " levels");
       size_t sep = path.find('\\', start);
       std::string_view part = path.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
       if (!ValidKeyName(part))
@@ -491,7 +507,7 @@ private:
   int FFd = -1;
 };
 
-void WriteAtomically(const std::string &fileName, const std::string &text) {
+void WriteAtomically(const std::string &fileName, const std::string &text, mode_t newFileMode) {
   fs::path target(fileName);
   std::string dir = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
   std::string temp = fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++);
@@ -499,7 +515,7 @@ void WriteAtomically(const std::string &fileName, const std::string &text) {
     ::unlink(temp.c_str());
     throw ERegistryException("The registry file '" + fileName + "' could not be written (" + what + "): " + SysError(err));
   };
-  mode_t mode = 0600;
+  mode_t mode = newFileMode & 0777;
   struct stat st {};
   if (::stat(fileName.c_str(), &st) == 0)
     mode = st.st_mode & 07777;
@@ -556,7 +572,7 @@ std::shared_ptr<const Node> ReadTree(const std::string &fileName) {
   return Load(RealName(fileName));
 }
 
-void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change) {
+void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change, unsigned newFileMode) {
   std::lock_guard<std::recursive_mutex> guard(gMutex);
   std::string name = RealName(fileName);
   fs::path parent = fs::path(name).parent_path();
@@ -572,7 +588,7 @@ void ModifyTree(const std::string &fileName, const std::function<bool(Node &root
   std::unique_ptr<Node> copy = current->Clone();
   if (!change(*copy))
     return;
-  WriteAtomically(name, Serialize(*copy));
+  WriteAtomically(name, Serialize(*copy), static_cast<mode_t>(newFileMode));
   std::shared_ptr<const Node> tree(std::move(copy));
   gCache[name] = CacheEntry{StatFile(name), tree};
 }

@@ -10,6 +10,11 @@
 
 namespace tl::reg {
 
+// The deepest a key may lie below its root, as on the original platform. Every routine that
+// walks a tree recurses per level, so a deeper key (only a damaged or hostile file can hold
+// one) is refused rather than allowed to exhaust the stack.
+constexpr int MaxKeyDepth = 512;
+
 struct Value {
   std::string Name;
   TRegDataType Type = rdUnknown;
@@ -30,6 +35,8 @@ struct Node {
   std::unique_ptr<Node> Clone() const;
   const Node *Find(const std::vector<std::string> &path) const;
   Node *Find(const std::vector<std::string> &path);
+  // Levels of keys below this one (0 for a key without subkeys); counted without recursion.
+  int Depth() const;
 };
 
 bool SameName(std::string_view a, std::string_view b);
@@ -47,6 +54,9 @@ std::shared_ptr<const Node> ReadTree(const std::string &fileName);
 // Runs change on a fresh copy of the tree while holding the file's lock, and writes the
 // result back (temporary file, then rename) when change returns true. When change raises,
 // nothing is written.
-void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change);
+// A file made here gets newFileMode (the machine root is readable by every user; only its
+// owner writes it).
+void ModifyTree(const std::string &fileName, const std::function<bool(Node &root)> &change,
+                unsigned newFileMode = 0600);
 
 } // namespace tl::reg

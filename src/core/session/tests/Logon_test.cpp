@@ -4,6 +4,8 @@
 #include "core/session/DM_WorkFlowDocumentRights.h"
 #include "core/session/U_Inlog.h"
 #include "db/MachineConfig.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/FileAccess.h"
 #include "platform/win/RegistryTesting.h"
 
 using namespace tl::test;
@@ -14,6 +16,7 @@ protected:
     Exec("delete from TBL_USERS where US_ID > 1");
     Exec("update TBL_USERS set US_PASSWORD = null where US_ID = 1");
     Exec("delete from TBL_USER_CONNECTIONS");
+    Exec("delete from TBL_LOGON_FAILURES");
   }
   int AddUser(const std::string &ident, const std::string &password, bool active = true, int language = 0) {
     TDMWorkFlowDocumentRights dm;
@@ -147,9 +150,22 @@ TEST_F(LogOn, CommandLineLogOnNeedsAMachineThatTrustsThatUser) {
     TLogonEngine e;
     EXPECT_FALSE(e.AutomaticLogon("BERT", false)) << "trust holds for the one user only";
   }
+  {
+    TLogonEngine e;
+    EXPECT_TRUE(e.AutomaticLogon("ANNA", false));
+    EXPECT_GT(e.UserCode, 1);
+  }
+  // Written where the user could have written it himself, the trust counts for nothing.
+  std::vector<std::string> notices;
+  auto previous = tl::SetSecurityNoticeHook([&](const std::string &t) { notices.push_back(t); });
+  auto restore = tl::ScopeExit([&] { tl::SetSecurityNoticeHook(previous); });
+  reg.MakeMachineFileTheUsers();
   TLogonEngine e;
-  EXPECT_TRUE(e.AutomaticLogon("ANNA", false));
-  EXPECT_GT(e.UserCode, 1);
+  EXPECT_FALSE(e.AutomaticLogon("ANNA", false));
+  EXPECT_EQ(e.UserCode, -1);
+  EXPECT_TRUE(e.Password.empty());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("TrustedLogonUser"), std::string::npos) << notices[0];
 }
 
 TEST_F(LogOn, MaintenanceAccountTakesTheMachinesAdministratorPasswordFirst) {
@@ -197,4 +213,127 @@ TEST_F(LogOn, SessionAfterLogOnAnswersTheUsersRightsFromTheDatabase) {
   EXPECT_EQ(built->HasUserRight(2001), 0);
   ASSERT_NE(SessionProgramSecurity(built), nullptr);
   EXPECT_EQ(GetSessionList()->FindSession("AutoCreate"), built);
+}
+
+// ---------------------------------------------------------------- guessing
+
+// Every password check does the same work, one Argon2id verification, whether the name exists,
+// the stored value is a hash, an old scramble or empty; so the time of the answer tells nothing.
+TEST_F(LogOn, EveryCheckCostsOneVerificationWhateverTheNameOrStoredValue) {
+  AddUser("HASH", "goed");
+  Exec("insert into TBL_USERS (US_ID, US_IDENT, US_PASSWORD, US_ACTIVE) values (20, 'OUDVORM', '" +
+       EncodePassword(PasswordScrambleKey, "oud") + "', 'T')");
+  Exec("insert into TBL_USERS (US_ID, US_IDENT, US_PASSWORD, US_ACTIVE) values (21, 'LEEG', null, 'T')");
+  struct Case {
+    const char *User, *Password;
+    int Error;
+  } cases[] = {{"NIEMAND", "iets", 1}, {"HASH", "fout", 2}, {"HASH", "goed", 0},  {"OUDVORM", "fout", 2},
+               {"OUDVORM", "oud", 0},  {"LEEG", "", 2},      {"LEEG", "iets", 2}};
+  for (const auto &c : cases) {
+    const unsigned long long before = tl::session::PasswordVerifications();
+    TDMSecurity s;
+    s.CheckLogon(c.User, c.Password);
+    EXPECT_EQ(s.LoginError, c.Error) << c.User << "/" << c.Password;
+    EXPECT_EQ(tl::session::PasswordVerifications() - before, 1u) << c.User << "/" << c.Password;
+  }
+  const unsigned long long before = tl::session::PasswordVerifications();
+  TDMSecurity trusted;
+  trusted.CheckLogon("HASH", "", true);
+  EXPECT_TRUE(trusted.LoggedOn);
+  EXPECT_EQ(tl::session::PasswordVerifications(), before) << "a trusted log-on checks no password";
+}
+
+TEST(LogOnLockOut, LockPeriodsDoubleFromAMinuteUpToAnHour) {
+  struct Case {
+    int Failures, Seconds;
+  } cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 60}, {5, 120}, {6, 240}, {9, 1920}, {10, 3600}, {40, 3600}};
+  for (const auto &c : cases)
+    EXPECT_EQ(tl::session::LogonLockSeconds(c.Failures), c.Seconds) << c.Failures;
+}
+
+// Failed attempts are kept in the administration, so ending the program after three tries and
+// starting it again buys no further guesses; a locked name is refused without any check, for a
+// known name as for an unknown one.
+TEST_F(LogOn, FailuresLockTheNameAcrossRestartsUntilThePeriodPassed) {
+  AddUser("KLAAS", "goed");
+  auto failures = [&](const std::string &name) {
+    Variant v = Scalar("select LF_COUNT from TBL_LOGON_FAILURES where LF_IDENT = '" + name + "'");
+    return v.IsNullOrEmpty() ? 0 : v.AsInteger();
+  };
+  auto pastSeconds = [&](int seconds) {
+    Exec("update TBL_LOGON_FAILURES set LF_LAST = LF_LAST - " + std::to_string(seconds) + ".0 / 86400");
+  };
+  for (const char *name : {"KLAAS", "NIEMAND"}) {
+    SCOPED_TRACE(name);
+    {
+      TLogonEngine first;
+      first.OnMessage = [](const std::string &) {};
+      for (int i = 0; i < 3; ++i) {
+        first.Username = name;
+        first.Password = "fout";
+        EXPECT_FALSE(first.OkPressed());
+      }
+      EXPECT_TRUE(first.Terminated);
+    }
+    EXPECT_EQ(failures(name), 3);
+
+    std::vector<std::string> messages;
+    TLogonEngine second; // the program started again
+    second.OnMessage = [&](const std::string &m) { messages.push_back(m); };
+    second.Username = name;
+    second.Password = "fout";
+    EXPECT_FALSE(second.OkPressed());
+    EXPECT_EQ(failures(name), 4);
+    const unsigned long long before = tl::session::PasswordVerifications();
+    second.Username = name;
+    second.Password = "goed";
+    EXPECT_FALSE(second.OkPressed()) << "locked: even the right password is not checked";
+    EXPECT_EQ(second.LoginError, 4);
+    EXPECT_EQ(tl::session::PasswordVerifications(), before);
+    EXPECT_EQ(messages.back(),
+              "Te veel mislukte pogingen om in te loggen met deze gebruikerscode. Probeer het over 1 minuten opnieuw.");
+    EXPECT_EQ(second.FailureText, messages.back());
+    EXPECT_EQ(failures(name), 4) << "a refused attempt does not lengthen the lock";
+
+    TDMSecurity third; // and again
+    third.CheckLogon(name, "goed");
+    EXPECT_EQ(third.LoginError, 4);
+    EXPECT_GT(third.LockedSeconds, 50);
+    EXPECT_LE(third.LockedSeconds, 60);
+  }
+  Exec("delete from TBL_LOGON_FAILURES where LF_IDENT = 'NIEMAND'");
+
+  pastSeconds(61);
+  TDMSecurity afterwards;
+  afterwards.CheckLogon("KLAAS", "fout");
+  EXPECT_EQ(afterwards.LoginError, 2);
+  EXPECT_EQ(failures("KLAAS"), 5);
+  afterwards.CheckLogon("KLAAS", "goed");
+  EXPECT_EQ(afterwards.LoginError, 4) << "the fifth failure locks for two minutes";
+  EXPECT_GT(afterwards.LockedSeconds, 60);
+  pastSeconds(121);
+  afterwards.CheckLogon("KLAAS", "goed");
+  EXPECT_TRUE(afterwards.LoggedOn);
+  EXPECT_EQ(failures("KLAAS"), 0) << "a log-on ends the count";
+}
+
+TEST_F(LogOn, FailuresOfLongAgoAreForgotten) {
+  AddUser("KLAAS", "goed");
+  Exec("insert into TBL_LOGON_FAILURES (LF_IDENT, LF_COUNT, LF_LAST) values ('KLAAS', 12, current_timestamp - 2)");
+  TDMSecurity s;
+  s.CheckLogon("KLAAS", "fout");
+  EXPECT_EQ(s.LoginError, 2);
+  EXPECT_EQ(Scalar("select LF_COUNT from TBL_LOGON_FAILURES where LF_IDENT = 'KLAAS'").AsInteger(), 1);
+  s.CheckLogon("KLAAS", "goed");
+  EXPECT_TRUE(s.LoggedOn);
+}
+
+// An administration made before failures were kept gets the table at its first log-on.
+TEST_F(LogOn, AnOlderAdministrationGetsTheFailureTable) {
+  AddUser("KLAAS", "goed");
+  Exec("drop table TBL_LOGON_FAILURES");
+  TDMSecurity s;
+  s.CheckLogon("KLAAS", "fout");
+  EXPECT_EQ(s.LoginError, 2);
+  EXPECT_EQ(Scalar("select LF_COUNT from TBL_LOGON_FAILURES where LF_IDENT = 'KLAAS'").AsInteger(), 1);
 }

@@ -2,10 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "SessionFixture.h"
 #include "core/session/Frm_Bedrijven.h"
 #include "db/MachineConfig.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/win/FileAccess.h"
 
 using namespace tl::test;
 
@@ -53,6 +59,41 @@ TEST_F(OpenAdministration, MissingFileOrLogOnFileIsRefusedWithItsMessage) {
   }
   EXPECT_FALSE(opened);
   EXPECT_EQ(o.Connection(), nullptr);
+}
+
+// The log-on file holds the database password in the clear; one that other users can read or
+// change is refused with its message, and the administration stays closed.
+TEST_F(OpenAdministration, ALogOnFileOthersCanReachIsRefused) {
+  std::string copy = CopyTemplateAdministration("logonfile");
+  MachineConfiguration().NetworkMode = false;
+  MachineConfiguration().UseLocalFilesFolder = false;
+  MachineConfiguration().FilesFolder = TestFolder();
+  MachineConfiguration().LogonPresent = true;
+  const std::string file = TestFolder() + "/qvlogon.ini";
+  std::ofstream(file) << "SYSDBA\n\n";
+  std::vector<std::string> notices;
+  auto previous = tl::SetSecurityNoticeHook([&](const std::string &t) { notices.push_back(t); });
+  auto restore = tl::ScopeExit([&] { tl::SetSecurityNoticeHook(previous); });
+  for (mode_t mode : {0644, 0660, 0606}) {
+    ::chmod(file.c_str(), mode);
+    TAdministrationOpener o;
+    try {
+      o.OpenAdministration(copy);
+      FAIL() << "opened with mode " << std::oct << mode;
+    } catch (const EAdministrationOpenError &e) {
+      EXPECT_EQ(std::string(e.what()), "Het bestand met de administratie aanloggegevens (" + file +
+                                           ") wordt niet gebruikt omdat andere gebruikers het kunnen lezen of "
+                                           "wijzigen.\r\nMaak het alleen voor de eigenaar toegankelijk (chmod 600) "
+                                           "en start de applicatie opnieuw.");
+    }
+    EXPECT_EQ(o.Connection(), nullptr);
+  }
+  EXPECT_EQ(notices.size(), 3u);
+  ::chmod(file.c_str(), 0600);
+  TAdministrationOpener o;
+  o.OpenAdministration(copy);
+  ASSERT_NE(o.Connection(), nullptr);
+  EXPECT_TRUE(o.Connection()->Connected());
 }
 
 TEST_F(OpenAdministration, OpensWithTheMachineSettingsAndRecordsLoadDb) {

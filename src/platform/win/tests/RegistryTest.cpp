@@ -12,6 +12,7 @@
 
 #include "WinTestSupport.h"
 #include "platform/rtl/Classes.h"
+#include "platform/win/RegistryStore.h"
 #include "platform/win/RegistryTesting.h"
 
 using tl::test::ReadFile;
@@ -188,11 +189,13 @@ TEST_F(RegistryPersistence, RootsAreSeparateFilesAndOtherRootsHaveNone) {
   EXPECT_FALSE(reg.OpenKey("\\SOFTWARE", true));
 }
 
-TEST_F(RegistryPersistence, DefaultFilesLieInTheUsersConfigFolder) {
+// The machine part lies in a machine-wide folder only administrators write, never among the
+// user's own files.
+TEST_F(RegistryPersistence, DefaultFilesLieInTheMachineAndTheUsersConfigFolder) {
   ScopedEnv noMachine("TL_REGISTRY_MACHINE", std::nullopt);
   ScopedEnv noUser("TL_REGISTRY_USER", std::nullopt);
   ScopedEnv config("XDG_CONFIG_HOME", In("config"));
-  EXPECT_EQ(tl::RegistryFileName(HKEY_LOCAL_MACHINE), In("config/tamberlode/registry-machine.reg"));
+  EXPECT_EQ(tl::RegistryFileName(HKEY_LOCAL_MACHINE), "/etc/tamberlode/registry-machine.reg");
   EXPECT_EQ(tl::RegistryFileName(HKEY_CURRENT_USER), In("config/tamberlode/registry-user.reg"));
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("\\Software", true));
@@ -450,6 +453,32 @@ TEST_F(RegistryFile, ADamagedFileRaisesAndIsNeverWrittenOver) {
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_TRUE(machine.OpenKey("\\SOFTWARE", true));
+}
+
+// A damaged or hostile file may nest a key far deeper than any program writes; it is refused
+// with the damaged-file message instead of exhausting the stack, and a path that deep cannot
+// be made through the registry either.
+TEST_F(RegistryFile, AKeyNestedBeyondTheLimitIsRefusedAsDamaged) {
+  std::string deep;
+  for (int i = 0; i < 300000; ++i)
+    deep += i ? "\\k" : "k";
+  WriteFile(UserFile(), "TAMBERLODE REGISTRY 1\n[" + deep + "]\nEND\n");
+  TRegistry reg;
+  std::string opened = ErrorOf([&] { reg.OpenKey("\\k", false); });
+  EXPECT_NE(opened.find("'" + UserFile() + "' is damaged at line 2"), std::string::npos) << opened.substr(0, 300);
+  EXPECT_NE(opened.find("nested deeper than"), std::string::npos) << opened.substr(0, 300);
+
+  std::string atLimit;
+  for (int i = 0; i < tl::reg::MaxKeyDepth; ++i)
+    atLimit += i ? "\\k" : "k";
+  WriteFile(UserFile(), "TAMBERLODE REGISTRY 1\n[" + atLimit + "]\nEND\n");
+  EXPECT_TRUE(reg.KeyExists("\\" + atLimit)) << "the deepest allowed key is read";
+  EXPECT_FALSE(reg.OpenKey("\\" + atLimit + "\\one-more", true));
+  EXPECT_NE(ErrorOf([&] { reg.CreateKey("\\" + atLimit + "\\one-more"); }), "(no ERegistryException)");
+  EXPECT_FALSE(reg.KeyExists("\\" + atLimit + "\\one-more"));
+  EXPECT_FALSE(reg.MoveKey("\\k", "\\x\\y", false)) << "a copy that would lie one level too deep";
+  EXPECT_FALSE(reg.KeyExists("\\x\\y"));
+  EXPECT_TRUE(reg.MoveKey("\\k", "\\x", false));
 }
 
 TEST_F(RegistryFile, ARepairedFileIsReadAgain) {
