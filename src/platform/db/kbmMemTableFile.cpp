@@ -84,7 +84,7 @@ void TkbmMemTable::SaveToStream(TStream &stream, TkbmMemTableSaveFlags flags) {
   stream.WriteInt32(rows);
   for (int r = 0; r < rows; ++r)
     for (int i = 0; i < n; ++i) {
-      const Variant &v = i < static_cast<int>(view[r]->Data.size()) ? view[r]->Data[i] : ::Null;
+      Variant v = DataValue(*view[r], i);
       bool blob = IsBlobType(FieldDefs()[i]->DataType());
       WriteValue(stream, blob && !(flags & mtfSaveBlobs) ? ::Null : v);
     }
