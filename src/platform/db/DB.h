@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Classes.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
+#include "platform/db/Record.h"
 
 class TStream;
 class TDataSet;
@@ -146,17 +148,23 @@ using TDataChangeEvent = std::function<void(TObject *Sender, TField *Field)>;
 
 namespace tl {
 
-// One record of a data set's store. Data holds the data fields in field-def order; Calc the
-// calculated and lookup fields (filled on demand).
+// One record of a data set's store. Data holds the data fields in field-def order, packed
+// with the data set's layout; Calc the calculated and lookup fields (filled on demand, all of
+// kind Any). The values a record had before its first change since load or checkpoint are kept
+// by the data set, by Id, for the few records that have them. Records come from the
+// small-block allocator: a row of a few small columns costs about what its values take.
 struct DataRecord {
-  std::vector<Variant> Data;
-  std::vector<Variant> Calc;
-  std::unique_ptr<std::vector<Variant>> Orig; // the values before the first change since load/checkpoint
-  int64_t Id = 0;
-  TUpdateStatus Status = usUnmodified;
-  bool Applied = false;  // cached change already written by ApplyUpdates, awaiting CommitUpdates
-  bool CalcValid = false;
+  PackedRow Data;
+  PackedRow Calc;
+  int64_t Id : 48 = 0;
+  TUpdateStatus Status : 8 = usUnmodified;
+  bool Applied : 1 = false;  // cached change already written by ApplyUpdates, awaiting CommitUpdates
+  bool CalcValid : 1 = false;
+
+  static void *operator new(size_t size) { return blocks::Allocate(size); }
+  static void operator delete(void *p, size_t size) { blocks::Free(p, size); }
 };
+static_assert(sizeof(DataRecord) == 24, "a record's header stays three words");
 
 // The records of a data set in store order, and the visible ones in view order. Deques, so that
 // deleting at either end (the usual loops) costs nothing.
@@ -1135,6 +1143,24 @@ protected:
 
   // Store access for descendants.
   tl::RecordStore &Store() { return FStore; }
+  // The packed form of the data fields (from FieldDefs) and their values in a record.
+  const tl::RecordLayout &DataLayout() const;
+  Variant DataValue(const tl::DataRecord &rec, int slot) const { return rec.Data.Get(DataLayout(), slot); }
+  std::vector<Variant> DataValues(const tl::DataRecord &rec) const { return rec.Data.Unpack(DataLayout()); }
+  // Packs the values (data fields in field-def order) into rec, each converted to its field's type.
+  void SetDataValues(tl::DataRecord &rec, std::vector<Variant> values);
+  // A stored value of a data slot (calc false) or of a calculated or lookup slot, as kept.
+  Variant SlotValue(const tl::DataRecord &rec, int slot, bool calc) const;
+  // The bytes of a text data slot without copying; false when Null or not text.
+  bool SlotText(const tl::DataRecord &rec, int slot, std::string_view &out) const {
+    return rec.Data.TextAt(DataLayout(), slot, out);
+  }
+  // The values a record had before its first change since load or checkpoint; nullptr when
+  // it has none.
+  const tl::PackedRow *OrigData(const tl::DataRecord &rec) const;
+  void SetOrigData(const tl::DataRecord &rec, tl::PackedRow orig) { FOrig[rec.Id] = std::move(orig); }
+  void ForgetOrigData(const tl::DataRecord &rec) { FOrig.erase(rec.Id); }
+  void ForgetAllOrigData() { FOrig.clear(); }
   const tl::RecordView &View() const { return FView; }
   tl::DataRecord *CurrentRecord() const;
   int DataFieldCount() const { return FFieldDefs.Count(); }
@@ -1188,7 +1214,10 @@ private:
   void DestroyDefaultFields();
   void CalculateFields(tl::DataRecord &rec);
   void CalculateEditBuffer();
-  Variant LookupValue(const TField *f, const std::vector<Variant> &data, const std::vector<Variant> &calc);
+  Variant LookupValue(const TField *f);
+  const tl::RecordLayout &CalcLayout() const;
+  // The edit buffer with one data or calculated value replaced.
+  void SetEditValue(int slot, bool calc, const Variant &v);
   bool AcceptRecord(tl::DataRecord &rec);
   void MoveTo(int index, bool fireEvents);
   void CloseInternal(bool fireEvents);
@@ -1213,6 +1242,12 @@ private:
   TDataSetState FState = dsInactive;
   tl::RecordStore FStore;
   tl::RecordView FView;
+  mutable const tl::RecordLayout *FDataLayout = nullptr; // from FieldDefs, made when first needed
+  const tl::RecordLayout *FCalcLayout = nullptr;
+  std::unordered_map<int64_t, tl::PackedRow> FOrig; // by record Id
+  // The record whose calculated values are being computed, and those values so far.
+  tl::DataRecord *FCalcRec = nullptr;
+  std::vector<Variant> *FCalcValues = nullptr;
   int FCur = -1;
   bool FEof = true;
   bool FBof = true;

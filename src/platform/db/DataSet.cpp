@@ -75,6 +75,19 @@ TVarType CanonicalVarType(TFieldType t) {
   }
 }
 
+tl::SlotKind SlotKindOf(TFieldType t) {
+  switch (CanonicalVarType(t)) {
+  case varString: return tl::SlotKind::Text;
+  case varInteger: return tl::SlotKind::Int32;
+  case varInt64: return tl::SlotKind::Int64;
+  case varDouble: return tl::SlotKind::Double;
+  case varCurrency: return tl::SlotKind::Currency;
+  case varBoolean: return tl::SlotKind::Bool;
+  case varDate: return tl::SlotKind::Date;
+  default: return tl::SlotKind::Any;
+  }
+}
+
 bool IsTextField(const TField *f) {
   switch (f->DataType()) {
   case ftString: case ftFixedChar: case ftWideString: case ftGuid: case ftMemo: case ftFmtMemo:
@@ -219,7 +232,58 @@ int TDataSet::StoreIndexOf(const tl::DataRecord *rec) const {
 
 void TDataSet::EraseFromStore(const tl::DataRecord *rec) {
   int i = StoreIndexOf(rec);
-  if (i >= 0) FStore.erase(FStore.begin() + i);
+  if (i < 0) return;
+  FOrig.erase(rec->Id);
+  FStore.erase(FStore.begin() + i);
+}
+
+// ---------------------------------------------------------------- packed records
+
+const tl::RecordLayout &TDataSet::DataLayout() const {
+  if (!FDataLayout) {
+    std::vector<tl::SlotKind> kinds;
+    kinds.reserve(static_cast<size_t>(FFieldDefs.Count()));
+    for (int i = 0; i < FFieldDefs.Count(); ++i) kinds.push_back(SlotKindOf(FFieldDefs[i]->DataType()));
+    FDataLayout = &tl::RecordLayout::Of(kinds);
+  }
+  return *FDataLayout;
+}
+
+const tl::RecordLayout &TDataSet::CalcLayout() const {
+  return FCalcLayout ? *FCalcLayout : tl::RecordLayout::Anys(FCalcFieldCount);
+}
+
+void TDataSet::SetDataValues(tl::DataRecord &rec, std::vector<Variant> values) {
+  int n = FFieldDefs.Count();
+  if (static_cast<int>(values.size()) != n) values.resize(static_cast<size_t>(n), ::Null);
+  for (int i = 0; i < n; ++i) {
+    Variant &v = values[static_cast<size_t>(i)];
+    if (v.IsNullOrEmpty()) continue;
+    TFieldType t = FFieldDefs[i]->DataType();
+    TVarType want = CanonicalVarType(t);
+    if (want != varVariant && v.VarType() != want && !(want == varString && v.IsString()))
+      v = tl::NormalizeFieldValue(t, v);
+  }
+  rec.Data = tl::PackedRow::Pack(DataLayout(), values);
+}
+
+Variant TDataSet::SlotValue(const tl::DataRecord &rec, int slot, bool calc) const {
+  if (!calc) return rec.Data.Get(DataLayout(), slot);
+  if (&rec == FCalcRec && FCalcValues)
+    return slot >= 0 && slot < static_cast<int>(FCalcValues->size()) ? (*FCalcValues)[static_cast<size_t>(slot)]
+                                                                      : Variant(::Null);
+  return rec.Calc.Get(CalcLayout(), slot);
+}
+
+const tl::PackedRow *TDataSet::OrigData(const tl::DataRecord &rec) const {
+  if (FOrig.empty()) return nullptr;
+  auto it = FOrig.find(rec.Id);
+  return it == FOrig.end() ? nullptr : &it->second;
+}
+
+void TDataSet::SetEditValue(int slot, bool calc, const Variant &v) {
+  if (calc) FEditBuf.Calc = FEditBuf.Calc.With(CalcLayout(), slot, v);
+  else FEditBuf.Data = FEditBuf.Data.With(DataLayout(), slot, v);
 }
 
 int TDataSet::FindInView(int64_t id) const {
@@ -233,9 +297,10 @@ int TDataSet::FindInView(int64_t id) const {
 
 Variant TDataSet::RecordValue(tl::DataRecord &rec, const TField *f) {
   if (f->FSlot < 0) return ::Null;
-  if (f->FFieldKind == fkData) return f->FSlot < static_cast<int>(rec.Data.size()) ? rec.Data[f->FSlot] : ::Null;
+  if (f->FFieldKind == fkData) return rec.Data.Get(DataLayout(), f->FSlot);
+  if (&rec == FCalcRec && FCalcValues) return SlotValue(rec, f->FSlot, true);
   if (!rec.CalcValid && &rec != &FEditBuf) CalculateFields(rec);
-  return f->FSlot < static_cast<int>(rec.Calc.size()) ? rec.Calc[f->FSlot] : ::Null;
+  return rec.Calc.Get(CalcLayout(), f->FSlot);
 }
 
 Variant TDataSet::ReadField(const TField *f) const {
@@ -251,8 +316,9 @@ Variant TDataSet::OldFieldValue(const TField *f) const {
   if (FReadOverride) rec = FReadOverride;
   if (!rec) return ::Null;
   if (f->FFieldKind != fkData) return const_cast<TDataSet *>(this)->RecordValue(*rec, f);
-  if (FState != dsEdit && rec->Orig && f->FSlot < static_cast<int>(rec->Orig->size())) return (*rec->Orig)[f->FSlot];
-  return f->FSlot < static_cast<int>(rec->Data.size()) ? rec->Data[f->FSlot] : ::Null;
+  if (FState != dsEdit)
+    if (const tl::PackedRow *orig = OrigData(*rec)) return orig->Get(DataLayout(), f->FSlot);
+  return rec->Data.Get(DataLayout(), f->FSlot);
 }
 
 void TDataSet::WriteField(TField *f, const Variant &value) {
@@ -260,8 +326,10 @@ void TDataSet::WriteField(TField *f, const Variant &value) {
   if (FState == dsCalcFields || FState == dsInternalCalc) {
     if (f->FFieldKind == fkData) DatabaseErrorFmt("Field '%s' cannot be modified", {f->DisplayName()});
     tl::DataRecord *rec = FReadOverride;
-    if (rec && f->FSlot >= 0 && f->FSlot < static_cast<int>(rec->Calc.size()))
-      rec->Calc[f->FSlot] = tl::NormalizeFieldValue(f->DataType(), value);
+    if (!rec || f->FSlot < 0 || f->FSlot >= FCalcFieldCount) return;
+    Variant nv = tl::NormalizeFieldValue(f->DataType(), value);
+    if (rec == FCalcRec && FCalcValues) (*FCalcValues)[static_cast<size_t>(f->FSlot)] = nv;
+    else rec->Calc = rec->Calc.With(CalcLayout(), f->FSlot, nv);
     return;
   }
   if (FState != dsEdit && FState != dsInsert) DatabaseError("Dataset not in edit or insert mode");
@@ -283,11 +351,10 @@ void TDataSet::WriteField(TField *f, const Variant &value) {
     return;
   }
   if (f->Calculated()) {
-    if (f->FSlot >= 0 && f->FSlot < static_cast<int>(FEditBuf.Calc.size()))
-      FEditBuf.Calc[f->FSlot] = tl::NormalizeFieldValue(f->DataType(), value);
+    if (f->FSlot >= 0 && f->FSlot < FCalcFieldCount) SetEditValue(f->FSlot, true, tl::NormalizeFieldValue(f->DataType(), value));
     return;
   }
-  if (f->FSlot < 0 || f->FSlot >= static_cast<int>(FEditBuf.Data.size()))
+  if (f->FSlot < 0 || f->FSlot >= FFieldDefs.Count())
     DatabaseErrorFmt("Field '%s' not found", {f->FieldName()});
   Variant nv = tl::NormalizeFieldValue(f->DataType(), value);
   if (auto inf = dynamic_cast<TIntegerField *>(f)) {
@@ -298,13 +365,13 @@ void TDataSet::WriteField(TField *f, const Variant &value) {
                          {x, f->DisplayName(), inf->MinValue(), inf->MaxValue()});
     }
   }
-  Variant old = FEditBuf.Data[f->FSlot];
-  FEditBuf.Data[f->FSlot] = nv;
+  tl::PackedRow old = FEditBuf.Data;
+  SetEditValue(f->FSlot, false, nv);
   if (f->OnValidate) {
     try {
       f->OnValidate(f);
     } catch (...) {
-      FEditBuf.Data[f->FSlot] = old;
+      FEditBuf.Data = std::move(old);
       throw;
     }
   }
@@ -336,7 +403,7 @@ void TDataSet::SetFieldValues(std::string_view names, const Variant &values) {
 
 // ---------------------------------------------------------------- calculated fields
 
-Variant TDataSet::LookupValue(const TField *f, const std::vector<Variant> &, const std::vector<Variant> &) {
+Variant TDataSet::LookupValue(const TField *f) {
   TDataSet *lds = f->LookupDataSet();
   if (!lds || !lds->Active() || f->KeyFields().empty()) return ::Null;
   std::vector<TField *> keys;
@@ -360,11 +427,32 @@ Variant TDataSet::LookupValue(const TField *f, const std::vector<Variant> &, con
 void TDataSet::CalculateFields(tl::DataRecord &rec) {
   rec.CalcValid = true;
   if (FCalcFieldCount == 0) return;
-  rec.Calc.assign(FCalcFieldCount, ::Null);
-  StateGuard g(FState, FReadOverride, dsCalcFields, &rec);
-  for (TField *f : FFields.FList)
-    if (f->FFieldKind == fkLookup && f->FSlot >= 0) rec.Calc[f->FSlot] = LookupValue(f, rec.Data, rec.Calc);
-  DoOnCalcFields();
+  // The values are gathered loose and packed once at the end; reading a calculated field of
+  // this record meanwhile sees them. Calculating another record inside (a handler that reads
+  // other rows) keeps ours aside.
+  std::vector<Variant> values(static_cast<size_t>(FCalcFieldCount), ::Null);
+  struct Restore {
+    TDataSet *DS;
+    tl::DataRecord *Rec;
+    std::vector<Variant> *Values;
+    ~Restore() {
+      DS->FCalcRec = Rec;
+      DS->FCalcValues = Values;
+    }
+  } restore{this, FCalcRec, FCalcValues};
+  FCalcRec = &rec;
+  FCalcValues = &values;
+  auto pack = [&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); };
+  try {
+    StateGuard g(FState, FReadOverride, dsCalcFields, &rec);
+    for (TField *f : FFields.FList)
+      if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
+    DoOnCalcFields();
+  } catch (...) {
+    pack();
+    throw;
+  }
+  pack();
 }
 
 void TDataSet::CalculateEditBuffer() {
@@ -422,6 +510,7 @@ void TDataSet::BindFields() {
       f->FSlot = FCalcFieldCount++;
     }
   }
+  FCalcLayout = &tl::RecordLayout::Anys(FCalcFieldCount);
 }
 
 // ---------------------------------------------------------------- open and close
@@ -501,20 +590,12 @@ void TDataSet::CloseInternal(bool) {
 }
 
 void TDataSet::AddLoadedRecord(std::vector<Variant> values) {
+  // The first row of an empty store takes the layout of the field defs as they are now.
+  if (FStore.empty()) FDataLayout = nullptr;
   auto rec = std::make_unique<tl::DataRecord>();
-  int n = FFieldDefs.Count();
-  if (static_cast<int>(values.size()) != n) values.resize(n, ::Null);
-  for (int i = 0; i < n; ++i) {
-    Variant &v = values[i];
-    if (v.IsNullOrEmpty()) {
-      if (v.IsEmpty()) v = ::Null;
-      continue;
-    }
-    TFieldType t = FFieldDefs[i]->DataType();
-    TVarType want = CanonicalVarType(t);
-    if (want != varVariant && v.VarType() != want) v = tl::NormalizeFieldValue(t, v);
-  }
-  rec->Data = std::move(values);
+  for (Variant &v : values)
+    if (v.IsEmpty()) v = ::Null;
+  SetDataValues(*rec, std::move(values));
   rec->Id = NextRecordId();
   FStore.push_back(std::move(rec));
 }
@@ -522,6 +603,8 @@ void TDataSet::AddLoadedRecord(std::vector<Variant> values) {
 void TDataSet::ClearRecords() {
   FView.clear();
   FStore.clear();
+  FOrig.clear();
+  FDataLayout = nullptr;
   FCur = -1;
   FBof = FEof = true;
 }
@@ -800,6 +883,7 @@ void TDataSet::Edit() {
   tl::DataRecord *rec = CurrentRecord();
   if (!rec->CalcValid) CalculateFields(*rec);
   FEditTarget = rec;
+  FEditBuf = tl::DataRecord();
   FEditBuf.Data = rec->Data;
   FEditBuf.Calc = rec->Calc;
   FEditBuf.CalcValid = true;
@@ -821,13 +905,11 @@ void TDataSet::DoInsert(bool append) {
   DoBeforeScroll();
   FEditTarget = nullptr;
   FEditBuf = tl::DataRecord();
-  FEditBuf.Data.assign(FFieldDefs.Count(), ::Null);
-  FEditBuf.Calc.assign(FCalcFieldCount, ::Null);
+  std::vector<Variant> values(static_cast<size_t>(FFieldDefs.Count()), ::Null);
   FEditBuf.CalcValid = true;
   FEditBuf.Status = usInserted;
   FInsertPos = append || FCur < 0 ? static_cast<int>(FView.size()) : FCur;
-  InternalInitRecord(FEditBuf.Data);
-  SetState(dsInsert);
+  InternalInitRecord(values);
   // A detail record starts with the master's key.
   if (FMasterLink && !FMasterFields.empty() && FiltersByMaster()) {
     TDataSet *m = FMasterLink->DataSet();
@@ -840,11 +922,13 @@ void TDataSet::DoInsert(bool append) {
         if (colon != std::string::npos) dn = dn.substr(0, colon);
         TField *df = FindField(dn);
         TField *mf = m->FindField(mnames[i]);
-        if (df && mf && df->FFieldKind == fkData && df->FSlot >= 0)
-          FEditBuf.Data[df->FSlot] = tl::NormalizeFieldValue(df->DataType(), mf->Value());
+        if (df && mf && df->FFieldKind == fkData && df->FSlot >= 0 && df->FSlot < static_cast<int>(values.size()))
+          values[static_cast<size_t>(df->FSlot)] = tl::NormalizeFieldValue(df->DataType(), mf->Value());
       }
     }
   }
+  SetDataValues(FEditBuf, std::move(values));
+  SetState(dsInsert);
   if (FCalcFieldCount > 0) CalculateEditBuffer();
   try {
     DoOnNewRecord();
@@ -883,7 +967,7 @@ void TDataSet::Post() {
   for (TField *f : FFields.FList) {
     if (f->FFieldKind != fkData || !f->Required() || f->FSlot < 0) continue;
     if (f->DataType() == ftAutoInc) continue;
-    if (FEditBuf.Data[f->FSlot].IsNullOrEmpty()) DatabaseErrorFmt("Field '%s' must have a value", {f->DisplayName()});
+    if (FEditBuf.Data.IsNull(DataLayout(), f->FSlot)) DatabaseErrorFmt("Field '%s' must have a value", {f->DisplayName()});
   }
   for (;;) {
     try {
@@ -903,10 +987,10 @@ void TDataSet::Post() {
 
 void TDataSet::PostInternal() {
   bool inserting = FState == dsInsert;
-  std::vector<Variant> newValues = FEditBuf.Data;
+  std::vector<Variant> newValues = DataValues(FEditBuf);
   if (WritesThrough()) {
     static const std::vector<Variant> none;
-    InternalPost(inserting, inserting ? none : FEditTarget->Data, newValues);
+    InternalPost(inserting, inserting ? none : DataValues(*FEditTarget), newValues);
   }
   InternalAfterPost(newValues);
   bool track = TracksChanges();
@@ -914,7 +998,7 @@ void TDataSet::PostInternal() {
   if (inserting) {
     auto up = std::make_unique<tl::DataRecord>();
     rec = up.get();
-    rec->Data = std::move(newValues);
+    SetDataValues(*rec, std::move(newValues));
     rec->Id = NextRecordId();
     rec->Status = track ? usInserted : usUnmodified;
     // Keep the store order in step with the visible order where the row was inserted.
@@ -932,12 +1016,12 @@ void TDataSet::PostInternal() {
     rec = FEditTarget;
     if (track) {
       if (rec->Status == usUnmodified || rec->Applied) {
-        if (!rec->Orig || rec->Applied) rec->Orig = std::make_unique<std::vector<Variant>>(rec->Data);
+        if (!OrigData(*rec) || rec->Applied) SetOrigData(*rec, rec->Data);
         if (rec->Status != usInserted || rec->Applied) rec->Status = usModified;
         rec->Applied = false;
       }
     }
-    rec->Data = std::move(newValues);
+    SetDataValues(*rec, std::move(newValues));
   }
   rec->CalcValid = false;
   RecordPosted(*rec, inserting);
@@ -991,7 +1075,10 @@ void TDataSet::Delete() {
   tl::DataRecord *rec = CurrentRecord();
   for (;;) {
     try {
-      if (WritesThrough()) InternalDelete(rec->Orig ? *rec->Orig : rec->Data);
+      if (WritesThrough()) {
+        const tl::PackedRow *orig = OrigData(*rec);
+        InternalDelete(orig ? orig->Unpack(DataLayout()) : DataValues(*rec));
+      }
       break;
     } catch (EDatabaseError &e) {
       if (!OnDeleteError) throw;
@@ -1005,8 +1092,7 @@ void TDataSet::Delete() {
   FView.erase(FView.begin() + FCur);
   bool keep = TracksChanges() && !(rec->Status == usInserted && !rec->Applied);
   if (keep) {
-    if (!rec->Orig) rec->Orig = std::make_unique<std::vector<Variant>>(rec->Data);
-    else if (rec->Applied) *rec->Orig = rec->Data;
+    if (!OrigData(*rec) || rec->Applied) SetOrigData(*rec, rec->Data);
     rec->Status = usDeleted;
     rec->Applied = false;
   } else {
@@ -1046,7 +1132,7 @@ void TDataSet::SetFields(const std::vector<Variant> &values) {
 
 void TDataSet::ClearFields() {
   if (FState != dsEdit && FState != dsInsert) DatabaseError("Dataset not in edit or insert mode");
-  for (auto &v : FEditBuf.Data) v = ::Null;
+  FEditBuf.Data = tl::PackedRow::Pack(DataLayout(), {});
   FModified = true;
   if (FCalcFieldCount > 0) CalculateEditBuffer();
   DataEvent(deRecordChange);
@@ -1189,7 +1275,7 @@ std::string TDataSet::GetFieldDisplayText(int recordIndex, int fieldIndex) {
   TField *f = FFields.Fields(fieldIndex);
   tl::DataRecord *rec = FView[recordIndex];
   if (FState == dsEdit && rec == FEditTarget) rec = &FEditBuf;
-  if (rec->Data.empty() && FFieldDefs.Count() > 0) return "";
+  if (rec->Data.Empty() && FFieldDefs.Count() > 0) return "";
   std::string out;
   StateGuard g(FState, FReadOverride, FState, rec);
   out = f->DisplayText();
@@ -1395,19 +1481,21 @@ void TDataSet::ApplyUpdates() {
     static const std::vector<Variant> none;
     for (size_t i = 0; i < todo.size(); ++i) {
       tl::DataRecord *r = todo[i];
+      const tl::PackedRow *orig = OrigData(*r);
+      std::vector<Variant> current = DataValues(*r);
       switch (r->Status) {
       case usInserted:
-        posted[i] = r->Data;
-        InternalPost(true, none, r->Data);
+        posted[i] = current;
+        InternalPost(true, none, current);
         InternalAfterPost(posted[i]);
         break;
       case usModified:
-        posted[i] = r->Data;
-        InternalPost(false, r->Orig ? *r->Orig : r->Data, r->Data);
+        posted[i] = current;
+        InternalPost(false, orig ? orig->Unpack(DataLayout()) : current, current);
         InternalAfterPost(posted[i]);
         break;
       case usDeleted:
-        InternalDelete(r->Orig ? *r->Orig : r->Data);
+        InternalDelete(orig ? orig->Unpack(DataLayout()) : current);
         break;
       default:
         break;
@@ -1425,7 +1513,7 @@ void TDataSet::ApplyUpdates() {
     tl::DataRecord *r = todo[i];
     r->Applied = true;
     if (r->Status != usDeleted && !posted[i].empty()) {
-      r->Data = std::move(posted[i]);
+      SetDataValues(*r, std::move(posted[i]));
       r->CalcValid = false;
     }
   }
@@ -1438,11 +1526,11 @@ void TDataSet::CommitUpdates() {
   for (auto &r : FStore) {
     if (r->Status == usDeleted) continue;
     r->Status = usUnmodified;
-    r->Orig.reset();
     r->Applied = false;
     kept.push_back(std::move(r));
   }
   FStore = std::move(kept);
+  FOrig.clear();
 }
 
 void TDataSet::CancelUpdates() {
@@ -1455,10 +1543,14 @@ void TDataSet::CancelUpdates() {
   tl::RecordStore kept;
   for (auto &r : FStore) {
     if (!r->Applied) {
-      if (r->Status == usInserted) continue;
-      if ((r->Status == usModified || r->Status == usDeleted) && r->Orig) r->Data = *r->Orig;
+      const tl::PackedRow *orig = OrigData(*r);
+      if (r->Status == usInserted) {
+        FOrig.erase(r->Id);
+        continue;
+      }
+      if ((r->Status == usModified || r->Status == usDeleted) && orig) r->Data = *orig;
       r->Status = usUnmodified;
-      r->Orig.reset();
+      FOrig.erase(r->Id);
       r->CalcValid = false;
     }
     kept.push_back(std::move(r));
@@ -1486,9 +1578,9 @@ void TDataSet::RevertRecord() {
     if (FCur >= static_cast<int>(FView.size())) FCur = static_cast<int>(FView.size()) - 1;
     if (FView.empty()) FBof = FEof = true;
   } else {
-    if (r->Orig) r->Data = *r->Orig;
+    if (const tl::PackedRow *orig = OrigData(*r)) r->Data = *orig;
     r->Status = usUnmodified;
-    r->Orig.reset();
+    FOrig.erase(r->Id);
     r->CalcValid = false;
   }
   DataEvent(deDataSetChange);

@@ -79,8 +79,8 @@ Variant TkbmCustomDeltaHandler::Values(int index) const {
 Variant TkbmCustomDeltaHandler::OrigValues(int index) const {
   if (!FRecord) return ::Null;
   TField *f = Fields(index);
-  if (f->FieldKind() == fkData && FRecord->Orig && f->Slot() >= 0 && f->Slot() < static_cast<int>(FRecord->Orig->size()))
-    return (*FRecord->Orig)[f->Slot()];
+  if (f->FieldKind() == fkData)
+    if (const tl::PackedRow *orig = FDataSet->OrigData(*FRecord)) return orig->Get(FDataSet->DataLayout(), f->Slot());
   return FDataSet->RecordValue(const_cast<tl::DataRecord &>(*FRecord), f);
 }
 
@@ -165,7 +165,7 @@ void TkbmMemTable::InternalAfterPost(std::vector<Variant> &newValues) {
     if (FAutoIncNext == 0) {
       int64_t mx = FAutoIncMin - 1;
       for (auto &r : Store())
-        if (i < static_cast<int>(r->Data.size()) && !r->Data[i].IsNullOrEmpty()) mx = std::max(mx, r->Data[i].AsInt64());
+        if (Variant v = DataValue(*r, i); !v.IsNullOrEmpty()) mx = std::max(mx, v.AsInt64());
       FAutoIncNext = mx + 1;
     }
     if (newValues[i].IsNullOrEmpty()) {
@@ -299,12 +299,16 @@ void TkbmMemTable::LoadFromDataSet(TDataSet *source, TkbmMemTableCopyTableOption
   source->DisableControls();
   TBookmark bm = source->GetBookmark();
   bool track = TracksChanges();
+  std::vector<Variant> values;
   try {
     int n = source->RecordCount();
     for (int row = 0; row < n; ++row) {
       auto rec = std::make_unique<tl::DataRecord>();
-      rec->Data.assign(FieldDefs().Count(), ::Null);
-      for (const Map &m : map) rec->Data[m.Dst->Slot()] = tl::NormalizeFieldValue(m.Dst->DataType(), source->GetFieldValue(row, m.Src->Index()));
+      values.assign(static_cast<size_t>(FieldDefs().Count()), ::Null);
+      for (const Map &m : map)
+        values[static_cast<size_t>(m.Dst->Slot())] =
+            tl::NormalizeFieldValue(m.Dst->DataType(), source->GetFieldValue(row, m.Src->Index()));
+      SetDataValues(*rec, values);
       if (OnLoadField || OnLoadRecord) {
         // Handlers see the new row as the table's active record.
         bool accept = true;
@@ -382,11 +386,11 @@ void TkbmMemTable::CheckPoint() {
   for (auto &r : store) {
     if (r->Status == usDeleted) continue;
     r->Status = usUnmodified;
-    r->Orig.reset();
     r->Applied = false;
     kept.push_back(std::move(r));
   }
   store = std::move(kept);
+  ForgetAllOrigData();
 }
 
 int TkbmMemTable::ChangedRecordCount() const {
@@ -439,13 +443,8 @@ std::vector<TkbmMemTable::SortKey> TkbmMemTable::ParseSortKeys(const std::string
 }
 
 int TkbmMemTable::CompareRecords(const tl::DataRecord &a, const tl::DataRecord &b) const {
-  static const Variant none;
   for (const SortKey &k : FSortKeys) {
-    const std::vector<Variant> &va = k.Calc ? a.Calc : a.Data;
-    const std::vector<Variant> &vb = k.Calc ? b.Calc : b.Data;
-    const Variant &x = k.Slot < static_cast<int>(va.size()) ? va[k.Slot] : none;
-    const Variant &y = k.Slot < static_cast<int>(vb.size()) ? vb[k.Slot] : none;
-    int c = CompareValues(x, y, k.CaseInsensitive);
+    int c = CompareValues(SlotValue(a, k.Slot, k.Calc), SlotValue(b, k.Slot, k.Calc), k.CaseInsensitive);
     if (c != 0) return k.Descending ? -c : c;
   }
   return 0;
@@ -463,16 +462,20 @@ void TkbmMemTable::SortRecords(std::vector<tl::DataRecord *> &records) {
   std::vector<char> isText(records.size() * nk, 0);
   std::vector<Entry> entries;
   entries.reserve(records.size());
-  static const Variant none;
   for (size_t i = 0; i < records.size(); ++i) {
     tl::DataRecord *r = records[i];
     for (size_t k = 0; k < nk; ++k) {
       const SortKey &sk = FSortKeys[k];
-      const std::vector<Variant> &v = sk.Calc ? r->Calc : r->Data;
-      const Variant &x = sk.Slot < static_cast<int>(v.size()) ? v[sk.Slot] : none;
-      if (x.IsString()) {
-        texts[i * nk + k] = x.AsString();
+      std::string_view text;
+      if (!sk.Calc && SlotText(*r, sk.Slot, text)) {
+        texts[i * nk + k] = std::string(text);
         isText[i * nk + k] = 1;
+      } else if (sk.Calc) {
+        Variant x = SlotValue(*r, sk.Slot, true);
+        if (x.IsString()) {
+          texts[i * nk + k] = x.AsString();
+          isText[i * nk + k] = 1;
+        }
       }
     }
     entries.push_back({r, i * nk});
@@ -486,10 +489,7 @@ void TkbmMemTable::SortRecords(std::vector<tl::DataRecord *> &records) {
         c = sk.CaseInsensitive ? AnsiCompareText(x, y) : CompareStr(x, y);
         c = c < 0 ? -1 : (c > 0 ? 1 : 0);
       } else {
-        const std::vector<Variant> &va = sk.Calc ? a.Rec->Calc : a.Rec->Data;
-        const std::vector<Variant> &vb = sk.Calc ? b.Rec->Calc : b.Rec->Data;
-        c = CompareValues(sk.Slot < static_cast<int>(va.size()) ? va[sk.Slot] : none,
-                          sk.Slot < static_cast<int>(vb.size()) ? vb[sk.Slot] : none, sk.CaseInsensitive);
+        c = CompareValues(SlotValue(*a.Rec, sk.Slot, sk.Calc), SlotValue(*b.Rec, sk.Slot, sk.Calc), sk.CaseInsensitive);
       }
       if (c != 0) return (sk.Descending ? -c : c) < 0;
     }
@@ -590,8 +590,7 @@ bool TkbmMemTable::FindKey(const std::vector<Variant> &keyValues) {
     auto cmp = [&](const tl::DataRecord *r) {
       for (size_t i = 0; i < n; ++i) {
         const SortKey &k = FSortKeys[i];
-        const std::vector<Variant> &v = k.Calc ? r->Calc : r->Data;
-        int c = CompareValues(k.Slot < static_cast<int>(v.size()) ? v[k.Slot] : ::Null, norm[i], k.CaseInsensitive);
+        int c = CompareValues(SlotValue(*r, k.Slot, k.Calc), norm[i], k.CaseInsensitive);
         if (c != 0) return k.Descending ? -c : c;
       }
       return 0;
@@ -635,8 +634,7 @@ void TkbmMemTable::FindNearest(const std::vector<Variant> &keyValues) {
     int c = 0;
     for (size_t i = 0; i < n && c == 0; ++i) {
       const SortKey &k = FSortKeys[i];
-      const std::vector<Variant> &v = k.Calc ? view[mid]->Calc : view[mid]->Data;
-      c = CompareValues(k.Slot < static_cast<int>(v.size()) ? v[k.Slot] : ::Null, norm[i], k.CaseInsensitive);
+      c = CompareValues(SlotValue(*view[mid], k.Slot, k.Calc), norm[i], k.CaseInsensitive);
       if (k.Descending) c = -c;
     }
     if (c < 0) lo = mid + 1;

@@ -3,6 +3,8 @@
 #include "platform/db/kbmMemTable.h"
 #include "platform/rtl/Streams.h"
 
+#include <algorithm>
+
 namespace {
 
 const char kMagic[] = "TLMEMTB1";
@@ -82,52 +84,107 @@ void TkbmMemTable::SaveToStream(TStream &stream, TkbmMemTableSaveFlags flags) {
   stream.WriteInt32(rows);
   for (int r = 0; r < rows; ++r)
     for (int i = 0; i < n; ++i) {
-      const Variant &v = i < static_cast<int>(view[r]->Data.size()) ? view[r]->Data[i] : ::Null;
+      Variant v = DataValue(*view[r], i);
       bool blob = IsBlobType(FieldDefs()[i]->DataType());
       WriteValue(stream, blob && !(flags & mtfSaveBlobs) ? ::Null : v);
     }
 }
 
+namespace {
+
+// The least a field definition takes in a file: name length, type, size, required, precision
+// and scale.
+constexpr int64_t kMinFieldDefBytes = 4 + 4 + 4 + 1 + 4 + 4;
+
+[[noreturn]] void Damaged() { DatabaseError("The memory table file is damaged"); }
+
+// What is left of the stream: every count read from the file is held against it, so that a
+// damaged count cannot make us reserve more than the file could ever fill.
+int64_t Remaining(TStream &s) { return std::max<int64_t>(0, s.Size() - s.Position()); }
+
+bool ValidFieldType(int32_t t) { return t > ftUnknown && t <= ftWideMemo; }
+
+} // namespace
+
 void TkbmMemTable::LoadFromStream(TStream &stream) {
-  std::string magic = stream.ReadString(8);
-  if (magic != std::string_view(kMagic, 8)) DatabaseError("The file is not a memory table file");
-  int n = stream.ReadInt32();
-  if (n < 0 || n > 100000) DatabaseError("The memory table file is damaged");
   TFieldDefs defs;
-  for (int i = 0; i < n; ++i) {
-    std::string name = stream.ReadLengthString();
-    auto type = static_cast<TFieldType>(stream.ReadInt32());
-    int size = stream.ReadInt32();
-    bool required = stream.ReadBoolean();
-    TFieldDef *d = defs.Add(name, type, size, required);
-    d->SetPrecision(stream.ReadInt32());
-    d->SetScale(stream.ReadInt32());
-  }
-  int rows = stream.ReadInt32();
-  if (rows < 0) DatabaseError("The memory table file is damaged");
-  // Read everything first: a damaged file changes nothing.
   std::vector<std::vector<Variant>> data;
-  data.reserve(rows);
-  for (int r = 0; r < rows; ++r) {
-    std::vector<Variant> row(n);
-    for (int i = 0; i < n; ++i) row[i] = ReadValue(stream);
-    data.push_back(std::move(row));
+  // Read and check everything first: a damaged file changes nothing.
+  try {
+    if (Remaining(stream) < 8 || stream.ReadString(8) != std::string_view(kMagic, 8))
+      DatabaseError("The file is not a memory table file");
+    if (Remaining(stream) < 4) Damaged();
+    int32_t n = stream.ReadInt32();
+    if (n < 1 || n > Remaining(stream) / kMinFieldDefBytes) Damaged();
+    for (int i = 0; i < n; ++i) {
+      std::string name = stream.ReadLengthString();
+      int32_t type = stream.ReadInt32();
+      int32_t size = stream.ReadInt32();
+      bool required = stream.ReadBoolean();
+      int32_t precision = stream.ReadInt32();
+      int32_t scale = stream.ReadInt32();
+      if (name.empty() || !ValidFieldType(type) || size < 0 || precision < 0 || scale < 0) Damaged();
+      TFieldDef *d = defs.Add(name, static_cast<TFieldType>(type), size, required);
+      d->SetPrecision(precision);
+      d->SetScale(scale);
+    }
+    if (Remaining(stream) < 4) Damaged();
+    int32_t rows = stream.ReadInt32();
+    // Every value takes at least its one tag byte.
+    if (rows < 0 || rows > Remaining(stream) / n) Damaged();
+    data.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      std::vector<Variant> row(n);
+      for (int i = 0; i < n; ++i) row[i] = ReadValue(stream);
+      data.push_back(std::move(row));
+    }
+  } catch (EDatabaseError &) {
+    throw;
+  } catch (Exception &) {
+    Damaged(); // a short read or a bad length inside
   }
+
+  bool opened = false;
+  TFieldDefs oldDefs;
   if (!Active()) {
+    oldDefs = FieldDefs();
     if (FieldDefs().Count() == 0 && Fields().Count() == 0) FieldDefs() = defs;
     Open();
+    opened = true;
   }
-  CheckBrowseMode();
-  std::vector<int> target(n, -1);
-  for (int i = 0; i < n; ++i) target[i] = FieldDefs().IndexOf(defs[i]->Name());
-  ClearRecords();
-  bool track = TracksChanges();
-  for (auto &row : data) {
-    std::vector<Variant> values(FieldDefs().Count(), ::Null);
-    for (int i = 0; i < n; ++i)
-      if (target[i] >= 0) values[target[i]] = tl::NormalizeFieldValue(FieldDefs()[target[i]]->DataType(), row[i]);
-    AddLoadedRecord(std::move(values));
-    if (track) Store().back()->Status = usInserted;
+  try {
+    CheckBrowseMode();
+    std::vector<int> target(defs.Count(), -1);
+    for (int i = 0; i < defs.Count(); ++i) target[i] = FieldDefs().IndexOf(defs[i]->Name());
+    // Convert every value before the rows are replaced: a value that does not fit its field
+    // leaves the table as it was.
+    std::vector<std::vector<Variant>> converted;
+    converted.reserve(data.size());
+    for (auto &row : data) {
+      std::vector<Variant> values(FieldDefs().Count(), ::Null);
+      for (int i = 0; i < defs.Count(); ++i)
+        if (target[i] >= 0) {
+          try {
+            values[target[i]] = tl::NormalizeFieldValue(FieldDefs()[target[i]]->DataType(), row[i]);
+          } catch (Exception &) {
+            Damaged();
+          }
+        }
+      converted.push_back(std::move(values));
+      row.clear();
+    }
+    ClearRecords();
+    bool track = TracksChanges();
+    for (auto &values : converted) {
+      AddLoadedRecord(std::move(values));
+      if (track) Store().back()->Status = usInserted;
+    }
+  } catch (...) {
+    if (opened) {
+      Close();
+      FieldDefs() = oldDefs;
+    }
+    throw;
   }
   RebuildView();
   First();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "DbTestUtil.h"
 #include "platform/rtl/Streams.h"
@@ -309,4 +310,110 @@ TEST(MemTableFiles, SaveAndLoadRoundTripStructureAndRows) {
   TStringStream junk("not a table at all");
   EXPECT_THROW(narrow.LoadFromStream(junk), EDatabaseError);
   EXPECT_EQ(narrow.RecordCount(), 4) << "a bad file changes nothing";
+}
+
+namespace {
+
+// Hand-made memory table files: the magic, then what each case writes.
+struct DamagedFile {
+  const char *What;
+  std::function<void(TStream &)> Write;
+};
+
+void WriteFieldDef(TStream &s, const std::string &name, int32_t type) {
+  s.WriteLengthString(name);
+  s.WriteInt32(type);
+  s.WriteInt32(0);       // size
+  s.WriteBoolean(false); // required
+  s.WriteInt32(0);       // precision
+  s.WriteInt32(0);       // scale
+}
+
+} // namespace
+
+TEST(MemTableFiles, DamagedFilesRaiseAClearErrorAndChangeNothing) {
+  const std::vector<DamagedFile> cases = {
+      {"shorter than the magic", [](TStream &s) { s.WriteString("TLM"); }},
+      {"no fields and two billion rows in 16 bytes",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(0);
+         s.WriteInt32(0x7fffffff);
+       }},
+      {"a field count the file cannot hold",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(100000);
+       }},
+      {"a row count the file cannot hold",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(1);
+         WriteFieldDef(s, "ID", ftInteger);
+         s.WriteInt32(1000000000);
+         s.WriteByte(0);
+       }},
+      {"a field type that does not exist",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(1);
+         WriteFieldDef(s, "ID", 999);
+         s.WriteInt32(0);
+       }},
+      {"a field name longer than the file",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(1);
+         s.WriteInt32(1 << 30);
+         s.WriteString("ID and more bytes to pass the first check");
+       }},
+      {"rows cut short",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(2);
+         WriteFieldDef(s, "ID", ftInteger);
+         WriteFieldDef(s, "NAME", ftString);
+         s.WriteInt32(2);
+         s.WriteByte(2); // an int32 value
+         s.WriteInt32(7);
+         s.WriteByte(1); // a string value whose length runs past the end
+         s.WriteInt32(50);
+       }},
+      {"a value of an unknown kind",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(1);
+         WriteFieldDef(s, "ID", ftInteger);
+         s.WriteInt32(1);
+         s.WriteByte(77);
+       }},
+      {"a text where the field holds numbers",
+       [](TStream &s) {
+         s.WriteString("TLMEMTB1");
+         s.WriteInt32(1);
+         WriteFieldDef(s, "ID", ftInteger);
+         s.WriteInt32(1);
+         s.WriteByte(1);
+         s.WriteLengthString("not a number");
+       }},
+  };
+  for (const DamagedFile &c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream file;
+    c.Write(file);
+    file.SetPosition(0);
+
+    TkbmMemTable filled;
+    FillPeople(filled);
+    filled.Locate("ID", Variant(4));
+    EXPECT_THROW(filled.LoadFromStream(file), EDatabaseError);
+    EXPECT_EQ(Ids(filled), (std::vector<int>{1, 2, 3, 4, 5})) << "the rows stay";
+    EXPECT_EQ(filled.FieldByName("ID")->AsInteger(), 4) << "and so does the position";
+
+    file.SetPosition(0);
+    TkbmMemTable empty;
+    EXPECT_THROW(empty.LoadFromStream(file), EDatabaseError);
+    EXPECT_FALSE(empty.Active()) << "a table without structure stays closed";
+    EXPECT_EQ(empty.FieldDefs().Count(), 0) << "and takes no structure from a damaged file";
+  }
 }
