@@ -37,6 +37,22 @@ bool IsStringType(TFieldType t) {
          t == ftFmtMemo;
 }
 
+bool IsPlainNumber(const std::string &v) {
+  size_t i = (!v.empty() && (v[0] == '-' || v[0] == '+')) ? 1 : 0;
+  if (i >= v.size())
+    return false;
+  bool dot = false, digit = false;
+  for (; i < v.size(); ++i) {
+    if (v[i] == '.' && !dot)
+      dot = true;
+    else if (v[i] >= '0' && v[i] <= '9')
+      digit = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
 bool IsIntegerType(TFieldType t) { return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint; }
 
 // The literal of one field of the current record in the statement builders.
@@ -110,6 +126,11 @@ std::string FieldToSQLValue(const TField *field) {
     return Quoted(field->AsString());
   if (field->DataType() == ftFloat || field->DataType() == ftCurrency)
     return FloatToSQLDecimals(field->AsFloat(), 15);
+  // A date's display text ("01-03-2024") is no SQL: dates go as quoted month-first literals.
+  if (field->DataType() == ftDate)
+    return DateLiteral(field->AsDateTime(), false);
+  if (field->DataType() == ftDateTime || field->DataType() == ftTimeStamp || field->DataType() == ftTime)
+    return DateLiteral(field->AsDateTime(), true);
   return field->AsString();
 }
 
@@ -291,6 +312,11 @@ std::string BuildUpdateStatement(TDataSet *dataSet, const std::string &tableName
       continue;
     sets += (sets.empty() ? "" : ",") + f->FieldName() + "=" + BuilderValue(f, decimals, false, "", "");
   }
-  return "update " + tableName + " set " + sets + " where " + dataSet->Fields()[keyFieldIndex]->FieldName() + "=" +
-         keyValue + ";";
+  // The key value is written as a literal of its own: a number as it stands, anything else quoted,
+  // so that a key text can never end the condition or add to the statement.
+  TField *key = dataSet->Fields()[keyFieldIndex];
+  std::string trimmed = Trim(keyValue);
+  bool number = !IsStringType(key->DataType()) && IsPlainNumber(trimmed);
+  return "update " + tableName + " set " + sets + " where " + key->FieldName() + "=" +
+         (number ? trimmed : Quoted(keyValue)) + ";";
 }

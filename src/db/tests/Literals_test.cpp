@@ -99,6 +99,41 @@ TEST(StatementBuilders, UpdateNeverSetsTheKey) {
             "update TBL_X set NAME=\"a \"\"b\"\"\",AMOUNT=2.5,ON_DATE=\"03/01/2024\",ACTIVE=\"T\",SKIPPED=9 where ID=4;");
 }
 
+TEST(StatementBuilders, UpdateWritesTheKeyValueAsALiteral) {
+  BuilderTable b;
+  struct Case {
+    int KeyIndex;
+    std::string KeyValue, WhereEnd;
+  } cases[] = {
+      {0, "4", " where ID=4;"},
+      {0, "-12.5", " where ID=-12.5;"},
+      {0, "4 or 1=1", " where ID=\"4 or 1=1\";"},
+      {0, "", " where ID=\"\";"},
+      {1, "1", " where NAME=\"1\";"},
+      {1, "x\" or \"a\"=\"a", " where NAME=\"x\"\" or \"\"a\"\"=\"\"a\";"},
+  };
+  for (const Case &c : cases) {
+    std::string sql = BuildUpdateStatement(b.T, "TBL_X", c.KeyIndex, c.KeyValue, true, 0, 1);
+    ASSERT_GE(sql.size(), c.WhereEnd.size());
+    EXPECT_EQ(sql.substr(sql.size() - c.WhereEnd.size()), c.WhereEnd) << c.KeyValue;
+  }
+}
+
+TEST(SqlLiterals, FieldValuesOfDatesAreQuotedMonthFirst) {
+  BuilderTable b;
+  EXPECT_EQ(FieldToSQLValue(b.T->FieldByName("ON_DATE")), "\"03/01/2024\"");
+  EXPECT_EQ(FieldToSQLValue(b.T->FieldByName("NAME")), "\"a \"\"b\"\"\"");
+  EXPECT_EQ(FieldToSQLValue(b.T->FieldByName("ID")), "4");
+  TComponent owner;
+  auto *t = new TkbmMemTable(&owner);
+  TField *stamp = CreateFieldOfType(ftDateTime, &owner);
+  stamp->SetFieldName("STAMP");
+  stamp->SetDataSet(t);
+  t->Open();
+  t->AppendRecord({Variant::FromDate(EncodeDate(2024, 12, 31) + EncodeTime(7, 8, 9, 0))});
+  EXPECT_EQ(FieldToSQLValue(stamp), "\"12/31/2024 07:08:09\"");
+}
+
 TEST(StatementBuilders, CommandsCarryValuesAsParameters) {
   BuilderTable b;
   auto c = tl::db::BuildInsertCommand(b.T, "TBL_X", true, 0, "", "");

@@ -294,10 +294,12 @@ void Attachment::Detach() { Release(false); }
 void Attachment::DropDatabase() { Release(true); }
 
 void Attachment::ExecuteImmediate(Transaction &tr, const std::string &sql) {
+  CheckStatementText(sql);
+  if (!Attached())
+    throw EDAError("Connection is not active");
   Status st;
-  ITransaction *t = FHandle->execute(st.get(), tr.Handle(), 0, sql.c_str(), static_cast<unsigned>(FDialect), nullptr,
-                                     nullptr, nullptr, nullptr);
-  (void)t;
+  FHandle->execute(st.get(), tr.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                   static_cast<unsigned>(FDialect), nullptr, nullptr, nullptr, nullptr);
   st.Check(sql);
 }
 
@@ -386,11 +388,20 @@ void Transaction::Rollback() {
 
 // ------------------------------------------------------------------ statement
 
+void CheckStatementText(const std::string &sql) {
+  // The server reads the text up to its first NUL: what follows would silently not run.
+  size_t nul = sql.find('\0');
+  if (nul != std::string::npos)
+    throw EDAError("SQL statement contains a NUL character at position " + std::to_string(nul + 1) +
+                   "; it is not run");
+}
+
 Statement::Statement(Attachment &att, Transaction &tr, std::string sql) : FAttachment(&att), FSQL(std::move(sql)) {
+  CheckStatementText(FSQL);
   if (!att.Attached())
     throw EDAError("Connection is not active");
   Status st;
-  FHandle = att.Handle()->prepare(st.get(), tr.Handle(), 0, FSQL.c_str(), static_cast<unsigned>(att.Dialect()),
+  FHandle = att.Handle()->prepare(st.get(), tr.Handle(), static_cast<unsigned>(FSQL.size()), FSQL.c_str(), static_cast<unsigned>(att.Dialect()),
                                   IStatement::PREPARE_PREFETCH_METADATA);
   st.Check(FSQL);
   att.FStatements.insert(this);

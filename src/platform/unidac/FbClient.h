@@ -106,6 +106,9 @@ class Statement;
 // that failed and is added to the message when not empty.
 [[noreturn]] void RaiseStatus(Firebird::IStatus *status, const std::string &statement);
 
+// Refuses a statement text the server would cut short (a NUL byte in it) with EDAError.
+void CheckStatementText(const std::string &sql);
+
 class Attachment {
 public:
   static std::unique_ptr<Attachment> Open(const ConnectOptions &options);

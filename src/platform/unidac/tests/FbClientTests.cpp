@@ -284,3 +284,20 @@ TEST(FbDates, TimestampConversionKeepsThePlatformsDayNumbers) {
   DateTimeToTimestamp(0, date, time);
   EXPECT_EQ(date, 15018); // 30-12-1899 in Firebird's day count
 }
+
+TEST(FbStatement, TextWithANulByteIsRefusedNotCutShort) {
+  auto att = Attach();
+  Exec(*att, "create table FB_NUL (ID integer not null primary key)");
+  Exec(*att, "insert into FB_NUL values (1)");
+  Exec(*att, "insert into FB_NUL values (2)");
+  ASSERT_EQ(Select(*att, "select count(*) from FB_NUL")[0][0].AsInteger(), 2);
+  // cut at the NUL this would be "delete from FB_NUL": every row gone
+  std::string sql = std::string("delete from FB_NUL") + '\0' + " where ID = 1";
+  EXPECT_THROW(Exec(*att, sql), EDAError);
+  {
+    Transaction tr(*att);
+    EXPECT_THROW(att->ExecuteImmediate(tr, sql), EDAError);
+    tr.Commit();
+  }
+  EXPECT_EQ(Select(*att, "select count(*) from FB_NUL")[0][0].AsInteger(), 2);
+}
