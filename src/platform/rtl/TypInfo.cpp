@@ -34,6 +34,7 @@ void TMetaClass::EnsurePublished() const {
   FPublished = true;
   auto *self = const_cast<TMetaClass *>(this);
   self->FProps.clear();
+  self->FMethods.clear();
   FPublisher(*self);
 }
 
@@ -73,6 +74,27 @@ TPropInfo &TMetaClass::AddProperty(TPropInfo info) {
     }
   FProps.push_back(std::move(info));
   return FProps.back();
+}
+
+const std::vector<TMethodInfo> &TMetaClass::OwnMethods() const {
+  EnsurePublished();
+  return FMethods;
+}
+
+const TMethodInfo *TMetaClass::FindMethod(std::string_view name) const {
+  for (const TMetaClass *c = this; c; c = c->FParent)
+    for (const TMethodInfo &m : c->OwnMethods())
+      if (SameText(m.Name, name)) return &m;
+  return nullptr;
+}
+
+void TMetaClass::AddMethod(TMethodInfo info) {
+  for (TMethodInfo &m : FMethods)
+    if (SameText(m.Name, info.Name)) {
+      m = std::move(info);
+      return;
+    }
+  FMethods.push_back(std::move(info));
 }
 
 void tl::ThrowInvalidPropertyObject() { throw EPropertyError("Invalid property value"); }
@@ -395,3 +417,30 @@ void SetObjectProp(TObject *obj, std::string_view name, TObject *value) {
 }
 
 TTypeKind PropType(const TObject *obj, std::string_view name) { return Need(obj, name).Kind; }
+
+// ---------------------------------------------------------------- events
+
+void SetMethodProp(TObject *obj, std::string_view name, TObject *target, std::string_view methodName) {
+  const TPropInfo *p = obj ? obj->ClassType()->FindProperty(name) : nullptr;
+  if (!p) throw EPropertyError("Unknown property: '" + std::string(name) + "'");
+  if (p->Kind != tkMethod || !p->SetEvent) throw EPropertyError("Invalid property type: " + p->Name);
+  if (methodName.empty()) {
+    p->SetEvent(obj, std::any());
+    return;
+  }
+  const TMethodInfo *m = target ? target->ClassType()->FindMethod(methodName) : nullptr;
+  if (!m)
+    throw EPropertyError("Method '" + std::string(methodName) + "' not found in " +
+                         (target ? target->ClassName() : std::string("nil")));
+  if (!p->EventType || !m->EventType || *p->EventType != *m->EventType)
+    throw EPropertyError("Method '" + m->Name + "' (" + m->EventTypeName + ") does not fit event " + p->Name + " (" +
+                         p->TypeName + ")");
+  p->SetEvent(obj, m->Bind(target));
+}
+
+std::string GetMethodPropName(const TObject *obj, std::string_view name) {
+  const TPropInfo *p = obj ? obj->ClassType()->FindProperty(name) : nullptr;
+  if (!p) throw EPropertyError("Unknown property: '" + std::string(name) + "'");
+  if (p->Kind != tkMethod || !p->EventMethodName) throw EPropertyError("Invalid property type: " + p->Name);
+  return p->EventMethodName(obj);
+}

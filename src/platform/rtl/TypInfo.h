@@ -31,6 +31,7 @@
 // in the .cpp that holds TL_IMPLEMENT_... (that unit is always linked when the class is used).
 // A property a descendant declares again keeps its inherited place in AllProperties.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -38,6 +39,7 @@
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/Variant.h"
@@ -72,6 +74,23 @@ struct TPropInfo {
   std::function<void(TObject *, const Variant &)> Set;
   std::function<TObject *(const TObject *)> GetObject; // tkClass
   std::function<void(TObject *, TObject *)> SetObject;  // tkClass, may be empty for owned sub-objects
+  // tkMethod: an event. EventType is the std::function type of the event; SetEvent takes a
+  // std::any holding such a function (an empty std::any clears the event); EventMethodName
+  // answers the name of the published method the event is bound to ("" when it is bound to
+  // none, or to code that is not a published method).
+  const std::type_info *EventType = nullptr;
+  std::function<void(TObject *, const std::any &)> SetEvent;
+  std::function<std::string(const TObject *)> EventMethodName;
+  std::function<bool(const TObject *)> EventAssigned;
+};
+
+// A published method: a handler that streams bind to events by name. Bind makes the event
+// function of the method on one instance (a std::any holding a function of type EventType).
+struct TMethodInfo {
+  std::string Name;
+  const std::type_info *EventType = nullptr;
+  std::string EventTypeName;
+  std::function<std::any(TObject *self)> Bind;
 };
 
 class TMetaClass {
@@ -92,6 +111,11 @@ public:
   std::vector<const TPropInfo *> AllProperties() const;
   const TPropInfo *FindProperty(std::string_view name) const; // case-insensitive, inherited too
   TPropInfo &AddProperty(TPropInfo info);
+  // Published methods (handlers), own and inherited; case-insensitive. A method a descendant
+  // publishes again replaces the inherited one.
+  const TMethodInfo *FindMethod(std::string_view name) const;
+  const std::vector<TMethodInfo> &OwnMethods() const;
+  void AddMethod(TMethodInfo info);
 
   // Set by TL_PUBLISHED; run once, when the properties are first asked for.
   void SetPublisher(std::function<void(TMetaClass &)> publisher);
@@ -102,6 +126,7 @@ private:
   const TMetaClass *FParent;
   Factory FFactory;
   std::vector<TPropInfo> FProps;
+  std::vector<TMethodInfo> FMethods;
   std::function<void(TMetaClass &)> FPublisher;
   mutable std::mutex FPublishLock;
   mutable bool FPublished = false;
@@ -134,6 +159,11 @@ TObject *GetObjectProp(const TObject *obj, std::string_view name);
 void SetObjectProp(TObject *obj, std::string_view name, TObject *value);
 TTypeKind PropType(const TObject *obj, std::string_view name);
 std::string GetEnumName(const TPropInfo &info, int value);
+// Binds the event property to the published method of that name of target (of target's class
+// or an ancestor). EPropertyError "Method '%s' not found in %s" when there is none, and
+// "Method '%s' does not fit event %s" when its parameters differ from the event's.
+void SetMethodProp(TObject *obj, std::string_view name, TObject *target, std::string_view methodName);
+std::string GetMethodPropName(const TObject *obj, std::string_view name);
 int GetEnumValue(const TPropInfo &info, std::string_view name); // -1 when unknown
 
 #define TL_CLASS(Class, Base)                                                                 \
@@ -165,6 +195,25 @@ private:
 // ---------------------------------------------------------------- declaring published properties
 
 namespace tl {
+
+// The callable an event holds when a stream bound it to a published method: it remembers the
+// method's name, so that a writer can stream the binding back.
+template <class Ev> struct TBoundMethod;
+template <class R, class... A> struct TBoundMethod<std::function<R(A...)>> {
+  std::string Name;
+  std::function<R(A...)> Call;
+  R operator()(A... a) const { return Call(std::forward<A>(a)...); }
+};
+
+template <class Ev> struct TEventTraits;
+template <class R, class... A> struct TEventTraits<std::function<R(A...)>> {
+  using Event = std::function<R(A...)>;
+  template <class T, class M> static Event Make(const std::string &name, T *self, M method) {
+    return Event(TBoundMethod<Event>{name, [self, method](A... a) -> R {
+                                       return std::invoke(method, self, std::forward<A>(a)...);
+                                     }});
+  }
+};
 
 template <class T> class TPublisher {
 public:
@@ -266,6 +315,37 @@ public:
       };
     }
     return FMeta.AddProperty(std::move(info));
+  }
+
+  // An event: a std::function data member (of T or an ancestor), bound by name from streams.
+  template <class Ev, class C> TPropInfo &Event(std::string name, Ev C::*member, std::string typeName = {}) {
+    TPropInfo info = Base(std::move(name), tkMethod, typeName.empty() ? "TNotifyEvent" : std::move(typeName));
+    info.EventType = &typeid(Ev);
+    info.SetEvent = [member](TObject *o, const std::any &v) {
+      T *t = static_cast<T *>(o);
+      if (!v.has_value()) t->*member = nullptr;
+      else t->*member = std::any_cast<const Ev &>(v);
+    };
+    info.EventMethodName = [member](const TObject *o) -> std::string {
+      const auto *b = (static_cast<const T *>(o)->*member).template target<TBoundMethod<Ev>>();
+      return b ? b->Name : std::string();
+    };
+    info.EventAssigned = [member](const TObject *o) { return static_cast<bool>(static_cast<const T *>(o)->*member); };
+    return FMeta.AddProperty(std::move(info));
+  }
+  // A published method: a member function (of T or an ancestor; virtual ones dispatch as
+  // usual) whose parameters are those of the event type Ev.
+  template <class Ev, class M> void Method(std::string name, M method, std::string typeName = {}) {
+    TMethodInfo info;
+    info.Name = name;
+    info.EventType = &typeid(Ev);
+    info.EventTypeName = typeName.empty() ? "TNotifyEvent" : std::move(typeName);
+    info.Bind = [name, method](TObject *self) -> std::any {
+      T *t = dynamic_cast<T *>(self);
+      if (!t) ThrowInvalidObject();
+      return std::any(TEventTraits<Ev>::Make(name, t, method));
+    };
+    FMeta.AddMethod(std::move(info));
   }
 
 private:
