@@ -327,3 +327,110 @@ TEST(WindowResources, UnknownClassPropertyOrHandlerFailsNamingIt) {
   // Leave a sound resource so that the test of every registered window passes.
   tl::ui::RegisterFormResource("TFrmBadResource", "inherited F: TFrmBadResource\nend\n", "Frm_BadResource.form");
 }
+
+// ---------------------------------------------------------------- translation at creation
+
+#include "core/session/un_ApplicationSettings.h"
+#include "platform/vcl/Menus.h"
+#include "ui/un_Translate.h"
+
+namespace {
+
+class English : public ::testing::Test {
+protected:
+  void SetUp() override {
+    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
+    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
+    MachineLanguage = "0";
+    ASSERT_TRUE(InitTranslations());
+    GetApplicationSettings().SetLanguage(2);
+    MachineLanguage = "2";
+    ReloadTranslationLanguages();
+  }
+  void TearDown() override {
+    DoneTranslations();
+    MachineLanguage = "0";
+  }
+};
+
+// Translates itself and keeps the walk out of what it owns.
+class TSelfTranslating : public TComponent, public IdocTranslatableComponent {
+public:
+  explicit TSelfTranslating(TComponent *o) : TComponent(o) {}
+  std::string Text = "Opslaan";
+  bool TranslateWith(IdocTranslator *t, bool &owned) override {
+    t->Translate(Text, Text);
+    owned = false;
+    return true;
+  }
+};
+
+} // namespace
+
+TEST_F(English, WindowIsTranslatedWhenCreated) {
+  TFrmTestRecords *f = NewWindow();
+  EXPECT_EQ("Search", f->pnlTop->Caption());
+  EXPECT_EQ("New", f->actNew->Caption());
+  f->Free();
+}
+
+TEST_F(English, WalkFollowsTheRulesOfEachControl) {
+  auto *f = TCustomForm::Create<TForm>(Application);
+  auto *menu = new TMainMenu(f);
+  menu->SetAutoHotkeys(maAutomatic);
+  auto *top = new TMenuItem(f);
+  top->SetCaption("&Opslaan");
+  top->SetAutoHotkeys(maParent);
+  menu->Items()->Add(top);
+  auto *line = new TMenuItem(f);
+  line->SetCaption("-");
+  top->Add(line);
+  auto *combo = new TComboBox(f);
+  combo->SetParent(f);
+  combo->Items()->Add("Nieuw");
+  combo->Items()->Add("Wijzigen");
+  combo->Items()->Add("Verwijderen");
+  combo->SetItemIndex(2);
+  auto *memo = new TMemo(f);
+  memo->SetParent(f);
+  memo->SetText("\r\n\r\n  Niet te vinden  \r\n");
+  auto *action = new TAction(f);
+  action->SetCaption("Nieuw");
+  auto *button = new TButton(f);
+  button->SetParent(f);
+  button->SetAction(action);
+  button->SetCaption("Zoeken"); // the action has a caption of its own: the button's stays
+  auto *self = new TSelfTranslating(f);
+  auto *inner = new TButton(self);
+  inner->SetCaption("Opslaan");
+
+  TextTranslator->Translate(f);
+  EXPECT_EQ("Save", top->Caption()) << "automatic hot keys: looked up without the ampersand";
+  EXPECT_EQ("-", line->Caption());
+  EXPECT_EQ("Delete", combo->Items()->Get(2));
+  EXPECT_EQ(2, combo->ItemIndex());
+  EXPECT_EQ("Niet te vinden", memo->Text());
+  EXPECT_EQ("New", action->Caption());
+  EXPECT_EQ("Save", self->Text);
+  EXPECT_EQ("Opslaan", inner->Caption()) << "the self-translating component kept the walk out";
+  f->Free();
+}
+
+TEST(TranslationWalk, UnhandledComponentIsReportedWithItsOwnerPath) {
+  struct Sink : IdocMessageSink {
+    std::vector<std::string> Texts;
+    void LogMessage(TdocMessage *m) override { Texts.push_back(m->Text()); }
+  } sink;
+  TdocTranslate t(&sink, std::string(TL_G11N_DIR) + "/Quorvanel2005.rdb", std::string(TL_G11N_DIR) + "/Dutch.tdb");
+  TComponent window(nullptr);
+  window.SetName("FrmA");
+  auto *frame = new TComponent(&window);
+  auto *leaf = new TComponent(frame);
+  (void)leaf;
+  sink.Texts.clear();
+  t.Translate(&window);
+  t.Translate(nullptr);
+  ASSERT_GE(sink.Texts.size(), 4u);
+  EXPECT_NE(std::string::npos, sink.Texts[2].find("FrmA.<No Name>.<No Name>")) << sink.Texts[2];
+  EXPECT_NE(std::string::npos, sink.Texts.back().find("not assgined")) << sink.Texts.back();
+}
