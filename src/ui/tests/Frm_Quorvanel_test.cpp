@@ -286,6 +286,9 @@ TEST(BaseForm, ConfirmDeleteAsksAndAnswersOk) {
 TEST(WindowResources, EveryRegisteredWindowIsCreatedFromItsResource) {
   for (const tl::ui::TFormResource &r : tl::ui::FormResources()) {
     SCOPED_TRACE(r.SourceName);
+    // The message windows are made for a message; their tests create them.
+    if (r.ClassName == "TMessageForm" || r.ClassName == "TStdMessageForm" || r.ClassName == "TWinMessageForm")
+      continue;
     TCustomForm *f = nullptr;
     try {
       f = CreateFormByClassName(r.ClassName, Application);
