@@ -1,0 +1,102 @@
+#include "ui/Frm_Styl.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/grid/dxDBGrid.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+TL_IMPLEMENT_CLASS(tdxdbgstyle, TComponent)
+TL_IMPLEMENT_FORM(TFrmStyl, TForm)
+
+namespace {
+constexpr TColor clQvLight = RGB(249, 249, 249);
+constexpr TColor clQvBlueGrey = RGB(194, 207, 218);
+constexpr TColor clQvDark = RGB(138, 163, 185);
+
+std::map<std::string, std::unique_ptr<tdxdbgstyle>> &Styles() {
+  static std::map<std::string, std::unique_ptr<tdxdbgstyle>> styles;
+  return styles;
+}
+
+tdxdbgstyle *MakeStyle(TColor color, TColor arrows, TColor band, TColor bandFont, TColor groupPanel, TColor node,
+                       TColor text) {
+  auto *s = new tdxdbgstyle();
+  s->Color = color;
+  s->ArrowsColor = arrows;
+  s->BandColor = s->Header = band;
+  s->BandFont = s->HeaderFont = s->GroupPanelFont = bandFont;
+  s->GroupPanel = groupPanel;
+  s->GroupNodeColor = s->RowFooterColor = node;
+  s->GroupNodeTextColor = s->Font = text;
+  return s;
+}
+} // namespace
+
+void RegisterGridStyle(const std::string &name, tdxdbgstyle *style) {
+  std::unique_ptr<tdxdbgstyle> owned(style);
+  Styles().emplace(name, std::move(owned));
+}
+
+void RegisterGridStyles() {
+  RegisterGridStyle("qv", MakeStyle(clQvLight, RGB(255, 179, 102), clQvBlueGrey, clNavy, clQvDark, clBtnFace, clBlack));
+  RegisterGridStyle("qvwhite", MakeStyle(clWhite, clRed, clWhite, clBlack, clWhite, clWhite, clBlack));
+  RegisterGridStyle("qvredfont", MakeStyle(clWhite, clRed, clWhite, clRed, clWhite, clWhite, clRed));
+  RegisterGridStyle("qvbluefont", MakeStyle(clWhite, clBlue, clWhite, clBlue, clWhite, clWhite, clBlue));
+}
+
+tdxdbgstyle *FindGridStyle(const std::string &name) {
+  auto it = Styles().find(name);
+  return it == Styles().end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> GridStyleNames() {
+  std::vector<std::string> names;
+  for (const auto &entry : Styles()) names.push_back(entry.first);
+  return names;
+}
+
+void ApplyGridStyle(TdxDBGrid *grid, const std::string &name) {
+  const tdxdbgstyle *style = FindGridStyle(name);
+  if (!grid || !style) return;
+  grid->SetColor(style->Color);
+  grid->Font()->SetColor(style->Font);
+  grid->View()->SetContentColor(style->Color);
+  grid->View()->SetHeaderColor(style->Header);
+}
+
+void TFrmStyl::CreateComponents() {
+  SetCaption("Selecteer een style");
+  SetBorderStyle(bsSizeToolWin);
+  SetWidth(225);
+  SetHeight(307);
+  pnlBottom = new TPanel(this);
+  pnlBottom->SetName("pnlBottom");
+  pnlBottom->SetParent(this);
+  pnlBottom->SetCaption("");
+  pnlBottom->SetColor(clQvDark);
+  pnlBottom->SetBevelOuter(bvNone);
+  pnlBottom->SetHeight(33);
+  pnlBottom->SetAlign(alBottom);
+  auto button = [this](const std::string &name, const std::string &caption, int left, TModalResult result) {
+    auto *p = new TPanel(this);
+    p->SetName(name);
+    p->SetParent(pnlBottom);
+    p->SetCaption(caption);
+    p->SetColor(clQvBlueGrey);
+    p->SetBounds(left, 5, 70, 23);
+    p->SetCursor(crHandPoint);
+    p->OnClick = [this, result](TObject *) { SetModalResult(result); };
+    return p;
+  };
+  PnlOk = button("PnlOk", "Ok", 60, mrOk);
+  PnlCancel = button("PnlCancel", "Cancel", 136, mrCancel);
+  Stylnames = new TListBox(this);
+  Stylnames->SetName("Stylnames");
+  Stylnames->SetParent(this);
+  Stylnames->SetAlign(alClient);
+  Stylnames->SetColor(clQvLight);
+  for (const std::string &name : GridStyleNames()) Stylnames->Items()->Add(name);
+}
