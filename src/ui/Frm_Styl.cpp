@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/grid/cxStyles.h"
 #include "platform/grid/dxDBGrid.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -61,10 +62,28 @@ std::vector<std::string> GridStyleNames() {
 void ApplyGridStyle(TdxDBGrid *grid, const std::string &name) {
   const tdxdbgstyle *style = FindGridStyle(name);
   if (!grid || !style) return;
+  // The grid keeps the looks of its style in a repository of its own, remade on each choice.
+  auto *repository = dynamic_cast<TcxStyleRepository *>(grid->FindComponent("GridStyleRepository"));
+  if (!repository) {
+    repository = new TcxStyleRepository(grid);
+    repository->SetName("GridStyleRepository");
+  }
+  repository->Clear();
+  auto make = [repository](TColor back, TColor text) {
+    TcxStyle *s = repository->CreateItem();
+    s->SetColor(back);
+    s->SetTextColor(text);
+    return s;
+  };
+  TcxGridTableViewStyles *styles = grid->View()->Styles();
+  styles->Content = make(style->Color, style->Font);
+  styles->BandHeader = make(style->BandColor, style->BandFont);
+  styles->Header = make(style->Header, style->HeaderFont);
+  styles->GroupByBox = make(style->GroupPanel, style->GroupPanelFont);
+  styles->Group = make(style->GroupNodeColor, style->GroupNodeTextColor);
+  styles->Footer = make(style->RowFooterColor, style->Font);
   grid->SetColor(style->Color);
   grid->Font()->SetColor(style->Font);
-  grid->View()->SetContentColor(style->Color);
-  grid->View()->SetHeaderColor(style->Header);
 }
 
 void TFrmStyl::CreateComponents() {

@@ -36,8 +36,8 @@ void RegisterGridStyle(const std::string &name, tdxdbgstyle *style);
 void RegisterGridStyles();
 tdxdbgstyle *FindGridStyle(const std::string &name);
 std::vector<std::string> GridStyleNames();
-// Gives the grid the colours of the named style and switches its mouse-wheel scrolling off; an
-// unknown name changes nothing.
+// Gives the grid's parts (content, bands, headers, group-by box, group rows, footers) the
+// colours of the named style; an unknown name changes nothing.
 void ApplyGridStyle(TdxDBGrid *grid, const std::string &name);
 
 class TFrmStyl : public TForm {

@@ -106,10 +106,21 @@ TEST(GridStyles, RegisteredSortedAndAppliedByName) {
   ApplyGridStyle(&grid, "qvwhite");
   EXPECT_EQ(grid.Color(), clWhite);
   EXPECT_EQ(grid.Font()->Color(), clBlack);
-  EXPECT_EQ(grid.View()->HeaderColor(), clWhite);
+  // Every background white and every text black.
+  TcxGridTableView *view = grid.View();
+  for (const TcxViewParams &p : {view->ContentParams(-1, nullptr), view->HeaderParams(nullptr), view->GroupParams(0, 0),
+                                 view->FooterParams(nullptr), view->GroupByBoxParams(), view->BandHeaderParams(0)}) {
+    EXPECT_EQ(p.Color, clWhite);
+    EXPECT_EQ(p.TextColor, clBlack);
+  }
   EXPECT_EQ(FindGridStyle("qvwhite")->ArrowsColor, clRed);
+  ApplyGridStyle(&grid, "qv");
+  EXPECT_EQ(view->HeaderParams(nullptr).Color, RGB(194, 207, 218));
+  EXPECT_EQ(view->HeaderParams(nullptr).TextColor, clNavy);
+  EXPECT_EQ(view->GroupByBoxParams().Color, RGB(138, 163, 185));
+  EXPECT_EQ(view->ContentParams(-1, nullptr).Color, RGB(249, 249, 249));
   ApplyGridStyle(&grid, "onbekend"); // changes nothing
-  EXPECT_EQ(grid.Color(), clWhite);
+  EXPECT_EQ(view->ContentParams(-1, nullptr).Color, RGB(249, 249, 249));
 }
 
 TEST(GridStyles, TheStyleWindowOffersTheNamesAndAnswersOkOrCancel) {
