@@ -10,7 +10,12 @@
 #include "platform/vcl/StdCtrls.h"
 
 TL_IMPLEMENT_CLASS(tdxdbgstyle, TComponent)
-TL_IMPLEMENT_FORM(TFrmStyl, TForm)
+TL_IMPLEMENT_FORM(TFrmStyl, TFrmQuorvanel)
+TL_FORM_RESOURCE(TFrmStyl, Frm_Styl)
+TL_PUBLISHED(TFrmStyl) {
+  P.Method<TNotifyEvent>("PnlOkClick", &TFrmStyl::PnlOkClick);
+  P.Method<TNotifyEvent>("PnlCancelClick", &TFrmStyl::PnlCancelClick);
+}
 
 namespace {
 constexpr TColor clQvLight = RGB(249, 249, 249);
@@ -46,6 +51,10 @@ void RegisterGridStyles() {
   RegisterGridStyle("qvwhite", MakeStyle(clWhite, clRed, clWhite, clBlack, clWhite, clWhite, clBlack));
   RegisterGridStyle("qvredfont", MakeStyle(clWhite, clRed, clWhite, clRed, clWhite, clWhite, clRed));
   RegisterGridStyle("qvbluefont", MakeStyle(clWhite, clBlue, clWhite, clBlue, clWhite, clWhite, clBlue));
+  // The windows' style choice reaches the grids through here.
+  SetGridStyleApplier([](TComponent *grid, const std::string &name) {
+    if (auto *g = dynamic_cast<TdxDBGrid *>(grid)) ApplyGridStyle(g, name);
+  });
 }
 
 tdxdbgstyle *FindGridStyle(const std::string &name) {
@@ -86,36 +95,18 @@ void ApplyGridStyle(TdxDBGrid *grid, const std::string &name) {
   grid->Font()->SetColor(style->Font);
 }
 
-void TFrmStyl::CreateComponents() {
-  SetCaption("Selecteer een style");
-  SetBorderStyle(bsSizeToolWin);
-  SetWidth(225);
-  SetHeight(307);
-  pnlBottom = new TPanel(this);
-  pnlBottom->SetName("pnlBottom");
-  pnlBottom->SetParent(this);
-  pnlBottom->SetCaption("");
-  pnlBottom->SetColor(clQvDark);
-  pnlBottom->SetBevelOuter(bvNone);
-  pnlBottom->SetHeight(33);
-  pnlBottom->SetAlign(alBottom);
-  auto button = [this](const std::string &name, const std::string &caption, int left, TModalResult result) {
-    auto *p = new TPanel(this);
-    p->SetName(name);
-    p->SetParent(pnlBottom);
-    p->SetCaption(caption);
-    p->SetColor(clQvBlueGrey);
-    p->SetBounds(left, 5, 70, 23);
-    p->SetCursor(crHandPoint);
-    p->OnClick = [this, result](TObject *) { SetModalResult(result); };
-    return p;
-  };
-  PnlOk = button("PnlOk", "Ok", 60, mrOk);
-  PnlCancel = button("PnlCancel", "Cancel", 136, mrCancel);
-  Stylnames = new TListBox(this);
-  Stylnames->SetName("Stylnames");
-  Stylnames->SetParent(this);
-  Stylnames->SetAlign(alClient);
-  Stylnames->SetColor(clQvLight);
+void TFrmStyl::BindComponents() {
+  Bind(Stylnames, "Stylnames");
+  Bind(pnlBottom, "pnlBottom");
+  Bind(PnlOk, "PnlOk");
+  Bind(PnlCancel, "PnlCancel");
+}
+
+void TFrmStyl::FormCreate(TObject *Sender) {
+  TFrmQuorvanel::FormCreate(Sender);
+  Stylnames->Items()->Clear();
   for (const std::string &name : GridStyleNames()) Stylnames->Items()->Add(name);
 }
+
+void TFrmStyl::PnlOkClick(TObject *) { SetModalResult(mrOk); }
+void TFrmStyl::PnlCancelClick(TObject *) { SetModalResult(mrCancel); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "ui/Frm_Quorvanel.h"
 
 class TListBox;
 class TPanel;
@@ -40,15 +41,20 @@ std::vector<std::string> GridStyleNames();
 // colours of the named style; an unknown name changes nothing.
 void ApplyGridStyle(TdxDBGrid *grid, const std::string &name);
 
-class TFrmStyl : public TForm {
-  TL_CLASS(TFrmStyl, TForm)
+// The style choice of a window: the registered names in their order, Ok and Cancel.
+class TFrmStyl : public TFrmQuorvanel {
+  TL_CLASS(TFrmStyl, TFrmQuorvanel)
 public:
-  explicit TFrmStyl(TComponent *AOwner) : TForm(AOwner) {}
+  explicit TFrmStyl(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
   TListBox *Stylnames = nullptr;
   TPanel *pnlBottom = nullptr;
   TPanel *PnlOk = nullptr;
   TPanel *PnlCancel = nullptr;
 
+  void FormCreate(TObject *Sender) override;
+  void PnlOkClick(TObject *Sender);
+  void PnlCancelClick(TObject *Sender);
+
 protected:
-  void CreateComponents() override;
+  void BindComponents() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/vcl/TestKit.h"
 #include "ui/DM_Images.h"
 #include "ui/Frm_Styl.h"
+#include "ui/vizDBGrid.h"
 
 namespace {
 
@@ -137,6 +138,13 @@ TEST(GridStyles, TheStyleWindowOffersTheNamesAndAnswersOkOrCancel) {
   EXPECT_EQ(frm->Stylnames->Items()->Strings(frm->Stylnames->ItemIndex()), "qvbluefont");
   dialogs.OnModal([](TCustomForm *f) { tl::test::Click(static_cast<TFrmStyl *>(f)->PnlCancel); });
   EXPECT_EQ(frm->ShowModal(), mrCancel);
+
+  // A window's chosen style reaches its data grids.
+  auto *grid = new TvizDBGrid(frm);
+  grid->SetParent(frm);
+  frm->SetStyleName("qvredfont");
+  EXPECT_EQ(grid->View()->HeaderParams(nullptr).TextColor, clRed);
+  EXPECT_EQ(grid->View()->ContentParams(-1, nullptr).TextColor, clRed);
   frm->Free();
 }
 
