@@ -5,7 +5,8 @@
 // The server is the private one of scripts/server; scripts/test starts it and exports
 // TL_TEST_FB_SERVER ("host/port"), TL_TEST_FB_DATA (a folder the server writes in),
 // TL_TEST_FB_USER and TL_TEST_FB_PASSWORD or TL_TEST_FB_PASSWORD_FILE. Without them these tests
-// are skipped, except under CI (CI=true), where a missing server is a failure.
+// are skipped, except under CI (CI=true), where a missing server is a failure; a server that is
+// named but cannot be used is a failure always.
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ bool UnderCI() {
 class MultiUserTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    if (!ReadServerSettings(gServer, gWhy))
+    gConfigured = ReadServerSettings(gServer, gWhy);
+    if (!gConfigured)
       return;
     std::random_device rd;
     gDatabase = gServer.Server + ":" + gServer.Data + "/multiuser-" + std::to_string(getpid()) + "-" +
@@ -104,7 +106,8 @@ protected:
 
   void SetUp() override {
     if (!gReady) {
-      if (UnderCI())
+      // a server that was named but cannot be used is a failure everywhere
+      if (gConfigured || UnderCI())
         FAIL() << gWhy;
       GTEST_SKIP() << gWhy;
     }
@@ -142,12 +145,12 @@ protected:
 
   static ServerSettings gServer;
   static std::string gDatabase, gWhy;
-  static bool gReady;
+  static bool gConfigured, gReady;
 };
 
 ServerSettings MultiUserTest::gServer;
 std::string MultiUserTest::gDatabase, MultiUserTest::gWhy;
-bool MultiUserTest::gReady = false;
+bool MultiUserTest::gConfigured = false, MultiUserTest::gReady = false;
 
 TEST_F(MultiUserTest, TheSecondOfTwoEditsOfOneRowIsRefusedAndNothingIsLost) {
   auto a = Program();
