@@ -634,11 +634,29 @@ void TCustomUniDataSet::InternalPost(bool inserting, const std::vector<Variant> 
   AddWhere(sql, args, oldValues, &changed);
   Probe probe{"select count(*) from " + m.Table, {}};
   AddWhere(probe.Sql, probe.Args, oldValues, &changed);
-  uint64_t n = RunWrite(sql, args, nullptr, &probe);
+  // A trigger may change the row as it is written: its values come back, so that the record
+  // holds what was stored and the next post finds the row as it is.
+  std::string ret;
+  std::vector<int> retIndex;
+  if (CheckConnection().TableInfoOf(m.Table).UpdateTriggers) {
+    for (size_t i = 0; i < m.Columns.size(); ++i)
+      if (!m.Columns[i].TableColumn.empty() && !m.Columns[i].Blob) {
+        ret += (ret.empty() ? "" : ", ") + m.Columns[i].TableColumn;
+        retIndex.push_back(static_cast<int>(i));
+      }
+    if (!ret.empty())
+      sql += " returning " + ret;
+  }
+  std::vector<Variant> returned;
+  uint64_t n = RunWrite(sql, args, ret.empty() ? nullptr : &returned, &probe);
   if (n == 0)
     throw ERecordChanged(sql); // the row is no longer as it was read
   if (n != 1)
     throw EDAError("Update failed. Found " + std::to_string(n) + " records\nSQL: " + sql);
+  if (!ret.empty() && returned.size() == retIndex.size()) {
+    FReturned = std::move(returned);
+    FReturnedIndex = std::move(retIndex);
+  }
 }
 
 void TCustomUniDataSet::InternalDelete(const std::vector<Variant> &values) {

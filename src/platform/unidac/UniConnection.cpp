@@ -613,9 +613,15 @@ const tl::uni::TableInfo &TUniConnection::TableInfoOf(const std::string &table) 
        "and coalesce(rdb$trigger_inactive, 0) = 0",
        [&](const std::vector<Variant> &r) {
          // Firebird's type: (type + 1) has bit 0 clear for BEFORE and 2-bit action slots (1 = insert)
+         // (2 = update)
          int t = r[0].IsNullOrEmpty() ? 0 : r[0].AsInteger() + 1;
-         if (t < 8192 && !(t & 1) && (((t >> 1) & 3) == 1 || ((t >> 3) & 3) == 1 || ((t >> 5) & 3) == 1))
+         auto acts = [t](int action) {
+           return ((t >> 1) & 3) == action || ((t >> 3) & 3) == action || ((t >> 5) & 3) == action;
+         };
+         if (t < 8192 && !(t & 1) && acts(1))
            info.InsertTriggers = true;
+         if (t < 8192 && !(t & 1) && acts(2))
+           info.UpdateTriggers = true;
        });
   work.Commit();
   FTables.emplace_back(key, std::move(info));

@@ -89,6 +89,7 @@ struct TableInfo {
   std::vector<std::string> Writable;  // columns that are not computed, upper case
   std::vector<std::string> Defaulted; // columns with a default value
   bool InsertTriggers = false;        // an active BEFORE INSERT trigger may change the row
+  bool UpdateTriggers = false;        // an active BEFORE UPDATE trigger may change the row
 };
 
 // Measures a statement for the trace.

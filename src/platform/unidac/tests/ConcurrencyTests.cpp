@@ -164,6 +164,34 @@ TEST_F(TwoUsersTest, AChangedBlobIsComparedWhenTheWriteChangesItToo) {
   EXPECT_EQ(Stored("PHOTO"), "ander beeld");
 }
 
+// A trigger that changes the row as it is written: the record takes the stored values, so the
+// next post of the same record finds its row; another user's change is still refused.
+TEST_F(TwoUsersTest, ARowATriggerChangesOnUpdateIsFoundAgainByTheNextPost) {
+  FMine->ExecSQL("create table CC_STAMPED (ID integer not null primary key, NAME varchar(30), EDITS integer)");
+  FMine->ExecSQL("create trigger CC_STAMPED_BU for CC_STAMPED before update as begin "
+                 "new.EDITS = coalesce(old.EDITS, 0) + 1; end");
+  FMine->ExecSQL("insert into CC_STAMPED values (1, 'a', 0)");
+  auto q = std::make_unique<TUniQuery>();
+  q->SetConnection(FMine.get());
+  q->SQL()->SetText("select * from CC_STAMPED");
+  q->SetUpdateMode(upWhereAll);
+  q->Open();
+  for (const char *name : {"b", "c", "d"}) {
+    q->Edit();
+    q->FieldByName("NAME")->SetAsString(name);
+    ASSERT_NO_THROW(q->Post()) << name;
+  }
+  EXPECT_EQ(q->FieldByName("EDITS")->AsInteger(), 3);
+  FOther->ExecSQL("update CC_STAMPED set NAME = 'ander' where ID = 1");
+  q->Edit();
+  q->FieldByName("NAME")->SetAsString("e");
+  EXPECT_THROW(q->Post(), ERecordChanged);
+  EXPECT_EQ(ScalarOf(*FMine, "select NAME from CC_STAMPED").AsString(), "ander");
+  q->Cancel();
+  q->Close();
+  FMine->ExecSQL("drop table CC_STAMPED");
+}
+
 TEST_F(TwoUsersTest, CachedUpdatesOverAnotherUsersChangeApplyNothing) {
   FMine->ExecSQL("insert into CC_ROW (ID, NAME) values (2, 'tweede')");
   auto q = std::make_unique<TUniQuery>();
