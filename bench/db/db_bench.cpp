@@ -1,7 +1,8 @@
 // Speed of the data-access wrappers against bare prepared statements on the same embedded
 // database: 100,000 inserts through an editable query with cached updates, 100,000 through a
 // prepared parameterised insert, and reading them back through NewQuery, each set against the
-// same work done with the Firebird layer's statements directly.
+// same work done with the Firebird layer's statements directly; and a write loop of 2,000 rows,
+// auto-committed per row against one transaction with a prepared statement.
 //
 //   db_bench [rows]        (default 100000)
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 #include "db/SchemaRegistry.h"
 #include "db/UniQv.h"
 #include "platform/unidac/FbClient.h"
@@ -32,6 +34,28 @@ std::string Create(const std::string &table) {
 }
 
 std::string Name(int i) { return "row " + std::to_string(i); }
+
+// A loop that writes: one auto-committed statement per row against the transaction scope with
+// one prepared statement (the idiom of db/DbTransaction.h), on 2,000 rows.
+void WriteLoopCase(TUniQvConnection &conn) {
+  const int loopRows = 2000;
+  conn.ExecSQL(Create("T_LOOP_AUTO"));
+  conn.ExecSQL(Create("T_LOOP_IDIOM"));
+  const std::string insert = " (B_ID, B_NAME) values (:B_ID, :B_NAME)";
+  double autoCommit = Seconds([&] {
+    for (int i = 1; i <= loopRows; ++i)
+      tl::db::ExecWith(DefaultDatabaseName, "insert into T_LOOP_AUTO" + insert, {{"B_ID", i}, {"B_NAME", Name(i)}});
+  });
+  double idiom = Seconds([&] {
+    tl::db::TTransactionScope transaction;
+    tl::db::TPreparedStatement statement("insert into T_LOOP_IDIOM" + insert);
+    for (int i = 1; i <= loopRows; ++i)
+      statement.Execute({{"B_ID", i}, {"B_NAME", Name(i)}});
+    transaction.Commit();
+  });
+  std::printf("write loop of %d rows: auto-commit per row %8.3f s, transaction scope + prepared %8.3f s, ratio %6.1f\n",
+              loopRows, autoCommit, idiom, idiom > 0 ? autoCommit / idiom : 0.0);
+}
 
 } // namespace
 
@@ -96,6 +120,7 @@ int main(int argc, char **argv) {
       sum += q->Fields()[0]->AsInteger() + q->Fields()[2]->AsFloat() + q->Fields()[1]->AsString().size() +
              q->Fields()[3]->AsDateTime();
   });
+  WriteLoopCase(conn);
   conn.Disconnect();
 
   // ---- bare statements of the Firebird layer
