@@ -45,7 +45,7 @@ size_t HeapInUse() {
 
 } // namespace
 
-void RunRecordBenches(int rows);
+void RunRecordBenches(int rows, const std::string &part);
 
 int main(int argc, char **argv) {
   int rows = 100000;
@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: db_bench [rows] [--records]\n");
     return 2;
   }
-  RunRecordBenches(rows);
+  RunRecordBenches(rows, "");
   std::fflush(stdout);
   if (recordsOnly)
     return 0;

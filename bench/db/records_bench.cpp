@@ -80,6 +80,27 @@ void BytesPerRow(int rows) {
   if (sum < 0) std::printf("?\n");
 }
 
+// Rows loaded as a query loads them: ID, NAME, CODE (one of codes), AMOUNT.
+class CodedRows : public TDataSet {
+public:
+  CodedRows(int rows, int codes) : FRows(rows), FCodes(codes) {}
+  ~CodedRows() override { CloseWithoutEvents(); }
+
+protected:
+  void InternalOpen() override {
+    FieldDefs().Clear();
+    FieldDefs().Add("ID", ftInteger);
+    FieldDefs().Add("NAME", ftString, 40);
+    FieldDefs().Add("CODE", ftInteger);
+    FieldDefs().Add("AMOUNT", ftFloat);
+    for (int i = 0; i < FRows; ++i)
+      AddLoadedRecord({Variant(i), Variant(RowName(i)), Variant((i * 7919) % FCodes), Variant(i * 0.25)});
+  }
+
+private:
+  int FRows, FCodes;
+};
+
 // 100,000 rows with a lookup field over 10,000 codes against the same rows without it: open
 // (load) and read every field of every row, as a grid showing all rows would.
 void LookupCase(int rows, int codes) {
@@ -92,15 +113,13 @@ void LookupCase(int rows, int codes) {
   lookup.EnableControls();
 
   auto run = [&](int mode) { // 0 without the lookup field, 1 with it, 2 with it and LookupCache
-    TkbmMemTable t;
-    t.FieldDefs().Add("ID", ftInteger);
-    t.FieldDefs().Add("NAME", ftString, 40);
-    t.FieldDefs().Add("CODE", ftInteger);
-    t.FieldDefs().Add("AMOUNT", ftFloat);
+    CodedRows t(rows, codes);
     if (mode > 0) {
-      for (int i = 0; i < t.FieldDefs().Count(); ++i) {
-        TField *f = CreateFieldOfType(t.FieldDefs()[i]->DataType(), &t);
-        f->SetFieldName(t.FieldDefs()[i]->Name());
+      const char *names[] = {"ID", "NAME", "CODE", "AMOUNT"};
+      TFieldType types[] = {ftInteger, ftString, ftInteger, ftFloat};
+      for (int i = 0; i < 4; ++i) {
+        TField *f = CreateFieldOfType(types[i], &t);
+        f->SetFieldName(names[i]);
         f->SetDataSet(&t);
       }
       TField *look = new TStringField(&t);
@@ -116,18 +135,21 @@ void LookupCase(int rows, int codes) {
     size_t text = 0;
     double secs = Seconds([&] {
       t.Open();
-      t.DisableControls();
-      for (int i = 0; i < rows; ++i)
-        t.AppendRecord({Variant(i), Variant(RowName(i)), Variant((i * 7919) % codes), Variant(i * 0.25)});
-      t.EnableControls();
       for (int r = 0; r < t.RecordCount(); ++r)
         for (int f = 0; f < t.FieldCount(); ++f) text += t.GetFieldDisplayText(r, f).size();
     });
     if (text == 0) std::printf("?\n");
     return secs;
   };
-  double plain = run(0), looked = run(1), cached = run(2);
-  std::printf("lookup field, %d rows over %d codes (load and show every field of every row):\n", rows, codes);
+  // The best of five, as the machine may be busy with other work.
+  auto best = [&](int mode) {
+    double b = run(mode);
+    for (int k = 0; k < 4; ++k) b = std::min(b, run(mode));
+    return b;
+  };
+  double plain = best(0), looked = best(1), cached = best(2);
+  std::printf("lookup field, %d rows over %d codes (open and show every field of every row; best of 5):\n", rows,
+              codes);
   std::printf("  %-42s %8.3f s\n", "without the lookup field", plain);
   std::printf("  %-42s %8.3f s   ratio %5.2f\n", "with the lookup field", looked, looked / plain);
   std::printf("  %-42s %8.3f s   ratio %5.2f\n", "with the lookup field and LookupCache", cached, cached / plain);
@@ -245,9 +267,10 @@ void MemTableWork(int rows) {
 
 } // namespace
 
-void RunRecordBenches(int rows) {
-  BytesPerRow(std::max(rows, 100000) * 10);
-  LookupCase(100000, 10000);
-  Scaling(20000);
-  MemTableWork(rows);
+// part: "memory", "lookup", "scaling", "memtable"; empty for all.
+void RunRecordBenches(int rows, const std::string &part) {
+  if (part.empty() || part == "memory") BytesPerRow(std::max(rows, 100000) * 10);
+  if (part.empty() || part == "lookup") LookupCase(100000, 10000);
+  if (part.empty() || part == "scaling") Scaling(20000);
+  if (part.empty() || part == "memtable") MemTableWork(rows);
 }
