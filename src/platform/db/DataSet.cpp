@@ -8,6 +8,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/db/Filter.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace tl {
 
@@ -100,21 +101,11 @@ bool IsTextField(const TField *f) {
   }
 }
 
-struct StateGuard {
-  TDataSetState &State;
-  TDataSetState Saved;
-  tl::DataRecord *&Override;
-  tl::DataRecord *SavedOverride;
-  StateGuard(TDataSetState &s, tl::DataRecord *&o, TDataSetState ns, tl::DataRecord *rec)
-      : State(s), Saved(s), Override(o), SavedOverride(o) {
-    State = ns;
-    Override = rec;
-  }
-  ~StateGuard() {
-    State = Saved;
-    Override = SavedOverride;
-  }
-};
+// Reads one record in a passing state; both come back on every exit.
+[[nodiscard]] auto StateForScope(TDataSetState &state, tl::DataRecord *&override, TDataSetState ns,
+                                 tl::DataRecord *rec) {
+  return std::pair(tl::SetForScope(state, ns), tl::SetForScope(override, rec));
+}
 
 } // namespace
 
@@ -558,28 +549,13 @@ void TDataSet::CalculateFields(tl::DataRecord &rec) {
   // this record meanwhile sees them. Calculating another record inside (a handler that reads
   // other rows) keeps ours aside.
   std::vector<Variant> values(static_cast<size_t>(FCalcFieldCount), ::Null);
-  struct Restore {
-    TDataSet *DS;
-    tl::DataRecord *Rec;
-    std::vector<Variant> *Values;
-    ~Restore() {
-      DS->FCalcRec = Rec;
-      DS->FCalcValues = Values;
-    }
-  } restore{this, FCalcRec, FCalcValues};
-  FCalcRec = &rec;
-  FCalcValues = &values;
-  auto pack = [&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); };
-  try {
-    StateGuard g(FState, FReadOverride, dsCalcFields, &rec);
-    for (TField *f : FFields.FList)
-      if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
-    DoOnCalcFields();
-  } catch (...) {
-    pack();
-    throw;
-  }
-  pack();
+  auto calcRec = tl::SetForScope(FCalcRec, &rec);
+  auto calcValues = tl::SetForScope(FCalcValues, &values);
+  tl::ScopeExit pack([&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); });
+  auto g = StateForScope(FState, FReadOverride, dsCalcFields, &rec);
+  for (TField *f : FFields.FList)
+    if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
+  DoOnCalcFields();
 }
 
 void TDataSet::CheckLookupsChanged() {
@@ -602,7 +578,7 @@ void TDataSet::CalculateEditBuffer() {
 }
 
 void TDataSet::WithRecord(tl::DataRecord *rec, const std::function<void()> &fn, TDataSetState state) {
-  StateGuard g(FState, FReadOverride, state, rec);
+  auto g = StateForScope(FState, FReadOverride, state, rec);
   fn();
 }
 
@@ -1505,7 +1481,7 @@ std::string TDataSet::GetFieldDisplayText(int recordIndex, int fieldIndex) {
   if (FState == dsEdit && rec == FEditTarget) rec = &FEditBuf;
   if (rec->Data.Empty() && FFieldDefs.Count() > 0) return "";
   std::string out;
-  StateGuard g(FState, FReadOverride, FState, rec);
+  auto g = StateForScope(FState, FReadOverride, FState, rec);
   out = f->DisplayText();
   return out;
 }
@@ -1528,7 +1504,8 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
-  if (FDisableCount > 0) return;
+  // A data set being freed tells its sources once, that it is gone (see the destructor).
+  if (FDisableCount > 0 || IsDestroying()) return;
   auto sources = FDataSources;
   for (TDataSource *ds : sources) ds->DataEvent(event, info);
 }
