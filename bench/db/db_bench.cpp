@@ -2,9 +2,10 @@
 // database: 100,000 inserts through an editable query with cached updates, 100,000 through a
 // prepared parameterised insert, and reading them back through NewQuery, each set against the
 // same work done with the Firebird layer's statements directly; and a write loop of 2,000 rows,
-// auto-committed per row against one transaction with a prepared statement.
+// auto-committed per row against one transaction with a prepared statement. Before that, the
+// records in memory on their own (records_bench.cpp): bytes per row, lookup fields, searches and deletes.
 //
-//   db_bench [rows]        (default 100000)
+//   db_bench [rows] [--records]     (default 100000; --records: only the part without a database)
 
 #include <chrono>
 #include <cstdio>
@@ -13,10 +14,13 @@
 #include <functional>
 #include <string>
 
+#include <malloc.h>
+
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
 #include "db/SchemaRegistry.h"
 #include "db/UniQv.h"
+#include "platform/db/Record.h"
 #include "platform/unidac/FbClient.h"
 
 namespace {
@@ -57,10 +61,31 @@ void WriteLoopCase(TUniQvConnection &conn) {
               loopRows, autoCommit, idiom, idiom > 0 ? autoCommit / idiom : 0.0);
 }
 
+// The heap in use and the slabs the records live in (mapped apart from the heap).
+size_t HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd + tl::blocks::BytesInUse();
+}
+
 } // namespace
 
+void RunRecordBenches(int rows, const std::string &part);
+
 int main(int argc, char **argv) {
-  int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int rows = 100000;
+  bool recordsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--records") recordsOnly = true;
+    else rows = std::atoi(argv[i]);
+  }
+  if (rows <= 0) {
+    std::fprintf(stderr, "usage: db_bench [rows] [--records]\n");
+    return 2;
+  }
+  RunRecordBenches(rows, "");
+  std::fflush(stdout);
+  if (recordsOnly)
+    return 0;
   std::string folder = std::filesystem::temp_directory_path().string() + "/tl-dbbench-XXXXXX";
   if (!::mkdtemp(folder.data()))
     return 1;
@@ -112,10 +137,13 @@ int main(int argc, char **argv) {
 
   double sum = 0;
   double openPart = 0;
+  double queryBytes = 0;
   double read = Seconds([&] {
     auto q = NewQuery();
     q->SQL()->SetText("select * from T_PREPARED");
+    size_t before = HeapInUse();
     openPart = Seconds([&] { q->Open(); });
+    queryBytes = static_cast<double>(HeapInUse() - before) / rows;
     for (q->First(); !q->Eof(); q->Next())
       sum += q->Fields()[0]->AsInteger() + q->Fields()[2]->AsFloat() + q->Fields()[1]->AsString().size() +
              q->Fields()[3]->AsDateTime();
@@ -159,6 +187,7 @@ int main(int argc, char **argv) {
               read / bareRead);
   std::printf("  of the read: Open (fetch into the data set) %.3f s, walking the rows and fields %.3f s\n", openPart,
               read - openPart);
+  std::printf("  memory per row of the open query: %.1f bytes\n", queryBytes);
   if (sum != bareSum)
     std::printf("warning: the two reads differ (%f / %f)\n", sum, bareSum);
   return 0;
