@@ -26,10 +26,27 @@ namespace tl::vcl {
 struct ControlImpl {
   QPointer<QWidget> Widget;
   bool OwnsWidget = true;
+  QPointer<QObject> Filter;        // the input filter of the widget
+  std::unique_ptr<QObject> Hooks;  // the context of the widget's signal connections
+  bool Released = false;           // destruction has begun
 };
+
+QObject *NativeHooks(TControl *c) { return ControlAccess::Hooks(c); }
 } // namespace tl::vcl
 
 QWidget *ControlAccess::ExistingWidget(const TControl *c) { return c->FImpl ? c->FImpl->Widget.data() : nullptr; }
+
+QObject *ControlAccess::Hooks(TControl *c) {
+  if (!c->FImpl->Hooks) c->FImpl->Hooks = std::make_unique<QObject>();
+  return c->FImpl->Hooks.get();
+}
+
+void TControl::ReleaseNativeHooks() {
+  if (!FImpl || FImpl->Released) return;
+  FImpl->Released = true;
+  FImpl->Hooks.reset(); // ends every connection made with it as context
+  if (FImpl->Filter) ReleaseInputFilter(FImpl->Filter.data());
+}
 
 TL_IMPLEMENT_CLASS(TControl, TComponent)
 TL_IMPLEMENT_CLASS(TWinControl, TControl)
@@ -76,6 +93,7 @@ TControl::TControl(TComponent *AOwner)
 }
 
 TControl::~TControl() {
+  ReleaseNativeHooks();
   if (gDrag.Source == this) gDrag = {};
   if (gDrag.Over == this) gDrag.Over = nullptr;
   if (FAction) FAction->UnRegisterClient(this);
@@ -455,7 +473,8 @@ void *TControl::Widget() const {
   if (!w) return nullptr;
   self->FImpl->Widget = w;
   BindWidget(w, self);
-  InstallInputFilter(w, self);
+  self->FImpl->Filter = InstallInputFilter(w, self);
+  if (self->FImpl->Released) ReleaseInputFilter(self->FImpl->Filter.data());
   self->UpdateWidget(chAll);
   if (auto *wc = dynamic_cast<TWinControl *>(self)) wc->CreateChildWidgets();
   return w;
@@ -525,6 +544,7 @@ void ControlAccess::SetBoundsFromNative(TControl *c, int l, int t, int w, int h)
 TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  ReleaseNativeHooks();
   FBeforeDestructionDone = true;
   // Children go with their parent, as on the platform; they leave their owners' lists.
   while (!FControls.empty()) {

@@ -297,6 +297,11 @@ protected:
   int FPaintCount = 0;
   bool FBeforeDestructionDone = false;
   std::unique_ptr<tl::vcl::ControlImpl> FImpl;
+
+  // Called first by the destructor of every class that connects its widget's signals or
+  // filters its events: from then on nothing the widget does reaches this control, however
+  // long the widget takes to go.
+  void ReleaseNativeHooks();
 };
 
 // ---------------------------------------------------------------- TWinControl

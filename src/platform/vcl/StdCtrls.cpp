@@ -144,6 +144,7 @@ TCustomEdit::TCustomEdit(TComponent *AOwner) : TWinControl(AOwner) {
   FTabStop = true;
   FColor = clWindow;
 }
+TCustomEdit::~TCustomEdit() { ReleaseNativeHooks(); }
 
 std::string TCustomEdit::ApplyCharCase(const std::string &s) const {
   switch (FCharCase) {
@@ -261,8 +262,8 @@ void TCustomEdit::DoEnter() {
 
 void *TCustomEdit::CreateWidget(void *parentWidget) {
   auto *le = new QLineEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(le, &QLineEdit::textEdited, le, [this](const QString &t) { UserTyped(StdStr(t)); });
-  QObject::connect(le, &QLineEdit::selectionChanged, le, [this, le] {
+  QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) { UserTyped(StdStr(t)); });
+  QObject::connect(le, &QLineEdit::selectionChanged, NativeHooks(this), [this, le] {
     if (FSyncing) return;
     FSelStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
     FSelLength = le->selectedText().size();
@@ -304,7 +305,10 @@ TCustomMemo::TCustomMemo(TComponent *AOwner) : TCustomEdit(AOwner), FLines(std::
     Change();
   };
 }
-TCustomMemo::~TCustomMemo() { FLines->OnChange = nullptr; }
+TCustomMemo::~TCustomMemo() {
+  ReleaseNativeHooks();
+  FLines->OnChange = nullptr;
+}
 
 void TCustomMemo::SetText(const std::string &s) {
   FLinesSyncing = true;
@@ -350,7 +354,7 @@ void TCustomMemo::SetWordWrap(bool v) {
 
 void *TCustomMemo::CreateWidget(void *parentWidget) {
   auto *te = new QPlainTextEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(te, &QPlainTextEdit::textChanged, te, [this, te] {
+  QObject::connect(te, &QPlainTextEdit::textChanged, NativeHooks(this), [this, te] {
     if (FSyncing) return;
     UserTyped(StdStr(te->toPlainText()));
   });
@@ -386,6 +390,7 @@ TButton::TButton(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 75;
   FHeight = 25;
 }
+TButton::~TButton() { ReleaseNativeHooks(); }
 void TButton::SetDefault(bool v) {
   FDefault = v;
   Changed(chOther);
@@ -397,7 +402,7 @@ void TButton::Click() {
 }
 void *TButton::CreateWidget(void *parentWidget) {
   auto *b = new QPushButton(static_cast<QWidget *>(parentWidget));
-  QObject::connect(b, &QPushButton::clicked, b, [this] {
+  QObject::connect(b, &QPushButton::clicked, NativeHooks(this), [this] {
     RunGuarded(this, [&] { Click(); });
   });
   return b;
@@ -414,6 +419,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 97;
   FHeight = 17;
 }
+TCustomCheckBox::~TCustomCheckBox() { ReleaseNativeHooks(); }
 void TCustomCheckBox::SetState(TCheckBoxState s) {
   if (s == FState) return;
   FState = s;
@@ -431,7 +437,7 @@ void TCustomCheckBox::Toggle() {
 }
 void *TCustomCheckBox::CreateWidget(void *parentWidget) {
   auto *cb = new QCheckBox(static_cast<QWidget *>(parentWidget));
-  QObject::connect(cb, &QCheckBox::clicked, cb, [this] {
+  QObject::connect(cb, &QCheckBox::clicked, NativeHooks(this), [this] {
     if (FSyncing) return;
     RunGuarded(this, [&] { Toggle(); });
     Changed(chOther);
@@ -456,6 +462,7 @@ TRadioButton::TRadioButton(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 113;
   FHeight = 17;
 }
+TRadioButton::~TRadioButton() { ReleaseNativeHooks(); }
 void TRadioButton::SetChecked(bool v) {
   if (v == FChecked) return;
   FChecked = v;
@@ -468,7 +475,7 @@ void TRadioButton::SetChecked(bool v) {
 void *TRadioButton::CreateWidget(void *parentWidget) {
   auto *rb = new QRadioButton(static_cast<QWidget *>(parentWidget));
   rb->setAutoExclusive(false);
-  QObject::connect(rb, &QRadioButton::clicked, rb, [this] {
+  QObject::connect(rb, &QRadioButton::clicked, NativeHooks(this), [this] {
     if (FSyncing) return;
     RunGuarded(this, [&] { SetChecked(true); });
     Changed(chOther);
@@ -530,6 +537,7 @@ TCustomComboBox::TCustomComboBox(TComponent *AOwner) : TCustomListControl(AOwner
   FWidth = 145;
   FHeight = 21;
 }
+TCustomComboBox::~TCustomComboBox() { ReleaseNativeHooks(); }
 void TCustomComboBox::SetStyle(TComboBoxStyle s) {
   FStyle = s;
   if (HasWidget()) {
@@ -642,12 +650,12 @@ void TCustomComboBox::ItemsChanged() {
 void *TCustomComboBox::CreateWidget(void *parentWidget) {
   auto *cb = new QComboBox(static_cast<QWidget *>(parentWidget));
   cb->setEditable(FStyle == csDropDown || FStyle == csSimple);
-  QObject::connect(cb, qOverload<int>(&QComboBox::activated), cb, [this](int i) {
+  QObject::connect(cb, qOverload<int>(&QComboBox::activated), NativeHooks(this), [this](int i) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserSelect(i); });
   });
   if (cb->lineEdit())
-    QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [this](const QString &t) {
+    QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) {
       if (!FSyncing) UserTyped(StdStr(t));
     });
   cb->setItemDelegate(new OwnerDrawItems(
@@ -681,6 +689,7 @@ TCustomListBox::TCustomListBox(TComponent *AOwner) : TCustomListControl(AOwner) 
   FWidth = 121;
   FHeight = 97;
 }
+TCustomListBox::~TCustomListBox() { ReleaseNativeHooks(); }
 void TCustomListBox::SetMultiSelect(bool v) {
   FMultiSelect = v;
   Changed(chOther);
@@ -759,11 +768,11 @@ void TCustomListBox::ItemsChanged() {
 }
 void *TCustomListBox::CreateWidget(void *parentWidget) {
   auto *lw = new QListWidget(static_cast<QWidget *>(parentWidget));
-  QObject::connect(lw, &QListWidget::itemPressed, lw, [this, lw](QListWidgetItem *item) {
+  QObject::connect(lw, &QListWidget::itemPressed, NativeHooks(this), [this, lw](QListWidgetItem *item) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt())); });
   });
-  QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this](QListWidgetItem *) { DblClick(); });
+  QObject::connect(lw, &QListWidget::itemDoubleClicked, NativeHooks(this), [this](QListWidgetItem *) { DblClick(); });
   lw->setItemDelegate(new OwnerDrawItems(
       this, [this] { return FStyle != lbStandard; }, &OnDrawItem, [this] { return std::max(1, FItemHeight); }, lw));
   lw->setUniformItemSizes(false);

@@ -75,6 +75,7 @@ class TCustomEdit : public TWinControl {
   TL_CLASS(TCustomEdit, TWinControl)
 public:
   explicit TCustomEdit(TComponent *AOwner);
+  ~TCustomEdit() override;
   void SetText(const std::string &s) override;
   std::string Text() const override;
   int SelStart() const;
@@ -186,6 +187,7 @@ class TButton : public TButtonControl {
   TL_CLASS(TButton, TButtonControl)
 public:
   explicit TButton(TComponent *AOwner);
+  ~TButton() override;
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult r) { FModalResult = r; }
   // Enter presses the default button and Esc the cancel button of the form.
@@ -209,6 +211,7 @@ class TCustomCheckBox : public TButtonControl {
   TL_CLASS(TCustomCheckBox, TButtonControl)
 public:
   explicit TCustomCheckBox(TComponent *AOwner);
+  ~TCustomCheckBox() override;
   bool Checked() const { return FState == cbChecked; }
   void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
   TCheckBoxState State() const { return FState; }
@@ -239,6 +242,7 @@ class TRadioButton : public TButtonControl {
   TL_CLASS(TRadioButton, TButtonControl)
 public:
   explicit TRadioButton(TComponent *AOwner);
+  ~TRadioButton() override;
   bool Checked() const { return FChecked; }
   // Checking one unchecks the other radio buttons of the same parent.
   void SetChecked(bool v);
@@ -302,6 +306,7 @@ class TCustomComboBox : public TCustomListControl {
   TL_CLASS(TCustomComboBox, TCustomListControl)
 public:
   explicit TCustomComboBox(TComponent *AOwner);
+  ~TCustomComboBox() override;
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle s);
   void SetItemIndex(int i) override;
@@ -349,6 +354,7 @@ class TCustomListBox : public TCustomListControl {
   TL_CLASS(TCustomListBox, TCustomListControl)
 public:
   explicit TCustomListBox(TComponent *AOwner);
+  ~TCustomListBox() override;
   bool MultiSelect() const { return FMultiSelect; }
   void SetMultiSelect(bool v);
   bool Selected(int index) const;
