@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -802,10 +803,128 @@ void TCustomListBox::UpdateWidget(unsigned changes) {
 TScrollBar::TScrollBar(TComponent *AOwner) : TWinControl(AOwner) {
   FWidth = 121;
   FHeight = 17;
+  FTabStop = true;
 }
-void TScrollBar::SetPosition(int v) {
-  v = std::clamp(v, FMin, FMax);
-  if (v == FPosition) return;
-  FPosition = v;
+TScrollBar::~TScrollBar() { ReleaseNativeHooks(); }
+
+void TScrollBar::SetKind(TScrollBarKind k) {
+  if (k == FKind) return;
+  FKind = k;
+  SetBounds(FLeft, FTop, FHeight, FWidth);
+  Changed(chOther);
+}
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
+  if (AMax < AMin) throw EInvalidOperation("Scrollbar property out of range");
+  const int pos = std::clamp(APosition, AMin, AMax);
+  const bool moved = pos != FPosition;
+  if (pos == FPosition && AMin == FMin && AMax == FMax) return;
+  FMin = AMin;
+  FMax = AMax;
+  FPosition = pos;
+  Changed(chOther);
+  if (moved) Change();
+}
+
+void TScrollBar::SetSmallChange(int v) {
+  FSmallChange = std::max(1, v);
+  Changed(chOther);
+}
+void TScrollBar::SetLargeChange(int v) {
+  FLargeChange = std::max(1, v);
+  Changed(chOther);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int &pos) {
+  if (OnScroll) OnScroll(this, code, pos);
+}
+void TScrollBar::Change() {
   if (OnChange) OnChange(this);
+}
+
+void TScrollBar::DoScroll(TScrollCode code, int pos) {
+  Scroll(code, pos);
+  SetPosition(pos);
+}
+
+namespace {
+// The keys move the bar as the platform's do: left and up towards Min, right and down
+// towards Max, page keys by a page, Home and End to the ends.
+class ScrollBarWidget : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+protected:
+  void keyPressEvent(QKeyEvent *e) override {
+    SliderAction a = SliderNoAction;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: a = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: a = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: a = SliderPageStepSub; break;
+    case Qt::Key_PageDown: a = SliderPageStepAdd; break;
+    case Qt::Key_Home: a = SliderToMinimum; break;
+    case Qt::Key_End: a = SliderToMaximum; break;
+    default: QScrollBar::keyPressEvent(e); return;
+    }
+    triggerAction(a);
+    e->accept();
+  }
+};
+} // namespace
+
+void *TScrollBar::CreateWidget(void *parentWidget) {
+  auto *sb = new ScrollBarWidget(static_cast<QWidget *>(parentWidget));
+  sb->setFocusPolicy(Qt::StrongFocus);
+  // Every move of the user comes as an action before the bar takes its new value: the move
+  // goes through OnScroll, and the bar shows the position that came out of it.
+  QObject::connect(sb, &QAbstractSlider::actionTriggered, NativeHooks(this), [this, sb](int action) {
+    if (FSyncing) return;
+    TScrollCode code;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
+    case QAbstractSlider::SliderToMinimum: code = scTop; break;
+    case QAbstractSlider::SliderToMaximum: code = scBottom; break;
+    case QAbstractSlider::SliderMove: code = scTrack; break;
+    default: return;
+    }
+    int pos = sb->sliderPosition();
+    RunGuarded(this, [&] { DoScroll(code, pos); });
+    FSyncing = true;
+    sb->setSliderPosition(FPosition);
+    FSyncing = false;
+    if (code != scTrack) {
+      int end = FPosition;
+      RunGuarded(this, [&] { Scroll(scEndScroll, end); });
+    }
+  });
+  QObject::connect(sb, &QAbstractSlider::sliderReleased, NativeHooks(this), [this, sb] {
+    if (FSyncing) return;
+    RunGuarded(this, [&] {
+      DoScroll(scPosition, sb->sliderPosition());
+      int end = FPosition;
+      Scroll(scEndScroll, end);
+    });
+    FSyncing = true;
+    sb->setValue(FPosition);
+    FSyncing = false;
+  });
+  return sb;
+}
+
+void TScrollBar::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *sb = qobject_cast<QScrollBar *>(ExistingWidget(this));
+  if (!sb || !(changes & chOther)) return;
+  FSyncing = true;
+  sb->setOrientation(FKind == sbVertical ? Qt::Vertical : Qt::Horizontal);
+  sb->setRange(FMin, FMax);
+  sb->setSingleStep(FSmallChange);
+  sb->setPageStep(FLargeChange);
+  sb->setValue(FPosition);
+  FSyncing = false;
 }
