@@ -85,11 +85,45 @@ struct DragState {
 // ---------------------------------------------------------------- TControl
 
 TControl::TControl(TComponent *AOwner)
-    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FImpl(std::make_unique<ControlImpl>()) {
+    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FConstraints(std::make_unique<TSizeConstraints>()),
+      FImpl(std::make_unique<ControlImpl>()) {
   FFont->OnChange = [this](TObject *) {
     FParentFont = false;
     Changed(chFont);
   };
+  FConstraints->OnChange = [this](TObject *) {
+    if (FParent) FParent->Realign();
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+  };
+}
+
+TL_IMPLEMENT_CLASS(TSizeConstraints, TPersistent)
+
+void TSizeConstraints::Set(int &field, int v) {
+  v = std::max(v, 0);
+  if (field == v) return;
+  field = v;
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Apply(int &width, int &height) const {
+  if (FMaxWidth > 0) width = std::min(width, FMaxWidth);
+  if (FMaxHeight > 0) height = std::min(height, FMaxHeight);
+  width = std::max(width, FMinWidth);
+  height = std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Assign(const TPersistent *source) {
+  auto *o = dynamic_cast<const TSizeConstraints *>(source);
+  if (!o) {
+    TPersistent::Assign(source);
+    return;
+  }
+  FMinWidth = o->FMinWidth;
+  FMinHeight = o->FMinHeight;
+  FMaxWidth = o->FMaxWidth;
+  FMaxHeight = o->FMaxHeight;
+  if (OnChange) OnChange(this);
 }
 
 TControl::~TControl() {
@@ -142,6 +176,7 @@ TCustomForm *GetParentForm(const TControl *control) {
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
+  FConstraints->Apply(width, height);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool resized = width != FWidth || height != FHeight;
   FLeft = left;
@@ -725,6 +760,7 @@ void TWinControl::Realign() {
 void TWinControl::PlaceControl(TControl *c, int l, int t, int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
+  c->FConstraints->Apply(w, h);
   if (l == c->FLeft && t == c->FTop && w == c->FWidth && h == c->FHeight) return;
   bool resized = w != c->FWidth || h != c->FHeight;
   c->FLeft = l;

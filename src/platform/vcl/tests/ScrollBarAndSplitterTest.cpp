@@ -164,3 +164,120 @@ TEST_F(ScrollBarTest, KindTurnsTheBarAndTheRangeIsChecked) {
 }
 
 } // namespace
+
+namespace {
+
+// A form with a list on the left, a splitter, and the rest filled by a panel.
+class SplitterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FForm = TForm::Create<TForm>(Application);
+    FForm->SetBounds(0, 0, 400, 200);
+    FForm->SetClientWidth(400);
+    FLeft = new TPanel(FForm);
+    FLeft->SetParent(FForm);
+    FLeft->SetAlign(alLeft);
+    FLeft->SetWidth(120);
+    FSplit = new TSplitter(FForm);
+    FSplit->SetParent(FForm);
+    FSplit->SetLeft(130);
+    FSplit->SetAlign(alLeft);
+    FRest = new TPanel(FForm);
+    FRest->SetParent(FForm);
+    FRest->SetAlign(alClient);
+    FForm->Show();
+    tl::test::Realize(FForm);
+    FBar = tl::vcl::ExistingWidget(FSplit);
+    ASSERT_TRUE(FBar);
+  }
+  void TearDown() override { FForm->Free(); }
+  void Mouse(QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    QPoint p(x, 10);
+    QMouseEvent e(type, p, FBar->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(FBar, &e);
+  }
+  // The user presses the splitter, moves the mouse dx pixels and lets go.
+  void Drag(int dx) {
+    Mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 1 + dx / 2, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 1 + dx, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 1 + dx, Qt::NoButton);
+  }
+  TForm *FForm = nullptr;
+  TPanel *FLeft = nullptr, *FRest = nullptr;
+  TSplitter *FSplit = nullptr;
+  QWidget *FBar = nullptr;
+};
+
+TEST_F(SplitterTest, DraggedItResizesItsNeighboursWithinTheirMinimum) {
+  ASSERT_EQ(FSplit->ResizeControl(), FLeft);
+  FLeft->Constraints()->SetMinWidth(80);
+  FRest->Constraints()->SetMinWidth(150);
+  FLeft->SetWidth(10);
+  EXPECT_EQ(FLeft->Width(), 80) << "the constraint holds whoever sets the size";
+  FLeft->SetWidth(120);
+  int moved = 0;
+  FSplit->OnMoved = [&](TObject *) { ++moved; };
+  const int client = FForm->ClientWidth();
+  struct Case {
+    int Dx, Left;
+  } cases[] = {
+      {60, 180},                      // plain drag
+      {-200, 80},                     // the list keeps its minimum width (more than MinSize)
+      {1000, client - 3 - 150},       // the rest keeps its minimum width
+      {-10, client - 3 - 150 - 10},
+  };
+  for (const auto &k : cases) {
+    Drag(k.Dx);
+    EXPECT_EQ(FLeft->Width(), k.Left) << "drag " << k.Dx;
+    EXPECT_EQ(FSplit->Left(), FLeft->Width());
+    EXPECT_EQ(FRest->Left(), FSplit->Left() + FSplit->Width());
+    EXPECT_EQ(FRest->Width(), client - FRest->Left());
+  }
+  EXPECT_EQ(moved, 4);
+  // Without constraints MinSize holds on both sides.
+  FLeft->Constraints()->SetMinWidth(0);
+  FRest->Constraints()->SetMinWidth(0);
+  Drag(-1000);
+  EXPECT_EQ(FLeft->Width(), FSplit->MinSize());
+  Drag(1000);
+  EXPECT_EQ(FRest->Width(), FSplit->MinSize());
+}
+
+TEST_F(SplitterTest, ThePatternShowsWhereItGoesAndResizesOnRelease) {
+  ASSERT_EQ(FSplit->ResizeStyle(), rsPattern);
+  QWidget *client = FBar->parentWidget();
+  auto lines = [&] {
+    int n = 0;
+    for (QWidget *w : client->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && !w->property("tlControl").isValid() && w->testAttribute(Qt::WA_TransparentForMouseEvents)) ++n;
+    return n;
+  };
+  Mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, 41, Qt::LeftButton);
+  EXPECT_EQ(FLeft->Width(), 120) << "nothing moves before the release";
+  EXPECT_EQ(lines(), 1);
+  Mouse(QEvent::MouseButtonRelease, 41, Qt::NoButton);
+  EXPECT_EQ(FLeft->Width(), 160);
+  EXPECT_EQ(lines(), 0);
+  // rsUpdate resizes while the mouse moves.
+  FSplit->SetResizeStyle(rsUpdate);
+  Mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, 21, Qt::LeftButton);
+  EXPECT_EQ(FLeft->Width(), 180);
+  Mouse(QEvent::MouseMove, 1, Qt::LeftButton); // the splitter came along: the mouse is on it
+  EXPECT_EQ(FLeft->Width(), 180);
+  Mouse(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+  EXPECT_EQ(FLeft->Width(), 180);
+}
+
+TEST_F(SplitterTest, ItIsPaintedInItsColour) {
+  FSplit->SetColor(RGB(255, 179, 102));
+  QImage img = FBar->grab().toImage();
+  ASSERT_FALSE(img.isNull());
+  QRgb px = img.pixel(img.width() / 2, img.height() / 2);
+  EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), RGB(255, 179, 102));
+}
+
+} // namespace
