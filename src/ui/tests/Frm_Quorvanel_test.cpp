@@ -344,10 +344,10 @@ protected:
   void SetUp() override {
     GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
     GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
+    // An English machine at start-up.
     GetApplicationSettings().SetLanguage(2);
     MachineLanguage = "2";
+    ASSERT_TRUE(InitTranslations());
     ReloadTranslationLanguages();
   }
   void TearDown() override {
@@ -436,4 +436,36 @@ TEST(TranslationWalk, UnhandledComponentIsReportedWithItsOwnerPath) {
   ASSERT_GE(sink.Texts.size(), 4u);
   EXPECT_NE(std::string::npos, sink.Texts[2].find("FrmA.<No Name>.<No Name>")) << sink.Texts[2];
   EXPECT_NE(std::string::npos, sink.Texts.back().find("not assgined")) << sink.Texts.back();
+}
+
+#include "platform/vcl/Dialogs.h"
+#include "ui/TranslateComponents.h"
+#include "ui/vizSelection.h"
+
+TEST_F(English, CallbackTranslatesTheOwnAndPackControls) {
+  auto *f = TCustomForm::Create<TForm>(Application);
+  auto *selection = new TvizSelection(f);
+  selection->Title = "Zoeken";
+  auto *col = static_cast<TvizSelectionColumn *>(selection->Columns()->Add());
+  col->Caption = "Nummer";
+  auto *save = new TSaveDialog(f);
+  save->SetTitle("Opslaan");
+  TextTranslator->Translate(f);
+  EXPECT_EQ("Search", selection->Title);
+  EXPECT_EQ("Number", col->Caption);
+  EXPECT_EQ(TextTranslator, dynamic_cast<TdocMultiTranslate *>(selection->Translator()))
+      << "the selection keeps the translator for the texts it builds later";
+  EXPECT_EQ("Save", save->Title());
+  // The module-level texts of the grids were translated at start-up, placeholders kept.
+  EXPECT_EQ("Type %s and press Enter", ModuleTexts().SearchIntegerPrompt);
+  EXPECT_EQ("Today", ModuleTexts().DateToday);
+  f->Free();
+}
+
+TEST(TranslationCallback, ReportComponentsKeepTheWalkOut) {
+  // A class known only by name: the report dispatcher handles it and stops the walk below it.
+  TComponent plain(nullptr);
+  bool children = true;
+  EXPECT_FALSE(TranslateReportComponent(&plain, nullptr, nullptr, children));
+  EXPECT_TRUE(children);
 }
