@@ -469,3 +469,19 @@ TEST(TranslationCallback, ReportComponentsKeepTheWalkOut) {
   EXPECT_FALSE(TranslateReportComponent(&plain, nullptr, nullptr, children));
   EXPECT_TRUE(children);
 }
+
+#include "ui/Frm_SmallDialogs.h"
+
+TEST_F(English, LanguageDialogListsTheTranslatorsLanguages) {
+  tl::test::ScriptedDialogs dialogs;
+  auto *f = dynamic_cast<TfrmLanguageSelector *>(CreateFormByClassName("TfrmLanguageSelector", Application));
+  ASSERT_NE(nullptr, f);
+  EXPECT_EQ("Change language", f->Caption());
+  ASSERT_EQ(3, f->cbLanguage->Items()->Count());
+  EXPECT_EQ("Nederlands", f->cbLanguage->Items()->Get(0));
+  f->SetLanguageIndex(1);
+  dialogs.OnModal([](TCustomForm *m) { tl::test::Click(m->Find<TButton>("btnOk")); });
+  EXPECT_EQ(mrOk, f->ShowModal());
+  EXPECT_EQ(1, f->GetLanguageIndex());
+  f->Free();
+}
