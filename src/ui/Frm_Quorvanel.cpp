@@ -10,6 +10,11 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/win/Registry.h"
+#include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TFrmQuorvanel, TForm)
@@ -25,6 +30,14 @@ TL_PUBLISHED(TFrmQuorvanel) {
   P.Method<TNotifyEvent>("FormShow", &TFrmQuorvanel::FormShow);
 }
 
+TL_IMPLEMENT_FORM(TFrmStyl, TForm)
+TL_FORM_RESOURCE(TFrmStyl, FrmStyl)
+TL_PUBLISHED(TFrmStyl) {
+  P.Method<TNotifyEvent>("FormCreate", &TFrmStyl::FormCreate);
+  P.Method<TNotifyEvent>("pnlOkClick", &TFrmStyl::pnlOkClick);
+  P.Method<TNotifyEvent>("pnlCancelClick", &TFrmStyl::pnlCancelClick);
+}
+
 // Classes that windows create by name from their resources.
 TL_REGISTER_CLASS(TShape)
 TL_REGISTER_CLASS(TRichEdit)
@@ -33,6 +46,7 @@ namespace {
 
 IOpenForms *gOpenForms = nullptr;
 TGridStyleApplier gGridStyleApplier;
+TGridStyleNames gGridStyleNames;
 std::string gDefaultStyleName = "qv";
 
 // The screen's active control changed: the first window up the owner chain that listens hears it.
@@ -72,6 +86,7 @@ void UnregisterOpenForm(const std::string &Name) {
 }
 
 void SetGridStyleApplier(TGridStyleApplier applier) { gGridStyleApplier = std::move(applier); }
+void SetGridStyleNames(TGridStyleNames names) { gGridStyleNames = std::move(names); }
 std::string DefaultGridStyleName() { return gDefaultStyleName; }
 void SetDefaultGridStyleName(const std::string &name) { gDefaultStyleName = name; }
 
@@ -146,13 +161,69 @@ void TFrmQuorvanel::CheckMenuHotkeys() {
 }
 
 void TFrmQuorvanel::LayoutToolbars() {
-  for (TComponent *c : ComponentList()) {
+  for (TComponent *c : std::vector<TComponent *>(ComponentList())) {
     auto *bar = dynamic_cast<TToolBar *>(c);
     if (!bar) continue;
     bool anyVisible = false;
     for (TControl *child : bar->ControlList()) anyVisible = anyVisible || child->Visible();
-    if (!anyVisible) bar->SetVisible(false);
+    if (!anyVisible)
+      bar->SetVisible(false);
+    else
+      LayoutToolbar(bar);
   }
+}
+
+namespace {
+TToolButton *AsSeparator(TControl *c) {
+  auto *b = dynamic_cast<TToolButton *>(c);
+  return b && (b->Style() == tbsSeparator || b->Style() == tbsDivider) ? b : nullptr;
+}
+// A separator that only makes room (no line).
+bool IsBlank(TToolButton *b) { return b->Style() == tbsSeparator; }
+} // namespace
+
+// Hides separators that separate nothing and shows one where two buttons meet.
+void TFrmQuorvanel::LayoutToolbar(TToolBar *Bar) {
+  std::vector<TControl *> controls = Bar->ControlList();
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = 0; j + 1 < controls.size() - i; ++j)
+      if (controls[j + 1]->Left() < controls[j]->Left()) std::swap(controls[j], controls[j + 1]);
+  auto nextVisible = [&](size_t from) {
+    for (size_t k = from; k < controls.size(); ++k)
+      if (controls[k]->Visible()) return k;
+    return controls.size();
+  };
+  const size_t first = nextVisible(0);
+  if (first == controls.size()) return;
+  size_t p = first;
+  while (p < controls.size()) {
+    const size_t n = nextVisible(p + 1);
+    if (TToolButton *sep = AsSeparator(controls[p])) {
+      TControl *hidden = nullptr;
+      if (p == first || n == controls.size()) {
+        hidden = sep;
+      } else if (TToolButton *nextSep = AsSeparator(controls[n])) {
+        hidden = IsBlank(nextSep) ? static_cast<TControl *>(nextSep) : sep;
+      }
+      if (hidden) {
+        hidden->SetVisible(false);
+        // Go on after the hidden one; what lies before it is not looked at again.
+        const size_t at = hidden == sep ? p : n;
+        p = nextVisible(at + 1);
+        continue;
+      }
+    } else if (n < controls.size() && !AsSeparator(controls[n])) {
+      TControl *lined = nullptr, *blank = nullptr;
+      for (size_t k = p + 1; k < n; ++k)
+        if (TToolButton *s = AsSeparator(controls[k])) {
+          if (!IsBlank(s) && !lined) lined = s;
+          if (IsBlank(s)) blank = s;
+        }
+      if (TControl *show = lined ? lined : blank) show->SetVisible(true);
+    }
+    p = n;
+  }
+  Bar->Realign();
 }
 
 bool TFrmQuorvanel::ControlsFollowEditable() { return false; }
@@ -197,6 +268,85 @@ void TFrmQuorvanel::ApplyStyle() {
                (InheritsFromClassName(c, "TvizDBGrid") || InheritsFromClassName(c, "TdxDBGridWrapper"))) {
       gGridStyleApplier(c, FStyleName);
     }
+  }
+}
+
+void TFrmQuorvanel::AskStyleName(std::string &Name) {
+  Name = FStyleName;
+  auto *dlg = TCustomForm::Create<TFrmStyl>(Application);
+  std::string chosen;
+  if (dlg->ShowModal() == mrOk && dlg->Stylnames->ItemIndex() >= 0)
+    chosen = dlg->Stylnames->Items()->Get(dlg->Stylnames->ItemIndex());
+  dlg->Free();
+  if (!chosen.empty()) Name = chosen;
+}
+
+void TFrmQuorvanel::ChooseStyle() {
+  std::string name;
+  AskStyleName(name);
+  FStyleName = name;
+  ApplyStyle();
+}
+
+namespace {
+void HeaderColour(TControl *grid, TColor colour) {
+  if (auto *g = dynamic_cast<TcxGrid *>(grid))
+    if (TcxGridTableView *view = g->FocusedView()) view->SetHeaderColor(colour);
+}
+} // namespace
+
+void TFrmQuorvanel::SetActiveColors(TControl *TreeList) { HeaderColour(TreeList, clGridActive); }
+void TFrmQuorvanel::SetInactiveColors(TControl *TreeList) { HeaderColour(TreeList, clGridInactive); }
+void TFrmQuorvanel::SetActiveColorsWithSplitter(TControl *TreeList) {
+  SetActiveColors(TreeList);
+  if (Splitter) Splitter->SetColor(clGridActive);
+}
+void TFrmQuorvanel::SetInactiveColorsWithSplitter(TControl *TreeList) {
+  SetInactiveColors(TreeList);
+  if (Splitter) Splitter->SetColor(clGridInactive);
+}
+
+// ---------------------------------------------------------------- saved bounds
+
+std::string TFrmQuorvanel::ControlStateKey(const TControl *Control) {
+  std::string program = ExtractFileName(Application ? Application->ExeName() : std::string());
+  // The program's file name without its extension, as the key has always been made.
+  if (program.size() > 4 && program[program.size() - 4] == '.') program.resize(program.size() - 4);
+  std::string path;
+  for (const TComponent *o = Control->Owner(); o; o = o->Owner())
+    if (dynamic_cast<const TCustomForm *>(o)) path = o->Name() + "\\" + path;
+  return Format("\\Software\\%s\\%s", {program, std::string("ControlState")}) + "\\" + path;
+}
+
+void TFrmQuorvanel::SaveControlBounds(TControl *Control) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(ControlStateKey(Control), true)) throw ERegistryException("Failed to open " + ControlStateKey(Control));
+  const TRect r = Control->BoundsRect();
+  uint8_t data[16];
+  const int32_t values[4] = {r.Left, r.Top, r.Right, r.Bottom};
+  for (int i = 0; i < 4; ++i)
+    for (int b = 0; b < 4; ++b) data[i * 4 + b] = static_cast<uint8_t>(static_cast<uint32_t>(values[i]) >> (8 * b));
+  reg.WriteBinaryData(Control->Name(), data, sizeof data);
+}
+
+void TFrmQuorvanel::LoadControlBounds(TControl *Control) {
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(ControlStateKey(Control)) || !reg.ValueExists(Control->Name())) return;
+    if (reg.GetDataSize(Control->Name()) != 16) return;
+    const std::vector<uint8_t> data = reg.ReadBinaryData(Control->Name());
+    if (data.size() != 16) return;
+    int32_t v[4];
+    for (int i = 0; i < 4; ++i) {
+      uint32_t u = 0;
+      for (int b = 0; b < 4; ++b) u |= static_cast<uint32_t>(data[i * 4 + b]) << (8 * b);
+      v[i] = static_cast<int32_t>(u);
+    }
+    Control->SetBounds(v[0], v[1], v[2] - v[0], v[3] - v[1]);
+  } catch (const std::exception &) {
+    // a damaged registry never stops a window
   }
 }
 
@@ -383,6 +533,7 @@ void TFrmQuorvanel::FormActivate(TObject *) {
     if (a->Owner() != this) a->RemoveFreeNotification(this);
   }
   SetNumberSeparators();
+  if (auto *grid = dynamic_cast<TvizDBGrid *>(ActiveControl())) SetActiveColors(grid);
 }
 
 void TFrmQuorvanel::FormKeyDown(TObject *, WORD &, TShiftState) {}
@@ -400,3 +551,24 @@ void TFrmQuorvanel::FormDestroy(TObject *) {
     }
   UnregisterOpenForm(FFormClassName);
 }
+
+// ---------------------------------------------------------------- style dialog
+
+void TFrmStyl::CreateComponents() {
+  TForm::CreateComponents();
+  tl::ui::LoadFormResources(this);
+  Stylnames = Find<TListBox>("Stylnames");
+  pnlOk = Find<TPanel>("pnlOk");
+  pnlCancel = Find<TPanel>("pnlCancel");
+  if (!Stylnames || !pnlOk || !pnlCancel) throw EComponentError("TFrmStyl: resource without its list or panels");
+}
+
+void TFrmStyl::FormCreate(TObject *) {
+  if (TextTranslator) TextTranslator->Translate(this);
+  Stylnames->Items()->Clear();
+  if (gGridStyleNames)
+    for (const std::string &n : gGridStyleNames()) Stylnames->Items()->Add(n);
+}
+
+void TFrmStyl::pnlOkClick(TObject *) { SetModalResult(mrOk); }
+void TFrmStyl::pnlCancelClick(TObject *) { SetModalResult(mrCancel); }

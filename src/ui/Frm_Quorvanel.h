@@ -38,6 +38,7 @@ class TPageControl;
 class TStringList;
 class TdocCustomTranslate;
 class TSplitter;
+class TToolBar;
 
 // The record carried by message 1724: filled and read within one synchronous send.
 struct TActionStruct {
@@ -98,6 +99,7 @@ public:
   virtual void RestoreLayout();
   virtual void ArrangeToolbars();
   virtual void CheckMenuHotkeys();
+  virtual void LayoutToolbar(TToolBar *Bar);
   virtual void LayoutToolbars();
   virtual bool ControlsFollowEditable();
   virtual void SetEditable(bool Value);
@@ -111,9 +113,15 @@ public:
   virtual void Editrecord();
   virtual void OpenData();
   virtual void CloseData();
+  virtual void ChooseStyle();
   virtual void CloseForm();
   virtual void ApplyRights();
   virtual void ApplyStyle();
+  virtual void AskStyleName(std::string &Name);
+  virtual void SetActiveColors(TControl *TreeList);
+  virtual void SetInactiveColors(TControl *TreeList);
+  virtual void SetActiveColorsWithSplitter(TControl *TreeList);
+  virtual void SetInactiveColorsWithSplitter(TControl *TreeList);
 
   // ---- operations
   void SetSession(TQVSession *ASession);
@@ -134,6 +142,15 @@ public:
   bool ConfirmDelete(const std::string &What);
   int ShowModal() override;
   int GetDebugLevel();
+
+  // ---- saved bounds of controls, in the current user's registry
+  // The key of the control's bounds: the program's name, ControlState and the names of the
+  // windows in its owner chain, outermost first.
+  static std::string ControlStateKey(const TControl *Control);
+  // Raises the registry's error.
+  static void SaveControlBounds(TControl *Control);
+  // Any missing or damaged value leaves the control as it is.
+  static void LoadControlBounds(TControl *Control);
 
   // ---- published handlers
   virtual void FormCreate(TObject *Sender);
@@ -175,10 +192,34 @@ protected:
   std::string FFormClassName;
 };
 
+class TListBox;
+class TPanel;
+
+// The style dialog: every grid style by name, OK and Cancel.
+class TFrmStyl : public TForm {
+  TL_CLASS(TFrmStyl, TForm)
+public:
+  explicit TFrmStyl(TComponent *AOwner) : TForm(AOwner) {}
+  TListBox *Stylnames = nullptr;
+  TPanel *pnlOk = nullptr, *pnlCancel = nullptr;
+  void FormCreate(TObject *Sender);
+  void pnlOkClick(TObject *Sender);
+  void pnlCancelClick(TObject *Sender);
+
+protected:
+  void CreateComponents() override;
+};
+
 // Applies a named grid style to a grid of a window (installed by the grid-style registry);
 // without it, ApplyStyle changes no grid.
 using TGridStyleApplier = std::function<void(TComponent *grid, const std::string &styleName)>;
 void SetGridStyleApplier(TGridStyleApplier applier);
+// The names of the grid styles the style dialog offers.
+using TGridStyleNames = std::function<std::vector<std::string>()>;
+void SetGridStyleNames(TGridStyleNames names);
+// Header colours of grids and tree lists: with the focus, and without.
+constexpr TColor clGridActive = 6730751;
+constexpr TColor clGridInactive = 14340034;
 // The default style name every window starts with.
 std::string DefaultGridStyleName();
 void SetDefaultGridStyleName(const std::string &name);
