@@ -16,6 +16,9 @@
 #include "platform/win/Registry.h"
 #include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
+#include "ui/ScriptRegistration.h"
+#include "db/DBUtils.h"
+#include "platform/db/DB.h"
 
 TL_IMPLEMENT_FORM(TFrmQuorvanel, TForm)
 TL_FORM_RESOURCE(TFrmQuorvanel, Frm_Quorvanel)
@@ -101,6 +104,7 @@ TFrmQuorvanel::TFrmQuorvanel(TComponent *AOwner) : TForm(AOwner) {
 }
 
 TFrmQuorvanel::~TFrmQuorvanel() {
+  FScripts.clear();
   for (TCustomAction *a : FDisabledActions)
     if (a->Owner() != this) a->RemoveFreeNotification(this);
 }
@@ -572,3 +576,128 @@ void TFrmStyl::FormCreate(TObject *) {
 
 void TFrmStyl::pnlOkClick(TObject *) { SetModalResult(mrOk); }
 void TFrmStyl::pnlCancelClick(TObject *) { SetModalResult(mrCancel); }
+
+// ---------------------------------------------------------------- script interface
+
+void TFrmQuorvanel::SyncDetail(TDataSet *Sender, TQvEventKind EventKind) {
+  static const char *const kActions[] = {"actBeforeScroll", "actAfterScroll", "actBeforeOpen",
+                                         "actAfterOpen",    "actBeforeClose", "actAfterClose"};
+  for (TComponent *c : std::vector<TComponent *>(ComponentList())) {
+    auto *view = dynamic_cast<TFrmQuorvanel *>(c);
+    if (!view) continue;
+    auto *action = dynamic_cast<TCustomAction *>(view->FindComponent(kActions[EventKind]));
+    if (action && action->Enabled() && action->OnExecute) action->OnExecute(Sender);
+  }
+}
+
+void TFrmQuorvanel::LoadSubForms() {
+  const std::string section = TranslateText("SalarisEditOpties");
+  {
+    auto q = NewQuery();
+    // The section name comes from the translation files: it goes in as a value.
+    q->SQL()->SetText("select * from tbl_scripting where scc_name = :name");
+    q->ParamByName("name")->SetAsString(section);
+    q->Open();
+    while (!q->Eof()) {
+      auto script = std::make_unique<tl::script::TScript>();
+      script->Text = q->FieldByName("SCC_SCRIPT")->AsString();
+      FScripts.emplace_back(q->FieldByName("SCC_FUNCTIONNAME")->AsString(), std::move(script));
+      q->Next();
+    }
+  }
+  for (auto &[name, script] : FScripts) {
+    try {
+      if (script->Compile())
+        script->Execute();
+      else
+        ShowUserMessage(GetUserMessaging(), TranslateText("Scripting"),
+                        TranslateText("Fout bij runnen script ") + section + "." + name + " " + script->ErrorMsg(), 0, 0,
+                        awNone);
+    } catch (const std::exception &e) {
+      ShowUserMessage(GetUserMessaging(), TranslateText("Scripting"),
+                      TranslateText("Fout bij uitvoeren script ") + section + "." + name + " " + e.what(), 0, 0, awNone);
+    }
+  }
+}
+
+namespace {
+
+using tl::script::TScriptValue;
+
+TObject *ObjectArg(const std::vector<TScriptValue> &a, size_t i) {
+  return i < a.size() && std::holds_alternative<TObject *>(a[i]) ? std::get<TObject *>(a[i]) : nullptr;
+}
+std::string StringArg(const std::vector<TScriptValue> &a, size_t i) {
+  return i < a.size() && std::holds_alternative<std::string>(a[i]) ? std::get<std::string>(a[i]) : std::string();
+}
+int64_t IntArg(const std::vector<TScriptValue> &a, size_t i) {
+  return i < a.size() && std::holds_alternative<int64_t>(a[i]) ? std::get<int64_t>(a[i]) : 0;
+}
+
+// What scripts reach of the base window.
+class TFrmQuorvanelAdapter : public tl::script::TScriptAdapterModule {
+public:
+  void Register(tl::script::TScriptRegistry &r) override {
+    auto &c = r.AddClass("TFrmQuorvanel", "TForm");
+    c.Constructor = "constructor Create(AOwner: TComponent)";
+    c.Methods = {"procedure Insertrecord", "procedure Editrecord", "procedure Deleterecord", "procedure Saverecord",
+                 "procedure SyncDetail(Sender:TDataSet;EventKind:TQvEventKind)", "procedure LoadSubForms",
+                 "function CreateView(Classname:string;FormCaption:String;ADatamodule:TDatamodule):TForm",
+                 "function CreateViewinPanel(Classname:string;APanel:TCustomPanel;FormCaption:String;ADatamodule:"
+                 "TDatamodule):TForm;",
+                 "function CreateViewinTabsheet(Classname:string;APageControl:TPageControl;FormName:String;ADatamodule:"
+                 "TDatamodule;FormCaption:String=''):TForm;"};
+    c.Properties = {{"DetailList", "TList"}};
+  }
+  bool CallMethod(TObject *Instance, const std::string &ClassName, const std::string &MethodName,
+                  const std::vector<TScriptValue> &a, TScriptValue &Result) override {
+    Result = int64_t(0);
+    if (MethodName == "CREATE") {
+      Result = static_cast<TObject *>(CreateFormByClassName(ClassName, dynamic_cast<TComponent *>(ObjectArg(a, 0))));
+      return true;
+    }
+    auto *f = dynamic_cast<TFrmQuorvanel *>(Instance);
+    if (!f) return false;
+    if (MethodName == "INSERTRECORD") f->Insertrecord();
+    else if (MethodName == "DELETERECORD") f->Deleterecord();
+    else if (MethodName == "EDITRECORD") f->Editrecord();
+    else if (MethodName == "SAVERECORD") f->Saverecord();
+    else if (MethodName == "CREATEVIEW")
+      Result = static_cast<TObject *>(
+          f->CreateView(StringArg(a, 0), StringArg(a, 1), dynamic_cast<TComponent *>(ObjectArg(a, 2))));
+    else if (MethodName == "CREATEVIEWINPANEL")
+      Result = static_cast<TObject *>(f->CreateViewinPanel(StringArg(a, 0), dynamic_cast<TCustomPanel *>(ObjectArg(a, 1)),
+                                                           StringArg(a, 2), dynamic_cast<TComponent *>(ObjectArg(a, 3))));
+    else if (MethodName == "CREATEVIEWINTABSHEET")
+      Result = static_cast<TObject *>(f->CreateViewinTabsheet(StringArg(a, 0),
+                                                              dynamic_cast<TPageControl *>(ObjectArg(a, 1)),
+                                                              StringArg(a, 2), dynamic_cast<TComponent *>(ObjectArg(a, 3)),
+                                                              StringArg(a, 4)));
+    else if (MethodName == "SYNCDETAIL")
+      f->SyncDetail(dynamic_cast<TDataSet *>(ObjectArg(a, 0)), static_cast<TQvEventKind>(IntArg(a, 1)));
+    else if (MethodName == "LOADSUBFORMS") f->LoadSubForms();
+    else return false;
+    return true;
+  }
+  bool GetProperty(TObject *Instance, const std::string &, const std::string &PropName, TScriptValue &Value) override {
+    auto *f = dynamic_cast<TFrmQuorvanel *>(Instance);
+    if (!f || PropName != "DETAILLIST") return false;
+    // The list travels as the window that holds it; scripts read and write its items there.
+    Value = static_cast<TObject *>(f);
+    return true;
+  }
+  bool SetProperty(TObject *Instance, const std::string &, const std::string &PropName,
+                   const TScriptValue &Value) override {
+    auto *f = dynamic_cast<TFrmQuorvanel *>(Instance);
+    if (!f || PropName != "DETAILLIST") return false;
+    auto *other = std::holds_alternative<TObject *>(Value) ? dynamic_cast<TFrmQuorvanel *>(std::get<TObject *>(Value))
+                                                           : nullptr;
+    if (other && other != f) f->DetailList() = other->DetailList();
+    return true;
+  }
+};
+
+[[maybe_unused]] const bool kAdapterAdded =
+    (tl::script::AddAdapterModule([] { return std::make_unique<TFrmQuorvanelAdapter>(); }), true);
+
+} // namespace

@@ -40,6 +40,14 @@ class TdocCustomTranslate;
 class TSplitter;
 class TToolBar;
 
+class TDataSet;
+namespace tl::script {
+class TScript;
+}
+
+// Data-set events that scripts forward to the actions of embedded views.
+enum TQvEventKind { evkBeforeScroll, evkAfterScroll, evkBeforeOpen, evkAfterOpen, evkBeforeClose, evkAfterClose };
+
 // The record carried by message 1724: filled and read within one synchronous send.
 struct TActionStruct {
   std::string ClassName; // a window to open; empty when a method is given
@@ -143,6 +151,14 @@ public:
   int ShowModal() override;
   int GetDebugLevel();
 
+  // ---- script interface
+  // Runs the enabled execute handler of the action named after the event ("actAfterOpen") in
+  // every embedded view, with the data set as sender.
+  void SyncDetail(TDataSet *Sender, TQvEventKind EventKind);
+  // Compiles and runs the stored scripts of the salary edit options; a script that fails shows
+  // a warning and the next one follows.
+  void LoadSubForms();
+
   // ---- saved bounds of controls, in the current user's registry
   // The key of the control's bounds: the program's name, ControlState and the names of the
   // windows in its owner chain, outermost first.
@@ -190,6 +206,7 @@ protected:
   int FPeriodFrom = 0, FPeriodUntil = 0;
   std::vector<TCustomAction *> FDisabledActions;
   std::string FFormClassName;
+  std::vector<std::pair<std::string, std::unique_ptr<tl::script::TScript>>> FScripts;
 };
 
 class TListBox;
