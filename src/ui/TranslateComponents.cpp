@@ -17,6 +17,7 @@
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 #include "ui/vizSelection.h"
+#include "ui/vizcxCaptions.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ bool TranslateDevExpressControl(TComponent *c, IdocTranslator *t, IdocMessageSin
                 "TcxLookupComboBox", "TcxListBox", "TcxExtLookupComboBox", "TcxShellComboBox", "TcxProgressBar",
                 "TcxTrackBar", "TcxFontNameComboBox", "TcxTreeView", "TcxListView"}))
     return HintOnly(static_cast<TControl *>(c), t), true;
+  // The own group box keeps its full caption and hint; they are translated through its rules.
+  if (auto *box = dynamic_cast<TvizcxGroupBox *>(c)) {
+    std::string caption = box->Caption(), hint = box->Hint();
+    TranslateCaptionAndHint(box->Action(), caption, hint, t);
+    box->SetCaption(caption);
+    box->SetHint(hint);
+    return true;
+  }
   if (Named(c, {"TcxCheckBox"})) {
     if (!OwnerNamed(c, "TcxCheckGroup")) CaptionAndHint(static_cast<TControl *>(c), t);
     return true;

@@ -485,3 +485,36 @@ TEST_F(English, LanguageDialogListsTheTranslatorsLanguages) {
   EXPECT_EQ(1, f->GetLanguageIndex());
   f->Free();
 }
+
+#include "ui/vizcxCaptions.h"
+
+TEST_F(English, CaptionControlsTranslateThemselves) {
+  auto *f = TCustomForm::Create<TForm>(Application);
+  auto *group = new TvizcxRadioGroup(f);
+  group->SetParent(f);
+  group->SetBounds(0, 0, 400, 100);
+  group->SetCaption("Zoeken");
+  group->SetHint("Opslaan");
+  group->Items()->Add("Nieuw");
+  group->Items()->Add("Wijzigen");
+  auto *inner = new TButton(group);
+  inner->SetCaption("Opslaan");
+  auto *box = new TvizcxGroupBox(f);
+  box->SetParent(f);
+  box->SetBounds(0, 100, 400, 100);
+  box->SetCaption("Nummer");
+  auto *pc = new TvizcxPageControl(f);
+  pc->SetParent(f);
+  auto *page = new TvizcxTabSheet(f);
+  page->SetPageControl(pc);
+  page->SetCaption("Afdeling");
+  TextTranslator->Translate(f);
+  EXPECT_EQ("Search", group->Caption());
+  EXPECT_EQ("Save", group->Hint());
+  EXPECT_EQ("New", group->Items()->Get(0));
+  EXPECT_EQ("Edit", group->Items()->Get(1));
+  EXPECT_EQ("Opslaan", inner->Caption()) << "the group keeps the walk out of what it owns";
+  EXPECT_EQ("Number", box->Caption());
+  EXPECT_EQ("Department", page->Caption());
+  f->Free();
+}
