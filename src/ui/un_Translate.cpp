@@ -1,5 +1,6 @@
 #include "ui/un_Translate.h"
 #include "ui/TranslateComponents.h"
+#include "ui/cxResourceStrings.h"
 
 #include "core/objects/docUserMessaging.h"
 #include "core/session/SessionUtils.h"
@@ -163,6 +164,9 @@ bool InitTranslations() {
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
   // Windows created from here on have their components translated by class.
   InstallComponentTranslation();
+  // The grid and bar packs' own texts, once, in the start-up language.
+  TranslateGridResourceStrings(GridStringsTranslator);
+  TranslateBarResourceStrings(BarStringsTranslator);
   return true;
 }
 
