@@ -12,6 +12,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/dxDBGrid.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/win/Registry.h"
 #include "ui/vizDBGrid.h"
@@ -132,6 +135,7 @@ void TFrmQuorvanel::MissingComponent(const std::string &name, const std::string 
 
 void TFrmQuorvanel::Notification(TComponent *component, TOperation operation) {
   TForm::Notification(component, operation);
+  if (operation == opRemove && component == ProfilingWindow) ProfilingWindow = nullptr;
   if (operation == opRemove)
     std::erase_if(FDisabledActions, [component](TCustomAction *a) { return static_cast<TComponent *>(a) == component; });
 }
@@ -701,3 +705,101 @@ public:
     (tl::script::AddAdapterModule([] { return std::make_unique<TFrmQuorvanelAdapter>(); }), true);
 
 } // namespace
+
+// ---------------------------------------------------------------- grids, profiling, form text
+
+void TFrmQuorvanel::SetGridMultiSelect(TdxDBGrid *Grid) {
+  Grid->SetOptionsView(Grid->OptionsView() | edgoInvertSelect);
+  Grid->SetOptions((Grid->Options() | egoMultiSelect | egoAutoSearch) & ~static_cast<unsigned>(egoEditing));
+}
+
+void TFrmQuorvanel::SetGridEditing(TdxDBGrid *Grid) {
+  Grid->SetOptionsView(Grid->OptionsView() & ~static_cast<unsigned>(edgoInvertSelect));
+  Grid->SetOptions((Grid->Options() & ~static_cast<unsigned>(egoMultiSelect | egoAutoSearch)) | egoEditing);
+}
+
+void TFrmQuorvanel::GridSelectAll(TdxDBGrid *Grid) {
+  if (!Grid->View()->Filter()->FilterText().empty()) {
+    for (int node = 0; node < Grid->Count(); ++node) Grid->SelectNode(node);
+  } else {
+    Grid->SelectAll();
+  }
+}
+
+void TFrmQuorvanel::LogProfile(const std::string &Msg) {
+  if (!ProfilingWindow) {
+    ProfilingWindow = TCustomForm::Create<TForm>(Application);
+    ProfilingWindow->SetCaption("profiling");
+    ProfilingWindow->SetFormStyle(fsStayOnTop);
+    auto *memo = new TMemo(ProfilingWindow);
+    memo->SetName("Memo");
+    memo->SetParent(ProfilingWindow);
+    memo->SetAlign(alClient);
+    auto *popup = new TPopupMenu(ProfilingWindow);
+    auto *stay = new TMenuItem(ProfilingWindow);
+    stay->SetCaption("Stay on top");
+    stay->SetChecked(true);
+    TForm *window = ProfilingWindow;
+    stay->OnClick = [window, stay](TObject *) {
+      stay->SetChecked(!stay->Checked());
+      window->SetFormStyle(stay->Checked() ? fsStayOnTop : fsNormal);
+    };
+    popup->Items()->Add(stay);
+    memo->SetPopupMenu(popup);
+    ProfilingWindow->FreeNotification(this);
+  }
+  ProfilingWindow->Show();
+  std::string name = Name().substr(0, 15);
+  name.resize(15, ' ');
+  const double seconds = (StopTime - StartTime) * 86400.0;
+  ProfilingWindow->Find<TMemo>("Memo")->Lines()->Add(name + " : " + Msg + " " + FormatFloat("#,##0.00", seconds) +
+                                                     " sec");
+}
+
+namespace {
+using tl::stream::TStreamObject;
+
+// What obj changes of the ancestor's stream: equal properties left out, children the ancestor
+// has written as inherited.
+void Difference(TStreamObject &obj, const TStreamObject &ancestor) {
+  std::erase_if(obj.Properties, [&](const tl::stream::TStreamProperty &p) {
+    const tl::stream::TStreamProperty *a = ancestor.FindProperty(p.Name);
+    return a && a->Value == p.Value;
+  });
+  for (TStreamObject &child : obj.Children)
+    for (const TStreamObject &a : ancestor.Children)
+      if (SameText(a.Name, child.Name)) {
+        child.Kind = TStreamObject::okInherited;
+        Difference(child, a);
+      }
+  std::erase_if(obj.Children, [](const TStreamObject &c) {
+    return c.Kind == TStreamObject::okInherited && c.Properties.empty() && c.Children.empty();
+  });
+}
+} // namespace
+
+void TFrmQuorvanel::SaveParentFormText(const std::string &FileName) {
+  if (InternalFlags & 4) return;
+  const TMetaClass *parent = ClassType()->ClassParent();
+  if (!parent || !GetClass(parent->ClassName())) return;
+  TObject *made = nullptr;
+  try {
+    made = GetClass(parent->ClassName())->Create(Application);
+    auto *ancestor = dynamic_cast<TCustomForm *>(made);
+    if (ancestor && !ancestor->Created()) TCustomForm::FinishCreation(ancestor);
+    if (auto *q = dynamic_cast<TFrmQuorvanel *>(ancestor)) q->InternalFlags |= 4;
+    TStreamObject mine = tl::stream::WriteComponent(this);
+    TStreamObject theirs = tl::stream::WriteComponent(dynamic_cast<TComponent *>(made));
+    mine.Kind = TStreamObject::okInherited;
+    Difference(mine, theirs);
+    TStringList text;
+    text.SetText(tl::stream::WriteObjectText(mine));
+    text.SaveToFile(FileName);
+  } catch (...) {
+    if (auto *c = dynamic_cast<TControl *>(made)) c->Free();
+    else delete made;
+    throw;
+  }
+  if (auto *c = dynamic_cast<TControl *>(made)) c->Free();
+  else delete made;
+}

@@ -39,6 +39,8 @@ class TStringList;
 class TdocCustomTranslate;
 class TSplitter;
 class TToolBar;
+class TdxDBGrid;
+class TMemo;
 
 class TDataSet;
 namespace tl::script {
@@ -103,6 +105,7 @@ public:
   virtual void SetStyleName(const std::string &Name);
   virtual TdocCustomTranslate *GetTranslator();
   virtual void SetNumberSeparators();
+  virtual void SaveParentFormText(const std::string &FileName);
   virtual void SaveLayout();
   virtual void RestoreLayout();
   virtual void ArrangeToolbars();
@@ -126,6 +129,8 @@ public:
   virtual void ApplyRights();
   virtual void ApplyStyle();
   virtual void AskStyleName(std::string &Name);
+  virtual void SetGridMultiSelect(TdxDBGrid *Grid);
+  virtual void SetGridEditing(TdxDBGrid *Grid);
   virtual void SetActiveColors(TControl *TreeList);
   virtual void SetInactiveColors(TControl *TreeList);
   virtual void SetActiveColorsWithSplitter(TControl *TreeList);
@@ -158,6 +163,12 @@ public:
   // Compiles and runs the stored scripts of the salary edit options; a script that fails shows
   // a warning and the next one follows.
   void LoadSubForms();
+
+  // Selects every shown row: one by one while the grid is filtered.
+  static void GridSelectAll(TdxDBGrid *Grid);
+  // Appends the time between StartTime and StopTime to the profiling window.
+  void LogProfile(const std::string &Msg);
+  TForm *ProfilingWindow = nullptr;
 
   // ---- saved bounds of controls, in the current user's registry
   // The key of the control's bounds: the program's name, ControlState and the names of the

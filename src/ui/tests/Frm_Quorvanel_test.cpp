@@ -518,3 +518,54 @@ TEST_F(English, CaptionControlsTranslateThemselves) {
   EXPECT_EQ("Department", page->Caption());
   f->Free();
 }
+
+#include "platform/grid/dxDBGrid.h"
+#include "platform/rtl/FileUtils.h"
+
+TEST(BaseForm, GridSwitchesBetweenMultiSelectAndEditing) {
+  TFrmTestRecords *f = NewWindow();
+  auto *grid = new TdxDBGrid(f);
+  f->SetGridMultiSelect(grid);
+  EXPECT_TRUE(grid->Options() & egoMultiSelect);
+  EXPECT_TRUE(grid->Options() & egoAutoSearch);
+  EXPECT_FALSE(grid->Options() & egoEditing);
+  EXPECT_TRUE(grid->OptionsView() & edgoInvertSelect);
+  f->SetGridEditing(grid);
+  EXPECT_FALSE(grid->Options() & egoMultiSelect);
+  EXPECT_FALSE(grid->Options() & egoAutoSearch);
+  EXPECT_TRUE(grid->Options() & egoEditing);
+  EXPECT_FALSE(grid->OptionsView() & edgoInvertSelect);
+  EXPECT_TRUE(grid->Options() & egoCanInsert) << "other options stay";
+  f->Free();
+}
+
+TEST(BaseForm, ProfileLinesNameTheWindowAndTheSeconds) {
+  TFrmTestRecords *f = NewWindow();
+  f->SetName("FrmVeelTeLangeNaamVoorHetLog");
+  f->StartTime = EncodeDate(2026, 1, 1);
+  f->StopTime = f->StartTime + 1.5 / 86400.0;
+  f->LogProfile("Openen");
+  ASSERT_NE(nullptr, f->ProfilingWindow);
+  EXPECT_EQ("profiling", f->ProfilingWindow->Caption());
+  TStrings *lines = f->ProfilingWindow->Find<TMemo>("Memo")->Lines();
+  ASSERT_EQ(1, lines->Count());
+  EXPECT_EQ("FrmVeelTeLangeN : Openen 1" + std::string(1, FormatSettings.DecimalSeparator) + "50 sec", lines->Get(0));
+  f->ProfilingWindow->Free();
+  EXPECT_EQ(nullptr, f->ProfilingWindow);
+  f->Free();
+}
+
+TEST(BaseForm, FormTextRelativeToTheParentClass) {
+  TFrmTestRecords *f = NewWindow();
+  const std::string file = tl::test::TempDir() + "/FrmTestRecords.txt";
+  f->SaveParentFormText(file);
+  TStringList text;
+  text.LoadFromFile(file);
+  const std::string all = text.Text();
+  EXPECT_EQ(0u, all.find("inherited FrmTestRecords: TFrmTestRecords")) << all;
+  EXPECT_NE(std::string::npos, all.find("object pnlTop: TPanel")) << all;
+  EXPECT_NE(std::string::npos, all.find("OnExecute = ActNewExecute")) << all;
+  EXPECT_EQ(std::string::npos, all.find("ClientWidth")) << "what the parent has already is left out";
+  EXPECT_EQ(std::string::npos, all.find("OnCreate")) << all;
+  f->Free();
+}
