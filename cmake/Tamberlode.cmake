@@ -13,6 +13,57 @@ function(tl_add_subdirectories)
   endforeach()
 endfunction()
 
+# Sets <out> to TRUE when linking the given libraries brings in the Firebird client (directly or
+# through what those targets link), FALSE otherwise.
+function(tl_links_firebird out)
+  set(work ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(work)
+    list(POP_FRONT work item)
+    # Generator expressions around a library ($<LINK_ONLY:x>) name the library all the same.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item STREQUAL "" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    if(item STREQUAL "${FBCLIENT_LIBRARY}" OR item MATCHES "fbclient")
+      set(found TRUE)
+      break()
+    endif()
+    if(TARGET ${item})
+      get_target_property(type ${item} TYPE)
+      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(APPEND work ${links})
+      endif()
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${item} LINK_LIBRARIES)
+        if(links)
+          list(APPEND work ${links})
+        endif()
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The environment a test runs in under the sanitizers. The suppressions name system libraries
+# only: what our code leaks is reported. The Firebird engine keeps its thread data in
+# thread-local storage that LeakSanitizer cannot walk safely; for programs that load it,
+# LeakSanitizer leaves thread-local storage out of its scan.
+function(tl_sanitizer_environment out uses_firebird)
+  set(lsan "suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  if(uses_firebird)
+    string(APPEND lsan ":use_tls=0")
+  endif()
+  set(${out}
+      "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=0"
+      "LSAN_OPTIONS=${lsan}"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      PARENT_SCOPE)
+endfunction()
+
 function(tl_module target)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -43,7 +94,9 @@ function(tl_module target)
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
     set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(TL_SANITIZE)
-      list(APPEND test_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+      tl_links_firebird(uses_firebird ${target} ${M_TEST_DEPS})
+      tl_sanitizer_environment(sanitizer_env ${uses_firebird})
+      list(APPEND test_env ${sanitizer_env})
     endif()
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 900)
   endif()

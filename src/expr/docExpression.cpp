@@ -26,12 +26,6 @@ TL_PUBLISHED(TdocExpressionReferenceItem) {
 
 namespace {
 
-struct TFlagScope {
-  bool &Flag;
-  explicit TFlagScope(bool &flag) : Flag(flag) { Flag = true; }
-  ~TFlagScope() { Flag = false; }
-};
-
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
@@ -220,7 +214,7 @@ double TdocExpressionState::Evaluate(TdocExpressionEvaluator *Evaluator) {
     std::string text = PostExpressionMessage(sink, 992029, ClassName(), "Evaluate", {FName});
     throw ECircularReference(text);
   }
-  TFlagScope evaluating(FEvaluating);
+  auto evaluating = tl::SetForScope(FEvaluating, true);
   int code = 1;
   const bool settingsChanged =
       FRecordedDecimals != Evaluator->Decimals() || FRecordedMode != Evaluator->RoundingMode();
@@ -295,21 +289,20 @@ namespace {
 thread_local uint64_t InvalidationWave = 0;
 thread_local int InvalidationDepth = 0;
 
-struct TWaveScope {
-  TWaveScope() {
-    if (InvalidationDepth++ == 0) ++InvalidationWave;
-  }
-  ~TWaveScope() { --InvalidationDepth; }
-};
+// The outermost invalidation starts a new wave; nested ones belong to it.
+[[nodiscard]] auto EnterWave() {
+  if (InvalidationDepth++ == 0) ++InvalidationWave;
+  return tl::ScopeExit([] { --InvalidationDepth; });
+}
 
 } // namespace
 
 void TdocExpressionState::Invalidate() {
   if (FInvalidating) return;
-  TWaveScope wave;
+  auto wave = EnterWave();
   if (FInvalidatedWave == InvalidationWave) return;
   FInvalidatedWave = InvalidationWave;
-  TFlagScope invalidating(FInvalidating);
+  auto invalidating = tl::SetForScope(FInvalidating, true);
   FStale = true;
   FCalculated = false;
   InvalidateDependents();
@@ -506,15 +499,15 @@ bool TdocExpressionTree::RemoveNode(TdocTreeItem *Item) {
   if (!Item || Item == this || Item->TreeSet() != this) return false;
   for (TdocTreeItem *node : SubtreeNodes(Item))
     if (auto *e = dynamic_cast<TdocExpression *>(node->Data())) e->RemoveState(this);
-  return TdocTreeItem::RemoveAt(Item->GetRelativePath());
+  return TdocTreeItem::RemoveAtRelativePath(Item->GetRelativePath());
 }
 
-bool TdocExpressionTree::RemoveAt(const std::string &RelativePath) { return RemoveNode(FindChild(RelativePath)); }
+bool TdocExpressionTree::RemoveAtRelativePath(const std::string &RelativePath) { return RemoveNode(FindChild(RelativePath)); }
 
 bool TdocExpressionTree::RemoveAtPath(const std::string &Path) { return RemoveNode(FindItem(Path)); }
 
-bool TdocExpressionTree::AddTreeAtPath(const std::string &Path, TdocTreeItem *Source, bool IncludeRoot,
-                                       bool NoRaise) {
+bool TdocExpressionTree::InsertCopyAtPath(const std::string &Path, TdocTreeItem *Source, bool IncludeRoot,
+                                          bool NoRaise) {
   if (!Source || !FindItem(Path)) return false;
   bool failed = false;
   std::string base = Path;
@@ -535,13 +528,13 @@ bool TdocExpressionTree::AddTreeAtPath(const std::string &Path, TdocTreeItem *So
   return !failed;
 }
 
-bool TdocExpressionTree::AddTreeAt(const std::string &RelativePath, TdocTreeItem *Source, bool IncludeRoot,
-                                   bool NoRaise) {
-  return AddTreeAtPath(Name() + "." + RelativePath, Source, IncludeRoot, NoRaise);
+bool TdocExpressionTree::InsertCopyAtRelativePath(const std::string &RelativePath, TdocTreeItem *Source,
+                                                  bool IncludeRoot, bool NoRaise) {
+  return InsertCopyAtPath(Name() + "." + RelativePath, Source, IncludeRoot, NoRaise);
 }
 
-bool TdocExpressionTree::AddTree(TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) {
-  return AddTreeAtPath(Name(), Source, IncludeRoot, NoRaise);
+bool TdocExpressionTree::InsertCopy(TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) {
+  return InsertCopyAtPath(Name(), Source, IncludeRoot, NoRaise);
 }
 
 void TdocExpressionTree::AttachStates() {

@@ -199,13 +199,14 @@ public:
   bool RemoveNode(TdocTreeItem *Item);
 
   // The tree operations, with the expressions' states kept in step.
-  bool RemoveAt(const std::string &RelativePath) override;
+  bool RemoveAtRelativePath(const std::string &RelativePath) override;
   bool RemoveAtPath(const std::string &Path) override;
   // InsertCopy*: copies of the source's expressions (new expressions, no states or caches);
   // EDuplicateTreeItem "Duplicate elements found during tree insertion" unless NoRaise.
-  bool AddTree(TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) override;
-  bool AddTreeAt(const std::string &RelativePath, TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) override;
-  bool AddTreeAtPath(const std::string &Path, TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) override;
+  bool InsertCopy(TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) override;
+  bool InsertCopyAtRelativePath(const std::string &RelativePath, TdocTreeItem *Source, bool IncludeRoot,
+                                bool NoRaise) override;
+  bool InsertCopyAtPath(const std::string &Path, TdocTreeItem *Source, bool IncludeRoot, bool NoRaise) override;
 
   // After a tree was read: every expression gets its state for this tree, named by its path.
   void AttachStates();

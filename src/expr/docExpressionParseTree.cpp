@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "expr/docExpression.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TExpressionNode, TdocItem)
 TL_IMPLEMENT_CLASS(TBooleanExpressionNode, TExpressionNode)
@@ -51,28 +52,20 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Resets a flag on every way out of a scope.
-struct TFlagScope {
-  bool &Flag;
-  explicit TFlagScope(bool &flag) : Flag(flag) { Flag = true; }
-  ~TFlagScope() { Flag = false; }
-};
-
 // How many references are being followed at once on this thread. Each costs a few stack frames
 // for typing and for evaluation; a chain longer than any calculation has is refused instead of
 // overflowing the stack.
 constexpr int MaxReferenceDepth = 1000;
 thread_local int ReferenceDepth = 0;
 
-struct TReferenceDepthScope {
-  explicit TReferenceDepthScope(const TExpressionPathNode *path) {
-    if (ReferenceDepth >= MaxReferenceDepth)
-      throw tl::EExpressionTooDeep(Format("The expression '%s' is reached through more than %d references.",
-                                          {path->FullPath(), MaxReferenceDepth}));
-    ++ReferenceDepth;
-  }
-  ~TReferenceDepthScope() { --ReferenceDepth; }
-};
+// Counts one more reference being followed until the scope is left.
+[[nodiscard]] auto EnterReference(const TExpressionPathNode *path) {
+  if (ReferenceDepth >= MaxReferenceDepth)
+    throw tl::EExpressionTooDeep(Format("The expression '%s' is reached through more than %d references.",
+                                        {path->FullPath(), MaxReferenceDepth}));
+  ++ReferenceDepth;
+  return tl::ScopeExit([] { --ReferenceDepth; });
+}
 
 } // namespace
 
@@ -82,13 +75,9 @@ TExpressionNode::~TExpressionNode() = default;
 
 TExpressionType TExpressionNode::GetType() {
   if (!FTypeKnown) {
-    try {
-      FType = CalculateType();
-    } catch (...) {
-      FTypeKnown = true;
-      throw;
-    }
-    FTypeKnown = true;
+    // Known from here on, also when the calculation fails: asking again does not retry.
+    auto known = tl::ScopeExit([this] { FTypeKnown = true; });
+    FType = CalculateType();
   }
   return FType;
 }
@@ -98,14 +87,10 @@ TExpressionType TExpressionNode::GetType() {
 double TExpressionNode::GetValue() {
   if (!FValueKnown) {
     CheckTypes();
-    try {
-      CalculateValue();
-    } catch (...) {
-      FValueKnown = true;
-      FValue = NaN;
-      throw;
-    }
-    FValueKnown = true;
+    auto known = tl::ScopeExit([this] { FValueKnown = true; });
+    auto failed = tl::ScopeExit([this] { FValue = NaN; });
+    CalculateValue();
+    failed.Dismiss();
   }
   if (std::isnan(FValue)) {
     std::string text = PostExpressionMessage(Sink(), 992010, "TExpressionNode", "GetValue", {CurrentStateName()});
@@ -192,27 +177,21 @@ void TExpressionReferenceNode::RaiseCircular() {
 
 void TExpressionReferenceNode::Accept(tl::IExpressionNodeVisitor *Visitor) {
   if (FVisiting) RaiseCircular();
-  TReferenceDepthScope depth(FPath);
-  TFlagScope visiting(FVisiting);
+  auto depth = EnterReference(FPath);
+  auto visiting = tl::SetForScope(FVisiting, true);
   if (TExpressionNode *root = ReferencedRoot()) root->Accept(Visitor);
 }
 
 TExpressionType TExpressionReferenceNode::CalculateType() {
   if (FTyping) RaiseCircular();
   TExpressionType type = TUnknown;
-  struct TFinish {
-    TExpressionReferenceNode *Node;
-    TExpressionType &Type;
-    ~TFinish() {
-      if (Type == TNil && Node->Sink())
-        PostExpressionMessage(Node->Sink(), 100002, "TExpressionReferenceNode", "GetValue",
-                              {Node->CurrentStateName()});
-      Node->FTyping = false;
-    }
-  } finish{this, type};
-  TReferenceDepthScope depth(FPath);
-  FTyping = true;
-  if (TExpressionNode *root = ReferencedRoot()) type = root->GetType();
+  {
+    auto typing = tl::SetForScope(FTyping, true);
+    auto depth = EnterReference(FPath);
+    if (TExpressionNode *root = ReferencedRoot()) type = root->GetType();
+  }
+  if (type == TNil && Sink())
+    PostExpressionMessage(Sink(), 100002, "TExpressionReferenceNode", "GetValue", {CurrentStateName()});
   return type;
 }
 
@@ -223,7 +202,7 @@ void TExpressionReferenceNode::CalculateValue() {
                                              {FPath->FullPath(), CurrentStateName()});
     throw EInvalidExpressionReference(text);
   }
-  TReferenceDepthScope depth(FPath);
+  auto depth = EnterReference(FPath);
   FValue = FPath->Expression()->GetValue(FEvaluator);
 }
 

@@ -2,21 +2,11 @@
 
 #include "expr/docExpression.h"
 #include "expr/docExpressionMessages.h"
+#include "platform/rtl/ScopeGuard.h"
 
 using namespace tl;
 
 namespace {
-
-// Leaves the busy flag and the per-parse references of the parser tidy on every way out.
-struct TParseScope {
-  bool &Busy;
-  int &Nesting;
-  explicit TParseScope(bool &busy, int &nesting) : Busy(busy), Nesting(nesting) {
-    Busy = true;
-    Nesting = 0;
-  }
-  ~TParseScope() { Busy = false; }
-};
 
 bool IsRelOp(uint8_t k) {
   return k == tokEqual || k == tokNotEqual || k == tokLessThan || k == tokGreaterThan || k == tokLessThanOrEqual ||
@@ -34,7 +24,9 @@ std::unique_ptr<TExpressionNode> TdocExpressionParser::Parse(TdocExpressionEvalu
     TdocExpressionParser nested(scanner);
     return nested.Parse(Evaluator, Expression);
   }
-  TParseScope scope(FBusy, FNesting);
+  // The parser is busy, counting its nesting afresh, until this parse is left.
+  auto busy = tl::SetForScope(FBusy, true);
+  FNesting = 0;
   FEvaluator = Evaluator;
   FExpression = Expression;
   FState = Expression ? Expression->CurrentState() : nullptr;

@@ -161,6 +161,10 @@ bool InitTranslations() {
     messaging->SetTranslator(DocTranslator);
   tl::db::SetTranslateTextHook([](const std::string &t) { return TranslateText(t); });
   tl::db::SetTranslateUserMessageHook([](const std::string &t) { return TranslateUserMessage(t); });
+  tl::db::SetTranslateComponentHook([](TComponent *c) {
+    if (TextTranslator)
+      TextTranslator->Translate(c);
+  });
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
   // Windows created from here on have their components translated by class.
   InstallComponentTranslation();
@@ -176,6 +180,7 @@ void DoneTranslations() {
       messaging->SetTranslator(nullptr);
   tl::db::SetTranslateTextHook(nullptr);
   tl::db::SetTranslateUserMessageHook(nullptr);
+  tl::db::SetTranslateComponentHook(nullptr);
   tl::SetTranslateHook(nullptr);
   TextTranslator = nullptr;
   DocTranslator = nullptr;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include "platform/rtl/ScopeGuard.h"
 
 TIBANBICServiceSettings &IBANBICServiceSettings() {
   static TIBANBICServiceSettings settings;
@@ -206,30 +207,19 @@ std::string THTTPRIO::Post(const std::string &soapAction, const std::string &bod
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  try {
-    std::string r = Perform(curl, TimeoutSeconds, URL);
+  auto cleanup = tl::ScopeExit([&] {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    return r;
-  } catch (...) {
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    throw;
-  }
+  });
+  return Perform(curl, TimeoutSeconds, URL);
 }
 
 std::string THTTPRIO::Get(const std::string &url) {
   EnsureCurl();
   CURL *curl = curl_easy_init();
   if (!curl) throw ESOAPHTTPException("The HTTP client could not be started");
-  try {
-    std::string r = Perform(curl, TimeoutSeconds, url);
-    curl_easy_cleanup(curl);
-    return r;
-  } catch (...) {
-    curl_easy_cleanup(curl);
-    throw;
-  }
+  auto cleanup = tl::ScopeExit([&] { curl_easy_cleanup(curl); });
+  return Perform(curl, TimeoutSeconds, url);
 }
 
 std::shared_ptr<IBANBICSoap> GetIBANBICSoap(bool useWSDL, const std::string &address,

@@ -6,6 +6,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocRelation, TdocNameOrderedItem)
 TL_IMPLEMENT_CLASS(TdocDataSetItem, TdocNameOrderedItem)
@@ -259,13 +260,8 @@ void TdocdxMemDataSetWriter::WriteTopLevel(const std::string &name, TObject *obj
   TdocObjectReference *ref = item->References.FindByObject(object);
   if (!ref) {
     FClassStack.push_back(item);
-    try {
-      WriteObjectToDataSet(name, object, true, hasId, id);
-    } catch (...) {
-      FClassStack.pop_back();
-      throw;
-    }
-    FClassStack.pop_back();
+    auto pop = tl::ScopeExit([&] { FClassStack.pop_back(); });
+    WriteObjectToDataSet(name, object, true, hasId, id);
   } else if (ref->Flag) {
     Report(1331, "WriteObject", {name});
   } else {
@@ -412,17 +408,14 @@ void TdocdxMemDataSetWriter::WriteOneToOneRelation(const std::string &name, TObj
     const std::string ownerName = ods->FieldByName("SerializationName")->AsString();
     const int ownerRec = ods->RecNo();
     TdocClassWriterDataSetItem *target = GetClassItem(rel->TargetClass);
-    FClassStack.push_back(target);
-    const int recNo = target->DataSet()->Active() ? target->DataSet()->RecNo() : -1;
     int32_t tid;
-    try {
+    {
+      FClassStack.push_back(target);
+      auto pop = tl::ScopeExit([&] { FClassStack.pop_back(); });
+      const int recNo = target->DataSet()->Active() ? target->DataSet()->RecNo() : -1;
       tid = WriteObjectToDataSet(ownerName + "_" + name, object, false, hasId, serializationId);
-    } catch (...) {
-      FClassStack.pop_back();
-      throw;
+      MoveBack(target->DataSet(), recNo);
     }
-    MoveBack(target->DataSet(), recNo);
-    FClassStack.pop_back();
     if (target == owner) MoveBack(ods, ownerRec);
     (void)ownerId;
     WriteIntegerProperty(name, tid);
@@ -479,19 +472,16 @@ void TdocdxMemDataSetWriter::WriteRelationElement(TObject *object, bool hasId, i
     const int ownerRec = ods->RecNo();
     TdocClassWriterDataSetItem *elem = GetClassItem(rel->TargetClass);
     const bool isNew = !elem->References.FindByObject(object);
-    FClassStack.push_back(elem);
-    const int recNo = elem->DataSet()->Active() ? elem->DataSet()->RecNo() : -1;
     int32_t eid;
-    try {
+    {
+      FClassStack.push_back(elem);
+      auto pop = tl::ScopeExit([&] { FClassStack.pop_back(); });
+      const int recNo = elem->DataSet()->Active() ? elem->DataSet()->RecNo() : -1;
       eid = WriteObjectToDataSet(ownerName + "_" + rel->Name, object, false, hasId, id);
       // An element already written for another owner keeps its row as it is.
       if (isNew && !manyToMany) WriteIntegerProperty(rel->Name, cr->OwnerId);
-    } catch (...) {
-      FClassStack.pop_back();
-      throw;
+      MoveBack(elem->DataSet(), recNo);
     }
-    MoveBack(elem->DataSet(), recNo);
-    FClassStack.pop_back();
     if (elem == owner) MoveBack(ods, ownerRec);
     if (manyToMany && cr->LinkItem) {
       TDataSet *link = cr->LinkItem->DataSet();
@@ -558,13 +548,8 @@ TObject *TdocDataSetReader::ReadObject(const std::string &name) {
     if (!item->DataSet()->Locate("SerializationName", Variant(name))) continue;
     found = true;
     FClassStack.push_back(item);
-    try {
-      result = ReadObjectFromCurrentRecord(item);
-    } catch (...) {
-      FClassStack.pop_back();
-      throw;
-    }
-    FClassStack.pop_back();
+    auto pop = tl::ScopeExit([&] { FClassStack.pop_back(); });
+    result = ReadObjectFromCurrentRecord(item);
     break;
   }
   if (!found) Report(3523, "ReadObject", {name});
@@ -647,19 +632,14 @@ TObject *TdocDataSetReader::ReadOneToOneRelation(const std::string &name, const 
   } else {
     const int32_t id = col->IsNull() ? -1 : col->AsInteger();
     FClassStack.push_back(target);
+    auto pop = tl::ScopeExit([&] { FClassStack.pop_back(); });
     TDataSet *ds = target->DataSet();
     const int recNo = ds->Active() ? ds->RecNo() : -1;
-    try {
-      if (LocateId(ds, id))
-        result = GetObjectFromCurrentRecord(target);
-      else
-        Report(3558, "ReadOneToOneRelation", {cls->ClassName(), name, id});
-    } catch (...) {
-      FClassStack.pop_back();
-      throw;
-    }
+    if (LocateId(ds, id))
+      result = GetObjectFromCurrentRecord(target);
+    else
+      Report(3558, "ReadOneToOneRelation", {cls->ClassName(), name, id});
     if (recNo > 0) ds->SetRecNo(recNo);
-    FClassStack.pop_back();
   }
   Report(3201, "ReadOneToOneRelation", {std::string("one-to-one"), name});
   return result;

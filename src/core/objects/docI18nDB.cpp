@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TdocRegionItem, TdocNameOrderedItem)
 TL_IMPLEMENT_CREATABLE(TdocSupportedRegion, TdocRegionItem)
@@ -469,13 +470,13 @@ TdocTranslationDB::TdocTranslationDB(const std::string &fileName, IdocMessageSin
   FSentences = new TdocSentencesSet();
   FSentences->AddRef();
   if (!fileName.empty()) {
-    try {
-      Parse();
-    } catch (...) {
+    // A constructor that fails runs no destructor: the sets go here.
+    auto drop = tl::ScopeExit([&] {
       TdocItem::FreeOrRelease(FRegions);
       TdocItem::FreeOrRelease(FSentences);
-      throw;
-    }
+    });
+    Parse();
+    drop.Dismiss();
   }
 }
 

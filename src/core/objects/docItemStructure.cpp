@@ -1,6 +1,7 @@
 #include "core/objects/docItemStructure.h"
 
 #include <algorithm>
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocItemStructure, TdocItem)
 TL_IMPLEMENT_CLASS(TdocOrderedItemStructure, TdocItemStructure)
@@ -87,17 +88,11 @@ void TdocItemStructure::Assign(TdocItemStructure *other) {
   TItemArray items = other->Snapshot();
   for (TObject *o : items) AddRefItem(o);
   Clear();
-  int saved = FGrowStep;
-  FGrowStep = static_cast<int>(items.size()) + 1;
-  try {
-    for (TObject *o : items) Add(o);
-  } catch (...) {
-    FGrowStep = saved;
+  auto release = tl::ScopeExit([&] {
     for (TObject *o : items) ReleaseItem(o);
-    throw;
-  }
-  FGrowStep = saved;
-  for (TObject *o : items) ReleaseItem(o);
+  });
+  auto growStep = tl::SetForScope(FGrowStep, static_cast<int>(items.size()) + 1);
+  for (TObject *o : items) Add(o);
 }
 
 TSearchResult TdocItemStructure::BinarySearch(TObject *item) const {

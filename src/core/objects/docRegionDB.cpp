@@ -1,4 +1,5 @@
 #include "core/objects/docRegionDB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TdocRegion, TdocRegionItem)
 TL_IMPLEMENT_CLASS(TdocRegionDB, TdocI18nDB)
@@ -45,13 +46,13 @@ TdocRegion::~TdocRegion() { TdocItem::FreeOrRelease(FTimeZones); }
 TdocRegionDB::TdocRegionDB(const std::string &fileName, IdocMessageSink *log)
     : TdocI18nDB(fileName, log), FZones(NewHeldSet()), FRegions(NewHeldSet()) {
   if (!fileName.empty()) {
-    try {
-      Parse();
-    } catch (...) {
+    // A constructor that fails runs no destructor: the sets go here.
+    auto drop = tl::ScopeExit([&] {
       TdocItem::FreeOrRelease(FRegions);
       TdocItem::FreeOrRelease(FZones);
-      throw;
-    }
+    });
+    Parse();
+    drop.Dismiss();
   }
 }
 
@@ -164,80 +165,77 @@ void TdocRegionDB::Parse() {
     TdocItem::FreeOrRelease(regions);
     TdocItem::FreeOrRelease(zones);
   };
-  try {
-    ParseHeader(999930);
-    Expect(itkRegions);
-    Expect(itkEquals);
-    while (FToken.Kind == itkIdentifier) {
-      std::string language, country;
-      ParseRegion(language, country);
-      auto *region = new TdocRegion(language, country);
-      if (!regions->Add(region)) TdocItem::FreeOrRelease(region);
-      if (FToken.Kind == itkComma) Next();
-    }
-    Expect(itkTimeZones);
-    Expect(itkEquals);
-    while (FToken.Kind == itkIdentifier) {
-      auto *zone = new TdocTimeZone(FToken.Text, 0);
-      if (zones->FindByName(FToken.Text)) {
-        LogMessage(999931, "Parse", {FFileName, FScanner->TokenLine(), FToken.Text});
-        TdocItem::FreeOrRelease(zone);
-      } else {
-        zones->Add(zone);
-      }
-      Next();
-      if (FToken.Kind == itkComma) Next();
-    }
-    while (FToken.Kind == itkOpenBracket) {
-      Expect(itkOpenBracket);
-      Check(itkIdentifier);
-      std::string name = FToken.Text;
-      Next();
-      if (FToken.Kind == itkUnderscore) {
-        if (name.size() != 2) LogMessage(999921, "Parse", {FFileName, FScanner->TokenLine()});
-        Expect(itkUnderscore);
-        std::string country = ParseCountryCode();
-        Expect(itkCloseBracket);
-        std::string regionName = name + "_" + country;
-        auto *region = static_cast<TdocRegion *>(regions->FindByName(regionName));
-        if (region) {
-          ParseRegionSettings(region, zones);
-        } else {
-          LogMessage(999933, "Parse", {FFileName, FScanner->TokenLine(), regionName});
-          TdocRegion scratch(name, country);
-          ParseRegionSettings(&scratch, zones);
-        }
-      } else if (FToken.Kind == itkCloseBracket) {
-        Expect(itkCloseBracket);
-        auto *zone = static_cast<TdocTimeZone *>(zones->FindByName(name));
-        if (zone) {
-          ParseZoneSettings(zone);
-        } else {
-          LogMessage(999932, "Parse", {FFileName, FScanner->TokenLine(), name});
-          TdocTimeZone scratch(name, 0);
-          ParseZoneSettings(&scratch);
-        }
-      } else {
-        LogMessage(999934, "Parse", {FFileName, FScanner->TokenLine()});
-        break;
-      }
-    }
-    // Anything left after the sections is damage, not the end of the data.
-    if (FToken.Kind != itkEOF && FToken.Kind != itkOpenBracket) Check(itkOpenBracket);
-  } catch (...) {
+  // A file that fails to read leaves the database as it was.
+  auto undo = tl::ScopeExit([&] {
     FScanner.reset();
     dropNew();
     RestoreVersion(oldVersion);
-    throw;
+  });
+  ParseHeader(999930);
+  Expect(itkRegions);
+  Expect(itkEquals);
+  while (FToken.Kind == itkIdentifier) {
+    std::string language, country;
+    ParseRegion(language, country);
+    auto *region = new TdocRegion(language, country);
+    if (!regions->Add(region)) TdocItem::FreeOrRelease(region);
+    if (FToken.Kind == itkComma) Next();
   }
-  bool failed = FHasErrors || FScanner->HasErrors();
-  FScanner.reset();
-  if (failed) {
+  Expect(itkTimeZones);
+  Expect(itkEquals);
+  while (FToken.Kind == itkIdentifier) {
+    auto *zone = new TdocTimeZone(FToken.Text, 0);
+    if (zones->FindByName(FToken.Text)) {
+      LogMessage(999931, "Parse", {FFileName, FScanner->TokenLine(), FToken.Text});
+      TdocItem::FreeOrRelease(zone);
+    } else {
+      zones->Add(zone);
+    }
+    Next();
+    if (FToken.Kind == itkComma) Next();
+  }
+  while (FToken.Kind == itkOpenBracket) {
+    Expect(itkOpenBracket);
+    Check(itkIdentifier);
+    std::string name = FToken.Text;
+    Next();
+    if (FToken.Kind == itkUnderscore) {
+      if (name.size() != 2) LogMessage(999921, "Parse", {FFileName, FScanner->TokenLine()});
+      Expect(itkUnderscore);
+      std::string country = ParseCountryCode();
+      Expect(itkCloseBracket);
+      std::string regionName = name + "_" + country;
+      auto *region = static_cast<TdocRegion *>(regions->FindByName(regionName));
+      if (region) {
+        ParseRegionSettings(region, zones);
+      } else {
+        LogMessage(999933, "Parse", {FFileName, FScanner->TokenLine(), regionName});
+        TdocRegion scratch(name, country);
+        ParseRegionSettings(&scratch, zones);
+      }
+    } else if (FToken.Kind == itkCloseBracket) {
+      Expect(itkCloseBracket);
+      auto *zone = static_cast<TdocTimeZone *>(zones->FindByName(name));
+      if (zone) {
+        ParseZoneSettings(zone);
+      } else {
+        LogMessage(999932, "Parse", {FFileName, FScanner->TokenLine(), name});
+        TdocTimeZone scratch(name, 0);
+        ParseZoneSettings(&scratch);
+      }
+    } else {
+      LogMessage(999934, "Parse", {FFileName, FScanner->TokenLine()});
+      break;
+    }
+  }
+  // Anything left after the sections is damage, not the end of the data.
+  if (FToken.Kind != itkEOF && FToken.Kind != itkOpenBracket) Check(itkOpenBracket);
+  if (FHasErrors || FScanner->HasErrors()) {
     FHasErrors = true;
-    dropNew();
-    RestoreVersion(oldVersion);
     throw EdocI18nDBError("Error reading region database.");
   }
+  undo.Dismiss();
+  FScanner.reset();
   TdocItem::FreeOrRelease(FRegions);
   TdocItem::FreeOrRelease(FZones);
   FRegions = regions;

@@ -381,9 +381,7 @@ std::string TdocUniformSerializationReader::NextElementName() {
 TObject *TdocUniformSerializationReader::GuardTopLevel(const std::function<TObject *()> &read) {
   if (!FInProgress.empty()) return read();
   FGraphIds.clear();
-  try {
-    return read();
-  } catch (...) {
+  auto dropUnfinished = tl::ScopeExit([&] {
     // Deepest first: each of these was being filled and is not yet held by its owner.
     for (auto it = FInProgress.rbegin(); it != FInProgress.rend(); ++it) {
       if (FObjectReferencing)
@@ -392,8 +390,10 @@ TObject *TdocUniformSerializationReader::GuardTopLevel(const std::function<TObje
     }
     FInProgress.clear();
     FGraphIds.clear();
-    throw;
-  }
+  });
+  TObject *object = read();
+  dropUnfinished.Dismiss();
+  return object;
 }
 
 void TdocUniformSerializationReader::ReadItemStructure(const std::string &name, TdocItemStructure *container) {

@@ -1,6 +1,7 @@
 #include "core/objects/docSerializeTypedXML.h"
 
 #include "core/objects/docSerializeXMLDocument.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocTypedXMLWriter, TdocXMLWriter)
 TL_IMPLEMENT_CLASS(TdocTypedXMLReader, TdocXMLReader)
@@ -89,15 +90,8 @@ TObject *TdocTypedXMLReader::ReadObjectFromStream(const std::string &name, void 
   }
   const int32_t id = FObjectReferencing ? ValueToInteger(node.attribute("id").value()) : -1;
   FDoc->Push(node);
-  TObject *object;
-  try {
-    object = CreateAndReadContent(name, node.name(), id);
-  } catch (...) {
-    FDoc->Pop();
-    throw;
-  }
-  FDoc->Pop();
-  return object;
+  auto pop = tl::ScopeExit([&] { FDoc->Pop(); });
+  return CreateAndReadContent(name, node.name(), id);
 }
 
 std::string TdocTypedXMLReader::NodeType(void *node) const {

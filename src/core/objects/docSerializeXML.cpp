@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <vector>
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocXMLWriter, TdocUniformSerializationWriter)
 TL_IMPLEMENT_CLASS(TdocXMLReader, TdocUniformSerializationReader)
@@ -278,15 +279,8 @@ TObject *TdocXMLReader::ReadObjectFromStream(const std::string &name, void *node
   }
   const int32_t id = FObjectReferencing ? ValueToInteger(node.attribute("id").value()) : -1;
   FDoc->Push(node);
-  TObject *object;
-  try {
-    object = CreateAndReadContent(name, node.attribute("type").value(), id);
-  } catch (...) {
-    FDoc->Pop();
-    throw;
-  }
-  FDoc->Pop();
-  return object;
+  auto pop = tl::ScopeExit([&] { FDoc->Pop(); });
+  return CreateAndReadContent(name, node.attribute("type").value(), id);
 }
 
 TObject *TdocXMLReader::ReadObject(const std::string &name) {

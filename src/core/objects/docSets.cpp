@@ -1,4 +1,5 @@
 #include "core/objects/docSets.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TdocSet, TdocBag)
 TL_IMPLEMENT_CREATABLE(TdocOrderedSet, TdocOrderedBag)
@@ -27,15 +28,8 @@ std::string TdocOrderedSet::NamesText() const {
 
 TObject *TdocNameOrderedSet::FindByName(const std::string &name) {
   auto *probe = new TdocStringItem(name);
-  TSearchResult r;
-  try {
-    r = BinarySearch(probe);
-  } catch (...) {
-    TdocItem::FreeOrRelease(probe);
-    throw;
-  }
-  TdocItem::FreeOrRelease(probe);
-  return r.Item;
+  auto drop = tl::ScopeExit([&] { TdocItem::FreeOrRelease(probe); });
+  return BinarySearch(probe).Item;
 }
 
 TSetLog::TSetLog() {

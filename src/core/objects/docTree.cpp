@@ -98,17 +98,17 @@ bool TdocTreeItem::RemoveChild(const std::string &name) {
   return FChildren->Remove(child);
 }
 
-bool TdocTreeItem::RemoveAt(const std::string &relativePath) {
+bool TdocTreeItem::RemoveAtRelativePath(const std::string &relativePath) {
   std::string first, rest;
   if (!SplitPath(relativePath, first, rest)) return RemoveChild(first);
   auto *child = static_cast<TdocTreeItem *>(FChildren->FindByName(first));
-  return child && child->RemoveAt(rest);
+  return child && child->RemoveAtRelativePath(rest);
 }
 
 bool TdocTreeItem::RemoveAtPath(const std::string &fullPath) {
   std::string first, rest;
   if (!SplitPath(fullPath, first, rest) || first != FName) return false;
-  return RemoveAt(rest);
+  return RemoveAtRelativePath(rest);
 }
 
 TdocTreeItem *TdocTreeItem::Copy(TdocTreeSet *treeSet) const {
@@ -118,7 +118,7 @@ TdocTreeItem *TdocTreeItem::Copy(TdocTreeSet *treeSet) const {
   return node;
 }
 
-bool TdocTreeItem::AddTree(TdocTreeItem *source, bool asWhole, bool ignoreDuplicates) {
+bool TdocTreeItem::InsertCopy(TdocTreeItem *source, bool asWhole, bool ignoreDuplicates) {
   std::vector<TdocTreeItem *> sources;
   if (asWhole)
     sources.push_back(source);
@@ -136,16 +136,16 @@ bool TdocTreeItem::AddTree(TdocTreeItem *source, bool asWhole, bool ignoreDuplic
   return !duplicates;
 }
 
-bool TdocTreeItem::AddTreeAt(const std::string &relativePath, TdocTreeItem *source, bool asWhole,
-                             bool ignoreDuplicates) {
+bool TdocTreeItem::InsertCopyAtRelativePath(const std::string &relativePath, TdocTreeItem *source, bool asWhole,
+                                            bool ignoreDuplicates) {
   TdocTreeItem *node = FindChild(relativePath);
-  return node && node->AddTree(source, asWhole, ignoreDuplicates);
+  return node && node->InsertCopy(source, asWhole, ignoreDuplicates);
 }
 
-bool TdocTreeItem::AddTreeAtPath(const std::string &fullPath, TdocTreeItem *source, bool asWhole,
-                                 bool ignoreDuplicates) {
+bool TdocTreeItem::InsertCopyAtPath(const std::string &fullPath, TdocTreeItem *source, bool asWhole,
+                                    bool ignoreDuplicates) {
   TdocTreeItem *node = FindItem(fullPath);
-  return node && node->AddTree(source, asWhole, ignoreDuplicates);
+  return node && node->InsertCopy(source, asWhole, ignoreDuplicates);
 }
 
 TItemArray TdocTreeItem::CollectNodes(TdocTreeOrder order) const {

@@ -39,16 +39,16 @@ public:
   virtual bool AddAtPath(const std::string &fullPath, const std::string &name, TObject *data);
   virtual bool AddNodeAtPath(const std::string &fullPath, TdocTreeItem *node);
   virtual bool RemoveChild(const std::string &name);
-  virtual bool RemoveAt(const std::string &relativePath);
+  virtual bool RemoveAtRelativePath(const std::string &relativePath);
   // A node never removes itself: a path without "." answers false.
   virtual bool RemoveAtPath(const std::string &fullPath);
   // Deep copies of the source (asWhole) or of its children; a copy whose name is taken is a
   // duplicate: EDuplicateTreeItem unless ignoreDuplicates, else the answer is false.
-  virtual bool AddTree(TdocTreeItem *source, bool asWhole, bool ignoreDuplicates);
-  virtual bool AddTreeAt(const std::string &relativePath, TdocTreeItem *source, bool asWhole,
-                         bool ignoreDuplicates);
-  virtual bool AddTreeAtPath(const std::string &fullPath, TdocTreeItem *source, bool asWhole,
-                             bool ignoreDuplicates);
+  virtual bool InsertCopy(TdocTreeItem *source, bool asWhole, bool ignoreDuplicates);
+  virtual bool InsertCopyAtRelativePath(const std::string &relativePath, TdocTreeItem *source, bool asWhole,
+                                        bool ignoreDuplicates);
+  virtual bool InsertCopyAtPath(const std::string &fullPath, TdocTreeItem *source, bool asWhole,
+                                bool ignoreDuplicates);
   virtual std::unique_ptr<TdocTreeIterator> GetDataIterator(TdocTreeOrder order = toDepthFirst);
   virtual std::unique_ptr<TdocTreeIterator> GetReverseDataIterator(TdocTreeOrder order = toDepthFirst);
   virtual std::unique_ptr<TdocTreeIterator> GetItemIterator(TdocTreeOrder order = toDepthFirst);
@@ -71,23 +71,12 @@ public:
   // A deep copy with the same names and shared (held) data, belonging to the given tree.
   TdocTreeItem *Copy(TdocTreeSet *treeSet) const;
 
-  // The names the expression code uses for the same operations; overriding the operations
-  // above (AddTree for InsertCopy) changes these too.
+  // The names the expression code uses for the same operations as AddChildAt and AddAtPath.
   bool AddChildAtRelativePath(const std::string &rel, const std::string &name, TObject *data) {
     return AddChildAt(rel, name, data);
   }
   bool AddChildAtPath(const std::string &path, const std::string &name, TObject *data) {
     return AddAtPath(path, name, data);
-  }
-  bool RemoveAtRelativePath(const std::string &rel) { return RemoveAt(rel); }
-  bool InsertCopy(TdocTreeItem *source, bool includeRoot, bool noRaise) {
-    return AddTree(source, includeRoot, noRaise);
-  }
-  bool InsertCopyAtRelativePath(const std::string &rel, TdocTreeItem *source, bool includeRoot, bool noRaise) {
-    return AddTreeAt(rel, source, includeRoot, noRaise);
-  }
-  bool InsertCopyAtPath(const std::string &path, TdocTreeItem *source, bool includeRoot, bool noRaise) {
-    return AddTreeAtPath(path, source, includeRoot, noRaise);
   }
   std::unique_ptr<TdocTreeIterator> GetSubtreeIterator(bool breadthFirst);
   std::unique_ptr<TdocTreeIterator> GetSubtreeDataIterator(bool breadthFirst);

@@ -5,6 +5,7 @@
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/FileAccess.h"
 
 namespace {
@@ -124,42 +125,40 @@ void TAdministrationOpener::OpenAdministration(const std::string &database) {
   } catch (const std::exception &e) {
     throw EAdministrationOpenError(std::string(e.what()));
   }
-  try {
-    if (ProgramYear > 0) {
-      const int year = ReadAdministrationYear(*conn);
-      // An administration without a year (the wage year was never initialised) is not checked.
-      if (year > 0 && year > ProgramYear)
-        throw EAdministrationOpenError(Format(
-            tl::db::TranslateTextVia(
-                "Il n'est pas possible d'ouvrir une base %d avec une application %d. L'application va se fermer."),
-            {year, ProgramYear}));
-      // The older year's edition of the program is not started from here; the user is told
-      // which one to use.
-      if (year > 0 && year < ProgramYear)
-        throw EAdministrationOpenError(
-            Format(tl::db::TranslateTextVia("De administratie is van het jaar %d; open deze met het programma van %d."),
-                   {year, year}));
-    }
-    conn->SetDatabaseName(DefaultDatabaseName);
-    if (OnCheckDatabaseVersion)
-      OnCheckDatabaseVersion(*conn);
-    int companies = 0;
-    try {
-      TUniQuery q;
-      q.SetConnection(conn);
-      q.SQL()->SetText("select ou_id from tbl_orgunit_units inner join tbl_orgunit_element on (ou_oe_id=oe_id) "
-                       "where oe_leveltype=1");
-      q.Open();
-      for (q.First(); !q.Eof() && companies < 2; q.Next())
-        ++companies;
-    } catch (const std::exception &) {
-      companies = 0; // an administration without organisation units has one company
-    }
-    FCompanyFlag = companies >= 2;
-  } catch (...) {
-    conn->SetDatabaseName("");
-    throw;
+  // A check that fails leaves the connection pointing at no administration.
+  auto forget = tl::ScopeExit([&] { conn->SetDatabaseName(""); });
+  if (ProgramYear > 0) {
+    const int year = ReadAdministrationYear(*conn);
+    // An administration without a year (the wage year was never initialised) is not checked.
+    if (year > 0 && year > ProgramYear)
+      throw EAdministrationOpenError(Format(
+          tl::db::TranslateTextVia(
+              "Il n'est pas possible d'ouvrir une base %d avec une application %d. L'application va se fermer."),
+          {year, ProgramYear}));
+    // The older year's edition of the program is not started from here; the user is told
+    // which one to use.
+    if (year > 0 && year < ProgramYear)
+      throw EAdministrationOpenError(
+          Format(tl::db::TranslateTextVia("De administratie is van het jaar %d; open deze met het programma van %d."),
+                 {year, year}));
   }
+  conn->SetDatabaseName(DefaultDatabaseName);
+  if (OnCheckDatabaseVersion)
+    OnCheckDatabaseVersion(*conn);
+  int companies = 0;
+  try {
+    TUniQuery q;
+    q.SetConnection(conn);
+    q.SQL()->SetText("select ou_id from tbl_orgunit_units inner join tbl_orgunit_element on (ou_oe_id=oe_id) "
+                     "where oe_leveltype=1");
+    q.Open();
+    for (q.First(); !q.Eof() && companies < 2; q.Next())
+      ++companies;
+  } catch (const std::exception &) {
+    companies = 0; // an administration without organisation units has one company
+  }
+  FCompanyFlag = companies >= 2;
+  forget.Dismiss();
   c.DatabaseFileName = database;
   FDbms = std::move(dbms);
   FConnection = conn;

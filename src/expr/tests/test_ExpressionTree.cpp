@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/objects/docSerializeXML.h"
 #include "expr/docExpression.h"
@@ -260,6 +261,54 @@ TEST(ExpressionTreeOperations, InsertCopyMakesNewExpressions) {
   ASSERT_TRUE(t.Tree->InsertCopyAtRelativePath("Period.Hours", source.get(), false, false));
   EXPECT_NE(At(t.Tree.get(), "Employee.Period.Hours.Days"), nullptr);
   EXPECT_NE(At(t.Tree.get(), "Employee.Period.Hours.Hours.Normal"), nullptr);
+}
+
+// Each way of inserting a copy puts new expressions, named by their new paths, at its target.
+TEST(ExpressionTreeOperations, EveryInsertCopyNameCopiesTheTree) {
+  struct TCase {
+    const char *Operation;
+    std::function<bool(TdocExpressionTree *, TdocTreeItem *)> Insert;
+    const char *CopiedPath;
+  };
+  const TCase cases[] = {
+      {"InsertCopy", [](TdocExpressionTree *t, TdocTreeItem *s) { return t->InsertCopy(s, true, false); },
+       "Employee.Period.Hours.Normal"},
+      {"InsertCopyAtPath",
+       [](TdocExpressionTree *t, TdocTreeItem *s) { return t->InsertCopyAtPath("Employee.Folder", s, true, false); },
+       "Employee.Folder.Period.Hours.Normal"},
+      {"InsertCopyAtRelativePath",
+       [](TdocExpressionTree *t, TdocTreeItem *s) {
+         return t->InsertCopyAtRelativePath("Folder", s, false, false);
+       },
+       "Employee.Folder.Hours.Normal"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Operation);
+    tl::TExpressionTreePtr source(new TdocExpressionTree("Period"));
+    source->AddExpression("Days", "21");
+    source->AddChild("Hours", nullptr);
+    source->AddExpressionAt("Hours", "Normal", "Parent.Parent.Days * 8");
+    EmployeeTree t;
+    ASSERT_TRUE(t.Tree->AddChild("Folder", nullptr));
+    ASSERT_TRUE(c.Insert(t.Tree.get(), source.get()));
+    TdocExpression *copy = At(t.Tree.get(), c.CopiedPath);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, At(source.get(), "Period.Hours.Normal"));
+    EXPECT_EQ(copy->CurrentState()->Name(), c.CopiedPath);
+    EXPECT_EQ(t.Ev.Evaluate(copy), 168.0);
+    // A second copy finds its names taken.
+    EXPECT_THROW(c.Insert(t.Tree.get(), source.get()), EDuplicateTreeItem);
+  }
+}
+
+TEST(ExpressionTreeOperations, RemoveAtRelativePathResetsWhatReferredToIt) {
+  EmployeeTree t;
+  TdocExpression *senior = At(t.Tree.get(), "Employee.Senior");
+  EXPECT_EQ(t.Ev.Evaluate(senior), 1.0);
+  EXPECT_FALSE(t.Tree->RemoveAtRelativePath("None"));
+  EXPECT_TRUE(t.Tree->RemoveAtRelativePath("Age"));
+  EXPECT_EQ(t.Tree->FindItem("Employee.Age"), nullptr);
+  EXPECT_THROW(t.Ev.Evaluate(senior), EInvalidExpressionReference);
 }
 
 TEST(ExpressionTreeOperations, CopyNodeToPathRefusesOtherObjects) {

@@ -391,12 +391,16 @@ void TField::SetLookupDataSet(TDataSet *ds) {
   if (FLookupDataSet == ds) return;
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
   FLookupDataSet = ds;
+  FLookupValues.clear();
   if (ds) ds->FreeNotification(this);
 }
 
 void TField::Notification(TComponent *component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == FLookupDataSet) FLookupDataSet = nullptr;
+  if (operation == opRemove && component == FLookupDataSet) {
+    FLookupDataSet = nullptr;
+    FLookupValues.clear();
+  }
 }
 
 Variant TField::Value() const {

@@ -1,5 +1,7 @@
 #include "platform/unidac/Uni.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -164,9 +166,12 @@ TL_PUBLISHED(TCustomUniDataSet) {
 TCustomUniDataSet::TCustomUniDataSet(TComponent *owner) : TDataSet(owner) {}
 
 TCustomUniDataSet::~TCustomUniDataSet() {
+  // A data set that goes away tells no handlers: they usually belong to an owner that is being
+  // freed itself.
+  SetDestroying();
   FParamLink.reset();
   try {
-    Close();
+    CloseWithoutEvents();
   } catch (...) {
   }
   ReleaseStatements();
@@ -312,20 +317,11 @@ void TCustomUniDataSet::MasterChanged() {
     return;
   if (IsEditing())
     CheckBrowseMode();
-  FReopening = true;
-  struct Reset {
-    bool &flag;
-    ~Reset() { flag = false; }
-  } reset{FReopening};
+  auto reopening = tl::SetForScope(FReopening, true);
   DisableControls();
-  try {
-    Close();
-    Open();
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  tl::ScopeExit enable([this] { EnableControls(); });
+  Close();
+  Open();
 }
 
 void TCustomUniDataSet::DefineFields(const std::vector<tl::fb::FieldDesc> &cols) {

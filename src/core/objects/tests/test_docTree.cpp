@@ -121,7 +121,7 @@ TEST(TreeEditing, RemoveAtPathNeverRemovesTheNodeItself) {
   EXPECT_EQ(deaths, 2); // B's and D's data
   EXPECT_EQ(a->FindChild("B.D"), nullptr);
   EXPECT_EQ(Names(a->GetItemIterator()), "AC");
-  EXPECT_FALSE(a->RemoveAt("B"));
+  EXPECT_FALSE(a->RemoveAtRelativePath("B"));
   a->Release();
   EXPECT_EQ(deaths, 4);
 }
@@ -139,7 +139,7 @@ TEST(TreeEditing, DuplicateOrMisplacedNodeIsRefusedAndFreed) {
   a->Release();
 }
 
-TEST(TreeCopy, AddTreeReportsDuplicatesAfterAddingTheRest) {
+TEST(TreeCopy, InsertCopyReportsDuplicatesAfterAddingTheRest) {
   int deaths = 0;
   TdocTreeSet *target = MakeTree(&deaths);
   auto *source = new TdocTreeSet("S", nullptr);
@@ -147,15 +147,15 @@ TEST(TreeCopy, AddTreeReportsDuplicatesAfterAddingTheRest) {
   source->AddChild("E", new Data("e", &deaths));
   source->AddChildAt("E", "F", nullptr);
 
-  EXPECT_FALSE(target->AddTree(source, false, true));
+  EXPECT_FALSE(target->InsertCopy(source, false, true));
   EXPECT_NE(target->FindChild("E.F"), nullptr);
   EXPECT_EQ(target->FindChild("E")->Data(), source->FindChild("E")->Data()); // shared data
   EXPECT_EQ(target->FindChild("E.F")->TreeSet(), target);
 
   TdocTreeSet *other = MakeTree(&deaths);
-  EXPECT_THROW(other->AddTree(source, false, false), EDuplicateTreeItem);
+  EXPECT_THROW(other->InsertCopy(source, false, false), EDuplicateTreeItem);
   EXPECT_NE(other->FindChild("E"), nullptr);
-  EXPECT_TRUE(other->AddTreeAtPath("A.C", source, true, false));
+  EXPECT_TRUE(other->InsertCopyAtPath("A.C", source, true, false));
   EXPECT_NE(other->FindChild("C.S.E.F"), nullptr);
 
   source->Release();
