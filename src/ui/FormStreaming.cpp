@@ -13,7 +13,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HtmlCtrls.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolEdit.h"
 #include "platform/vcl/StdCtrls.h"
 
 TL_PUBLISHED(TFont) {
@@ -231,6 +233,19 @@ TL_PUBLISHED(TCustomImageList) {
   P.Integer("Height", &TCustomImageList::Height, &TCustomImageList::SetHeight);
 }
 
+TL_PUBLISHED(TCustomMaskEdit) { P.String("EditMask", &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask); }
+
+TL_PUBLISHED(TMonthCalendar) {
+  P.Boolean("MultiSelect", &TMonthCalendar::MultiSelect, &TMonthCalendar::SetMultiSelect);
+  P.Integer("MaxSelectRange", &TMonthCalendar::MaxSelectRange, &TMonthCalendar::SetMaxSelectRange);
+  P.Enum("FirstDayOfWeek", &TMonthCalendar::FirstDayOfWeek, &TMonthCalendar::SetFirstDayOfWeek,
+         {"dowMonday", "dowTuesday", "dowWednesday", "dowThursday", "dowFriday", "dowSaturday", "dowSunday",
+          "dowLocaleDefault"},
+         "TCalDayOfWeek");
+  P.Boolean("WeekNumbers", &TMonthCalendar::WeekNumbers, &TMonthCalendar::SetWeekNumbers);
+  P.Event("OnChange", &TMonthCalendar::OnChange);
+}
+
 // Data-aware controls name their data source and field.
 #define TL_PUBLISH_DATA_CONTROL(Class)                                                         \
   TL_PUBLISHED(Class) {                                                                       \
@@ -262,7 +277,7 @@ void RegisterStreamingOnce() {
         TActionList::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass(), TMenuItem::StaticClass(),
         TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TImageList::StaticClass(), TTimer::StaticClass(),
         TDBEdit::StaticClass(), TDBMemo::StaticClass(), TDBCheckBox::StaticClass(), TDBComboBox::StaticClass(),
-        TDBText::StaticClass()})
+        TDBText::StaticClass(), TMaskEdit::StaticClass(), TDateEdit::StaticClass(), TMonthCalendar::StaticClass()})
     RegisterClass(c);
 
   using tl::stream::RegisterIntegerConstants;

@@ -38,6 +38,17 @@ class TPageControl;
 class TStringList;
 class TdocCustomTranslate;
 class TSplitter;
+class TToolBar;
+class TdxDBGrid;
+class TMemo;
+
+class TDataSet;
+namespace tl::script {
+class TScript;
+}
+
+// Data-set events that scripts forward to the actions of embedded views.
+enum TQvEventKind { evkBeforeScroll, evkAfterScroll, evkBeforeOpen, evkAfterOpen, evkBeforeClose, evkAfterClose };
 
 // The record carried by message 1724: filled and read within one synchronous send.
 struct TActionStruct {
@@ -94,10 +105,12 @@ public:
   virtual void SetStyleName(const std::string &Name);
   virtual TdocCustomTranslate *GetTranslator();
   virtual void SetNumberSeparators();
+  virtual void SaveParentFormText(const std::string &FileName);
   virtual void SaveLayout();
   virtual void RestoreLayout();
   virtual void ArrangeToolbars();
   virtual void CheckMenuHotkeys();
+  virtual void LayoutToolbar(TToolBar *Bar);
   virtual void LayoutToolbars();
   virtual bool ControlsFollowEditable();
   virtual void SetEditable(bool Value);
@@ -111,9 +124,17 @@ public:
   virtual void Editrecord();
   virtual void OpenData();
   virtual void CloseData();
+  virtual void ChooseStyle();
   virtual void CloseForm();
   virtual void ApplyRights();
   virtual void ApplyStyle();
+  virtual void AskStyleName(std::string &Name);
+  virtual void SetGridMultiSelect(TdxDBGrid *Grid);
+  virtual void SetGridEditing(TdxDBGrid *Grid);
+  virtual void SetActiveColors(TControl *TreeList);
+  virtual void SetInactiveColors(TControl *TreeList);
+  virtual void SetActiveColorsWithSplitter(TControl *TreeList);
+  virtual void SetInactiveColorsWithSplitter(TControl *TreeList);
 
   // ---- operations
   void SetSession(TQVSession *ASession);
@@ -134,6 +155,29 @@ public:
   bool ConfirmDelete(const std::string &What);
   int ShowModal() override;
   int GetDebugLevel();
+
+  // ---- script interface
+  // Runs the enabled execute handler of the action named after the event ("actAfterOpen") in
+  // every embedded view, with the data set as sender.
+  void SyncDetail(TDataSet *Sender, TQvEventKind EventKind);
+  // Compiles and runs the stored scripts of the salary edit options; a script that fails shows
+  // a warning and the next one follows.
+  void LoadSubForms();
+
+  // Selects every shown row: one by one while the grid is filtered.
+  static void GridSelectAll(TdxDBGrid *Grid);
+  // Appends the time between StartTime and StopTime to the profiling window.
+  void LogProfile(const std::string &Msg);
+  TForm *ProfilingWindow = nullptr;
+
+  // ---- saved bounds of controls, in the current user's registry
+  // The key of the control's bounds: the program's name, ControlState and the names of the
+  // windows in its owner chain, outermost first.
+  static std::string ControlStateKey(const TControl *Control);
+  // Raises the registry's error.
+  static void SaveControlBounds(TControl *Control);
+  // Any missing or damaged value leaves the control as it is.
+  static void LoadControlBounds(TControl *Control);
 
   // ---- published handlers
   virtual void FormCreate(TObject *Sender);
@@ -173,12 +217,37 @@ protected:
   int FPeriodFrom = 0, FPeriodUntil = 0;
   std::vector<TCustomAction *> FDisabledActions;
   std::string FFormClassName;
+  std::vector<std::pair<std::string, std::unique_ptr<tl::script::TScript>>> FScripts;
+};
+
+class TListBox;
+class TPanel;
+
+// The style dialog: every grid style by name, OK and Cancel.
+class TFrmStyl : public TForm {
+  TL_CLASS(TFrmStyl, TForm)
+public:
+  explicit TFrmStyl(TComponent *AOwner) : TForm(AOwner) {}
+  TListBox *Stylnames = nullptr;
+  TPanel *pnlOk = nullptr, *pnlCancel = nullptr;
+  void FormCreate(TObject *Sender);
+  void pnlOkClick(TObject *Sender);
+  void pnlCancelClick(TObject *Sender);
+
+protected:
+  void CreateComponents() override;
 };
 
 // Applies a named grid style to a grid of a window (installed by the grid-style registry);
 // without it, ApplyStyle changes no grid.
 using TGridStyleApplier = std::function<void(TComponent *grid, const std::string &styleName)>;
 void SetGridStyleApplier(TGridStyleApplier applier);
+// The names of the grid styles the style dialog offers.
+using TGridStyleNames = std::function<std::vector<std::string>()>;
+void SetGridStyleNames(TGridStyleNames names);
+// Header colours of grids and tree lists: with the focus, and without.
+constexpr TColor clGridActive = 6730751;
+constexpr TColor clGridInactive = 14340034;
 // The default style name every window starts with.
 std::string DefaultGridStyleName();
 void SetDefaultGridStyleName(const std::string &name);

@@ -129,6 +129,7 @@ public:
   void SetMarkTranslationDBNr(bool v);
   bool BaseRegionSelected() const { return FBaseRegionSelected; }
   int DatabaseCount() const { return static_cast<int>(FDatabases.size()); }
+  TdocTranslationDB *Databases(int index) const { return FDatabases.at(static_cast<size_t>(index)); }
 
 protected:
   std::string ClassName() const override { return "TdocMultiTranslate"; }

@@ -1,4 +1,6 @@
 #include "ui/un_Translate.h"
+#include "ui/TranslateComponents.h"
+#include "ui/cxResourceStrings.h"
 
 #include "core/objects/docUserMessaging.h"
 #include "core/session/SessionUtils.h"
@@ -164,6 +166,11 @@ bool InitTranslations() {
       TextTranslator->Translate(c);
   });
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
+  // Windows created from here on have their components translated by class.
+  InstallComponentTranslation();
+  // The grid and bar packs' own texts, once, in the start-up language.
+  TranslateGridResourceStrings(GridStringsTranslator);
+  TranslateBarResourceStrings(BarStringsTranslator);
   return true;
 }
 

@@ -344,10 +344,10 @@ protected:
   void SetUp() override {
     GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
     GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
+    // An English machine at start-up.
     GetApplicationSettings().SetLanguage(2);
     MachineLanguage = "2";
+    ASSERT_TRUE(InitTranslations());
     ReloadTranslationLanguages();
   }
   void TearDown() override {
@@ -436,4 +436,136 @@ TEST(TranslationWalk, UnhandledComponentIsReportedWithItsOwnerPath) {
   ASSERT_GE(sink.Texts.size(), 4u);
   EXPECT_NE(std::string::npos, sink.Texts[2].find("FrmA.<No Name>.<No Name>")) << sink.Texts[2];
   EXPECT_NE(std::string::npos, sink.Texts.back().find("not assgined")) << sink.Texts.back();
+}
+
+#include "platform/vcl/Dialogs.h"
+#include "ui/TranslateComponents.h"
+#include "ui/vizSelection.h"
+
+TEST_F(English, CallbackTranslatesTheOwnAndPackControls) {
+  auto *f = TCustomForm::Create<TForm>(Application);
+  auto *selection = new TvizSelection(f);
+  selection->Title = "Zoeken";
+  auto *col = static_cast<TvizSelectionColumn *>(selection->Columns()->Add());
+  col->Caption = "Nummer";
+  auto *save = new TSaveDialog(f);
+  save->SetTitle("Opslaan");
+  TextTranslator->Translate(f);
+  EXPECT_EQ("Search", selection->Title);
+  EXPECT_EQ("Number", col->Caption);
+  EXPECT_EQ(TextTranslator, dynamic_cast<TdocMultiTranslate *>(selection->Translator()))
+      << "the selection keeps the translator for the texts it builds later";
+  EXPECT_EQ("Save", save->Title());
+  // The module-level texts of the grids were translated at start-up, placeholders kept.
+  EXPECT_EQ("Type %s and press Enter", ModuleTexts().SearchIntegerPrompt);
+  EXPECT_EQ("Today", ModuleTexts().DateToday);
+  f->Free();
+}
+
+TEST(TranslationCallback, ReportComponentsKeepTheWalkOut) {
+  // A class known only by name: the report dispatcher handles it and stops the walk below it.
+  TComponent plain(nullptr);
+  bool children = true;
+  EXPECT_FALSE(TranslateReportComponent(&plain, nullptr, nullptr, children));
+  EXPECT_TRUE(children);
+}
+
+#include "ui/Frm_SmallDialogs.h"
+
+TEST_F(English, LanguageDialogListsTheTranslatorsLanguages) {
+  tl::test::ScriptedDialogs dialogs;
+  auto *f = dynamic_cast<TfrmLanguageSelector *>(CreateFormByClassName("TfrmLanguageSelector", Application));
+  ASSERT_NE(nullptr, f);
+  EXPECT_EQ("Change language", f->Caption());
+  ASSERT_EQ(3, f->cbLanguage->Items()->Count());
+  EXPECT_EQ("Nederlands", f->cbLanguage->Items()->Get(0));
+  f->SetLanguageIndex(1);
+  dialogs.OnModal([](TCustomForm *m) { tl::test::Click(m->Find<TButton>("btnOk")); });
+  EXPECT_EQ(mrOk, f->ShowModal());
+  EXPECT_EQ(1, f->GetLanguageIndex());
+  f->Free();
+}
+
+#include "ui/vizcxCaptions.h"
+
+TEST_F(English, CaptionControlsTranslateThemselves) {
+  auto *f = TCustomForm::Create<TForm>(Application);
+  auto *group = new TvizcxRadioGroup(f);
+  group->SetParent(f);
+  group->SetBounds(0, 0, 400, 100);
+  group->SetCaption("Zoeken");
+  group->SetHint("Opslaan");
+  group->Items()->Add("Nieuw");
+  group->Items()->Add("Wijzigen");
+  auto *inner = new TButton(group);
+  inner->SetCaption("Opslaan");
+  auto *box = new TvizcxGroupBox(f);
+  box->SetParent(f);
+  box->SetBounds(0, 100, 400, 100);
+  box->SetCaption("Nummer");
+  auto *pc = new TvizcxPageControl(f);
+  pc->SetParent(f);
+  auto *page = new TvizcxTabSheet(f);
+  page->SetPageControl(pc);
+  page->SetCaption("Afdeling");
+  TextTranslator->Translate(f);
+  EXPECT_EQ("Search", group->Caption());
+  EXPECT_EQ("Save", group->Hint());
+  EXPECT_EQ("New", group->Items()->Get(0));
+  EXPECT_EQ("Edit", group->Items()->Get(1));
+  EXPECT_EQ("Opslaan", inner->Caption()) << "the group keeps the walk out of what it owns";
+  EXPECT_EQ("Number", box->Caption());
+  EXPECT_EQ("Department", page->Caption());
+  f->Free();
+}
+
+#include "platform/grid/dxDBGrid.h"
+#include "platform/rtl/FileUtils.h"
+
+TEST(BaseForm, GridSwitchesBetweenMultiSelectAndEditing) {
+  TFrmTestRecords *f = NewWindow();
+  auto *grid = new TdxDBGrid(f);
+  f->SetGridMultiSelect(grid);
+  EXPECT_TRUE(grid->Options() & egoMultiSelect);
+  EXPECT_TRUE(grid->Options() & egoAutoSearch);
+  EXPECT_FALSE(grid->Options() & egoEditing);
+  EXPECT_TRUE(grid->OptionsView() & edgoInvertSelect);
+  f->SetGridEditing(grid);
+  EXPECT_FALSE(grid->Options() & egoMultiSelect);
+  EXPECT_FALSE(grid->Options() & egoAutoSearch);
+  EXPECT_TRUE(grid->Options() & egoEditing);
+  EXPECT_FALSE(grid->OptionsView() & edgoInvertSelect);
+  EXPECT_TRUE(grid->Options() & egoCanInsert) << "other options stay";
+  f->Free();
+}
+
+TEST(BaseForm, ProfileLinesNameTheWindowAndTheSeconds) {
+  TFrmTestRecords *f = NewWindow();
+  f->SetName("FrmVeelTeLangeNaamVoorHetLog");
+  f->StartTime = EncodeDate(2026, 1, 1);
+  f->StopTime = f->StartTime + 1.5 / 86400.0;
+  f->LogProfile("Openen");
+  ASSERT_NE(nullptr, f->ProfilingWindow);
+  EXPECT_EQ("profiling", f->ProfilingWindow->Caption());
+  TStrings *lines = f->ProfilingWindow->Find<TMemo>("Memo")->Lines();
+  ASSERT_EQ(1, lines->Count());
+  EXPECT_EQ("FrmVeelTeLangeN : Openen 1" + std::string(1, FormatSettings.DecimalSeparator) + "50 sec", lines->Get(0));
+  f->ProfilingWindow->Free();
+  EXPECT_EQ(nullptr, f->ProfilingWindow);
+  f->Free();
+}
+
+TEST(BaseForm, FormTextRelativeToTheParentClass) {
+  TFrmTestRecords *f = NewWindow();
+  const std::string file = tl::test::TempDir() + "/FrmTestRecords.txt";
+  f->SaveParentFormText(file);
+  TStringList text;
+  text.LoadFromFile(file);
+  const std::string all = text.Text();
+  EXPECT_EQ(0u, all.find("inherited FrmTestRecords: TFrmTestRecords")) << all;
+  EXPECT_NE(std::string::npos, all.find("object pnlTop: TPanel")) << all;
+  EXPECT_NE(std::string::npos, all.find("OnExecute = ActNewExecute")) << all;
+  EXPECT_EQ(std::string::npos, all.find("ClientWidth")) << "what the parent has already is left out";
+  EXPECT_EQ(std::string::npos, all.find("OnCreate")) << all;
+  f->Free();
 }
