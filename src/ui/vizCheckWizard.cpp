@@ -14,7 +14,26 @@
 #include "platform/win/Folders.h"
 #include "platform/win/VirtualKeys.h"
 
-TL_IMPLEMENT_CLASS(TvizCheckWizard, TvizWizard)
+TL_IMPLEMENT_COMPONENT(TvizCheckWizard, TvizWizard)
+static const bool tl_checkwizard_registered = (RegisterClass(TvizCheckWizard::StaticClass()), true);
+TL_PUBLISHED(TvizCheckWizard) {
+  P.Object<TvizHtml>("Description", [](const TvizCheckWizard *w) { return const_cast<TvizCheckWizard *>(w)->Description(); });
+  P.Object<TCollection>("CheckItems", [](const TvizCheckWizard *w) -> TCollection * { return w->CheckItems(); });
+  P.String("IntroductionTitle", &TvizCheckWizard::IntroductionTitle, &TvizCheckWizard::SetIntroductionTitle);
+  P.String("ChecksTitle", &TvizCheckWizard::ChecksTitle, &TvizCheckWizard::SetChecksTitle);
+  P.String("SummaryTitle", &TvizCheckWizard::SummaryTitle, &TvizCheckWizard::SetSummaryTitle);
+  P.String("OpenCaption", &TvizCheckWizard::OpenCaption, &TvizCheckWizard::OpenCaption);
+  P.String("CheckOKCaption", &TvizCheckWizard::CheckOKCaption, &TvizCheckWizard::CheckOKCaption);
+  P.String("CheckErrorCaption", &TvizCheckWizard::CheckErrorCaption, &TvizCheckWizard::CheckErrorCaption);
+  P.String("RepairErrorCaption", &TvizCheckWizard::RepairErrorCaption, &TvizCheckWizard::RepairErrorCaption);
+  P.String("RepairCaption", &TvizCheckWizard::RepairCaption, &TvizCheckWizard::RepairCaption);
+  P.String("ReportTitle", &TvizCheckWizard::FReportTitle, &TvizCheckWizard::FReportTitle);
+  P.String("ReportPrintCaption", &TvizCheckWizard::ReportPrintCaption, &TvizCheckWizard::ReportPrintCaption);
+  P.String("ReportOpenCaption", &TvizCheckWizard::ReportOpenCaption, &TvizCheckWizard::ReportOpenCaption);
+  P.String("ReportCloseCaption", &TvizCheckWizard::ReportCloseCaption, &TvizCheckWizard::ReportCloseCaption);
+  P.Integer("ReportPrintShortCut", &TvizCheckWizard::ReportPrintShortCut, &TvizCheckWizard::ReportPrintShortCut)
+      .TypeName = "TShortCut";
+}
 TL_IMPLEMENT_FORM(TfrmCheckWizardInfo, TfrmWizardForm)
 TL_IMPLEMENT_FORM(TfrmCheckWizardChecks, TfrmWizardForm)
 TL_IMPLEMENT_FORM(TfrmCheckWizardResult, TfrmWizardForm)
