@@ -1,0 +1,195 @@
+// The main road of the program, walked as a user does: start, choose the administration, log
+// on, work with the menus and windows the rights allow, end.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProgramFixture.h"
+#include "app/RecordCommands.h"
+#include "app/un_OpenForms.h"
+#include "core/session/forms/Frm_Bedrijven.h"
+#include "core/session/forms/U_Inlog.h"
+
+using namespace tl::test;
+
+// A module window standing in for the relations window of its module.
+class TFrmAllRelation : public TForm, public IRecordCommands {
+  TL_CLASS(TFrmAllRelation, TForm)
+public:
+  explicit TFrmAllRelation(TComponent *o) : TForm(o) {}
+  std::vector<std::string> Commands;
+  void Insertrecord() override { Commands.push_back("new"); }
+  void Deleterecord() override { Commands.push_back("delete"); }
+  void PrintRecord(bool preview) override { Commands.push_back(preview ? "preview" : "print"); }
+
+protected:
+  void CreateComponents() override { SetFormStyle(fsMDIChild); }
+};
+TL_IMPLEMENT_FORM(TFrmAllRelation, TForm)
+
+namespace {
+
+void SetText(TEdit *e, const std::string &text) {
+  e->SetText("");
+  TypeText(e, text);
+}
+
+class MainRoad : public TProgramFixture {
+protected:
+  void PrepareAdministration() override {
+    // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
+    // invoices.
+    AddUser("JANSEN", "Geheim!1", {0, 1001, 3003, 23100, 24100});
+    AddUser("PIETERS", "Anders!2", {21100, 4003});
+  }
+
+  TFrmInlog *LogonWindow() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible())
+        return f;
+    return nullptr;
+  }
+
+  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
+    TFrm_MainTamberlode *main = Start();
+    EXPECT_NE(main, nullptr);
+    main->Show();
+    ProcessEvents();
+    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+    EXPECT_NE(adm, nullptr);
+    Click(adm->Btn_Ok);
+    ProcessEvents();
+    TFrmInlog *logon = LogonWindow();
+    EXPECT_NE(logon, nullptr);
+    SetText(logon->edtUsername, user);
+    SetText(logon->edtPassword, password);
+    Click(logon->btnOk);
+    ProcessEvents();
+    return main;
+  }
+};
+
+TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+
+  // The administrations window lists the administrations file.
+  TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+  ASSERT_NE(adm, nullptr);
+  ASSERT_EQ(adm->Lst_Bedrijfsnamen->Items()->Count(), 1);
+  EXPECT_EQ(adm->Lst_Bedrijfsnamen->Items()->Strings(0), "Demo Demo.fdb");
+  EXPECT_EQ(adm->FormStyle(), fsMDIChild);
+  Click(adm->Btn_Ok);
+  ProcessEvents();
+  EXPECT_EQ(main->Caption(), "Demo - TAMBERLODE");
+
+  // The log-on window: nothing filled in, a wrong password refused, the right one accepted.
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  EXPECT_EQ(logon->edtUsername->Text(), "");
+  EXPECT_EQ(logon->edtPassword->Text(), "");
+  SetText(logon->edtUsername, "JANSEN");
+  SetText(logon->edtPassword, "geheim!1");
+  Click(logon->btnOk);
+  ProcessEvents();
+  EXPECT_EQ(logon->Tries(), 1);
+  EXPECT_TRUE(logon->lblLogonFailed->Visible());
+  EXPECT_EQ(logon->lblLogonFailed->Caption(),
+            "Inloggen is niet gelukt u heeft een verkeerde gebruikerscode of wachtwoord ingetikt ");
+  EXPECT_EQ(logon->edtPassword->Text(), "") << "a refused password does not stay in the field";
+  EXPECT_EQ(main->Session(), nullptr);
+  SetText(logon->edtPassword, "Geheim!1");
+  Click(logon->btnOk);
+  ProcessEvents();
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->UserName, "JANSEN");
+  EXPECT_EQ(main->Caption(), "Demo - TAMBERLODE JANSEN");
+  EXPECT_EQ(LogonWindow(), nullptr) << "the log-on window closes";
+  EXPECT_TRUE(main->cbMainTamberlode->Visible());
+
+  // The menus and buttons follow the user's rights.
+  EXPECT_TRUE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_TRUE(main->ToolButton("btnRelaties")->Visible());
+  EXPECT_FALSE(main->Action("ActWerknemerLonen")->Visible());
+  EXPECT_FALSE(main->ToolButton("btnPersoneel")->Visible());
+  EXPECT_FALSE(main->Action("ActFacturen")->Enabled());
+  EXPECT_FALSE(main->MenuItem("Jaarwerk1")->Visible()) << "a payroll sub-menu without rights is pruned";
+  EXPECT_TRUE(main->MenuItem("UrenInvoeren")->Visible());
+  EXPECT_TRUE(main->Action("actAfsluiten")->Visible());
+
+  // Opening and closing a module window by its action.
+  ASSERT_TRUE(main->Action("ActRelationEdit")->Execute());
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr) << "the work is posted, not done in the action";
+  ProcessEvents();
+  auto *relations = dynamic_cast<TFrmAllRelation *>(FindOpenForm("tfrmallrelation"));
+  ASSERT_NE(relations, nullptr);
+  EXPECT_EQ(main->MDIChildCount(), 1);
+  relations->ActivateMDIChild();
+  ProcessEvents();
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), relations) << "one window per class";
+
+  // Record commands reach the active module window.
+  main->Action("ActNew")->Execute();
+  main->Action("ActDelete")->Execute();
+  main->Action("ActPreview")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(relations->Commands, (std::vector<std::string>{"new", "delete", "preview"}));
+
+  relations->Close();
+  relations->Free();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+
+  // A window that is not part of the program yet is named, and nothing opens.
+  FDialogs.AnswerMessage(mrOk);
+  main->Action("ActContracten")->Execute();
+  ProcessEvents();
+  ASSERT_GE(FDialogs.Requests().size(), 1u);
+  EXPECT_NE(FDialogs.Last().Text.find("TFrmProjectContract"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(main->MDIChildCount(), 0);
+
+  // Ending: the question, then the settings are written.
+  std::filesystem::remove(SettingsFile());
+  FDialogs.AnswerMessage(mrOk);
+  main->Close();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Weet u zeker dat u de applicatie af wilt sluiten?"), std::string::npos);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(tl::app::FinishTamberlode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(MainRoad, RightsDecideTheMenusOfAnotherUser) {
+  TFrm_MainTamberlode *main = LogOn("PIETERS", "Anders!2");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_TRUE(main->Action("ActWerknemerLonen")->Visible());
+  EXPECT_TRUE(main->ToolButton("btnPersoneel")->Visible());
+  EXPECT_TRUE(main->Action("ActFacturen")->Enabled());
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_FALSE(main->ToolButton("btnRelaties")->Visible());
+  EXPECT_FALSE(main->MenuItem("UrenInvoeren")->Visible());
+}
+
+TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "fout1");
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  for (const char *pw : {"fout2", "fout3"}) {
+    if (logon->Tries() == 2)
+      FDialogs.AnswerMessage(mrOk); // the third failure is told
+    SetText(logon->edtPassword, pw);
+    Click(logon->btnOk);
+    ProcessEvents();
+  }
+  EXPECT_TRUE(tl::session::HaltRequested());
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("derde keer"), std::string::npos);
+}
+
+} // namespace
