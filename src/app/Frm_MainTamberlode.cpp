@@ -213,6 +213,7 @@ void TFrm_MainTamberlode::StartAdministrationWindow() {
 
 void TFrm_MainTamberlode::ConnectDirect(const std::string &database) {
   auto opener = std::make_unique<TAdministrationOpener>();
+  opener->ProgramYear = ProgramYear();
   try {
     opener->OpenAdministration(database);
   } catch (const std::exception &e) {
@@ -685,20 +686,20 @@ void TFrm_MainTamberlode::FormKeyDown(TObject *, WORD &Key, TShiftState Shift) {
 // ---------------------------------------------------------------- window messages
 
 void TFrm_MainTamberlode::HighlightModule(int module) {
+  TToolButton *target = nullptr;
+  if (module != 0) {
+    auto it = ModuleButtons().find(module);
+    if (it == ModuleButtons().end() || !(target = ToolButton(it->second)))
+      return; // a number without a button changes nothing
+  }
   if (FHighlighted) {
     FHighlighted->Font()->SetStyle(0);
     FHighlighted->Invalidate();
-    FHighlighted = nullptr;
   }
-  if (module == 0)
-    return;
-  auto it = ModuleButtons().find(module);
-  if (it == ModuleButtons().end())
-    return;
-  if (TToolButton *b = ToolButton(it->second)) {
-    b->Font()->SetStyle(fsBold | fsItalic);
-    b->Invalidate();
-    FHighlighted = b;
+  FHighlighted = target;
+  if (target) {
+    target->Font()->SetStyle(fsBold | fsItalic);
+    target->Invalidate();
   }
 }
 

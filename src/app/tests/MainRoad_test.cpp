@@ -10,6 +10,7 @@
 #include "app/un_OpenForms.h"
 #include "core/session/forms/Frm_Bedrijven.h"
 #include "core/session/forms/U_Inlog.h"
+#include "platform/unidac/UniConnection.h"
 
 using namespace tl::test;
 
@@ -190,6 +191,150 @@ TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {
   EXPECT_TRUE(tl::session::HaltRequested());
   EXPECT_EQ(main->Session(), nullptr);
   EXPECT_NE(FDialogs.Last().Text.find("derde keer"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  // 0x8258 switches the actions of an activity the user holds, and nothing else.
+  SendMessage(main->Handle(), 0x8258, 0, 1001);
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Enabled());
+  SendMessage(main->Handle(), 0x8258, 1, 1001);
+  EXPECT_TRUE(main->Action("ActRelationEdit")->Enabled());
+  SendMessage(main->Handle(), 0x8258, 1, 21100);
+  EXPECT_FALSE(main->Action("ActWerknemerLonen")->Visible()) << "an activity the user lacks stays off";
+  // 0x826C highlights the module's button; an unknown module changes nothing; 0 resets.
+  SendMessage(main->Handle(), 0x826C, 0, 37000);
+  EXPECT_EQ(main->HighlightedButton(), main->ToolButton("btnHotelForecast"));
+  SendMessage(main->Handle(), 0x826C, 0, 4);
+  EXPECT_EQ(main->HighlightedButton(), main->ToolButton("btnHotelForecast"));
+  SendMessage(main->Handle(), 0x826C, 0, 0);
+  EXPECT_EQ(main->HighlightedButton(), nullptr);
+  // 0x8191 sets the caption; 0x8192 with 2 leaves the organisation units alone.
+  const char *text = "Relaties";
+  SendMessage(main->Handle(), 0x8191, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(main->Caption(), "Relaties - TAMBERLODE");
+  EXPECT_EQ(Application->Title(), "Relaties - TAMBERLODE");
+  SendMessage(main->Handle(), 0x8192, 1, -1);
+  EXPECT_TRUE(main->UseOrgUnits);
+  SendMessage(main->Handle(), 0x8192, 2, -1);
+  EXPECT_TRUE(main->UseOrgUnits);
+  // A window that is not part of the program yet is named when its entry is chosen.
+  FDialogs.AnswerMessage(mrOk);
+  ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("TFrm_Roosters"), std::string::npos) << FDialogs.Last().Text;
+}
+
+// The database calls of the program show the busy cursor while they run.
+TEST_F(MainRoad, QueriesShowTheBusyCursor) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  std::vector<TCursor> seen;
+  tl::uni::SetSqlTraceHook([&](const std::string &, const std::string &, double) { seen.push_back(Screen->Cursor()); });
+  SelectSingleValue("select count(*) from TBL_USERS");
+  tl::uni::SetSqlTraceHook({});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), crSQLWait);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+class StartWithoutLogon : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("JANSEN", "Geheim!1", {1001}); }
+};
+
+// /h connects and asks for a log-on; the screen log opens only for the user who logged on.
+TEST_F(StartWithoutLogon, HostStartOpensNothingBeforeTheLogOn) {
+  TFrm_MainTamberlode *main = Start({"/h", FDatabaseFile, FData});
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_EQ(main->MDIChildCount(), 1) << "only the log-on window";
+  EXPECT_EQ(FDialogs.Count(tl::DialogRequest::Message), 0);
+}
+
+// An administration of a later year than the program is refused and the program ends.
+TEST_F(StartWithoutLogon, ANewerAdministrationIsRefused) {
+  {
+    TUniConnection c;
+    c.SetDatabase(FDatabaseFile);
+    c.SetUsername("SYSDBA");
+    c.SetLoginPrompt(false);
+    c.Connect();
+    c.ExecSQL("update TBL_VERSION set JAARTAL = 2099");
+  }
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+  FDialogs.AnswerMessage(mrOk);
+  Click(TFrmBedrijven::StartWindow()->Btn_Ok);
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("2099"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_TRUE(tl::session::HaltRequested());
+  EXPECT_EQ(main->Session(), nullptr);
+}
+
+class StartChecks : public TProgramFixture {
+protected:
+  void WriteMachineValues(TRegistry &reg) override {
+    if (FIgnore)
+      reg.WriteString("IgnoreResolution", FIgnore);
+  }
+  const char *FIgnore = nullptr;
+  TFrm_MainTamberlode *StartOn(int w, int h) {
+    tl::app::TStartupEnvironment env;
+    env.ScreenWidth = [w] { return w; };
+    env.ScreenHeight = [h] { return h; };
+    return tl::app::StartTamberlode({}, env);
+  }
+};
+
+TEST_F(StartChecks, ASmallScreenEndsTheStartWithItsMessage) {
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(1024, 767), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("1024 * 767"), std::string::npos);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+struct IgnoredResolution : StartChecks {
+  void SetUp() override {
+    FIgnore = "Y";
+    StartChecks::SetUp();
+  }
+};
+TEST_F(IgnoredResolution, StartsOnASmallScreen) { EXPECT_NE(StartOn(800, 600), nullptr); }
+
+struct LowerCaseIgnore : StartChecks {
+  void SetUp() override {
+    FIgnore = "y";
+    StartChecks::SetUp();
+  }
+};
+TEST_F(LowerCaseIgnore, KeepsTheCheck) {
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(800, 600), nullptr);
+}
+
+TEST_F(StartChecks, AMissingTranslationFileStopsTheStart) {
+  std::filesystem::remove(FData + "/g11n/Dutch.tdb");
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(1280, 1024), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("Dutch.tdb"), std::string::npos) << FDialogs.Last().Text;
+}
+
+TEST_F(StartChecks, WithoutTheAdministrationsFileNoWindowAppears) {
+  std::filesystem::remove(FData + "/zezirid.ini");
+  EXPECT_EQ(StartOn(1280, 1024), nullptr);
+  EXPECT_EQ(Screen->FormCount(), 0);
+  EXPECT_EQ(FDialogs.Requests().size(), 0u);
 }
 
 } // namespace

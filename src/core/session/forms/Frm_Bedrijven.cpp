@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/session/forms/ProgramEnd.h"
+#include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
@@ -129,7 +130,13 @@ void TFrmBedrijven::actOkExecute(TObject *) {
     Close();
 }
 
+int ProgramYear() {
+  const std::string &version = GetApplicationSettings().VersionInfo.Version;
+  return StrToIntDef(version.substr(0, version.find('.')), 0);
+}
+
 void TFrmBedrijven::OpenAdministration(const std::string &database) {
+  FOpener->ProgramYear = ProgramYear();
   FOpener->Silent = Silent;
   FOpener->StartUpMode = StartUpMode;
   try {

@@ -14,6 +14,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
+// The program's year: the first part of its version ("2023.52.2.50").
+int ProgramYear();
+
 class TFrmBedrijven : public TForm {
   TL_CLASS(TFrmBedrijven, TForm)
 public:
