@@ -1,4 +1,5 @@
 #include "ui/un_Translate.h"
+#include "ui/TranslateComponents.h"
 
 #include "core/objects/docUserMessaging.h"
 #include "core/session/SessionUtils.h"
@@ -160,6 +161,8 @@ bool InitTranslations() {
   tl::db::SetTranslateTextHook([](const std::string &t) { return TranslateText(t); });
   tl::db::SetTranslateUserMessageHook([](const std::string &t) { return TranslateUserMessage(t); });
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
+  // Windows created from here on have their components translated by class.
+  InstallComponentTranslation();
   return true;
 }
 
