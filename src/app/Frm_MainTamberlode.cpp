@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/RecordCommands.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -23,7 +22,7 @@
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
-TL_IMPLEMENT_FORM(TFrm_MainTamberlode, TForm)
+TL_IMPLEMENT_FORM(TFrm_MainTamberlode, TFrmQuorvanel)
 
 namespace {
 
@@ -98,18 +97,15 @@ std::string RemoveQuotes(const std::string &s) {
 
 std::string ProgramVersionText() { return GetApplicationSettings().VersionInfo.Version; }
 
-TFrm_MainTamberlode::TFrm_MainTamberlode(TComponent *AOwner) : TForm(AOwner) {}
+TFrm_MainTamberlode::TFrm_MainTamberlode(TComponent *AOwner) : TFrmQuorvanel(AOwner) { InstallOpenForms(); }
 
 TFrm_MainTamberlode::~TFrm_MainTamberlode() = default;
 
 void TFrm_MainTamberlode::CreateComponents() {
-  TForm::CreateComponents();
-  FHandlers.Notify = {{"FormCreate", [this](TObject *s) { FormCreate(s); }},
-                      {"FormShow", [this](TObject *s) { FormShow(s); }},
-                      {"FormDestroy", [this](TObject *s) { FormDestroy(s); }}};
-  FHandlers.Close = {{"FormClose", [this](TObject *s, TCloseAction &a) { FormClose(s, a); }}};
+  // The base window's resource binds the form's events to its handlers; this window's own
+  // resource adds its components.
+  TFrmQuorvanel::CreateComponents();
   FHandlers.CloseQuery = {{"FormCloseQuery", [this](TObject *s, bool &c) { FormCloseQuery(s, c); }}};
-  FHandlers.Key = {{"FormKeyDown", [this](TObject *s, WORD &k, TShiftState sh) { FormKeyDown(s, k, sh); }}};
   for (const auto &w : MainActionWork()) {
     std::string name = w.Name;
     FHandlers.Notify[name + "Execute"] = [this](TObject *sender) { ActionExecute(static_cast<TAction *>(sender)); };
@@ -156,7 +152,8 @@ void TFrm_MainTamberlode::TranslateCatalogue() {
     }
 }
 
-void TFrm_MainTamberlode::FormCreate(TObject *) {
+void TFrm_MainTamberlode::FormCreate(TObject *Sender) {
+  TFrmQuorvanel::FormCreate(Sender);
   UseOrgUnits = false;
   cbMainTamberlode->SetVisible(false);
   ReLogon = false;
@@ -164,7 +161,8 @@ void TFrm_MainTamberlode::FormCreate(TObject *) {
 
 // ---------------------------------------------------------------- command line and log-on
 
-void TFrm_MainTamberlode::FormShow(TObject *) {
+void TFrm_MainTamberlode::FormShow(TObject *Sender) {
+  TFrmQuorvanel::FormShow(Sender);
   const auto &p = CommandLine;
   auto param = [&](size_t n) { return n <= p.size() ? p[n - 1] : std::string(); };
   const std::string first = param(1);
@@ -262,7 +260,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
 void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   if (!GetSessionList() || !FSession) {
     SetSessionList(std::make_unique<TQVSessionList>());
-    FSession = GetSessionList()->CreateSession(nullptr, nullptr, nullptr);
+    SetSession(GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
     FSession->SetAppDbName(DefaultDatabaseName);
     if (FOpener)
       FSession->SetDbmsConnection(FOpener->DbmsConnection());
@@ -293,13 +291,13 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   FirstIDWrong = logon->FirstIDisWrong();
   // The home screen opens by itself once the program has it; the Home button says so before.
   if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
-    PostAction([this] { actHomeExecute(); });
+    PostWork([this] { actHomeExecute(); });
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   if (GetSetting("SpeedLog", "F", 0, UserCode) == "T")
     StartLogThread(FindConnection(DefaultDatabaseName), true);
   if (FOpenScreenlogAfterLogon) {
     FOpenScreenlogAfterLogon = false;
-    PostAction([this] { OpenModuleWindow("TFrmScreenlog"); });
+    PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
   }
 }
 
@@ -448,7 +446,7 @@ void TFrm_MainTamberlode::SetActivityActions(int activity, bool on) {
 
 // ---------------------------------------------------------------- actions
 
-void TFrm_MainTamberlode::PostAction(std::function<void()> work) {
+void TFrm_MainTamberlode::PostWork(std::function<void()> work) {
   FPosted.push_back(std::move(work));
   PostMessage(Handle(), WM_POSTACTION, 0, 0);
 }
@@ -463,7 +461,7 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
         (name == "ActNew" || name == "ActEdit" || name == "ActDelete" || name == "ActPrint" || name == "ActPreview"))
       RunSpecial(name, action); // direct
     else
-      PostAction([this, name, action] { RunSpecial(name, action); });
+      PostWork([this, name, action] { RunSpecial(name, action); });
     return;
   }
   auto work = [this, w, action] {
@@ -491,7 +489,7 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
     }
   };
   if (w->Posted)
-    PostAction(work);
+    PostWork(work);
   else
     work();
 }
@@ -611,7 +609,7 @@ void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
   for (int i = MDIChildCount() - 1; i >= 0; --i)
     MDIChildren(i)->Release();
   SetSessionList(nullptr);
-  FSession = nullptr;
+  SetSession(nullptr);
   if (FSecurity) {
     delete FSecurity;
     FSecurity = nullptr;
@@ -625,13 +623,13 @@ void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
 // ---------------------------------------------------------------- record commands
 
 namespace {
-// The active module window, when it offers the record operations; the main window itself and
-// windows without them are never asked.
-IRecordCommands *RecordTarget(TCustomForm *main) {
+// The active module window when it is one of the system's windows; the main window itself and
+// other windows are never asked.
+TFrmQuorvanel *RecordTarget(TCustomForm *main) {
   TCustomForm *active = Screen->ActiveForm();
   if (!active || active == main)
     active = main->ActiveMDIChild();
-  return active && active != main ? dynamic_cast<IRecordCommands *>(active) : nullptr;
+  return active && active != main ? dynamic_cast<TFrmQuorvanel *>(active) : nullptr;
 }
 } // namespace
 
@@ -669,16 +667,18 @@ void TFrm_MainTamberlode::FormCloseQuery(TObject *, bool &CanClose) {
                         mbOK) == mrOk;
 }
 
-void TFrm_MainTamberlode::FormClose(TObject *, TCloseAction &) {}
+void TFrm_MainTamberlode::FormClose(TObject *Sender, TCloseAction &Action) { TFrmQuorvanel::FormClose(Sender, Action); }
 
-void TFrm_MainTamberlode::FormDestroy(TObject *) {
+void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
+  TFrmQuorvanel::FormDestroy(Sender);
   Application->OnIdle = nullptr;
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
-  FSession = nullptr;
+  SetSession(nullptr);
 }
 
-void TFrm_MainTamberlode::FormKeyDown(TObject *, WORD &Key, TShiftState Shift) {
+void TFrm_MainTamberlode::FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift) {
+  TFrmQuorvanel::FormKeyDown(Sender, Key, Shift);
   if (Key == VK_F12 && (Shift & ssCtrl))
     ApplyRights();
 }
@@ -707,8 +707,10 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   const auto low = [](uintptr_t v) { return static_cast<int>(v & 0xFFFF); };
   switch (message.Msg) {
   case WM_POSTACTION: {
-    if (FPosted.empty())
+    if (message.LParam || FPosted.empty()) {
+      TFrmQuorvanel::WndProc(message); // the base window's own record
       return;
+    }
     auto work = std::move(FPosted.front());
     FPosted.pop_front();
     try {
@@ -758,6 +760,6 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     ClassNotBuilt("TFrmDagboek");
     return;
   default:
-    TForm::WndProc(message);
+    TFrmQuorvanel::WndProc(message);
   }
 }

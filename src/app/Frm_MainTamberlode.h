@@ -21,6 +21,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/Frm_Quorvanel.h"
 
 class TAdministrationOpener;
 class TDMProgramSecurity;
@@ -28,11 +29,8 @@ class TFrmBedrijven;
 class TFrmInlog;
 class TQVSession;
 
-// Work posted to a window runs when the window handles this message (WM_USER + 700).
-constexpr unsigned WM_POSTACTION = 0x0400 + 700;
-
-class TFrm_MainTamberlode : public TForm {
-  TL_CLASS(TFrm_MainTamberlode, TForm)
+class TFrm_MainTamberlode : public TFrmQuorvanel {
+  TL_CLASS(TFrm_MainTamberlode, TFrmQuorvanel)
 public:
   explicit TFrm_MainTamberlode(TComponent *AOwner);
   ~TFrm_MainTamberlode() override;
@@ -66,26 +64,32 @@ public:
   // The administration year shown in the year menus (0: unknown).
   int AdministrationYear = 0;
 
-  TQVSession *Session() const { return FSession; }
   TDMProgramSecurity *ProgramSecurity() const { return FSecurity; }
   TAdministrationOpener *Opener() const { return FOpener.get(); }
 
   void ShowLogon(TFrmBedrijven *administrations);
   void OnLogon(TFrmInlog *logon);
-  void ApplyRights();
+  void ApplyRights() override;
   void HideEmptyMenus(TMenuItem *item);
   void UpdateYearMenus();
   void ShowToolbar(bool visible);
 
-  // The post-action frame: the work runs when the window handles WM_POSTACTION.
-  void PostAction(std::function<void()> work);
+  // The post-action frame: the work runs when the window handles message 1724, after the menu
+  // or button that asked for it has finished.
+  void PostWork(std::function<void()> work);
 
   // Record commands, forwarded to the active module window.
-  void Insertrecord();
-  void Editrecord();
-  void Deleterecord();
-  void Saverecord();
-  void PrintRecord(bool preview);
+  void Insertrecord() override;
+  void Editrecord() override;
+  void Deleterecord() override;
+  void Saverecord() override;
+  void PrintRecord(bool preview) override;
+
+  void FormCreate(TObject *Sender) override;
+  void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
+  void FormDestroy(TObject *Sender) override;
+  void FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift) override;
 
   // Opens the module window by class name (with the opening log, caption and follow-up
   // messages); a class that is not part of this program yet is named in a message instead.
@@ -100,12 +104,7 @@ protected:
   void CreateComponents() override;
 
 private:
-  void FormCreate(TObject *Sender);
-  void FormShow(TObject *Sender);
   void FormCloseQuery(TObject *Sender, bool &CanClose);
-  void FormClose(TObject *Sender, TCloseAction &Action);
-  void FormDestroy(TObject *Sender);
-  void FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
   void ActionExecute(TAction *action);
   void RunSpecial(const std::string &name, TAction *action);
   void DropDown(const std::string &buttonName);
@@ -125,7 +124,6 @@ private:
   std::map<std::string, std::string> FDutchCaptions;
   std::deque<std::function<void()>> FPosted;
   std::unique_ptr<TAdministrationOpener> FOpener;
-  TQVSession *FSession = nullptr;
   TDMProgramSecurity *FSecurity = nullptr;
   TToolButton *FHighlighted = nullptr;
   bool FOpenScreenlogAfterLogon = false;

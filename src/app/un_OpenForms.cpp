@@ -56,8 +56,24 @@ public:
   }
 };
 
+TCustomForm *OpenListed(const std::string &className, bool show, bool parentIt);
+
+class TOpenFormsService : public IOpenForms {
+public:
+  TCustomForm *OpenFormByClassName(const std::string &ClassName, bool Show) override {
+    return OpenListed(ClassName, Show, true);
+  }
+  void UnregisterOpenForm(const std::string &Name) override;
+};
+
 TOpenFormsList &List() {
   static TOpenFormsList *list = new TOpenFormsList; // lives until the process ends
+  static TOpenFormsService *service = [] {
+    auto *s = new TOpenFormsService;
+    SetOpenForms(s);
+    return s;
+  }();
+  (void)service;
   return *list;
 }
 
@@ -67,6 +83,8 @@ TCustomForm *NewForm(const std::string &className, bool parentIt) {
     throw EClassNotFound(Format("Class %s not found", {className}));
   TCustomForm *form = ::CreateFormByClassName(className, Application);
   List().FProfiling[form] = List().FProfilingDefault;
+  if (auto *q = dynamic_cast<TFrmQuorvanel *>(form))
+    q->Profiling = List().FProfilingDefault;
   List().Watch(form);
   if (parentIt && form->FormStyle() == fsNormal && Application->MainForm() && Application->MainForm() != form)
     form->SetParent(Application->MainForm());
@@ -80,7 +98,8 @@ TCustomForm *FindOpenForm(const std::string &name) {
   return it == List().FEntries.end() ? nullptr : it->second.Form;
 }
 
-static TCustomForm *OpenListed(const std::string &className, bool show, bool parentIt) {
+namespace {
+TCustomForm *OpenListed(const std::string &className, bool show, bool parentIt) {
   TCustomForm *form = FindOpenForm(className);
   if (!form) {
     form = NewForm(className, parentIt);
@@ -91,9 +110,10 @@ static TCustomForm *OpenListed(const std::string &className, bool show, bool par
   return form;
 }
 
-TCustomForm *OpenFormByClassName(const std::string &className, bool show) {
-  return OpenListed(className, show, true);
-}
+void TOpenFormsService::UnregisterOpenForm(const std::string &Name) { List().FEntries.erase(Key(Name)); }
+} // namespace
+
+void InstallOpenForms() { List(); }
 
 TCustomForm *OpenTopLevelFormByClassName(const std::string &className, bool show) {
   return OpenListed(className, show, false);
@@ -132,8 +152,6 @@ TCustomForm *ShowModalFormByClassName(const std::string &className, bool modal) 
   return nullptr;
 }
 
-void UnregisterOpenForm(const std::string &name) { List().FEntries.erase(Key(name)); }
-
 void CloseAllOpenForms() {
   while (!List().FEntries.empty()) {
     auto first = List().FEntries.begin();
@@ -153,13 +171,17 @@ void CloseAllOpenForms() {
 
 void PostMessageToOpenForms(unsigned msg) {
   for (auto &e : List().FEntries)
-    PostMessage(e.second.Form->Handle(), msg, 0, 0);
+    if (dynamic_cast<TFrmQuorvanel *>(e.second.Form))
+      PostMessage(e.second.Form->Handle(), msg, 0, 0);
 }
 
 void SetProfilingForAllForms(bool value) {
   List().FProfilingDefault = value;
-  for (auto &e : List().FEntries)
+  for (auto &e : List().FEntries) {
     List().FProfiling[e.second.Form] = value;
+    if (auto *q = dynamic_cast<TFrmQuorvanel *>(e.second.Form))
+      q->Profiling = value;
+  }
 }
 
 bool ProfilingDefault() { return List().FProfilingDefault; }

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "platform/vcl/Forms.h"
+#include "ui/Frm_Quorvanel.h"
 
 // The window listed under the name (keys ignore case), or nullptr.
 TCustomForm *FindOpenForm(const std::string &name);
-// The listed window of the class, or a new one listed under the class name. Raises
-// EClassNotFound for a class that is not registered; nothing is listed then.
-TCustomForm *OpenFormByClassName(const std::string &className, bool show);
+// OpenFormByClassName (the listed window of the class, or a new one listed under the class
+// name; EClassNotFound for a class that is not registered, and nothing is listed then) and
+// UnregisterOpenForm are the base window's entries (ui/Frm_Quorvanel.h); this list serves them
+// once installed, which the first use of any entry here does.
+void InstallOpenForms();
 TCustomForm *OpenTopLevelFormByClassName(const std::string &className, bool show);
 // Two windows of one class side by side, each under its own key; a listed one is always shown.
 TCustomForm *OpenFormByClassNameAs(const std::string &className, bool show, const std::string &key);
@@ -21,7 +24,6 @@ TCustomForm *CreateFormByClassName(const std::string &className, bool show);
 // Modal: shown modally and freed, returns nullptr. Otherwise the new form, neither shown nor
 // listed; the caller shows and frees it.
 TCustomForm *ShowModalFormByClassName(const std::string &className, bool modal);
-void UnregisterOpenForm(const std::string &name);
 // Closes every listed window; one that cannot be closed is reported and dropped.
 void CloseAllOpenForms();
 void PostMessageToOpenForms(unsigned msg);

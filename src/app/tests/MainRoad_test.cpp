@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "ProgramFixture.h"
-#include "app/RecordCommands.h"
+#include "ui/Frm_Quorvanel.h"
 #include "app/un_OpenForms.h"
 #include "core/session/forms/Frm_Bedrijven.h"
 #include "core/session/forms/U_Inlog.h"
@@ -15,19 +15,22 @@
 using namespace tl::test;
 
 // A module window standing in for the relations window of its module.
-class TFrmAllRelation : public TForm, public IRecordCommands {
-  TL_CLASS(TFrmAllRelation, TForm)
+class TFrmAllRelation : public TFrmQuorvanel {
+  TL_CLASS(TFrmAllRelation, TFrmQuorvanel)
 public:
-  explicit TFrmAllRelation(TComponent *o) : TForm(o) {}
+  explicit TFrmAllRelation(TComponent *o) : TFrmQuorvanel(o) {}
   std::vector<std::string> Commands;
   void Insertrecord() override { Commands.push_back("new"); }
   void Deleterecord() override { Commands.push_back("delete"); }
   void PrintRecord(bool preview) override { Commands.push_back(preview ? "preview" : "print"); }
 
 protected:
-  void CreateComponents() override { SetFormStyle(fsMDIChild); }
+  void CreateComponents() override {
+    TFrmQuorvanel::CreateComponents();
+    SetFormStyle(fsMDIChild);
+  }
 };
-TL_IMPLEMENT_FORM(TFrmAllRelation, TForm)
+TL_IMPLEMENT_FORM(TFrmAllRelation, TFrmQuorvanel)
 
 namespace {
 
@@ -141,8 +144,7 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ProcessEvents();
   EXPECT_EQ(relations->Commands, (std::vector<std::string>{"new", "delete", "preview"}));
 
-  relations->Close();
-  relations->Free();
+  relations->Close(); // an MDI child of the system is freed when it closes
   ProcessEvents();
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
 
