@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -679,6 +680,10 @@ void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
 
 void TFrm_MainTamberlode::FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift) {
   TFrmQuorvanel::FormKeyDown(Sender, Key, Shift);
+  if (WindowSwitchKey(Key, Shift, true)) {
+    Key = 0;
+    return;
+  }
   if (Key == VK_F12 && (Shift & ssCtrl))
     ApplyRights();
 }

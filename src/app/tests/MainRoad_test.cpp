@@ -7,7 +7,11 @@
 
 #include "ProgramFixture.h"
 #include "ui/Frm_Quorvanel.h"
+#include "app/Frm_About.h"
+#include "app/Frm_QuorvanelHoofdModule.h"
+#include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
+#include "platform/win/VirtualKeys.h"
 #include "core/session/forms/Frm_Bedrijven.h"
 #include "core/session/forms/U_Inlog.h"
 #include "platform/unidac/UniConnection.h"
@@ -337,6 +341,92 @@ TEST_F(StartChecks, WithoutTheAdministrationsFileNoWindowAppears) {
   EXPECT_EQ(StartOn(1280, 1024), nullptr);
   EXPECT_EQ(Screen->FormCount(), 0);
   EXPECT_EQ(FDialogs.Requests().size(), 0u);
+}
+
+} // namespace
+
+// A module hub as the modules make them.
+class TfrmHubProbe : public TfrmQuorvanelHoofdModule {
+  TL_CLASS(TfrmHubProbe, TfrmQuorvanelHoofdModule)
+public:
+  explicit TfrmHubProbe(TComponent *o) : TfrmQuorvanelHoofdModule(o) {}
+  int Refreshes = 0;
+  void FormCreate(TObject *Sender) override {
+    Action("actRefreshHoofdModule")->OnExecute = [this](TObject *) { ++Refreshes; };
+    TfrmQuorvanelHoofdModule::FormCreate(Sender);
+    ModuleName = "Proefmodule";
+  }
+};
+TL_IMPLEMENT_FORM(TfrmHubProbe, TfrmQuorvanelHoofdModule)
+
+class TfrmOtherHubProbe : public TfrmHubProbe {
+  TL_CLASS(TfrmOtherHubProbe, TfrmHubProbe)
+public:
+  explicit TfrmOtherHubProbe(TComponent *o) : TfrmHubProbe(o) {}
+};
+TL_IMPLEMENT_FORM(TfrmOtherHubProbe, TfrmHubProbe)
+
+namespace {
+
+TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto *hub = dynamic_cast<TfrmHubProbe *>(OpenFormByClassName("TfrmHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->FormStyle(), fsMDIChild);
+  EXPECT_TRUE(hub->Action("ActNieuw")->Enabled());
+  EXPECT_FALSE(hub->Action("actHelp")->Visible()) << "activity 100 is not the user's";
+  EXPECT_FALSE(hub->Action("actHelp")->Enabled());
+  EXPECT_TRUE(hub->Find<TMenuItem>("mniBestand")->Enabled());
+  EXPECT_FALSE(hub->Find<TMenuItem>("mniWeergave")->Enabled()) << "items without handlers lead nowhere";
+
+  auto *other = dynamic_cast<TfrmHubProbe *>(OpenFormByClassName("TfrmOtherHubProbe", true));
+  ASSERT_NE(other, nullptr);
+  hub->MarkOtherHubsForRefresh();
+  EXPECT_TRUE(other->RefreshPending);
+  EXPECT_FALSE(hub->RefreshPending);
+  other->FormActivate(other);
+  EXPECT_EQ(other->Refreshes, 1);
+  EXPECT_FALSE(other->RefreshPending);
+  EXPECT_FALSE(other->Action("actWindowSwitch")->Visible()) << "without the setting Module indicatie";
+  TfrmQuorvanelHoofdModule::MarkHubForRefresh("tfrmhubprobe");
+  EXPECT_TRUE(hub->RefreshPending);
+
+  // The information window names the module and the version.
+  std::string module, version;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    auto *about = dynamic_cast<TFrmAbout *>(f);
+    ASSERT_NE(about, nullptr);
+    module = about->lblModuleNaam->Caption();
+    version = about->LblVersie->Caption();
+    Click(about->Button1);
+  });
+  hub->Action("actInfo")->Execute();
+  EXPECT_EQ(module, "Proefmodule");
+  EXPECT_EQ(version, "Versie 2023.52.2.50");
+
+  // Ctrl+Tab lists the open windows and moves on; releasing Ctrl activates the one chosen.
+  other->ActivateMDIChild();
+  ProcessEvents();
+  ASSERT_TRUE(WindowSwitchKey(VK_TAB, ssCtrl, true));
+  TFrmWindowSwitch *sw = WindowSwitcher();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_EQ(sw->Windows().size(), 2u);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], hub) << "the first Ctrl+Tab moves on already";
+  WORD tab = VK_TAB;
+  sw->KeyDown(tab, ssCtrl | ssShift);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], other);
+  sw->KeyDown(tab, ssCtrl | ssShift);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], hub);
+  EXPECT_TRUE(WindowSwitchKey(VK_CONTROL, 0, false));
+  EXPECT_EQ(WindowSwitcher(), nullptr);
+  EXPECT_EQ(main->ActiveMDIChild(), hub);
+
+  // With one window there is nothing to switch between.
+  other->Close();
+  ProcessEvents();
+  EXPECT_TRUE(WindowSwitchKey(VK_TAB, ssCtrl, true));
+  EXPECT_EQ(WindowSwitcher(), nullptr);
 }
 
 } // namespace
