@@ -5,6 +5,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -64,6 +65,7 @@ private:
     if (c == "TEdit") return new TEdit(FRoot);
     if (c == "TButton") return new TButton(FRoot);
     if (c == "TListBox") return new TListBox(FRoot);
+    if (c == "TCheckListBox") return new TCheckListBox(FRoot);
     if (c == "TCheckBox") return new TCheckBox(FRoot);
     if (c == "TComboBox") return new TComboBox(FRoot);
     if (c == "TGroupBox") return new TGroupBox(FRoot);
@@ -246,6 +248,11 @@ private:
     else if (auto *bt3 = dynamic_cast<TButton *>(c); bt3 && n == "ModalResult") bt3->SetModalResult(static_cast<TModalResult>(Int(p)));
     else if (auto *lb = dynamic_cast<TCustomLabel *>(c); lb && n == "WordWrap") lb->SetWordWrap(Bool(p.Value));
     else if (auto *cb = dynamic_cast<TCheckBox *>(c); cb && n == "Checked") cb->SetChecked(Bool(p.Value));
+    else if (auto *co = dynamic_cast<TCustomComboBox *>(c); co && n == "Items.Strings") {
+      if (p.Value.Type != TStreamValue::vtList) Fail(p.Line, "Items.Strings needs a list");
+      for (const auto &v : p.Value.List) co->Items()->Add(v.Str);
+    } else if (auto *co2 = dynamic_cast<TCustomComboBox *>(c); co2 && n == "Style")
+      co2->SetStyle(Enum<TComboBoxStyle>(p, {{"csDropDown", csDropDown}, {"csDropDownList", csDropDownList}}));
     else return false;
     return true;
   }
@@ -317,6 +324,10 @@ bool TFormHandlers::Bind(TComponent *component, const std::string &event, const 
     return notify(timer->OnTimer);
   if (auto *edit = dynamic_cast<TCustomEdit *>(component); edit && event == "OnChange")
     return notify(edit->OnChange);
+  if (auto *combo = dynamic_cast<TCustomComboBox *>(component); combo && event == "OnChange")
+    return notify(combo->OnChange);
+  if (auto *check = dynamic_cast<TCheckListBox *>(component); check && event == "OnClickCheck")
+    return notify(check->OnClickCheck);
   if (auto *ctl = dynamic_cast<TControl *>(component)) {
     if (event == "OnClick") return notify(ctl->OnClick);
     if (event == "OnDblClick") return notify(ctl->OnDblClick);
