@@ -168,6 +168,8 @@ int FinishTamberlode() {
     Debug("Terminated succesfully.");
   } catch (...) {
   }
+  // The translators report to the logger: they go first.
+  DoneTranslations();
   FreeLogger();
   return tl::session::HaltRequested() ? tl::session::HaltExitCode() : 0;
 }

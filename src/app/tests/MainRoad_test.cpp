@@ -50,6 +50,7 @@ protected:
     // invoices.
     AddUser("JANSEN", "Geheim!1", {0, 1001, 3003, 23100, 24100});
     AddUser("PIETERS", "Anders!2", {21100, 4003});
+    AddUser("DUPONT", "Secret!3", {24100}, 5);
   }
 
   TFrmInlog *LogonWindow() {
@@ -181,6 +182,15 @@ TEST_F(MainRoad, RightsDecideTheMenusOfAnotherUser) {
   EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
   EXPECT_FALSE(main->ToolButton("btnRelaties")->Visible());
   EXPECT_FALSE(main->MenuItem("UrenInvoeren")->Visible());
+}
+
+// A user of another language sees the program in that language from the log-on on.
+TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
+  TFrm_MainTamberlode *main = LogOn("DUPONT", "Secret!3");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
+  EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
 }
 
 TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {

@@ -19,6 +19,7 @@
 #include "core/session/forms/ProgramEnd.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "core/objects/docLogger.h"
+#include "ui/un_Translate.h"
 #include "db/DBUtils.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
@@ -68,6 +69,7 @@ protected:
 
   void TearDown() override {
     Application->DestroyForms();
+    DoneTranslations();
     FreeLogger();
     Application->OnIdle = nullptr;
     SetSessionList(nullptr);
@@ -79,12 +81,14 @@ protected:
   virtual void PrepareAdministration() {}
   virtual void WriteMachineValues(TRegistry &) {}
 
-  static int AddUser(const std::string &ident, const std::string &password, std::initializer_list<int> activities) {
+  static int AddUser(const std::string &ident, const std::string &password, std::initializer_list<int> activities,
+                     int language = 0) {
     TDMWorkFlowDocumentRights dm;
     TUserData u;
     u.Ident = ident;
     u.Password = password;
     u.Active = true;
+    u.Language = language;
     int id = dm.NewUser(u);
     for (int a : activities)
       dm.AddProgramRight(1, a, 15, id);
