@@ -16,6 +16,7 @@
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
+#include "platform/grid/cxGrid.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/VirtualKeys.h"
@@ -96,6 +97,10 @@ std::string RemoveQuotes(const std::string &s) {
 
 } // namespace
 
+std::string ExportFileName(const std::string &chosen, const std::string &ending) {
+  return chosen.find(ending) == std::string::npos ? chosen + ending : chosen;
+}
+
 std::string ProgramVersionText() { return GetApplicationSettings().VersionInfo.Version; }
 
 TFrm_MainTamberlode::TFrm_MainTamberlode(TComponent *AOwner) : TFrmQuorvanel(AOwner) { InstallOpenForms(); }
@@ -133,6 +138,40 @@ void TFrm_MainTamberlode::CreateComponents() {
     if (auto *a = dynamic_cast<TAction *>(AclMain->Actions(i)))
       FDutchCaptions[a->Name()] = a->Caption();
   TranslateCatalogue();
+  OnPaintMDIBackground = [this](TObject *, TCanvas *canvas, const TRect &rect) { PaintBackground(canvas, rect); };
+}
+
+std::vector<std::string> TFrm_MainTamberlode::NoticeLines() const {
+  std::vector<std::string> lines;
+  if (UsesMaintenanceAccount)
+    lines.push_back(TranslateText(lblSYSDBA->Caption()));
+  if (FirstIDWrong)
+    lines.push_back(TranslateText(lblFirstIDisWrong->Caption()));
+  if (!lines.empty())
+    lines.push_back(std::string(9, ' ') + TranslateText("Maak a.u.b. een incident aan in de Quorvanel servicedesk."));
+  return lines;
+}
+
+// A notice box at (25, 25): navy bold lines of 18 pixels on a light box with a shadow.
+void TFrm_MainTamberlode::PaintBackground(TCanvas *canvas, const TRect &) {
+  const std::vector<std::string> lines = NoticeLines();
+  if (lines.empty())
+    return;
+  canvas->Font()->SetStyle(fsBold);
+  canvas->Font()->SetColor(static_cast<TColor>(0x800000));
+  int widest = 0;
+  for (const auto &l : lines)
+    widest = std::max(widest, canvas->TextWidth(l));
+  const int left = 25, top = 25;
+  const int width = static_cast<int>(widest * 1.25);
+  const int height = static_cast<int>(lines.size()) * 18 + 4;
+  canvas->Brush()->SetColor(clGray);
+  canvas->FillRect(TRect{left + 2, top + 2, left + width + 2, top + height + 2});
+  canvas->Brush()->SetColor(static_cast<TColor>(16382457));
+  canvas->Rectangle(left - 1, top - 1, left + width + 1, top + height + 1);
+  canvas->Brush()->SetStyle(bsClear);
+  for (size_t i = 0; i < lines.size(); ++i)
+    canvas->TextOut(left + 2, top + static_cast<int>(i) * 18 + 2, lines[i]);
 }
 
 TAction *TFrm_MainTamberlode::Action(const std::string &name) const { return Find<TAction>(name); }
@@ -708,6 +747,17 @@ void TFrm_MainTamberlode::HighlightModule(int module) {
   }
 }
 
+bool TFrm_MainTamberlode::ExportGrid(int filterIndex, const std::string &ending,
+                                     const std::function<void(const std::string &)> &exportTo) {
+  SaveDialog->SetFilterIndex(filterIndex);
+  if (!SaveDialog->Execute())
+    return false;
+  const std::string file = ExportFileName(SaveDialog->FileName(), ending);
+  exportTo(file);
+  tl::ShellOpen(file);
+  return true;
+}
+
 void TFrm_MainTamberlode::WndProc(TMessage &message) {
   const auto low = [](uintptr_t v) { return static_cast<int>(v & 0xFFFF); };
   switch (message.Msg) {
@@ -742,6 +792,14 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     }
     return;
   }
+  case 0x806C:
+    if (auto *grid = reinterpret_cast<TcxGrid *>(message.LParam))
+      ExportGrid(3, ".html", [grid](const std::string &f) { ExportGridToHTML(f, grid); });
+    return;
+  case 0x8070:
+    if (auto *view = reinterpret_cast<TcxGridTableView *>(message.LParam))
+      ExportGrid(2, ".xls", [view](const std::string &f) { ExportGridToXLSX(f, view); });
+    return;
   case 0x8191:
     if (message.LParam) {
       SetCaption(std::string(reinterpret_cast<const char *>(message.LParam)) + " - " + TranslateText("TAMBERLODE"));

@@ -99,6 +99,8 @@ public:
   TToolButton *HighlightedButton() const { return FHighlighted; }
 
   void WndProc(TMessage &message) override;
+  // The notice lines drawn on the empty MDI background (maintenance account, wrong first id).
+  std::vector<std::string> NoticeLines() const;
 
 protected:
   void CreateComponents() override;
@@ -114,6 +116,9 @@ private:
   void ActOpenAdministratieExecute();
   void actHomeExecute();
   void HighlightModule(int module);
+  void PaintBackground(TCanvas *canvas, const TRect &rect);
+  // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.
+  bool ExportGrid(int filterIndex, const std::string &ending, const std::function<void(const std::string &)> &exportTo);
   void SetActivityActions(int activity, bool on);
   void StartAdministrationWindow();
   void ConnectDirect(const std::string &database);
@@ -128,6 +133,10 @@ private:
   TToolButton *FHighlighted = nullptr;
   bool FOpenScreenlogAfterLogon = false;
 };
+
+// The file name an export is saved under: the chosen name, with the ending added unless the
+// name holds it somewhere already.
+std::string ExportFileName(const std::string &chosen, const std::string &ending);
 
 // The translated version text of the program ("2023.52.2.50").
 std::string ProgramVersionText();

@@ -44,3 +44,12 @@ TEST(StartupChecks, FailureTextInEnglishThenDutch) {
   EXPECT_NE(t.find("Error message: No valid installation folder can be read\r\n\r\n"), std::string::npos);
   EXPECT_EQ(t.substr(t.size() - 55), "Error melding: No valid installation folder can be read");
 }
+
+#include "app/Frm_MainTamberlode.h"
+
+TEST(GridExport, TheEndingIsAddedUnlessTheNameHoldsIt) {
+  EXPECT_EQ(ExportFileName("/tmp/lijst", ".xls"), "/tmp/lijst.xls");
+  EXPECT_EQ(ExportFileName("/tmp/lijst.xls", ".xls"), "/tmp/lijst.xls");
+  EXPECT_EQ(ExportFileName("/tmp/a.xls.bak", ".xls"), "/tmp/a.xls.bak");
+  EXPECT_EQ(ExportFileName("/tmp/pagina", ".html"), "/tmp/pagina.html");
+}
