@@ -173,11 +173,12 @@ void Scaling(int small) {
     std::vector<TBookmark> marks;
     for (int k = 0; k < ops; ++k) marks.push_back(t.BookmarkAt(static_cast<int>(rnd() % static_cast<unsigned>(rows))));
     Costs c{};
-    // The first search and the first bookmark make the key index and the position map; they are
-    // timed apart.
+    // The first searches and the first bookmark make the key index and the position map; they
+    // are timed apart. A search scans row by row until the scans have compared as many rows as
+    // the table holds: the first here scans them all, the second makes the index.
     c.FirstLocate = Seconds([&] {
-      t.Locate("ID", Variant(1));
-      t.Locate("ID", Variant(2));
+      t.Locate("ID", Variant(rows - 1));
+      t.Locate("ID", Variant(rows - 1));
     });
     c.FirstBookmark = Seconds([&] { t.GotoBookmark(marks.back()); });
     c.Locate = Seconds([&] {
@@ -200,7 +201,7 @@ void Scaling(int small) {
   auto line = [&](const char *what, double x, double y) {
     std::printf("  %-42s %8.2f us %8.2f us   ratio %5.2f\n", what, x / ops * 1e6, y / ops * 1e6, y / x);
   };
-  std::printf("  %-42s %8.2f ms %8.2f ms\n", "first two Locates (one makes the index)", a.FirstLocate * 1e3,
+  std::printf("  %-42s %8.2f ms %8.2f ms\n", "two Locates of the last row (scan, index)", a.FirstLocate * 1e3,
               b.FirstLocate * 1e3);
   std::printf("  %-42s %8.2f ms %8.2f ms\n", "first GotoBookmark (makes the map)", a.FirstBookmark * 1e3,
               b.FirstBookmark * 1e3);

@@ -1360,37 +1360,58 @@ bool TDataSet::IndexedFind(const std::vector<TField *> &fields, const std::vecto
   }
   if (idx->Generation != FGeneration) {
     idx->Generation = FGeneration;
-    idx->Searches = 0;
+    idx->Scanned = 0;
     idx->Built = false;
-    idx->First = {};
+    idx->Unusable = false;
+    idx->Entries = {};
   }
+  if (idx->Unusable) return false;
   const std::vector<int> &slots = idx->Slots;
   const std::vector<bool> &upper = idx->Upper;
   std::string key;
   for (size_t i = 0; i < slots.size(); ++i)
     if (!EncodeKeyValue(key, layout.Kind(slots[i]), keys[i], upper[i])) return false;
+  auto encodeRecord = [&](const tl::DataRecord &rec, std::string &out) {
+    out.clear();
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (!EncodeKeyValue(out, layout.Kind(slots[i]), rec.Data.Get(layout, slots[i]), upper[i])) return false;
+    return true;
+  };
   if (!idx->Built) {
-    // One search scans; the second on the same rows pays for the index.
-    if (++idx->Searches < 2) return false;
-    idx->First.reserve(FView.size());
+    if (idx->Scanned < FView.size()) {
+      // Row by row until the searches have cost what making the index costs.
+      for (size_t i = 0; i < FView.size(); ++i)
+        if (MatchRecord(*FView[i], fields, keys, options)) {
+          idx->Scanned += i + 1;
+          pos = static_cast<int>(i);
+          return true;
+        }
+      idx->Scanned += FView.size();
+      pos = -1;
+      return true;
+    }
+    idx->Entries.reserve(FView.size());
     std::string rk;
     for (size_t r = 0; r < FView.size(); ++r) {
-      rk.clear();
-      bool ok = true;
-      for (size_t i = 0; i < slots.size() && ok; ++i)
-        ok = EncodeKeyValue(rk, layout.Kind(slots[i]), FView[r]->Data.Get(layout, slots[i]), upper[i]);
-      if (!ok) {
-        // A value that cannot be indexed: these fields are searched row by row until the rows change.
-        idx->First = {};
-        idx->Searches = INT32_MIN;
+      if (!encodeRecord(*FView[r], rk)) {
+        idx->Entries = {};
+        idx->Unusable = true;
         return false;
       }
-      idx->First.emplace(rk, static_cast<int>(r));
+      idx->Entries.emplace_back(std::hash<std::string>()(rk), static_cast<int32_t>(r));
     }
+    std::sort(idx->Entries.begin(), idx->Entries.end());
     idx->Built = true;
   }
-  auto it = idx->First.find(key);
-  pos = it == idx->First.end() ? -1 : it->second;
+  uint64_t h = std::hash<std::string>()(key);
+  auto it = std::lower_bound(idx->Entries.begin(), idx->Entries.end(), std::pair<uint64_t, int32_t>(h, INT32_MIN));
+  std::string rk;
+  for (; it != idx->Entries.end() && it->first == h; ++it)
+    if (encodeRecord(*FView[static_cast<size_t>(it->second)], rk) && rk == key) {
+      pos = it->second;
+      return true;
+    }
+  pos = -1;
   return true;
 }
 

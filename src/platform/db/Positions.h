@@ -109,16 +109,19 @@ private:
 
 namespace tl {
 
-// The first visible record for each value of a set of key fields. A data set makes one for
-// Locate and Lookup (and so for the lookup fields that read it) when the same fields are
-// searched again while its rows stay as they are, and drops it when they change.
+// The visible records by the value of a set of key fields, for Locate and Lookup (and so for
+// the lookup fields that read them). A data set searches row by row until those searches have
+// compared as many rows as it shows, then makes the index, and drops it when its rows change.
+// The index holds a hash of each record's key values with its position, in order: 12 bytes a
+// row, and a search compares the key values of the few records with the same hash.
 struct KeyIndex {
   std::vector<int> Slots;     // data slots of the key fields
   std::vector<bool> Upper;    // the slot's text compares upper-cased
   uint64_t Generation = 0;    // of the data set's rows when last used
-  int Searches = 0;           // since then; the index is made at the second
+  size_t Scanned = 0;         // rows compared row by row since then
   bool Built = false;
-  std::unordered_map<std::string, int> First; // encoded key values -> view position
+  bool Unusable = false;      // a value that cannot be indexed: row by row until the rows change
+  std::vector<std::pair<uint64_t, int32_t>> Entries; // (hash of the key values, view position), sorted
 };
 
 } // namespace tl
