@@ -215,7 +215,7 @@ protected:
       }
       PaintPart(p, bandRect, bandLook, QStr(band), Qt::AlignHCenter);
     }
-    PaintPart(p, colRect, look, text, H->HostRightAligned(logical) ? Qt::AlignRight : Qt::AlignLeft);
+    PaintPart(p, colRect, look, text, defaultAlignment() & Qt::AlignHorizontal_Mask);
   }
 
 private:

@@ -580,6 +580,10 @@ TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
   ReleaseNativeHooks();
+  // Leave the parent while still whole: it must see a windowed control going, so that the
+  // form's active control does not go on pointing at it.
+  if (FParent) FParent->RemoveControl(this);
+  if (Screen) Screen->ControlGone(this);
   FBeforeDestructionDone = true;
   // Children go with their parent, as on the platform; they leave their owners' lists.
   while (!FControls.empty()) {

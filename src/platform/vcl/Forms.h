@@ -420,6 +420,10 @@ public:
   void SetActiveTopForm(TCustomForm *f);
   TCustomForm *ActiveTopForm() const { return FActiveTopForm; }
   void ActiveControlChanged();
+  // A windowed control going: the screen forgets it.
+  void ControlGone(TWinControl *c) {
+    if (FLastActiveControl == c) FLastActiveControl = nullptr;
+  }
 
 private:
   std::vector<TCustomForm *> FForms;

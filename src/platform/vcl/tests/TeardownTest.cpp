@@ -52,7 +52,9 @@ TEST(ControlTeardown, AnEditBeingDestroyedIgnoresWhatItsWidgetStillDoes) {
     QApplication::sendEvent(le, &press);
     le->deselect();
   };
+  ASSERT_EQ(form->ActiveControl(), edit);
   delete edit;
+  EXPECT_EQ(form->ActiveControl(), nullptr) << "the form forgets its focused control when it goes";
   EXPECT_GT(typed, 0) << "the form laid out its controls again while the edit went";
   EXPECT_EQ(heard, 0);
   EXPECT_FALSE(le) << "the widget went with its control";
