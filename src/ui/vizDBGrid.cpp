@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
-TL_IMPLEMENT_CLASS(TvizDBGrid, TdxDBGrid)
+TL_IMPLEMENT_COMPONENT(TvizDBGrid, TdxDBGrid)
+// The list windows' grid stands in their resources.
+static const bool tl_vizdbgrid_registered = (RegisterClass(TvizDBGrid::StaticClass()), true);
+TL_PUBLISHED(TvizDBGrid) {
+  P.Boolean("ForceQuotes", &TvizDBGrid::ForceQuotes, &TvizDBGrid::SetForceQuotes);
+  P.String("SelectedStringField", &TvizDBGrid::SelectedStringField, &TvizDBGrid::SetSelectedStringField);
+  P.Boolean("LockScroll", &TvizDBGrid::LockScroll, &TvizDBGrid::SetLockScroll);
+  P.String("GroupPanelText", &TvizDBGrid::GroupPanelText, &TvizDBGrid::SetGroupPanelText);
+  P.Event("OnScrollLock", &TvizDBGrid::OnScrollLock, "TvizOnScrollLockEvent");
+  P.Event("OnCheckScroll", &TvizDBGrid::OnCheckScroll, "TvizOnCheckScrollEvent");
+}
 
 namespace tl::ui {
 
