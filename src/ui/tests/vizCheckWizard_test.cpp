@@ -171,7 +171,9 @@ TEST_F(CheckWizardRun, ACheckThatRaisesEndsTheRunAndReachesTheCaller) {
   wiz->CheckItems()->GetItem(1)->OnCheck = [](TdocCheckItem *) -> bool { throw Exception("Database weg"); };
   dialogs.OnModal([&](TCustomForm *f) {
     tl::test::Click(Main(f)->btnNext);
-    tl::test::Click(Main(f)->btnNext);
+    // Next by its command (the Enter key's way): the error is to leave through the wizard, not
+    // through the toolkit's click delivery.
+    Main(f)->actNext->Execute();
   });
   EXPECT_THROW(wiz->Execute(), Exception);
   EXPECT_EQ(checked, (std::vector<std::string>{"Prijzen"}));
