@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/print/Printers.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,6 +18,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "ui/FormResources.h"
 #include "ui/ResourceBinding.h"
+#include "ui/un_Translate.h"
 
 TL_IMPLEMENT_COMPONENT(TvizCheckWizard, TvizWizard)
 static const bool tl_checkwizard_registered = (RegisterClass(TvizCheckWizard::StaticClass()), true);
@@ -106,9 +110,9 @@ std::string ReportRtfToHtml(const std::string &rtf) {
   auto flush = [&] {
     if (run.empty()) return;
     const State &s = stack.back();
-    std::string piece = "<FONT COLOR=\"" + (static_cast<size_t>(s.Colour) < colours.size() ? colours[s.Colour] : std::string("#000000")) + "\">" + run + "</FONT>";
-    if (s.Bold) piece = "<B>" + piece + "</B>";
-    html += piece;
+    std::string part = "<FONT COLOR=\"" + (static_cast<size_t>(s.Colour) < colours.size() ? colours[s.Colour] : std::string("#000000")) + "\">" + run + "</FONT>";
+    if (s.Bold) part = "<B>" + part + "</B>";
+    html += part;
     run.clear();
   };
   int red = 0, green = 0, blue = 0;
@@ -303,7 +307,17 @@ std::vector<std::string> TvizCheckWizard::ReportLines() const {
   return lines;
 }
 
-std::string TvizCheckWizard::ReportFileName() { return IncludeTrailingPathDelimiter(tl::GetTempFolder()) + ReportFile; }
+std::string TvizCheckWizard::ReportFileName() {
+  // The user's own temporary folder: the shared one lets anyone read the report or put a link
+  // where it is written.
+  const std::string folder = IncludeTrailingPathDelimiter(tl::GetTempFolder()) + "tamberlode-" + std::to_string(::geteuid());
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    throw EInOutError(
+        Format(TranslateText("De map %s is niet van de gebruiker alleen; het verslag wordt niet geschreven."), {folder}));
+  return IncludeTrailingPathDelimiter(folder) + ReportFile;
+}
 
 void TvizCheckWizard::WriteReport() const {
   TStringList doc;

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
-TL_IMPLEMENT_CLASS(TvizDBGrid, TdxDBGrid)
+TL_IMPLEMENT_COMPONENT(TvizDBGrid, TdxDBGrid)
+// The list windows' grid stands in their resources.
+static const bool tl_vizdbgrid_registered = (RegisterClass(TvizDBGrid::StaticClass()), true);
+TL_PUBLISHED(TvizDBGrid) {
+  P.Boolean("ForceQuotes", &TvizDBGrid::ForceQuotes, &TvizDBGrid::SetForceQuotes);
+  P.String("SelectedStringField", &TvizDBGrid::SelectedStringField, &TvizDBGrid::SetSelectedStringField);
+  P.Boolean("LockScroll", &TvizDBGrid::LockScroll, &TvizDBGrid::SetLockScroll);
+  P.String("GroupPanelText", &TvizDBGrid::GroupPanelText, &TvizDBGrid::SetGroupPanelText);
+  P.Event("OnScrollLock", &TvizDBGrid::OnScrollLock, "TvizOnScrollLockEvent");
+  P.Event("OnCheckScroll", &TvizDBGrid::OnCheckScroll, "TvizOnCheckScrollEvent");
+}
 
 namespace tl::ui {
 
@@ -158,6 +168,11 @@ bool TvizDBGrid::KeyDown(WORD &key, TShiftState shift) {
       else ds->Next();
     }
   }
+  // Locked, select-all is refused: the grid underneath would select all by itself.
+  if (key == 'A' && (shift & ssCtrl) && FLockScroll) {
+    key = 0;
+    return true;
+  }
   bool handled = TdxDBGrid::KeyDown(key, shift);
   if (key == 'A' && (shift & ssCtrl) && !FLockScroll) {
     SelectAll();
@@ -170,6 +185,23 @@ void TvizDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
   int row = -1;
   TcxGridColumn *column = nullptr;
   HitTest(x, y, row, column);
-  if (row >= 0 && row != FocusedAbsoluteIndex() && !AllowRowChange()) return;
+  FRefusedRecord = -1;
+  if (row >= 0 && row != FocusedAbsoluteIndex() && !AllowRowChange()) {
+    // The toolkit moves to the clicked row by itself: the row is put back when the click ends.
+    FRefusedRecord = View()->FocusedRecordIndex();
+    FRefusedSelection.clear();
+    for (int i = 0; i < SelectedCount(); ++i) FRefusedSelection.push_back(SelectedNodeRecord(i));
+    return;
+  }
   TdxDBGrid::MouseDown(button, shift, x, y);
+}
+
+void TvizDBGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TdxDBGrid::MouseUp(button, shift, x, y);
+  if (FRefusedRecord < 0) return;
+  const int keep = FRefusedRecord;
+  FRefusedRecord = -1;
+  if (View()->FocusedRecordIndex() != keep) View()->SetFocusedRecordIndex(keep);
+  ClearSelection();
+  for (int rec : FRefusedSelection) View()->SelectRecord(rec, true);
 }

@@ -40,6 +40,7 @@ public:
   bool KeyDown(WORD &key, TShiftState shift) override;
   // A press on another row than the focused one is a row change.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
   TvizOnScrollLockEvent OnScrollLock;
   TvizOnCheckScrollEvent OnCheckScroll;
@@ -49,6 +50,8 @@ private:
   bool FForceQuotes = false;
   std::string FSelectedStringField;
   bool FLockScroll = false;
+  int FRefusedRecord = -1;
+  std::vector<int> FRefusedSelection;
 };
 
 namespace tl::ui {

@@ -11,24 +11,28 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/docTranslator.h"
+#include "ui/FormResources.h"
+#include "ui/ResourceBinding.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 #include "ui/vizSelection.h"
 
 TL_IMPLEMENT_FORM(TvizSelectionForm, TForm)
+TL_FORM_RESOURCE(TvizSelectionForm, vizSelectionForm)
+TL_PUBLISHED(TvizSelectionForm) {
+  P.Method<TNotifyEvent>("actShowHideFilterExecute", &TvizSelectionForm::actShowHideFilterExecute);
+  P.Method<TNotifyEvent>("mnuSortAscClick", &TvizSelectionForm::mnuSortAscClick);
+  P.Method<TNotifyEvent>("mnuSortDescClick", &TvizSelectionForm::mnuSortDescClick);
+  P.Method<TNotifyEvent>("mnuGroupOnClick", &TvizSelectionForm::mnuGroupOnClick);
+  P.Method<TNotifyEvent>("mnuUngroupClick", &TvizSelectionForm::mnuUngroupClick);
+  P.Method<TNotifyEvent>("mnuGroupPanelClick", &TvizSelectionForm::mnuGroupPanelClick);
+  P.Method<TNotifyEvent>("mnuFieldChooserClick", &TvizSelectionForm::mnuFieldChooserClick);
+  P.Method<TNotifyEvent>("mnuCollapseClick", &TvizSelectionForm::mnuCollapseClick);
+  P.Method<TNotifyEvent>("mnuExpandClick", &TvizSelectionForm::mnuExpandClick);
+  P.Method<TNotifyEvent>("mnuAdvancedFilterClick", &TvizSelectionForm::mnuAdvancedFilterClick);
+}
 
 namespace {
-
-TPanel *NewPanel(TComponent *owner, TWinControl *parent, const std::string &name, TAlign align, int height) {
-  auto *p = new TPanel(owner);
-  p->SetName(name);
-  p->SetParent(parent);
-  p->SetCaption("");
-  p->SetBevelOuter(bvNone);
-  p->SetHeight(height);
-  p->SetAlign(align);
-  return p;
-}
 
 bool IsNumericField(TField *f) {
   if (!f) return false;
@@ -52,50 +56,31 @@ TvizSelectionForm::~TvizSelectionForm() {
 }
 
 void TvizSelectionForm::CreateComponents() {
-  SetCaption("Selection");
-  SetClientWidth(500);
-  SetClientHeight(560);
-  SetKeyPreview(true);
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, pnlDescription, "pnlDescription");
+  tl::ui::BindComponent(this, pnlFilter, "pnlFilter");
+  tl::ui::BindComponent(this, pnlFilterCaption, "pnlFilterCaption");
+  tl::ui::BindComponent(this, lblFilterText, "lblFilterText");
+  tl::ui::BindComponent(this, btnShowFilter, "btnShowFilter");
+  tl::ui::BindComponent(this, pnlGroupBox, "pnlGroupBox");
+  tl::ui::BindComponent(this, pnlButtons, "pnlButtons");
+  tl::ui::BindComponent(this, btnOk, "btnOk");
+  tl::ui::BindComponent(this, btnCancel, "btnCancel");
+  tl::ui::BindComponent(this, grdSelectionGrid, "grdSelectionGrid");
+  tl::ui::BindComponent(this, alSelection, "alSelection");
+  tl::ui::BindComponent(this, actShowHideFilter, "actShowHideFilter");
+  tl::ui::BindComponent(this, pmuGridOpties, "pmuGridOpties");
+  tl::ui::BindComponent(this, mnuSortAsc, "mnuSortAsc");
+  tl::ui::BindComponent(this, mnuSortDesc, "mnuSortDesc");
+  tl::ui::BindComponent(this, mnuGroupOn, "mnuGroupOn");
+  tl::ui::BindComponent(this, mnuUngroup, "mnuUngroup");
+  tl::ui::BindComponent(this, mnuGroupPanel, "mnuGroupPanel");
+  tl::ui::BindComponent(this, mnuFieldChooser, "mnuFieldChooser");
+  tl::ui::BindComponent(this, mnuCollapse, "mnuCollapse");
+  tl::ui::BindComponent(this, mnuExpand, "mnuExpand");
+  tl::ui::BindComponent(this, mnuAdvancedFilter, "mnuAdvancedFilter");
 
-  pnlDescription = new THtmlPanel(this);
-  pnlDescription->SetName("pnlDescription");
-  pnlDescription->SetParent(this);
-  pnlDescription->SetAlign(alTop);
-  pnlDescription->SetHeight(0);
-  pnlDescription->SetVisible(false);
-
-  pnlFilter = NewPanel(this, this, "pnlFilter", alTop, 50);
-  pnlFilterCaption = NewPanel(this, pnlFilter, "pnlFilterCaption", alTop, 16);
-  lblFilterText = new TLabel(this);
-  lblFilterText->SetName("lblFilterText");
-  lblFilterText->SetParent(pnlFilterCaption);
-  lblFilterText->SetAlign(alRight);
-  lblFilterText->SetAlignment(taRightJustify);
-  lblFilterText->Font()->SetSize(7);
-  btnShowFilter = new TButton(this);
-  btnShowFilter->SetName("btnShowFilter");
-  btnShowFilter->SetParent(pnlFilterCaption);
-  btnShowFilter->SetBounds(2, 4, 17, 8);
-  btnShowFilter->SetCaption("");
-  pnlGroupBox = NewPanel(this, pnlFilter, "pnlGroupBox", alClient, 30);
-
-  pnlButtons = NewPanel(this, this, "pnlButtons", alBottom, 41);
-  btnOk = new TButton(this);
-  btnOk->SetName("btnOk");
-  btnOk->SetParent(pnlButtons);
-  btnOk->SetBounds(5, 8, 75, 25);
-  btnOk->SetModalResult(mrOk);
-  btnCancel = new TButton(this);
-  btnCancel->SetName("btnCancel");
-  btnCancel->SetParent(pnlButtons);
-  btnCancel->SetBounds(85, 8, 75, 25);
-  btnCancel->SetModalResult(mrCancel);
-  btnCancel->SetCancel(true);
-
-  grdSelectionGrid = new TvizDBGrid(this);
-  grdSelectionGrid->SetName("grdSelectionGrid");
-  grdSelectionGrid->SetParent(this);
-  grdSelectionGrid->SetAlign(alClient);
+  // What the grid pack's settings and events need beyond the resource.
   grdSelectionGrid->SetOptionsView(grdSelectionGrid->OptionsView() | edgoAutoWidth | edgoRowSelect);
   grdSelectionGrid->View()->SetMultiSelect(true);
   grdSelectionGrid->View()->SetGroupByBox(false);
@@ -112,59 +97,41 @@ void TvizSelectionForm::CreateComponents() {
   grdSelectionGrid->OnExit = [this](TObject *) {
     if (FSelection) grdSelectionGrid->View()->SetHeaderColor(FSelection->HeaderColorExit);
   };
+}
 
-  alSelection = new TActionList(this);
-  alSelection->SetName("alSelection");
-  actShowHideFilter = new TAction(this);
-  actShowHideFilter->SetName("actShowHideFilter");
-  actShowHideFilter->SetActionList(alSelection);
-  actShowHideFilter->SetHint("Klik hier om het filter te openen/sluiten.");
-  actShowHideFilter->OnExecute = [this](TObject *) {
-    if (FFilterOpen) CloseFilter();
-    else OpenFilter();
-  };
-  btnShowFilter->SetAction(actShowHideFilter);
-  btnShowFilter->SetCaption("");
-
-  pmuGridOpties = new TPopupMenu(this);
-  pmuGridOpties->SetName("pmuGridOpties");
-  auto item = [this](const std::string &name, const std::string &caption, std::function<void()> run) {
-    TMenuItem *mi = NewItem(this, caption, 0, [run = std::move(run)](TObject *) { run(); }, name);
-    pmuGridOpties->Items()->Add(mi);
-    return mi;
-  };
-  auto view = [this] { return grdSelectionGrid->View(); };
-  mnuSortAsc = item("mnuSortAsc", "Oplopend sorteren", [this] {
-    if (FMenuColumn) FMenuColumn->SetSortOrder(soAscending);
-  });
-  mnuSortDesc = item("mnuSortDesc", "Aflopend sorteren", [this] {
-    if (FMenuColumn) FMenuColumn->SetSortOrder(soDescending);
-  });
-  pmuGridOpties->Items()->Add(NewLine(this));
-  mnuGroupOn = item("mnuGroupOn", "Groeperen op deze kolom", [this, view] {
-    if (!FMenuColumn) return;
-    FMenuColumn->SetGroupIndex(view()->GroupedColumnCount());
-    view()->SetGroupByBox(true);
-    mnuGroupPanel->SetChecked(true);
-  });
-  mnuUngroup = item("mnuUngroup", "Groeperen opheffen", [this, view] {
-    mnuGroupPanel->SetChecked(false);
-    view()->ClearGrouping();
-    view()->SetGroupByBox(false);
-  });
-  mnuGroupPanel = item("mnuGroupPanel", "Groepeer paneel", [this, view] {
-    view()->SetGroupByBox(!view()->GroupByBox());
-    mnuGroupPanel->SetChecked(view()->GroupByBox());
-  });
-  pmuGridOpties->Items()->Add(NewLine(this));
-  mnuFieldChooser = item("mnuFieldChooser", "Veldkiezer", [this] { ShowFieldChooser(); });
-  pmuGridOpties->Items()->Add(NewLine(this));
-  mnuCollapse = item("mnuCollapse", "Volledig inklappen", [view] { view()->FullCollapse(); });
-  mnuExpand = item("mnuExpand", "Volledig uitklappen", [view] { view()->FullExpand(); });
-  pmuGridOpties->Items()->Add(NewLine(this));
-  mnuAdvancedFilter = item("mnuAdvancedFilter", "Uitgebreid filter...", [this, view] {
-    if (FMenuColumn) ShowFilterDialog(view(), FMenuColumn);
-  });
+void TvizSelectionForm::actShowHideFilterExecute(TObject *) {
+  if (FFilterOpen) CloseFilter();
+  else OpenFilter();
+}
+void TvizSelectionForm::mnuSortAscClick(TObject *) {
+  if (FMenuColumn) FMenuColumn->SetSortOrder(soAscending);
+}
+void TvizSelectionForm::mnuSortDescClick(TObject *) {
+  if (FMenuColumn) FMenuColumn->SetSortOrder(soDescending);
+}
+void TvizSelectionForm::mnuGroupOnClick(TObject *) {
+  if (!FMenuColumn) return;
+  TcxGridTableView *view = grdSelectionGrid->View();
+  FMenuColumn->SetGroupIndex(view->GroupedColumnCount());
+  view->SetGroupByBox(true);
+  mnuGroupPanel->SetChecked(true);
+}
+void TvizSelectionForm::mnuUngroupClick(TObject *) {
+  TcxGridTableView *view = grdSelectionGrid->View();
+  mnuGroupPanel->SetChecked(false);
+  view->ClearGrouping();
+  view->SetGroupByBox(false);
+}
+void TvizSelectionForm::mnuGroupPanelClick(TObject *) {
+  TcxGridTableView *view = grdSelectionGrid->View();
+  view->SetGroupByBox(!view->GroupByBox());
+  mnuGroupPanel->SetChecked(view->GroupByBox());
+}
+void TvizSelectionForm::mnuFieldChooserClick(TObject *) { ShowFieldChooser(); }
+void TvizSelectionForm::mnuCollapseClick(TObject *) { grdSelectionGrid->View()->FullCollapse(); }
+void TvizSelectionForm::mnuExpandClick(TObject *) { grdSelectionGrid->View()->FullExpand(); }
+void TvizSelectionForm::mnuAdvancedFilterClick(TObject *) {
+  if (FMenuColumn) ShowFilterDialog(grdSelectionGrid->View(), FMenuColumn);
 }
 
 void TvizSelectionForm::ShowFieldChooser() {

@@ -60,6 +60,17 @@ public:
             *mnuAdvancedFilter = nullptr;
   // The column menu's field chooser: which columns the grid shows.
   void ShowFieldChooser();
+  // ---- handlers of the resource
+  void actShowHideFilterExecute(TObject *Sender);
+  void mnuSortAscClick(TObject *Sender);
+  void mnuSortDescClick(TObject *Sender);
+  void mnuGroupOnClick(TObject *Sender);
+  void mnuUngroupClick(TObject *Sender);
+  void mnuGroupPanelClick(TObject *Sender);
+  void mnuFieldChooserClick(TObject *Sender);
+  void mnuCollapseClick(TObject *Sender);
+  void mnuExpandClick(TObject *Sender);
+  void mnuAdvancedFilterClick(TObject *Sender);
 
   // ---- what the selection asks of its window
   void AttachSelection(TvizSelection *s) { FSelection = s; }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 
 #include "platform/vcl/ActnList.h"
@@ -167,10 +171,31 @@ TEST_F(CheckWizardRun, ACheckThatRaisesEndsTheRunAndReachesTheCaller) {
   wiz->CheckItems()->GetItem(1)->OnCheck = [](TdocCheckItem *) -> bool { throw Exception("Database weg"); };
   dialogs.OnModal([&](TCustomForm *f) {
     tl::test::Click(Main(f)->btnNext);
-    tl::test::Click(Main(f)->btnNext);
+    // Next by its command (the Enter key's way): the error is to leave through the wizard, not
+    // through the toolkit's click delivery.
+    Main(f)->actNext->Execute();
   });
   EXPECT_THROW(wiz->Execute(), Exception);
   EXPECT_EQ(checked, (std::vector<std::string>{"Prijzen"}));
+}
+
+TEST(CheckWizardReport, IsWrittenOnlyInAFolderOfTheUserAlone) {
+  const std::string base = tl::test::TempDir() + "/report-" + std::to_string(::getpid());
+  ::mkdir(base.c_str(), 0700);
+  const char *old = ::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  ::setenv("TMPDIR", base.c_str(), 1);
+  const std::string own = base + "/tamberlode-" + std::to_string(::geteuid());
+  ::mkdir(own.c_str(), 0755); // others may read it
+  TvizCheckWizard wiz(nullptr);
+  EXPECT_THROW(wiz.WriteReport(), EInOutError);
+  ::chmod(own.c_str(), 0700);
+  EXPECT_NO_THROW(wiz.WriteReport());
+  EXPECT_EQ(TvizCheckWizard::ReportFileName(), own + "/ControleResults.rtf");
+  EXPECT_EQ(::access(TvizCheckWizard::ReportFileName().c_str(), R_OK), 0);
+  if (old) ::setenv("TMPDIR", keep.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  std::filesystem::remove_all(base);
 }
 
 } // namespace
