@@ -272,6 +272,8 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
   }
   if (AdministrationName.empty())
     AdministrationName = MachineConfiguration().DatabaseFileName;
+  if (FOpener && FOpener->Connection())
+    AdministrationYear = TAdministrationOpener::ReadAdministrationYear(*FOpener->Connection());
   ReadEmployerCountryCode(CountryCode);
   if (TMenuItem *v = MenuItem("Versienummer"))
     v->SetCaption(Format("%s %s", {TranslateText("Versienummer"), ProgramVersionText()}));

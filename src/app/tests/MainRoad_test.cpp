@@ -48,7 +48,7 @@ protected:
   void PrepareAdministration() override {
     // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
     // invoices.
-    AddUser("JANSEN", "Geheim!1", {0, 1001, 3003, 23100, 24100});
+    AddUser("JANSEN", "Geheim!1", {0, 1, 1001, 3003, 23100, 24100});
     AddUser("PIETERS", "Anders!2", {21100, 4003});
     AddUser("DUPONT", "Secret!3", {24100}, 5);
   }
@@ -191,6 +191,55 @@ TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
   EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
   EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
+}
+
+// Ending with module windows open asks first; Cancel keeps everything open.
+TEST_F(MainRoad, EndingWithOpenWindowsAsksFirst) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(main->MDIChildCount(), 1);
+  FDialogs.AnswerMessage(mrCancel);
+  main->Close();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Er staan nog schermen open."), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().DefaultButton, mbCancel);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(main->MDIChildCount(), 1);
+  FDialogs.AnswerMessage(mrOk);
+  main->Close();
+  ProcessEvents();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(main->MDIChildCount(), 0);
+  Application->ResetTerminated();
+}
+
+// Another administration: the windows close, the session goes and the choice starts again.
+TEST_F(MainRoad, AnotherAdministrationStartsTheChoiceAgain) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  ASSERT_NE(FindOpenForm("TFrmAllRelation"), nullptr);
+  ASSERT_TRUE(main->Action("ActOpenAdministratie")->Execute());
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_EQ(GetSessionList(), nullptr);
+  ASSERT_NE(TFrmBedrijven::StartWindow(), nullptr);
+  EXPECT_FALSE(main->cbMainTamberlode->Visible());
+  Click(TFrmBedrijven::StartWindow()->Btn_Ok);
+  ProcessEvents();
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  SetText(logon->edtUsername, "PIETERS");
+  SetText(logon->edtPassword, "Anders!2");
+  Click(logon->btnOk);
+  ProcessEvents();
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->UserName, "PIETERS");
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
 }
 
 TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {
