@@ -20,6 +20,8 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/VirtualKeys.h"
+#include "core/objects/docLogger.h"
+#include "ui/docTranslate.h"
 #include "ui/un_Translate.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
@@ -100,6 +102,12 @@ std::string RemoveQuotes(const std::string &s) {
 std::string ExportFileName(const std::string &chosen, const std::string &ending) {
   return chosen.find(ending) == std::string::npos ? chosen + ending : chosen;
 }
+
+namespace {
+std::unique_ptr<TdocTranslate> paramsDescTranslator;
+}
+
+TdocTranslate *ParameterDescriptionTranslator() { return paramsDescTranslator.get(); }
 
 std::string ProgramVersionText() { return GetApplicationSettings().VersionInfo.Version; }
 
@@ -292,6 +300,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
     logon->Engine().FillFirstUser();
     logon->SetUsername(logon->Engine().Username);
   }
+  LoadParameterDescriptionTranslator();
   if (CountryCode == "FR") {
     if (TMenuItem *m = MenuItem("mniOpnieuwOpbouwenCumulatieReserveringEindejaar")) m->SetVisible(false);
     if (TMenuItem *m = MenuItem("Magazijnen1")) m->SetVisible(false);
@@ -341,6 +350,22 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     FOpenScreenlogAfterLogon = false;
     PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
   }
+}
+
+void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {
+  paramsDescTranslator.reset();
+  const TApplicationSettings &settings = GetApplicationSettings();
+  const std::string folder = IncludeTrailingPathDelimiter(settings.PathSettings.G11nPath);
+  if (!FileExists(folder + "paramsdesc.tdb"))
+    return;
+  TLogger *logger = GetLogger();
+  TdocLog *log = logger ? logger->GetActiveLog(miG11n) : nullptr;
+  paramsDescTranslator = std::make_unique<TdocTranslate>(log, folder + "Quorvanel2005.rdb", folder + "paramsdesc.tdb");
+  paramsDescTranslator->SetStringTransEnabled(false);
+  paramsDescTranslator->SetIgnoreAmpersand(false);
+  paramsDescTranslator->SetOnlyTranslateStatus("Final");
+  paramsDescTranslator->SetMarkFallback(false);
+  paramsDescTranslator->LoadRegion(settings.G11nSettings.LanguageStr, settings.G11nSettings.CountryStr);
 }
 
 void TFrm_MainTamberlode::UpdateYearMenus() {
@@ -714,6 +739,7 @@ void TFrm_MainTamberlode::FormClose(TObject *Sender, TCloseAction &Action) { TFr
 void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   TFrmQuorvanel::FormDestroy(Sender);
   Application->OnIdle = nullptr;
+  paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
   SetSession(nullptr);

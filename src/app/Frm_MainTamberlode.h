@@ -73,6 +73,9 @@ public:
   void HideEmptyMenus(TMenuItem *item);
   void UpdateYearMenus();
   void ShowToolbar(bool visible);
+  // The translator of the parameter descriptions, made after log-on when the translation folder
+  // has paramsdesc.tdb.
+  void LoadParameterDescriptionTranslator();
 
   // The post-action frame: the work runs when the window handles message 1724, after the menu
   // or button that asked for it has finished.
@@ -137,6 +140,10 @@ private:
 // The file name an export is saved under: the chosen name, with the ending added unless the
 // name holds it somewhere already.
 std::string ExportFileName(const std::string &chosen, const std::string &ending);
+
+class TdocTranslate;
+// The process-wide translator of parameter descriptions, or nullptr.
+TdocTranslate *ParameterDescriptionTranslator();
 
 // The translated version text of the program ("2023.52.2.50").
 std::string ProgramVersionText();

@@ -184,6 +184,19 @@ TEST_F(MainRoad, RightsDecideTheMenusOfAnotherUser) {
   EXPECT_FALSE(main->MenuItem("UrenInvoeren")->Visible());
 }
 
+// The parameter descriptions have their translator only when the translation folder has them.
+TEST_F(MainRoad, ParameterDescriptionsAreTranslatedWhenTheirFileIsThere) {
+  LogOn("JANSEN", "Geheim!1");
+  EXPECT_EQ(ParameterDescriptionTranslator(), nullptr);
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+  std::filesystem::copy_file(FData + "/g11n/QuorvanelDocVRNO.tdb", FData + "/g11n/paramsdesc.tdb");
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_NE(ParameterDescriptionTranslator(), nullptr);
+}
+
 // A user of another language sees the program in that language from the log-on on.
 TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   TFrm_MainTamberlode *main = LogOn("DUPONT", "Secret!3");
