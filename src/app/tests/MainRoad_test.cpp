@@ -14,6 +14,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "core/session/forms/Frm_Bedrijven.h"
 #include "core/session/forms/U_Inlog.h"
+#include "db/DbLog.h"
 #include "platform/unidac/UniConnection.h"
 
 using namespace tl::test;
@@ -51,6 +52,12 @@ protected:
     AddUser("JANSEN", "Geheim!1", {0, 1, 1001, 3003, 23100, 24100});
     AddUser("PIETERS", "Anders!2", {21100, 4003});
     AddUser("DUPONT", "Secret!3", {24100}, 5);
+    // The opening log of one user.
+    const int speedy = AddUser("SNEL", "Vlug!4", {1001});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE, INS_USER) values "
+                     "('SpeedLog', 'T', 0, :U)",
+                     {{"U", speedy}});
   }
 
   TFrmInlog *LogonWindow() {
@@ -195,6 +202,30 @@ TEST_F(MainRoad, ParameterDescriptionsAreTranslatedWhenTheirFileIsThere) {
   TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
   ASSERT_NE(main->Session(), nullptr);
   EXPECT_NE(ParameterDescriptionTranslator(), nullptr);
+}
+
+// With the setting SpeedLog an opening is bracketed by two lines in the database log; without
+// it nothing is written.
+TEST_F(MainRoad, TheOpeningLogOfTheUserWhoAsksForIt) {
+  auto lines = [] {
+    return SelectSingleValue("select count(*) from TBL_LOG where LOG_TEXT containing 'Thread:TFrmAllRelation create'")
+        .AsInteger();
+  };
+  TFrm_MainTamberlode *main = LogOn("SNEL", "Vlug!4");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_NE(tl::db::LogThread(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  StopLogThread();
+  EXPECT_EQ(lines(), 2);
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+  main = LogOn("JANSEN", "Geheim!1");
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(tl::db::LogThread(), nullptr);
+  EXPECT_EQ(lines(), 2);
 }
 
 // A user of another language sees the program in that language from the log-on on.
