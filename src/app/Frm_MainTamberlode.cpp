@@ -841,9 +841,17 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   case 0x826C:
     HighlightModule(low(static_cast<uintptr_t>(message.LParam)));
     return;
+  case 0x81F4:
+    // The message window closed: every listed window takes the program's grid style again.
+    for (TCustomForm *f : OpenFormsList())
+      if (auto *q = dynamic_cast<TFrmQuorvanel *>(f))
+        q->SetStyleName(DefaultGridStyleName());
+    return;
   case 0x81F7:
     ApplyRights();
     return;
+  case 0x81F9:
+    return; // the main window owns no speed buttons
   case 0x8258:
     SetActivityActions(static_cast<int>(message.LParam), low(message.WParam) == 1);
     return;

@@ -237,6 +237,27 @@ TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
 }
 
+// "Afsluiten" closes the active module window first, then (asking) the program.
+TEST_F(MainRoad, CloseTakesTheActiveWindowThenTheProgram) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  TCustomForm *relations = FindOpenForm("TFrmAllRelation");
+  ASSERT_NE(relations, nullptr);
+  relations->ActivateMDIChild();
+  main->Action("actAfsluiten")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+  EXPECT_FALSE(Application->Terminated());
+  FDialogs.AnswerMessage(mrOk);
+  main->Action("actAfsluiten")->Execute();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Weet u zeker dat u de applicatie af wilt sluiten?"), std::string::npos);
+  EXPECT_TRUE(Application->Terminated());
+  Application->ResetTerminated();
+}
+
 // Ending with module windows open asks first; Cancel keeps everything open.
 TEST_F(MainRoad, EndingWithOpenWindowsAsksFirst) {
   TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
