@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
@@ -639,13 +640,31 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
     GetSetting("DefaultDagboek", "1", 5, UserCode);
     ClassNotBuilt("TFrmDagboek");
   } else if (name == "actChangeLanguage") ClassNotBuilt("TfrmLanguageSelector");
-  else if (name == "ActWachtwoordWijzigen") ClassNotBuilt("TFrm_ChangePassword");
+  else if (name == "ActWachtwoordWijzigen") ChangePassword();
   else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
   else
     NotBuilt(action->Caption());
+}
+
+// The password window is made on first use and kept; its fields are emptied before and after
+// every use, so that no password stays in it.
+void TFrm_MainTamberlode::ChangePassword() {
+  if (!FPasswordWindow)
+    FPasswordWindow = TForm::Create<TFrm_ChangePassword>(this);
+  FPasswordWindow->ClearFields();
+  const bool ok = FPasswordWindow->ShowModal() == mrOk;
+  const std::string oldPw = FPasswordWindow->EdtOld->Text(), newPw = FPasswordWindow->EdtNew->Text(),
+                    confirm = FPasswordWindow->EdtConfirm->Text();
+  FPasswordWindow->ClearFields();
+  if (!ok)
+    return;
+  const std::string refusal = ChangeOwnPassword(UserCode, oldPw, confirm, newPw);
+  MessageDlgTitled(Application->Title(),
+                   refusal.empty() ? TranslateText("Het wachtwoord is gewijzigd.") : refusal,
+                   refusal.empty() ? mtInformation : mtWarning, mbOK, mbOK);
 }
 
 void TFrm_MainTamberlode::actHomeExecute() {

@@ -118,6 +118,7 @@ private:
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();
+  void ChangePassword();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
   // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.
@@ -134,6 +135,7 @@ private:
   std::unique_ptr<TAdministrationOpener> FOpener;
   TDMProgramSecurity *FSecurity = nullptr;
   TToolButton *FHighlighted = nullptr;
+  class TFrm_ChangePassword *FPasswordWindow = nullptr;
   bool FOpenScreenlogAfterLogon = false;
 };
 

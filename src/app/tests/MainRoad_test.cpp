@@ -8,6 +8,7 @@
 #include "ProgramFixture.h"
 #include "ui/Frm_Quorvanel.h"
 #include "app/Frm_About.h"
+#include "app/Frm_ChangePassword.h"
 #include "app/Frm_QuorvanelHoofdModule.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
@@ -49,7 +50,7 @@ protected:
   void PrepareAdministration() override {
     // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
     // invoices.
-    AddUser("JANSEN", "Geheim!1", {0, 1, 1001, 3003, 23100, 24100});
+    AddUser("JANSEN", "Geheim!1", {0, 1, 2, 1001, 3003, 23100, 24100});
     AddUser("PIETERS", "Anders!2", {21100, 4003});
     AddUser("DUPONT", "Secret!3", {24100}, 5);
     // The opening log of one user.
@@ -235,6 +236,37 @@ TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
   EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
   EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
+}
+
+// The user's own password: stored (as a hash) only with the right old one and an equal
+// confirmation; the window keeps no password.
+TEST_F(MainRoad, ThePasswordChangesOnlyWithTheRightOldOneAndAnEqualConfirmation) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto change = [&](const char *oldPw, const char *newPw, const char *confirm) {
+    FDialogs.OnModal([&](TCustomForm *f) {
+      auto *w = dynamic_cast<TFrm_ChangePassword *>(f);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->EdtOld->Text(), "");
+      SetText(w->EdtOld, oldPw);
+      SetText(w->EdtNew, newPw);
+      SetText(w->EdtConfirm, confirm);
+      Click(w->btnOk);
+    });
+    FDialogs.AnswerMessage(mrOk);
+    main->Action("ActWachtwoordWijzigen")->Execute();
+    ProcessEvents();
+    return FDialogs.Last().Text;
+  };
+  const std::string before = SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString();
+  EXPECT_NE(change("fout", "Nieuw!9", "Nieuw!9").find("oude wachtwoord is niet juist"), std::string::npos);
+  EXPECT_NE(change("Geheim!1", "Nieuw!9", "Nieuw!8").find("bevestiging zijn niet gelijk"), std::string::npos);
+  EXPECT_EQ(SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString(), before);
+  EXPECT_EQ(change("Geheim!1", "Nieuw!9", "Nieuw!9"), "Het wachtwoord is gewijzigd.");
+  const std::string after = SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString();
+  EXPECT_TRUE(tl::session::IsPasswordHash(after));
+  EXPECT_TRUE(tl::session::PasswordMatches(after, "Nieuw!9"));
+  EXPECT_FALSE(tl::session::PasswordMatches(after, "Geheim!1"));
 }
 
 // "Afsluiten" closes the active module window first, then (asking) the program.
