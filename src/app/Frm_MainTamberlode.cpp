@@ -426,6 +426,7 @@ void TFrm_MainTamberlode::ApplyRights() {
   }
   cbMainTamberlode->SetVisible(true);
   tbMain->SetVisible(true);
+  LayoutToolBar();
   if (TToolButton *fake = ToolButton("btnFake"))
     fake->SetVisible(false);
 
@@ -461,6 +462,14 @@ void TFrm_MainTamberlode::ApplyRights() {
     ToolButton("tbUitvoeringsplanningPersoneel")->SetAction(Action("actUPPWeb"));
   if (TMenuItem *m = MenuItem("AdminOpenen1"))
     m->SetEnabled(FSession->HasActivity(2));
+  LayoutToolBar();
+}
+
+// The buttons stand in the resource's order, the hidden ones leaving no gap.
+void TFrm_MainTamberlode::LayoutToolBar() {
+  for (int i = 0; i < tbMain->ButtonCount(); ++i)
+    tbMain->Buttons(i)->SetLeft(i);
+  tbMain->Realign();
 }
 
 namespace {
@@ -866,8 +875,15 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
       if (auto *q = dynamic_cast<TFrmQuorvanel *>(f))
         q->SetStyleName(DefaultGridStyleName());
     return;
+  case 0x81F5:
+  case 0x81F6:
+    ClassNotBuilt("TFrm_Viewer");
+    return;
   case 0x81F7:
     ApplyRights();
+    return;
+  case 0x81FA:
+    ClassNotBuilt("TFrmZoekenVervang");
     return;
   case 0x81F9:
     return; // the main window owns no speed buttons

@@ -73,6 +73,7 @@ public:
   void HideEmptyMenus(TMenuItem *item);
   void UpdateYearMenus();
   void ShowToolbar(bool visible);
+  void LayoutToolBar();
   // The translator of the parameter descriptions, made after log-on when the translation folder
   // has paramsdesc.tdb.
   void LoadParameterDescriptionTranslator();
