@@ -136,6 +136,17 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   EXPECT_FALSE(main->MenuItem("Jaarwerk1")->Visible()) << "a payroll sub-menu without rights is pruned";
   EXPECT_TRUE(main->MenuItem("UrenInvoeren")->Visible());
   EXPECT_TRUE(main->Action("actAfsluiten")->Visible());
+  // The buttons the user may use stand side by side in the tool bar's order.
+  std::vector<std::string> shown;
+  int right = 0;
+  for (int i = 0; i < main->tbMain->ButtonCount(); ++i)
+    if (TToolButton *b = main->tbMain->Buttons(i); b->Visible()) {
+      shown.push_back(b->Name());
+      EXPECT_EQ(b->Left(), right) << b->Name();
+      right = b->Left() + b->Width();
+    }
+  EXPECT_EQ(shown, (std::vector<std::string>{"btnRelaties", "btnContract", "btnUren", "btnInstellingen", "btnHelp",
+                                              "btnAfsluiten"}));
 
   // Opening and closing a module window by its action.
   ASSERT_TRUE(main->Action("ActRelationEdit")->Execute());
