@@ -833,8 +833,9 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   }
   case 0x8065:
   case 0x8066:
+    // The path stays as the sender gives it: "/" is this platform's folder delimiter.
     if (message.LParam)
-      tl::ShellOpen(StringReplace(reinterpret_cast<const char *>(message.LParam), "/", "\\", rfReplaceAll));
+      tl::ShellOpen(reinterpret_cast<const char *>(message.LParam));
     return;
   case 0x8067:
   case 0x8068:

@@ -397,6 +397,11 @@ TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
   EXPECT_TRUE(main->UseOrgUnits);
   SendMessage(main->Handle(), 0x8192, 2, -1);
   EXPECT_TRUE(main->UseOrgUnits);
+  // 0x8065 opens a file with the shell, its path as given.
+  const char *file = "/tmp/overzicht.pdf";
+  SendMessage(main->Handle(), 0x8065, 0, reinterpret_cast<LPARAM>(file));
+  EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Shell);
+  EXPECT_EQ(FDialogs.Last().Text, "/tmp/overzicht.pdf");
   // A window that is not part of the program yet is named when its entry is chosen.
   FDialogs.AnswerMessage(mrOk);
   ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
