@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
@@ -20,6 +21,8 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/VirtualKeys.h"
+#include "core/objects/docLogger.h"
+#include "ui/docTranslate.h"
 #include "ui/un_Translate.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
@@ -100,6 +103,12 @@ std::string RemoveQuotes(const std::string &s) {
 std::string ExportFileName(const std::string &chosen, const std::string &ending) {
   return chosen.find(ending) == std::string::npos ? chosen + ending : chosen;
 }
+
+namespace {
+std::unique_ptr<TdocTranslate> paramsDescTranslator;
+}
+
+TdocTranslate *ParameterDescriptionTranslator() { return paramsDescTranslator.get(); }
 
 std::string ProgramVersionText() { return GetApplicationSettings().VersionInfo.Version; }
 
@@ -272,6 +281,8 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
   }
   if (AdministrationName.empty())
     AdministrationName = MachineConfiguration().DatabaseFileName;
+  if (FOpener && FOpener->Connection())
+    AdministrationYear = TAdministrationOpener::ReadAdministrationYear(*FOpener->Connection());
   ReadEmployerCountryCode(CountryCode);
   if (TMenuItem *v = MenuItem("Versienummer"))
     v->SetCaption(Format("%s %s", {TranslateText("Versienummer"), ProgramVersionText()}));
@@ -290,6 +301,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
     logon->Engine().FillFirstUser();
     logon->SetUsername(logon->Engine().Username);
   }
+  LoadParameterDescriptionTranslator();
   if (CountryCode == "FR") {
     if (TMenuItem *m = MenuItem("mniOpnieuwOpbouwenCumulatieReserveringEindejaar")) m->SetVisible(false);
     if (TMenuItem *m = MenuItem("Magazijnen1")) m->SetVisible(false);
@@ -339,6 +351,22 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     FOpenScreenlogAfterLogon = false;
     PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
   }
+}
+
+void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {
+  paramsDescTranslator.reset();
+  const TApplicationSettings &settings = GetApplicationSettings();
+  const std::string folder = IncludeTrailingPathDelimiter(settings.PathSettings.G11nPath);
+  if (!FileExists(folder + "paramsdesc.tdb"))
+    return;
+  TLogger *logger = GetLogger();
+  TdocLog *log = logger ? logger->GetActiveLog(miG11n) : nullptr;
+  paramsDescTranslator = std::make_unique<TdocTranslate>(log, folder + "Quorvanel2005.rdb", folder + "paramsdesc.tdb");
+  paramsDescTranslator->SetStringTransEnabled(false);
+  paramsDescTranslator->SetIgnoreAmpersand(false);
+  paramsDescTranslator->SetOnlyTranslateStatus("Final");
+  paramsDescTranslator->SetMarkFallback(false);
+  paramsDescTranslator->LoadRegion(settings.G11nSettings.LanguageStr, settings.G11nSettings.CountryStr);
 }
 
 void TFrm_MainTamberlode::UpdateYearMenus() {
@@ -398,6 +426,7 @@ void TFrm_MainTamberlode::ApplyRights() {
   }
   cbMainTamberlode->SetVisible(true);
   tbMain->SetVisible(true);
+  LayoutToolBar();
   if (TToolButton *fake = ToolButton("btnFake"))
     fake->SetVisible(false);
 
@@ -433,6 +462,14 @@ void TFrm_MainTamberlode::ApplyRights() {
     ToolButton("tbUitvoeringsplanningPersoneel")->SetAction(Action("actUPPWeb"));
   if (TMenuItem *m = MenuItem("AdminOpenen1"))
     m->SetEnabled(FSession->HasActivity(2));
+  LayoutToolBar();
+}
+
+// The buttons stand in the resource's order, the hidden ones leaving no gap.
+void TFrm_MainTamberlode::LayoutToolBar() {
+  for (int i = 0; i < tbMain->ButtonCount(); ++i)
+    tbMain->Buttons(i)->SetLeft(i);
+  tbMain->Realign();
 }
 
 namespace {
@@ -612,13 +649,31 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
     GetSetting("DefaultDagboek", "1", 5, UserCode);
     ClassNotBuilt("TFrmDagboek");
   } else if (name == "actChangeLanguage") ClassNotBuilt("TfrmLanguageSelector");
-  else if (name == "ActWachtwoordWijzigen") ClassNotBuilt("TFrm_ChangePassword");
+  else if (name == "ActWachtwoordWijzigen") ChangePassword();
   else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
   else
     NotBuilt(action->Caption());
+}
+
+// The password window is made on first use and kept; its fields are emptied before and after
+// every use, so that no password stays in it.
+void TFrm_MainTamberlode::ChangePassword() {
+  if (!FPasswordWindow)
+    FPasswordWindow = TForm::Create<TFrm_ChangePassword>(this);
+  FPasswordWindow->ClearFields();
+  const bool ok = FPasswordWindow->ShowModal() == mrOk;
+  const std::string oldPw = FPasswordWindow->EdtOld->Text(), newPw = FPasswordWindow->EdtNew->Text(),
+                    confirm = FPasswordWindow->EdtConfirm->Text();
+  FPasswordWindow->ClearFields();
+  if (!ok)
+    return;
+  const std::string refusal = ChangeOwnPassword(UserCode, oldPw, confirm, newPw);
+  MessageDlgTitled(Application->Title(),
+                   refusal.empty() ? TranslateText("Het wachtwoord is gewijzigd.") : refusal,
+                   refusal.empty() ? mtInformation : mtWarning, mbOK, mbOK);
 }
 
 void TFrm_MainTamberlode::actHomeExecute() {
@@ -712,6 +767,7 @@ void TFrm_MainTamberlode::FormClose(TObject *Sender, TCloseAction &Action) { TFr
 void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   TFrmQuorvanel::FormDestroy(Sender);
   Application->OnIdle = nullptr;
+  paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
   SetSession(nullptr);
@@ -777,8 +833,9 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   }
   case 0x8065:
   case 0x8066:
+    // The path stays as the sender gives it: "/" is this platform's folder delimiter.
     if (message.LParam)
-      tl::ShellOpen(StringReplace(reinterpret_cast<const char *>(message.LParam), "/", "\\", rfReplaceAll));
+      tl::ShellOpen(reinterpret_cast<const char *>(message.LParam));
     return;
   case 0x8067:
   case 0x8068:
@@ -813,9 +870,24 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   case 0x826C:
     HighlightModule(low(static_cast<uintptr_t>(message.LParam)));
     return;
+  case 0x81F4:
+    // The message window closed: every listed window takes the program's grid style again.
+    for (TCustomForm *f : OpenFormsList())
+      if (auto *q = dynamic_cast<TFrmQuorvanel *>(f))
+        q->SetStyleName(DefaultGridStyleName());
+    return;
+  case 0x81F5:
+  case 0x81F6:
+    ClassNotBuilt("TFrm_Viewer");
+    return;
   case 0x81F7:
     ApplyRights();
     return;
+  case 0x81FA:
+    ClassNotBuilt("TFrmZoekenVervang");
+    return;
+  case 0x81F9:
+    return; // the main window owns no speed buttons
   case 0x8258:
     SetActivityActions(static_cast<int>(message.LParam), low(message.WParam) == 1);
     return;

@@ -73,6 +73,10 @@ public:
   void HideEmptyMenus(TMenuItem *item);
   void UpdateYearMenus();
   void ShowToolbar(bool visible);
+  void LayoutToolBar();
+  // The translator of the parameter descriptions, made after log-on when the translation folder
+  // has paramsdesc.tdb.
+  void LoadParameterDescriptionTranslator();
 
   // The post-action frame: the work runs when the window handles message 1724, after the menu
   // or button that asked for it has finished.
@@ -115,6 +119,7 @@ private:
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();
+  void ChangePassword();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
   // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.
@@ -131,12 +136,17 @@ private:
   std::unique_ptr<TAdministrationOpener> FOpener;
   TDMProgramSecurity *FSecurity = nullptr;
   TToolButton *FHighlighted = nullptr;
+  class TFrm_ChangePassword *FPasswordWindow = nullptr;
   bool FOpenScreenlogAfterLogon = false;
 };
 
 // The file name an export is saved under: the chosen name, with the ending added unless the
 // name holds it somewhere already.
 std::string ExportFileName(const std::string &chosen, const std::string &ending);
+
+class TdocTranslate;
+// The process-wide translator of parameter descriptions, or nullptr.
+TdocTranslate *ParameterDescriptionTranslator();
 
 // The translated version text of the program ("2023.52.2.50").
 std::string ProgramVersionText();

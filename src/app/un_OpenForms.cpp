@@ -186,6 +186,13 @@ void SetProfilingForAllForms(bool value) {
 
 bool ProfilingDefault() { return List().FProfilingDefault; }
 
+std::vector<TCustomForm *> OpenFormsList() {
+  std::vector<TCustomForm *> forms;
+  for (auto &e : List().FEntries)
+    forms.push_back(e.second.Form);
+  return forms;
+}
+
 int OpenFormCount() { return static_cast<int>(List().FEntries.size()); }
 
 bool FormProfiling(const TCustomForm *form) {

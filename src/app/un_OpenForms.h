@@ -5,6 +5,7 @@
 // style, a child control) of the main window.
 
 #include <string>
+#include <vector>
 
 #include "platform/vcl/Forms.h"
 #include "ui/Frm_Quorvanel.h"
@@ -29,6 +30,8 @@ void CloseAllOpenForms();
 void PostMessageToOpenForms(unsigned msg);
 void SetProfilingForAllForms(bool value);
 bool ProfilingDefault();
+// The listed windows, in the order of their keys.
+std::vector<TCustomForm *> OpenFormsList();
 // The number of listed windows.
 int OpenFormCount();
 // The profiling switch of a window made here (the base window's switch once it has one).

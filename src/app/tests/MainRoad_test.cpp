@@ -8,12 +8,14 @@
 #include "ProgramFixture.h"
 #include "ui/Frm_Quorvanel.h"
 #include "app/Frm_About.h"
+#include "app/Frm_ChangePassword.h"
 #include "app/Frm_QuorvanelHoofdModule.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
 #include "core/session/forms/Frm_Bedrijven.h"
 #include "core/session/forms/U_Inlog.h"
+#include "db/DbLog.h"
 #include "platform/unidac/UniConnection.h"
 
 using namespace tl::test;
@@ -48,9 +50,15 @@ protected:
   void PrepareAdministration() override {
     // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
     // invoices.
-    AddUser("JANSEN", "Geheim!1", {0, 1001, 3003, 23100, 24100});
+    AddUser("JANSEN", "Geheim!1", {0, 1, 2, 1001, 3003, 23100, 24100});
     AddUser("PIETERS", "Anders!2", {21100, 4003});
     AddUser("DUPONT", "Secret!3", {24100}, 5);
+    // The opening log of one user.
+    const int speedy = AddUser("SNEL", "Vlug!4", {1001});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE, INS_USER) values "
+                     "('SpeedLog', 'T', 0, :U)",
+                     {{"U", speedy}});
   }
 
   TFrmInlog *LogonWindow() {
@@ -128,6 +136,17 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   EXPECT_FALSE(main->MenuItem("Jaarwerk1")->Visible()) << "a payroll sub-menu without rights is pruned";
   EXPECT_TRUE(main->MenuItem("UrenInvoeren")->Visible());
   EXPECT_TRUE(main->Action("actAfsluiten")->Visible());
+  // The buttons the user may use stand side by side in the tool bar's order.
+  std::vector<std::string> shown;
+  int right = 0;
+  for (int i = 0; i < main->tbMain->ButtonCount(); ++i)
+    if (TToolButton *b = main->tbMain->Buttons(i); b->Visible()) {
+      shown.push_back(b->Name());
+      EXPECT_EQ(b->Left(), right) << b->Name();
+      right = b->Left() + b->Width();
+    }
+  EXPECT_EQ(shown, (std::vector<std::string>{"btnRelaties", "btnContract", "btnUren", "btnInstellingen", "btnHelp",
+                                              "btnAfsluiten"}));
 
   // Opening and closing a module window by its action.
   ASSERT_TRUE(main->Action("ActRelationEdit")->Execute());
@@ -184,6 +203,43 @@ TEST_F(MainRoad, RightsDecideTheMenusOfAnotherUser) {
   EXPECT_FALSE(main->MenuItem("UrenInvoeren")->Visible());
 }
 
+// The parameter descriptions have their translator only when the translation folder has them.
+TEST_F(MainRoad, ParameterDescriptionsAreTranslatedWhenTheirFileIsThere) {
+  LogOn("JANSEN", "Geheim!1");
+  EXPECT_EQ(ParameterDescriptionTranslator(), nullptr);
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+  std::filesystem::copy_file(FData + "/g11n/QuorvanelDocVRNO.tdb", FData + "/g11n/paramsdesc.tdb");
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_NE(ParameterDescriptionTranslator(), nullptr);
+}
+
+// With the setting SpeedLog an opening is bracketed by two lines in the database log; without
+// it nothing is written.
+TEST_F(MainRoad, TheOpeningLogOfTheUserWhoAsksForIt) {
+  auto lines = [] {
+    return SelectSingleValue("select count(*) from TBL_LOG where LOG_TEXT containing 'Thread:TFrmAllRelation create'")
+        .AsInteger();
+  };
+  TFrm_MainTamberlode *main = LogOn("SNEL", "Vlug!4");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_NE(tl::db::LogThread(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  StopLogThread();
+  EXPECT_EQ(lines(), 2);
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+  main = LogOn("JANSEN", "Geheim!1");
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(tl::db::LogThread(), nullptr);
+  EXPECT_EQ(lines(), 2);
+}
+
 // A user of another language sees the program in that language from the log-on on.
 TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   TFrm_MainTamberlode *main = LogOn("DUPONT", "Secret!3");
@@ -191,6 +247,107 @@ TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
   EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
   EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
+}
+
+// The user's own password: stored (as a hash) only with the right old one and an equal
+// confirmation; the window keeps no password.
+TEST_F(MainRoad, ThePasswordChangesOnlyWithTheRightOldOneAndAnEqualConfirmation) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto change = [&](const char *oldPw, const char *newPw, const char *confirm) {
+    FDialogs.OnModal([&](TCustomForm *f) {
+      auto *w = dynamic_cast<TFrm_ChangePassword *>(f);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->EdtOld->Text(), "");
+      SetText(w->EdtOld, oldPw);
+      SetText(w->EdtNew, newPw);
+      SetText(w->EdtConfirm, confirm);
+      Click(w->btnOk);
+    });
+    FDialogs.AnswerMessage(mrOk);
+    main->Action("ActWachtwoordWijzigen")->Execute();
+    ProcessEvents();
+    return FDialogs.Last().Text;
+  };
+  const std::string before = SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString();
+  EXPECT_NE(change("fout", "Nieuw!9", "Nieuw!9").find("oude wachtwoord is niet juist"), std::string::npos);
+  EXPECT_NE(change("Geheim!1", "Nieuw!9", "Nieuw!8").find("bevestiging zijn niet gelijk"), std::string::npos);
+  EXPECT_EQ(SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString(), before);
+  EXPECT_EQ(change("Geheim!1", "Nieuw!9", "Nieuw!9"), "Het wachtwoord is gewijzigd.");
+  const std::string after = SelectSingleValue("select US_PASSWORD from TBL_USERS where US_IDENT = 'JANSEN'").AsString();
+  EXPECT_TRUE(tl::session::IsPasswordHash(after));
+  EXPECT_TRUE(tl::session::PasswordMatches(after, "Nieuw!9"));
+  EXPECT_FALSE(tl::session::PasswordMatches(after, "Geheim!1"));
+}
+
+// "Afsluiten" closes the active module window first, then (asking) the program.
+TEST_F(MainRoad, CloseTakesTheActiveWindowThenTheProgram) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  TCustomForm *relations = FindOpenForm("TFrmAllRelation");
+  ASSERT_NE(relations, nullptr);
+  relations->ActivateMDIChild();
+  main->Action("actAfsluiten")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+  EXPECT_FALSE(Application->Terminated());
+  FDialogs.AnswerMessage(mrOk);
+  main->Action("actAfsluiten")->Execute();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Weet u zeker dat u de applicatie af wilt sluiten?"), std::string::npos);
+  EXPECT_TRUE(Application->Terminated());
+  Application->ResetTerminated();
+}
+
+// Ending with module windows open asks first; Cancel keeps everything open.
+TEST_F(MainRoad, EndingWithOpenWindowsAsksFirst) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(main->MDIChildCount(), 1);
+  FDialogs.AnswerMessage(mrCancel);
+  main->Close();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Er staan nog schermen open."), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().DefaultButton, mbCancel);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(main->MDIChildCount(), 1);
+  FDialogs.AnswerMessage(mrOk);
+  main->Close();
+  ProcessEvents();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(main->MDIChildCount(), 0);
+  Application->ResetTerminated();
+}
+
+// Another administration: the windows close, the session goes and the choice starts again.
+TEST_F(MainRoad, AnotherAdministrationStartsTheChoiceAgain) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  ASSERT_NE(FindOpenForm("TFrmAllRelation"), nullptr);
+  ASSERT_TRUE(main->Action("ActOpenAdministratie")->Execute());
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_EQ(GetSessionList(), nullptr);
+  ASSERT_NE(TFrmBedrijven::StartWindow(), nullptr);
+  EXPECT_FALSE(main->cbMainTamberlode->Visible());
+  Click(TFrmBedrijven::StartWindow()->Btn_Ok);
+  ProcessEvents();
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  SetText(logon->edtUsername, "PIETERS");
+  SetText(logon->edtPassword, "Anders!2");
+  Click(logon->btnOk);
+  ProcessEvents();
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->UserName, "PIETERS");
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
 }
 
 TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {
@@ -240,6 +397,11 @@ TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
   EXPECT_TRUE(main->UseOrgUnits);
   SendMessage(main->Handle(), 0x8192, 2, -1);
   EXPECT_TRUE(main->UseOrgUnits);
+  // 0x8065 opens a file with the shell, its path as given.
+  const char *file = "/tmp/overzicht.pdf";
+  SendMessage(main->Handle(), 0x8065, 0, reinterpret_cast<LPARAM>(file));
+  EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Shell);
+  EXPECT_EQ(FDialogs.Last().Text, "/tmp/overzicht.pdf");
   // A window that is not part of the program yet is named when its entry is chosen.
   FDialogs.AnswerMessage(mrOk);
   ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
