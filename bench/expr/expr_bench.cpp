@@ -1,12 +1,13 @@
 // A wage calculation's size: one employee tree of 1,000 expressions (100 input constants and
 // 900 formulas that refer to inputs and to earlier formulas, with conditionals and rounding),
 // parsed once and evaluated 10,000 times through one evaluator, as a payroll run does per
-// employee. Prints evaluations per second and the cost of a re-evaluation after one leaf changed.
+// employee. Prints evaluations per second and the cost of a re-evaluation after one leaf changed
+// (processor time of the thread).
 //
 //   expr_bench [rounds]
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,9 +17,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: on a shared, loaded machine the time waited for a
+// processor would swamp what is measured.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+};
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Seconds(Clock::time_point from) { return Clock::now() - from; }
 
 constexpr int Inputs = 100;
 constexpr int Formulas = 900;
@@ -107,6 +117,7 @@ int main(int argc, char **argv) {
     int Leaf;
     double Microseconds;
     int Recomputed;
+    double VisitsPerChange;
   };
   std::vector<TLeafRun> leafRuns;
   for (int leaf : {0, 7, 42, 99}) {
@@ -114,6 +125,7 @@ int main(int argc, char **argv) {
     const std::string original = input->ExpressionText();
     const int changes = std::max(1, rounds / 10);
     int recomputed = 0;
+    const uint64_t visitsBefore = TdocExpressionState::InvalidationVisits();
     t0 = Clock::now();
     for (int c = 0; c < changes; ++c) {
       input->SetExpressionText(c % 2 ? original : "17.5");
@@ -121,7 +133,9 @@ int main(int argc, char **argv) {
         for (TdocExpression *e : all) recomputed += e->IsCalculated(tree.get()) ? 0 : 1;
       check += EvaluateAll(ev, all);
     }
-    leafRuns.push_back({leaf, Seconds(t0) / changes * 1e6, recomputed});
+    const double seconds = Seconds(t0);
+    leafRuns.push_back({leaf, seconds / changes * 1e6, recomputed,
+                        static_cast<double>(TdocExpressionState::InvalidationVisits() - visitsBefore) / changes});
     input->SetExpressionText(original);
     EvaluateAll(ev, all);
   }
@@ -138,9 +152,12 @@ int main(int argc, char **argv) {
               static_cast<int>(all.size()), rounds * n / cached, cached / rounds * 1e6);
   std::printf("full recomputation (decimals changed, no parse): %d rounds: %.0f evaluations/s (%.1f us per tree)\n",
               fullRounds, fullRounds * n / full, full / fullRounds * 1e6);
+  const double fullPerTree = full / fullRounds * 1e6;
   for (const TLeafRun &r : leafRuns)
-    std::printf("re-evaluation after input I%d changed: %.1f us per tree (%d of %d states recomputed)\n", r.Leaf,
-                r.Microseconds, r.Recomputed, static_cast<int>(all.size()));
+    std::printf("re-evaluation after input I%d changed: %.1f us per tree, %.2fx a full recomputation "
+                "(%d of %d states recomputed, %.1f states visited by invalidation per change)\n",
+                r.Leaf, r.Microseconds, r.Microseconds / fullPerTree, r.Recomputed, static_cast<int>(all.size()),
+                r.VisitsPerChange);
   std::printf("freeing the tree: %.2f ms\n", teardown * 1e3);
   std::printf("(checksum %.6g)\n", check);
   return 0;

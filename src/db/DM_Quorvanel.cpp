@@ -1,6 +1,7 @@
 #include "db/DM_Quorvanel.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
@@ -12,6 +13,21 @@
 #include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_COMPONENT(TDMQuorvanel, TComponent)
+
+namespace {
+
+// Sets aside, for a scope, every handler a post of the data set can run.
+[[nodiscard]] auto PostHandlersAside(TDataSet &ds) {
+  return std::tuple(tl::SetForScope(ds.BeforePost, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.AfterPost, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.OnPostError, TDataSetErrorEvent()),
+                    tl::SetForScope(ds.OnCalcFields, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.OnFilterRecord, TFilterRecordEvent()),
+                    tl::SetForScope(ds.BeforeScroll, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.AfterScroll, TDataSetNotifyEvent()));
+}
+
+} // namespace
 
 TDMQuorvanel::TDMQuorvanel(TComponent *owner) : TComponent(owner) {
   qryQv = new TUniQvQuery(this);
@@ -34,9 +50,7 @@ TDMQuorvanel::~TDMQuorvanel() {
   SetDestroying();
   for (TComponent *c : ComponentList())
     if (auto *ds = dynamic_cast<TDataSet *>(c)) {
-      auto before = tl::SetForScope(ds->BeforePost, TDataSetNotifyEvent());
-      auto after = tl::SetForScope(ds->AfterPost, TDataSetNotifyEvent());
-      auto error = tl::SetForScope(ds->OnPostError, TDataSetErrorEvent());
+      auto aside = PostHandlersAside(*ds);
       try {
         PostIfEditing(ds);
       } catch (...) {

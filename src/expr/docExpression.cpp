@@ -45,13 +45,24 @@ std::unordered_multimap<const TdocTreeItem *, TdocExpressionState *> &StatesByCo
   return *states;
 }
 
-void RegisterState(const TdocTreeItem *context, TdocExpressionState *state) {
+std::unordered_map<const TdocTreeItem *, std::shared_ptr<TdocExpressionNameSpace>> &NameSpaces() {
+  static auto *spaces = new std::unordered_map<const TdocTreeItem *, std::shared_ptr<TdocExpressionNameSpace>>();
+  return *spaces;
+}
+
+std::shared_ptr<TdocExpressionNameSpace> RegisterState(const TdocTreeItem *context, TdocExpressionState *state) {
   std::lock_guard<std::mutex> lock(StatesLock);
   StatesByContext().emplace(context, state);
+  std::shared_ptr<TdocExpressionNameSpace> &space = NameSpaces()[context];
+  if (!space) space = std::make_shared<TdocExpressionNameSpace>();
+  ++space->States;
+  return space;
 }
 
 void UnregisterState(const TdocTreeItem *context, TdocExpressionState *state) {
   std::lock_guard<std::mutex> lock(StatesLock);
+  auto space = NameSpaces().find(context);
+  if (space != NameSpaces().end() && --space->second->States == 0) NameSpaces().erase(space);
   auto range = StatesByContext().equal_range(context);
   for (auto it = range.first; it != range.second; ++it)
     if (it->second == state) {
@@ -80,7 +91,8 @@ std::string EvaluatorExpressionName(TdocExpressionEvaluator *ev) {
 TdocExpressionState::TdocExpressionState(TdocExpression *Expression, TdocTreeItem *Context)
     : FContext(Context), FExpression(Expression), FName(Expression->Name()),
       FReferences(std::make_unique<TdocNameOrderedSet>()), FDependents(std::make_unique<TdocNameOrderedSet>()) {
-  RegisterState(FContext, this);
+  FNameSpace = RegisterState(FContext, this);
+  FGeneration = FNameSpace->Generation;
 }
 
 TdocExpressionState::~TdocExpressionState() {
@@ -185,7 +197,16 @@ void TdocExpressionState::Bind(TdocExpressionEvaluator *Evaluator) {
   FBoundEvaluator = Evaluator;
 }
 
+void TdocExpressionState::CatchUp() {
+  if (!Behind()) return;
+  FGeneration = FNameSpace->Generation;
+  FStale = true;
+  FCalculated = false;
+  if (FRoot) FRoot->Invalidate();
+}
+
 TExpressionNode *TdocExpressionState::BoundRoot(TdocExpressionEvaluator *Evaluator) {
+  CatchUp();
   if (FNeedsParse) Parse(Evaluator);
   Bind(Evaluator);
   return FRoot.get();
@@ -215,6 +236,7 @@ double TdocExpressionState::Evaluate(TdocExpressionEvaluator *Evaluator) {
     throw ECircularReference(text);
   }
   auto evaluating = tl::SetForScope(FEvaluating, true);
+  CatchUp();
   int code = 1;
   const bool settingsChanged =
       FRecordedDecimals != Evaluator->Decimals() || FRecordedMode != Evaluator->RoundingMode();
@@ -262,6 +284,7 @@ TExpressionType TdocExpressionState::GetType(TdocExpressionEvaluator *Evaluator)
 }
 
 bool TdocExpressionState::Validate(TdocExpressionEvaluator *Evaluator) {
+  CatchUp();
   FChecked = true;
   if (FNeedsParse) {
     try {
@@ -288,26 +311,46 @@ namespace {
 // along every path.
 thread_local uint64_t InvalidationWave = 0;
 thread_local int InvalidationDepth = 0;
+// The states the current wave reached, and all waves on this thread.
+thread_local int InvalidationWaveSize = 0;
+thread_local uint64_t InvalidationVisitCount = 0;
 
 // The outermost invalidation starts a new wave; nested ones belong to it.
 [[nodiscard]] auto EnterWave() {
-  if (InvalidationDepth++ == 0) ++InvalidationWave;
+  if (InvalidationDepth++ == 0) {
+    ++InvalidationWave;
+    InvalidationWaveSize = 0;
+  }
   return tl::ScopeExit([] { --InvalidationDepth; });
 }
 
 } // namespace
 
+// A state that most of its context depended on last time does not visit its dependents one
+// by one: the context moves on to a new generation and each of its states recomputes when it
+// is next asked, as after a change of decimals. Visiting costs more than it saves there.
 void TdocExpressionState::Invalidate() {
   if (FInvalidating) return;
+  const bool origin = InvalidationDepth == 0;
   auto wave = EnterWave();
   if (FInvalidatedWave == InvalidationWave) return;
   FInvalidatedWave = InvalidationWave;
+  ++InvalidationWaveSize;
+  ++InvalidationVisitCount;
   auto invalidating = tl::SetForScope(FInvalidating, true);
   FStale = true;
   FCalculated = false;
-  InvalidateDependents();
+  if (origin && 2 * FLastWaveSize > FNameSpace->States) {
+    ++FNameSpace->Generation;
+  } else {
+    InvalidateDependents();
+    if (origin) FLastWaveSize = InvalidationWaveSize;
+  }
+  FGeneration = FNameSpace->Generation;
   if (FRoot) FRoot->Invalidate();
 }
+
+uint64_t TdocExpressionState::InvalidationVisits() { return InvalidationVisitCount; }
 
 void TdocExpressionState::InvalidateDependents() {
   for (TObject *item : FDependents->Snapshot())

@@ -5,7 +5,9 @@
 // One expression can be evaluated in several contexts (tree items giving the name space); for
 // each it keeps a state with the parse tree, the cached value and the links to the states it
 // refers to and that refer to it. A change of text drops the caches of everything depending on
-// it; a change of the evaluator's decimals or rounding mode makes each state recompute.
+// it (when that is most of its context, every state of the context recomputes, which costs less
+// than finding the dependents one by one); a change of the evaluator's decimals or rounding mode
+// makes each state recompute.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,13 @@ public:
 private:
   std::string FName;
   TdocExpression *FExpression; // not counted: a state removes its links before it goes
+};
+
+// What the states of one context share: their number, and the generation that a change most
+// of them depend on moves on instead of visiting each of them.
+struct TdocExpressionNameSpace {
+  uint64_t Generation = 0;
+  int States = 0;
 };
 
 class TdocExpressionState : public TdocItem {
@@ -78,13 +87,16 @@ public:
   int RecordedDecimals() const { return FRecordedDecimals; }
   TdocNameOrderedSet *References() const { return FReferences.get(); }
   TdocNameOrderedSet *Dependents() const { return FDependents.get(); }
-  bool Calculated() const { return FCalculated; }
+  bool Calculated() const { return FCalculated && !Behind(); }
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value) { FChecked = Value; }
   bool Evaluating() const { return FEvaluating; }
   bool NeedsParse() const { return FNeedsParse; }
-  bool Stale() const { return FStale; }
+  bool Stale() const { return FStale || Behind(); }
   bool ParsedOK() const { return FParsedOK; }
+  // How many times an invalidation reached a state on this thread, for measuring what a
+  // change costs.
+  static uint64_t InvalidationVisits();
 
 private:
   friend class TdocExpression;
@@ -98,6 +110,10 @@ private:
   // While a whole tree goes, the links among its own states are simply dropped.
   void DropLinksToGoing();
   void Record(TdocExpressionEvaluator *Evaluator);
+  // The name space moved on since this state last computed: its cache no longer counts.
+  bool Behind() const { return FGeneration != FNameSpace->Generation; }
+  // Takes the invalidation a moved-on name space stands for.
+  void CatchUp();
   void Bind(TdocExpressionEvaluator *Evaluator);
 
   TdocTreeItem *FContext;
@@ -119,6 +135,10 @@ private:
   bool FParsedOK = false;
   bool FGoing = false;
   uint64_t FInvalidatedWave = 0;
+  std::shared_ptr<TdocExpressionNameSpace> FNameSpace;
+  uint64_t FGeneration = 0;
+  // How many states the last invalidation started here reached.
+  int FLastWaveSize = 0;
 };
 
 class TdocExpression : public TdocNameOrderedItem {

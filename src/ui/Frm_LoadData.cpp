@@ -6,43 +6,21 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/HtmlCtrls.h"
 #include "platform/win/VirtualKeys.h"
+#include "ui/FormResources.h"
+#include "ui/ResourceBinding.h"
 
 namespace {
 TFrmLoadData *gShared = nullptr;
-constexpr int ExplainWidth = 272;
 constexpr int WrapWidth = 40;
 } // namespace
 
 void TFrmLoadData::CreateComponents() {
-  SetCaption(" ");
-  SetBorderIcons(biSystemMenu | biMinimize);
-  SetFormStyle(fsStayOnTop);
-  SetPosition(poMainFormCenter);
-  SetClientWidth(340);
-  SetClientHeight(71);
-  SetKeyPreview(true);
-
-  pnlBackground = new TPanel(this);
-  pnlBackground->SetName("pnlBackground");
-  pnlBackground->SetParent(this);
-  pnlBackground->SetCaption("");
-  pnlBackground->SetBevelOuter(bvNone);
-  pnlBackground->SetAlign(alClient);
-
-  pnlExplain = new THtmlPanel(this);
-  pnlExplain->SetName("pnlExplain");
-  pnlExplain->SetParent(pnlBackground);
-  pnlExplain->SetBevelOuter(bvNone);
-  pnlExplain->SetWidth(ExplainWidth);
-  pnlExplain->SetAlign(alLeft);
-
-  imgClock = new TImage(this);
-  imgClock->SetName("imgClock");
-  imgClock->SetParent(pnlBackground);
-  imgClock->SetBounds(ExplainWidth + 10, 5, 48, 60);
-
-  tmrStepIt = new TTimer(this);
-  tmrStepIt->SetName("tmrStepIt");
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, pnlBackground, "pnlBackground");
+  tl::ui::BindComponent(this, imgClock, "imgClock");
+  tl::ui::BindComponent(this, pnlExplain, "pnlExplain");
+  tl::ui::BindComponent(this, tmrStepIt, "tmrStepIt");
+  // The tick runs on the GUI thread: the clock moves while the caller lets window messages run.
   tmrStepIt->SetInterval(150);
   tmrStepIt->OnTimer = [this](TObject *) { StepIt(1); };
 
@@ -196,3 +174,4 @@ void CloseLoadDataForm() {
 }
 
 TL_IMPLEMENT_FORM(TFrmLoadData, TForm)
+TL_FORM_RESOURCE(TFrmLoadData, Frm_LoadData)

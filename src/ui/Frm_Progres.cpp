@@ -3,74 +3,23 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-
-namespace {
-constexpr TColor clProgressBack = RGB(249, 249, 249);
-
-TPanel *FramePanel(TComponent *owner, TWinControl *parent, const std::string &name, TAlign align, int size) {
-  auto *p = new TPanel(owner);
-  p->SetName(name);
-  p->SetParent(parent);
-  p->SetCaption("");
-  p->SetBevelOuter(bvNone);
-  if (align == alTop || align == alBottom)
-    p->SetHeight(size);
-  else if (align == alLeft || align == alRight)
-    p->SetWidth(size);
-  p->SetAlign(align);
-  return p;
-}
-} // namespace
+#include "ui/FormResources.h"
+#include "ui/ResourceBinding.h"
 
 void TFrm_Progres::CreateComponents() {
-  SetCaption(" ");
-  SetBorderIcons(biMinimize);
-  SetFormStyle(fsStayOnTop);
-  SetPosition(poMainFormCenter);
-  SetClientWidth(315);
-  SetClientHeight(139);
-
-  // The 5-pixel frame around the contents.
-  pnlTop = FramePanel(this, this, "pnlTop", alTop, 5);
-  FramePanel(this, this, "pnlBottom", alBottom, 5);
-  FramePanel(this, this, "pnlLeft", alLeft, 5);
-  FramePanel(this, this, "pnlRight", alRight, 5);
-  auto *client = FramePanel(this, this, "pnlClient", alClient, 0);
-
-  imgClose = new TImage(this);
-  imgClose->SetName("imgClose");
-  imgClose->SetParent(pnlTop);
-  imgClose->SetBounds(300, 0, 5, 5);
-  imgClose->SetVisible(false);
-  imgClose->OnClick = [this](TObject *) { Close(); };
-
-  pnlTitle = FramePanel(this, client, "pnlTitle", alTop, 57);
-  pnlTitle->SetColor(clProgressBack);
-  Title = new TLabel(this);
-  Title->SetName("Title");
-  Title->SetParent(pnlTitle);
-  Title->SetAutoSize(false);
-  Title->SetAlignment(taCenter);
-  Title->SetBounds(4, 6, 297, 16);
-  Title->Font()->SetColor(clNavy);
-  Title->SetCaption("");
-
-  PG = new TProgressBar(this);
-  PG->SetName("PG");
-  PG->SetParent(pnlTitle);
-  PG->SetBounds(8, 30, 289, 17);
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, pnlTop, "pnlTop");
+  tl::ui::BindComponent(this, pnlTitle, "pnlTitle");
+  tl::ui::BindComponent(this, Title, "Title");
+  tl::ui::BindComponent(this, PG, "PG");
+  tl::ui::BindComponent(this, ErrMemo, "ErrMemo");
+  tl::ui::BindComponent(this, imgClose, "imgClose");
+  ErrMemo->SetBorderStyle(bsNone);
   PG->SetMin(0);
   PG->SetStep(1);
-
-  ErrMemo = new TMemo(this);
-  ErrMemo->SetName("ErrMemo");
-  ErrMemo->SetParent(client);
-  ErrMemo->SetAlign(alClient);
-  ErrMemo->SetColor(clProgressBack);
-  ErrMemo->Font()->SetColor(clRed);
-  ErrMemo->SetBorderStyle(bsNone);
-  ErrMemo->SetReadOnly(true);
 }
+
+void TFrm_Progres::imgCloseClick(TObject *) { Close(); }
 
 void TFrm_Progres::SetMax(int value) { PG->SetMax(value); }
 void TFrm_Progres::SetMin(int value) { PG->SetMin(value); }
@@ -85,3 +34,5 @@ void TFrm_Progres::SetTitle(const std::string &text) {
 }
 
 TL_IMPLEMENT_FORM(TFrm_Progres, TForm)
+TL_FORM_RESOURCE(TFrm_Progres, Frm_Progres)
+TL_PUBLISHED(TFrm_Progres) { P.Method<TNotifyEvent>("imgCloseClick", &TFrm_Progres::imgCloseClick); }

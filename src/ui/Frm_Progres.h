@@ -33,6 +33,7 @@ public:
   void ResetPosition();
   // Sets the title and paints it at once: the caller keeps the GUI thread busy.
   void SetTitle(const std::string &text);
+  void imgCloseClick(TObject *Sender);
 
 protected:
   void CreateComponents() override;

@@ -13,13 +13,54 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Folders.h"
 #include "platform/win/VirtualKeys.h"
+#include "ui/FormResources.h"
+#include "ui/ResourceBinding.h"
 
-TL_IMPLEMENT_CLASS(TvizCheckWizard, TvizWizard)
+TL_IMPLEMENT_COMPONENT(TvizCheckWizard, TvizWizard)
+static const bool tl_checkwizard_registered = (RegisterClass(TvizCheckWizard::StaticClass()), true);
+TL_PUBLISHED(TvizCheckWizard) {
+  P.Object<TvizHtml>("Description", [](const TvizCheckWizard *w) { return const_cast<TvizCheckWizard *>(w)->Description(); });
+  P.Object<TCollection>("CheckItems", [](const TvizCheckWizard *w) -> TCollection * { return w->CheckItems(); });
+  P.String("IntroductionTitle", &TvizCheckWizard::IntroductionTitle, &TvizCheckWizard::SetIntroductionTitle);
+  P.String("ChecksTitle", &TvizCheckWizard::ChecksTitle, &TvizCheckWizard::SetChecksTitle);
+  P.String("SummaryTitle", &TvizCheckWizard::SummaryTitle, &TvizCheckWizard::SetSummaryTitle);
+  P.String("OpenCaption", &TvizCheckWizard::OpenCaption, &TvizCheckWizard::OpenCaption);
+  P.String("CheckOKCaption", &TvizCheckWizard::CheckOKCaption, &TvizCheckWizard::CheckOKCaption);
+  P.String("CheckErrorCaption", &TvizCheckWizard::CheckErrorCaption, &TvizCheckWizard::CheckErrorCaption);
+  P.String("RepairErrorCaption", &TvizCheckWizard::RepairErrorCaption, &TvizCheckWizard::RepairErrorCaption);
+  P.String("RepairCaption", &TvizCheckWizard::RepairCaption, &TvizCheckWizard::RepairCaption);
+  P.String("ReportTitle", &TvizCheckWizard::FReportTitle, &TvizCheckWizard::FReportTitle);
+  P.String("ReportPrintCaption", &TvizCheckWizard::ReportPrintCaption, &TvizCheckWizard::ReportPrintCaption);
+  P.String("ReportOpenCaption", &TvizCheckWizard::ReportOpenCaption, &TvizCheckWizard::ReportOpenCaption);
+  P.String("ReportCloseCaption", &TvizCheckWizard::ReportCloseCaption, &TvizCheckWizard::ReportCloseCaption);
+  P.Integer("ReportPrintShortCut", &TvizCheckWizard::ReportPrintShortCut, &TvizCheckWizard::ReportPrintShortCut)
+      .TypeName = "TShortCut";
+}
 TL_IMPLEMENT_FORM(TfrmCheckWizardInfo, TfrmWizardForm)
+TL_FORM_RESOURCE(TfrmCheckWizardInfo, frmCheckWizardInfo)
+TL_PUBLISHED(TfrmCheckWizardInfo) {
+  P.Method<TvizWizardFormEvent>("frmWizardFormLoadInformation", &TfrmCheckWizardInfo::frmWizardFormLoadInformation);
+}
 TL_IMPLEMENT_FORM(TfrmCheckWizardChecks, TfrmWizardForm)
+TL_FORM_RESOURCE(TfrmCheckWizardChecks, frmCheckWizardChecks)
+TL_PUBLISHED(TfrmCheckWizardChecks) {
+  P.Method<TvizWizardFormEvent>("frmWizardFormLoadInformation", &TfrmCheckWizardChecks::frmWizardFormLoadInformation);
+  P.Method<TvizWizardFormEvent>("frmWizardFormSaveInformation", &TfrmCheckWizardChecks::frmWizardFormSaveInformation);
+}
 TL_IMPLEMENT_FORM(TfrmCheckWizardResult, TfrmWizardForm)
+TL_FORM_RESOURCE(TfrmCheckWizardResult, frmCheckWizardResult)
+TL_PUBLISHED(TfrmCheckWizardResult) {
+  P.Method<TvizWizardFormEvent>("frmWizardFormLoadInformation", &TfrmCheckWizardResult::frmWizardFormLoadInformation);
+  P.Method<TvizWizardFormEvent>("frmWizardFormSaveInformation", &TfrmCheckWizardResult::frmWizardFormSaveInformation);
+}
 TL_IMPLEMENT_FORM(TfrmCheckWizardProgress, TForm)
+TL_FORM_RESOURCE(TfrmCheckWizardProgress, frmCheckWizardProgress)
 TL_IMPLEMENT_FORM(TfrmCheckWizardPrint, TForm)
+TL_FORM_RESOURCE(TfrmCheckWizardPrint, frmCheckWizardPrint)
+TL_PUBLISHED(TfrmCheckWizardPrint) {
+  P.Method<TNotifyEvent>("actPrintExecute", &TfrmCheckWizardPrint::actPrintExecute);
+  P.Method<TNotifyEvent>("actOpenExecute", &TfrmCheckWizardPrint::actOpenExecute);
+}
 
 namespace {
 const char *const StepHeader = "<BR><IND x=\"20\"><B>Control</B><BR><BR>";
@@ -289,27 +330,16 @@ void TvizCheckWizard::ShowReport() {
 
 // ---------------------------------------------------------------- pages
 
-void TfrmCheckWizardInfo::CreateComponents() {
-  pnlInfo = new THtmlPanel(this);
-  pnlInfo->SetName("pnlInfo");
-  pnlInfo->SetParent(this);
-  pnlInfo->SetAlign(alClient);
-  pnlInfo->SetBevelOuter(bvNone);
-  OnLoadInformation = [this](TfrmWizardForm *) {
-    if (TvizCheckWizard *w = CheckWizardOf(this)) w->Description()->AssignTo(pnlInfo);
-  };
+void TfrmCheckWizardInfo::BindComponents() { Bind(pnlInfo, "pnlInfo"); }
+
+void TfrmCheckWizardInfo::frmWizardFormLoadInformation(TfrmWizardForm *) {
+  if (TvizCheckWizard *w = CheckWizardOf(this)) w->Description()->AssignTo(pnlInfo);
 }
 
-void TfrmCheckWizardChecks::CreateComponents() {
-  pnlChecks = new TPanel(this);
-  pnlChecks->SetName("pnlChecks");
-  pnlChecks->SetParent(this);
-  pnlChecks->SetCaption("");
-  pnlChecks->SetBevelOuter(bvNone);
-  pnlChecks->SetBounds(0, 0, 10, 10);
-  OnLoadInformation = [this](TfrmWizardForm *) { LoadChecks(); };
-  OnSaveInformation = [this](TfrmWizardForm *) { SaveChecks(); };
-}
+void TfrmCheckWizardChecks::BindComponents() { Bind(pnlChecks, "pnlChecks"); }
+
+void TfrmCheckWizardChecks::frmWizardFormLoadInformation(TfrmWizardForm *) { LoadChecks(); }
+void TfrmCheckWizardChecks::frmWizardFormSaveInformation(TfrmWizardForm *) { SaveChecks(); }
 
 TCheckBox *TfrmCheckWizardChecks::CheckBox(int index) const {
   return index >= 0 && index < static_cast<int>(FChecks.size()) ? FChecks[index] : nullptr;
@@ -377,53 +407,37 @@ void TfrmCheckWizardChecks::SaveChecks() {
   }
 }
 
-void TfrmCheckWizardResult::CreateComponents() {
-  chkOpen = new TCheckBox(this);
-  chkOpen->SetName("chkOpen");
-  chkOpen->SetParent(this);
-  chkOpen->SetCaption("Open resultaat na voltooien");
-  chkOpen->SetHeight(21);
-  chkOpen->SetAlign(alBottom);
-  pnlResults = new THtmlPanel(this);
-  pnlResults->SetName("pnlResults");
-  pnlResults->SetParent(this);
-  pnlResults->SetAlign(alClient);
-  pnlResults->SetBevelOuter(bvNone);
-  OnLoadInformation = [this](TfrmWizardForm *) {
-    TvizCheckWizard *w = CheckWizardOf(this);
-    if (!w) return;
-    // Reached by a direct move the checks do not run: the lines show the kept outcomes.
-    if (w->NavigationState() == wnNext) w->RunChecks();
-    chkOpen->SetCaption(w->OpenCaption);
-    pnlResults->SetHTMLText(w->SummaryHtml());
-    chkOpen->SetChecked(w->AnyCheckFailed());
-  };
-  OnSaveInformation = [this](TfrmWizardForm *) {
-    TvizCheckWizard *w = CheckWizardOf(this);
-    if (!w) return;
-    w->OpenReport = chkOpen->Checked();
-    w->WriteReport();
-  };
+void TfrmCheckWizardResult::BindComponents() {
+  Bind(chkOpen, "chkOpen");
+  Bind(pnlResults, "pnlResults");
+}
+
+void TfrmCheckWizardResult::frmWizardFormLoadInformation(TfrmWizardForm *) {
+  TvizCheckWizard *w = CheckWizardOf(this);
+  if (!w) return;
+  // Reached by a direct move the checks do not run: the lines show the kept outcomes.
+  if (w->NavigationState() == wnNext) w->RunChecks();
+  chkOpen->SetCaption(w->OpenCaption);
+  pnlResults->SetHTMLText(w->SummaryHtml());
+  chkOpen->SetChecked(w->AnyCheckFailed());
+}
+
+void TfrmCheckWizardResult::frmWizardFormSaveInformation(TfrmWizardForm *) {
+  TvizCheckWizard *w = CheckWizardOf(this);
+  if (!w) return;
+  w->OpenReport = chkOpen->Checked();
+  w->WriteReport();
 }
 
 // ---------------------------------------------------------------- windows
 
 void TfrmCheckWizardProgress::CreateComponents() {
-  SetCaption("Progressie");
-  SetBorderStyle(bsSingle);
-  SetBorderIcons(0);
-  SetPosition(poScreenCenter);
-  SetClientWidth(300);
-  SetClientHeight(33);
-  prgProgress = new TProgressBar(this);
-  prgProgress->SetName("prgProgress");
-  prgProgress->SetParent(this);
-  prgProgress->SetBounds(8, 8, 284, 17);
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, prgProgress, "prgProgress");
+  tl::ui::BindComponent(this, trmProgress, "trmProgress");
   prgProgress->SetMin(0);
   prgProgress->SetMax(100);
   prgProgress->SetStep(1);
-  trmProgress = new TTimer(this);
-  trmProgress->SetName("trmProgress");
   trmProgress->SetInterval(100);
   trmProgress->OnTimer = [this](TObject *) {
     if (prgProgress->Position() >= prgProgress->Max())
@@ -435,54 +449,14 @@ void TfrmCheckWizardProgress::CreateComponents() {
 }
 
 void TfrmCheckWizardPrint::CreateComponents() {
-  SetCaption("Print resultaat");
-  SetBorderStyle(bsSingle);
-  SetPosition(poScreenCenter);
-  SetClientWidth(675);
-  SetClientHeight(699);
-  alPrint = new TActionList(this);
-  alPrint->SetName("alPrint");
-  actPrint = new TAction(this);
-  actPrint->SetName("actPrint");
-  actPrint->SetActionList(alPrint);
-  actPrint->SetCaption("&Afdrukken");
-  actPrint->OnExecute = [this](TObject *s) { actPrintExecute(s); };
-  actOpen = new TAction(this);
-  actOpen->SetName("actOpen");
-  actOpen->SetActionList(alPrint);
-  actOpen->SetCaption("&Openen...");
-  actOpen->OnExecute = [this](TObject *s) { actOpenExecute(s); };
-
-  auto *bottom = new TPanel(this);
-  bottom->SetName("pnlButtons");
-  bottom->SetParent(this);
-  bottom->SetCaption("");
-  bottom->SetBevelOuter(bvNone);
-  bottom->SetHeight(41);
-  bottom->SetAlign(alBottom);
-  btnPrint = new TButton(this);
-  btnPrint->SetName("btnPrint");
-  btnPrint->SetParent(bottom);
-  btnPrint->SetAction(actPrint);
-  btnPrint->SetBounds(8, 8, 90, 25);
-  btnOpen = new TButton(this);
-  btnOpen->SetName("btnOpen");
-  btnOpen->SetParent(bottom);
-  btnOpen->SetAction(actOpen);
-  btnOpen->SetBounds(104, 8, 90, 25);
-  btnClose = new TButton(this);
-  btnClose->SetName("btnClose");
-  btnClose->SetParent(bottom);
-  btnClose->SetCaption("&Sluiten");
-  btnClose->SetModalResult(mrCancel);
-  btnClose->SetCancel(true);
-  btnClose->SetBounds(577, 8, 90, 25);
-
-  edtReport = new TRichEdit(this);
-  edtReport->SetName("edtReport");
-  edtReport->SetParent(this);
-  edtReport->SetAlign(alClient);
-  edtReport->SetReadOnly(true);
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, edtReport, "edtReport");
+  tl::ui::BindComponent(this, alPrint, "alPrint");
+  tl::ui::BindComponent(this, actPrint, "actPrint");
+  tl::ui::BindComponent(this, actOpen, "actOpen");
+  tl::ui::BindComponent(this, btnPrint, "btnPrint");
+  tl::ui::BindComponent(this, btnOpen, "btnOpen");
+  tl::ui::BindComponent(this, btnClose, "btnClose");
 }
 
 void TfrmCheckWizardPrint::LoadReport(const std::string &fileName) {

@@ -111,9 +111,10 @@ class TfrmCheckWizardInfo : public TfrmWizardForm {
 public:
   explicit TfrmCheckWizardInfo(TComponent *AOwner) : TfrmWizardForm(AOwner) {}
   THtmlPanel *pnlInfo = nullptr;
+  void frmWizardFormLoadInformation(TfrmWizardForm *Sender);
 
 protected:
-  void CreateComponents() override;
+  void BindComponents() override;
 };
 
 class TfrmCheckWizardChecks : public TfrmWizardForm {
@@ -124,9 +125,11 @@ public:
   // The check box of item i (tag i) and its repair box (tag i + 2000), or nullptr.
   TCheckBox *CheckBox(int index) const;
   TCheckBox *RepairBox(int index) const;
+  void frmWizardFormLoadInformation(TfrmWizardForm *Sender);
+  void frmWizardFormSaveInformation(TfrmWizardForm *Sender);
 
 protected:
-  void CreateComponents() override;
+  void BindComponents() override;
 
 private:
   void LoadChecks();
@@ -141,9 +144,11 @@ public:
   explicit TfrmCheckWizardResult(TComponent *AOwner) : TfrmWizardForm(AOwner) {}
   THtmlPanel *pnlResults = nullptr;
   TCheckBox *chkOpen = nullptr;
+  void frmWizardFormLoadInformation(TfrmWizardForm *Sender);
+  void frmWizardFormSaveInformation(TfrmWizardForm *Sender);
 
 protected:
-  void CreateComponents() override;
+  void BindComponents() override;
 };
 
 // ---------------------------------------------------------------- windows
@@ -168,11 +173,9 @@ public:
   TAction *actPrint = nullptr, *actOpen = nullptr;
   TButton *btnPrint = nullptr, *btnOpen = nullptr, *btnClose = nullptr;
   void LoadReport(const std::string &fileName);
+  void actPrintExecute(TObject *Sender);
+  void actOpenExecute(TObject *Sender);
 
 protected:
   void CreateComponents() override;
-
-private:
-  void actPrintExecute(TObject *Sender);
-  void actOpenExecute(TObject *Sender);
 };

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+
 #include "platform/rtl/ScopeGuard.h"
 
 TIBANBICServiceSettings &IBANBICServiceSettings() {

@@ -5,8 +5,8 @@
 #include "core/objects/docTime.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
 
 TL_IMPLEMENT_CLASS(TdocRelation, TdocNameOrderedItem)
 TL_IMPLEMENT_CLASS(TdocDataSetItem, TdocNameOrderedItem)

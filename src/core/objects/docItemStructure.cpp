@@ -1,6 +1,7 @@
 #include "core/objects/docItemStructure.h"
 
 #include <algorithm>
+
 #include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocItemStructure, TdocItem)

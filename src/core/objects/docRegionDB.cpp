@@ -1,4 +1,5 @@
 #include "core/objects/docRegionDB.h"
+
 #include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TdocRegion, TdocRegionItem)

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <vector>
+
 #include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TdocXMLWriter, TdocUniformSerializationWriter)

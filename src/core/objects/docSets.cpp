@@ -1,4 +1,5 @@
 #include "core/objects/docSets.h"
+
 #include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TdocSet, TdocBag)

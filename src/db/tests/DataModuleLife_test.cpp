@@ -189,6 +189,22 @@ TEST_F(DataModuleLife, ARecordInEditIsPostedWhileTheModuleIsWhole) {
   Exec("update T_LIFE set D_NAME = 'een' where D_ID = 1");
 }
 
+TEST_F(DataModuleLife, APlainDeleteWritesTheEditWithoutTheModulesHandlers) {
+  Journal j;
+  auto *dm = TDMQuorvanel::Create<TDmOrders>(nullptr, &j);
+  dm->qryOrders->SetUpdatingTable("T_LIFE");
+  dm->qryOrders->SetKeyFields("D_ID");
+  dm->qryOrders->BeforePost = [&j](TDataSet *) { j.Lines.push_back("BeforePost"); };
+  dm->qryOrders->Last();
+  dm->qryOrders->Edit();
+  dm->qryOrders->FieldByName("D_NAME")->SetAsString("two");
+  j.Lines.clear();
+  delete dm;
+  EXPECT_TRUE(j.Lines.empty()) << j.Lines.front();
+  EXPECT_EQ(Scalar("select D_NAME from T_LIFE where D_ID = 2").AsString(), "two");
+  Exec("update T_LIFE set D_NAME = 'twee' where D_ID = 2");
+}
+
 TEST_F(DataModuleLife, FailedCreationFreesTheModuleAndRaises) {
   auto owner = std::make_unique<TComponent>();
   EXPECT_THROW(TDMQuorvanel::Create<TDmFailing>(owner.get()), Exception);

@@ -120,8 +120,9 @@ TEST_F(Saving, AFailedSaveLosesNothingAndIsRaisedOrToldAsTheCallerChose) {
       EXPECT_FALSE(run()) << label;
       ASSERT_EQ(Messages.Texts.size(), 1u) << label;
       EXPECT_EQ(Messages.Texts[0].front(), '[') << label; // translated
-      if (c.What == Failing::Post)
+      if (c.What == Failing::Post) {
         EXPECT_EQ(Messages.Texts[0], "[Naam ontbreekt]") << label;
+      }
     }
     EXPECT_FALSE(Connection().InTransaction()) << label;
     EXPECT_EQ(Scalar("select count(*) from T_SAVE").AsInteger(), 1) << label;

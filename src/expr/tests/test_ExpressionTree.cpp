@@ -589,3 +589,91 @@ TEST(ExpressionCycles, OverlongReferenceChainIsRefused) {
       EXPECT_THROW(ev.Evaluate(last), tl::EExpressionTooDeep);
   }
 }
+
+namespace {
+
+// Formulas C0..C(n-1) that all depend on input T.I0 (Ck = 2 * I0 + k) and formulas D1..Dm that
+// depend on T.I1 alone (Dj = I1 * j).
+struct TDependencyTree {
+  TDependencyTree(int chained, int apart) : Tree(new TdocExpressionTree("T")), Ev(&Sink) {
+    Tree->AddExpression("I0", "10");
+    Tree->AddExpression("I1", "3");
+    Tree->AddExpression("C0", "T.I0 * 2");
+    for (int k = 1; k < chained; ++k)
+      Tree->AddExpression("C" + std::to_string(k), "T.C" + std::to_string(k - 1) + " + 1");
+    for (int j = 1; j <= apart; ++j) Tree->AddExpression("D" + std::to_string(j), "T.I1 * " + std::to_string(j));
+    Ev.SetContext(Tree.get());
+    for (int k = 0; k < chained; ++k) Chained.push_back(At(Tree.get(), "T.C" + std::to_string(k)));
+    for (int j = 1; j <= apart; ++j) Apart.push_back(At(Tree.get(), "T.D" + std::to_string(j)));
+  }
+  TdocExpression *Input(int i) { return At(Tree.get(), "T.I" + std::to_string(i)); }
+  // Every formula answers what its text says for inputs i0 and i1.
+  void ExpectValues(double i0, double i1) {
+    for (size_t k = 0; k < Chained.size(); ++k)
+      ASSERT_EQ(Ev.Evaluate(Chained[k]), 2 * i0 + static_cast<double>(k)) << "C" << k;
+    for (size_t j = 0; j < Apart.size(); ++j) ASSERT_EQ(Ev.Evaluate(Apart[j]), i1 * static_cast<double>(j + 1));
+  }
+  tl::TExpressionTreePtr Tree;
+  tl::TExpressionMessageList Sink;
+  TdocExpressionEvaluator Ev;
+  std::vector<TdocExpression *> Chained, Apart;
+};
+
+} // namespace
+
+// A change that most of the tree depends on does not walk the dependents again each time:
+// over many changes the invalidations reach about as many states as one walk does.
+TEST(ExpressionInvalidation, RepeatedChangeOfAnInputMostDependOnVisitsFewStates) {
+  TDependencyTree t(200, 20);
+  t.ExpectValues(10, 3);
+  const uint64_t before = TdocExpressionState::InvalidationVisits();
+  const int changes = 10;
+  for (int c = 0; c < changes; ++c) {
+    t.Input(0)->SetExpressionText(std::to_string(20 + c));
+    t.ExpectValues(20 + c, 3);
+  }
+  const uint64_t visits = TdocExpressionState::InvalidationVisits() - before;
+  EXPECT_GE(visits, 200u) << "the first change finds out how far it reaches";
+  EXPECT_LT(visits, 2 * t.Chained.size()) << "later changes no longer visit each dependent";
+}
+
+// An input few formulas depend on keeps invalidating just those: the others answer from their
+// caches.
+TEST(ExpressionInvalidation, ChangeOfAnInputFewDependOnLeavesTheRestCached) {
+  TDependencyTree t(20, 200);
+  t.ExpectValues(10, 3);
+  for (int c = 0; c < 3; ++c) {
+    t.Input(0)->SetExpressionText(std::to_string(30 + c));
+    for (TdocExpression *d : t.Apart) EXPECT_TRUE(d->IsCalculated(t.Tree.get()));
+    for (TdocExpression *k : t.Chained) EXPECT_FALSE(k->IsCalculated(t.Tree.get()));
+    t.ExpectValues(30 + c, 3);
+  }
+}
+
+// After the whole tree was made to recompute, what it answers and reports is as after a walk:
+// dependents are no longer calculated, a type that changed reaches them, and another tree keeps
+// its caches.
+TEST(ExpressionInvalidation, TreeWideRecomputationAnswersAsAWalkDoes) {
+  TDependencyTree t(50, 5);
+  TDependencyTree other(5, 5);
+  t.ExpectValues(10, 3);
+  other.ExpectValues(10, 3);
+  t.Input(0)->SetExpressionText("11");
+  t.ExpectValues(11, 3);
+  // From here on the change of I0 goes tree-wide.
+  t.Input(0)->SetExpressionText("12");
+  for (TdocExpression *k : t.Chained) EXPECT_FALSE(k->IsCalculated(t.Tree.get()));
+  EXPECT_FALSE(t.Chained.back()->CurrentState()->Calculated());
+  t.ExpectValues(12, 3);
+  for (TdocExpression *k : t.Chained) EXPECT_TRUE(k->IsCalculated(t.Tree.get()));
+
+  t.Input(0)->SetExpressionText("1 > 0");
+  EXPECT_THROW(t.Ev.Evaluate(t.Chained.back()), EInvalidOperandType);
+  t.Input(0)->SetExpressionText("7");
+  t.ExpectValues(7, 3);
+
+  other.Sink.Clear();
+  EXPECT_EQ(other.Ev.Evaluate(other.Chained.back()), 24.0);
+  ASSERT_EQ(other.Sink.Count(), 1);
+  EXPECT_EQ(other.Sink.Messages()[0].Number, 2) << "answered from the cache";
+}

@@ -453,6 +453,10 @@ private:
   uint64_t FLookupGeneration = 0;
   // The lookup data set's rows the data set's looked-up values were taken from.
   uint64_t FLookupSeen = 0;
+  // The lookup's fields found by name: the key fields here, the key and result fields of the
+  // lookup data set; found again when either data set's rows or fields change.
+  std::vector<TField *> FLookupKeys, FLookupDsKeys, FLookupResults;
+  uint64_t FLookupPlanOwn = 0, FLookupPlanLds = 0;
   int FSlot = -1;
   bool FDefaultField = false; // created by the data set from its field defs
 };
@@ -1256,6 +1260,9 @@ private:
   void StoreInsert(int at, std::unique_ptr<tl::DataRecord> rec);
   // The rows or their values changed: searches made on them are no longer good.
   void RowsChanged();
+  // Lookup with the fields already found.
+  Variant LookupIn(const std::vector<TField *> &keyFields, const Variant &keyValues,
+                   const std::vector<TField *> &resultFields);
   // The first visible record matching the values, -1 when none.
   int FindMatch(const std::vector<TField *> &fields, const std::vector<Variant> &keys, TLocateOptions options);
   // The same through a key index, when the fields allow one and it pays; false to scan instead.

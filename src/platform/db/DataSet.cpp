@@ -490,12 +490,22 @@ constexpr size_t kMaxKeyIndexes = 4;
 Variant TDataSet::LookupValue(const TField *f) {
   TDataSet *lds = f->LookupDataSet();
   if (!lds || !lds->Active() || f->KeyFields().empty()) return ::Null;
-  std::vector<TField *> keys;
-  for (const auto &n : tl::SplitFieldNames(f->KeyFields())) {
-    TField *k = FindField(n);
-    if (!k) return ::Null;
-    keys.push_back(k);
+  TField *field = const_cast<TField *>(f);
+  // The fields named by the lookup, found once while neither data set changes.
+  if (field->FLookupKeys.empty() || field->FLookupPlanOwn != FGeneration || field->FLookupPlanLds != lds->FGeneration) {
+    std::vector<TField *> keys;
+    for (const auto &n : tl::SplitFieldNames(f->KeyFields())) {
+      TField *k = FindField(n);
+      if (!k) return ::Null;
+      keys.push_back(k);
+    }
+    field->FLookupDsKeys = lds->ResolveFields(f->LookupKeyFields());
+    field->FLookupResults = lds->ResolveFields(f->LookupResultField());
+    field->FLookupKeys = std::move(keys);
+    field->FLookupPlanOwn = FGeneration;
+    field->FLookupPlanLds = lds->FGeneration;
   }
+  const std::vector<TField *> &keys = field->FLookupKeys;
   Variant kv;
   if (keys.size() == 1) {
     kv = keys[0]->Value();
@@ -505,7 +515,8 @@ Variant TDataSet::LookupValue(const TField *f) {
     kv = VarArrayOf(std::move(v));
   }
   if (keys.size() == 1 && kv.IsNullOrEmpty()) return ::Null;
-  if (!f->LookupCache()) return lds->Lookup(f->LookupKeyFields(), kv, f->LookupResultField());
+  auto lookup = [&] { return lds->LookupIn(field->FLookupDsKeys, kv, field->FLookupResults); };
+  if (!f->LookupCache()) return lookup();
   // The key as bytes of its own values' types; equal keys give equal bytes.
   std::string key;
   std::vector<Variant> parts = kv.IsArray() ? kv.Elements() : std::vector<Variant>{kv};
@@ -517,17 +528,16 @@ Variant TDataSet::LookupValue(const TField *f) {
     else if (v.VarType() == varBoolean) kind = tl::SlotKind::Bool;
     else if (IsNumVar(v.VarType())) kind = tl::SlotKind::Double;
     key += static_cast<char>(v.VarType() & 0xff);
-    if (!v.IsNullOrEmpty() && kind == tl::SlotKind::Any) return lds->Lookup(f->LookupKeyFields(), kv, f->LookupResultField());
-    if (!EncodeKeyValue(key, kind, v, false)) return lds->Lookup(f->LookupKeyFields(), kv, f->LookupResultField());
+    if (!v.IsNullOrEmpty() && kind == tl::SlotKind::Any) return lookup();
+    if (!EncodeKeyValue(key, kind, v, false)) return lookup();
   }
-  TField *field = const_cast<TField *>(f);
   if (field->FLookupGeneration != lds->FGeneration) {
     field->FLookupValues.clear();
     field->FLookupGeneration = lds->FGeneration;
   }
   auto it = field->FLookupValues.find(key);
   if (it != field->FLookupValues.end()) return it->second;
-  Variant result = lds->Lookup(f->LookupKeyFields(), kv, f->LookupResultField());
+  Variant result = lookup();
   field->FLookupValues.emplace(std::move(key), result);
   return result;
 }
@@ -1321,20 +1331,26 @@ bool TDataSet::IndexedFind(const std::vector<TField *> &fields, const std::vecto
                            TLocateOptions options, int &pos) {
   if ((options & loPartialKey) || FView.size() < kIndexFromRows || fields.empty()) return false;
   const tl::RecordLayout &layout = DataLayout();
-  std::vector<int> slots;
-  std::vector<bool> upper;
   for (TField *f : fields) {
     if (f->FFieldKind != fkData || f->FSlot < 0 || f->FSlot >= layout.Count()) return false;
     tl::SlotKind kind = layout.Kind(f->FSlot);
     // A field of another type than its column compares by conversion: searched row by row.
     if (kind == tl::SlotKind::Any || SlotKindOf(f->DataType()) != kind) return false;
-    slots.push_back(f->FSlot);
-    upper.push_back((options & loCaseInsensitive) && IsTextField(f));
   }
+  auto upperAt = [&](size_t i) { return (options & loCaseInsensitive) && IsTextField(fields[i]); };
   tl::KeyIndex *idx = nullptr;
-  for (auto &k : FKeyIndexes)
-    if (k.Slots == slots && k.Upper == upper) idx = &k;
+  for (auto &k : FKeyIndexes) {
+    bool same = k.Slots.size() == fields.size();
+    for (size_t i = 0; i < fields.size() && same; ++i) same = k.Slots[i] == fields[i]->FSlot && k.Upper[i] == upperAt(i);
+    if (same) idx = &k;
+  }
   if (!idx) {
+    std::vector<int> slots;
+    std::vector<bool> upper;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      slots.push_back(fields[i]->FSlot);
+      upper.push_back(upperAt(i));
+    }
     if (FKeyIndexes.size() >= kMaxKeyIndexes) FKeyIndexes.erase(FKeyIndexes.begin());
     FKeyIndexes.emplace_back();
     idx = &FKeyIndexes.back();
@@ -1348,6 +1364,8 @@ bool TDataSet::IndexedFind(const std::vector<TField *> &fields, const std::vecto
     idx->Built = false;
     idx->First = {};
   }
+  const std::vector<int> &slots = idx->Slots;
+  const std::vector<bool> &upper = idx->Upper;
   std::string key;
   for (size_t i = 0; i < slots.size(); ++i)
     if (!EncodeKeyValue(key, layout.Kind(slots[i]), keys[i], upper[i])) return false;
@@ -1398,8 +1416,12 @@ bool TDataSet::Locate(std::string_view keyFields, const Variant &keyValues, TLoc
 
 Variant TDataSet::Lookup(std::string_view keyFields, const Variant &keyValues, std::string_view resultFields) {
   if (!Active()) return ::Null;
-  auto fields = ResolveFields(keyFields);
-  auto results = ResolveFields(resultFields);
+  return LookupIn(ResolveFields(keyFields), keyValues, ResolveFields(resultFields));
+}
+
+Variant TDataSet::LookupIn(const std::vector<TField *> &fields, const Variant &keyValues,
+                           const std::vector<TField *> &results) {
+  if (!Active()) return ::Null;
   std::vector<Variant> keys;
   if (!PrepareKeys(fields, keyValues, 0, keys)) return ::Null;
   int i = FindMatch(fields, keys, 0);

@@ -322,7 +322,10 @@ TField::TField(TComponent *owner, TFieldType type, int size) : TComponent(owner)
 
 TField::~TField() {
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  if (FDataSet) FDataSet->FFields.Remove(this);
+  if (FDataSet) {
+    FDataSet->FFields.Remove(this);
+    FDataSet->RowsChanged(); // lookups that found this field find their fields again
+  }
 }
 
 void TField::SetDataSet(TDataSet *ds) {

@@ -34,6 +34,19 @@ namespace {
 using tl::vcl::QStr;
 using tl::vcl::StdStr;
 
+// What the table talks to once its front end is going: nothing to show, nothing to do.
+class InertHost : public GridHost {
+public:
+  int HostRowCount() override { return 0; }
+  int HostColCount() override { return 0; }
+  std::string HostCellText(int, int) override { return ""; }
+  std::string HostHeaderText(int) override { return ""; }
+  int HostColumnWidth(int) override { return 64; }
+  int HostCurrentRow() override { return -1; }
+  void HostCurrentChanged(int, int) override {}
+};
+InertHost gInertHost;
+
 class GridModel : public QAbstractTableModel {
 public:
   explicit GridModel(GridHost *h, QObject *parent) : QAbstractTableModel(parent), H(h) {}
@@ -313,6 +326,7 @@ class Frame;
 class GroupDragFilter : public QObject {
 public:
   GroupDragFilter(Frame *f, QObject *parent) : QObject(parent), F(f) {}
+  void Release() { F = nullptr; }
   bool eventFilter(QObject *watched, QEvent *event) override;
   Frame *F;
   int PressedSection = -1;
@@ -383,9 +397,9 @@ public:
       Foot->update();
       Filters->Place();
     });
-    auto *drag = new GroupDragFilter(this, this);
-    T->horizontalHeader()->viewport()->installEventFilter(drag);
-    Box->installEventFilter(drag);
+    Drag = new GroupDragFilter(this, this);
+    T->horizontalHeader()->viewport()->installEventFilter(Drag);
+    Box->installEventFilter(Drag);
     T->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(T->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
       QHeaderView *hv = T->horizontalHeader();
@@ -398,6 +412,23 @@ public:
     });
     ConnectSelection();
     Reset();
+  }
+  ~Frame() override { Detach(); }
+  // The front end is going (and may be half gone): whatever the table, its header, its boxes
+  // and its filter do while Qt takes them down reaches it no more.
+  void Detach() {
+    if (H == &gInertHost) return;
+    QHeaderView *hv = T->horizontalHeader();
+    hv->viewport()->removeEventFilter(Drag);
+    Box->removeEventFilter(Drag);
+    Drag->Release();
+    QObject::disconnect(hv, nullptr, this, nullptr);
+    QObject::disconnect(T->selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(T->horizontalScrollBar(), nullptr, Foot, nullptr);
+    for (QLineEdit *le : Filters->Edits) QObject::disconnect(le, nullptr, Filters, nullptr);
+    H = Model->H = T->H = Foot->H = Filters->H = &gInertHost;
+    static_cast<HeaderView *>(hv)->H = &gInertHost;
+    static_cast<OwnerDrawDelegate *>(T->itemDelegate())->H = &gInertHost;
   }
   bool BoxShown() const { return Box->isVisibleTo(const_cast<Frame *>(this)) && H->HostHasGroupBox(); }
   // Where the grouped column at index i is written in the box (empty when none).
@@ -503,6 +534,7 @@ public:
   GridModel *Model;
   Footer *Foot;
   FilterBar *Filters;
+  GroupDragFilter *Drag = nullptr;
   std::vector<int> GroupRows;
   bool Syncing = false;
 };
@@ -510,7 +542,7 @@ public:
 Frame *FrameOf(void *w) { return static_cast<Frame *>(static_cast<QWidget *>(w)); }
 
 bool GroupDragFilter::eventFilter(QObject *watched, QEvent *event) {
-  if (Resetting) return false;
+  if (Resetting || !F) return false;
   QHeaderView *hv = F->T->horizontalHeader();
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;

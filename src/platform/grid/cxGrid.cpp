@@ -1151,6 +1151,7 @@ TcxGrid::TcxGrid(TComponent *AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
 }
 TcxGrid::~TcxGrid() {
+  ReleaseNativeHooks();
   for (auto *l : FLevels) l->FGrid = nullptr;
   for (auto *l : FLevels)
     if (l->FView && l->FView->FGrid == this) l->FView->FGrid = nullptr;

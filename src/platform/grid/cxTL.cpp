@@ -187,6 +187,7 @@ TcxDBTreeList::TcxDBTreeList(TComponent *AOwner)
   FRoot.FExpanded = true;
 }
 TcxDBTreeList::~TcxDBTreeList() {
+  ReleaseNativeHooks();
   FLink->SetDataSource(nullptr);
   if (HasWidget()) DestroyWidget();
   FTable = nullptr;

@@ -30,6 +30,10 @@ TEST(ProgressWindow, StepsTheBarAndShowsTheRunsTitleAndMessages) {
   frm->SetStep(2);
   frm->StepIt();
   EXPECT_EQ(frm->PG->Position(), 2);
+  // A second run's window beside the first.
+  auto *other = TForm::Create<TFrm_Progres>(Application);
+  EXPECT_EQ(other->PG->Position(), 0);
+  other->Free();
   frm->Free();
 }
 

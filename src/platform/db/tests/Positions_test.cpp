@@ -145,6 +145,7 @@ TEST(RecordPositions, SearchesAgreeWithAScanAfterEveryKindOfChange) {
            DeleteAt(t, t.RecordCount(), gone);
            DeleteAt(t, t.RecordCount() / 2, gone);
          }
+         t.Refresh();
        }},
       {"inserts at the front, back and middle",
        [](TkbmMemTable &t, std::vector<TBookmark> &) {
@@ -233,6 +234,21 @@ TEST(RecordPositions, SearchesAgreeWithAScanAfterEveryKindOfChange) {
          t.CommitUpdates();
          t.SetCachedUpdates(false);
          DeleteAt(t, t.RecordCount() - 1, gone);
+       }},
+      {"versioned deletes checkpointed, then rows inserted and deleted",
+       [](TkbmMemTable &t, std::vector<TBookmark> &gone) {
+         t.SetEnableVersioning(true);
+         DeleteAt(t, 2, gone);
+         DeleteAt(t, 100, gone);
+         InsertAt(t, 10, 8200, "code2");
+         t.CheckPoint(); // the table rewrites its own store
+         DeleteAt(t, 5, gone);
+         InsertAt(t, 7, 8201, "code3");
+         DeleteAt(t, 9, gone);
+         t.SetEnableVersioning(false);
+         DeleteAt(t, 3, gone);
+         DeleteAt(t, 11, gone);
+         t.Refresh(); // the visible rows made again from the store: nothing deleted comes back
        }},
       {"an inserted row reverted",
        [](TkbmMemTable &t, std::vector<TBookmark> &gone) {

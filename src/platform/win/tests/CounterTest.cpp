@@ -16,12 +16,16 @@ TEST(PerformanceCounter, MeasuresElapsedTimeInItsFrequency) {
   ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
   ASSERT_GT(frequency, 0);
   uint64_t ticksBefore = GetTickCount64();
+  const auto outerStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(QueryPerformanceCounter(&start));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   ASSERT_TRUE(QueryPerformanceCounter(&end));
+  const double outer = std::chrono::duration<double>(std::chrono::steady_clock::now() - outerStart).count();
   double seconds = static_cast<double>(end - start) / static_cast<double>(frequency);
   EXPECT_GE(seconds, 0.030);
-  EXPECT_LT(seconds, 5.0);
+  // Against the system's monotonic clock around the same interval, not against a fixed bound:
+  // a loaded machine may sleep much longer than asked.
+  EXPECT_LE(seconds, outer + 0.001);
   EXPECT_GE(GetTickCount64() - ticksBefore, 29u);
   EXPECT_FALSE(QueryPerformanceCounter(nullptr));
 }
