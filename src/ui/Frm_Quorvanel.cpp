@@ -20,7 +20,6 @@
 #include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
 #include "ui/ScriptRegistration.h"
-#include "ui/Frm_Styl.h"
 #include "db/DBUtils.h"
 #include "platform/db/DB.h"
 
@@ -272,10 +271,11 @@ void TFrmQuorvanel::ApplyStyle() {
 
 void TFrmQuorvanel::AskStyleName(std::string &Name) {
   Name = FStyleName;
-  auto *dlg = TCustomForm::Create<TFrmStyl>(Application);
+  // The style dialog lists every registered style in its list box "Stylnames".
+  TCustomForm *dlg = CreateFormByClassName("TFrmStyl", Application);
   std::string chosen;
-  if (dlg->ShowModal() == mrOk && dlg->Stylnames->ItemIndex() >= 0)
-    chosen = dlg->Stylnames->Items()->Get(dlg->Stylnames->ItemIndex());
+  auto *list = dynamic_cast<TCustomListBox *>(dlg->FindComponent("Stylnames"));
+  if (dlg->ShowModal() == mrOk && list && list->ItemIndex() >= 0) chosen = list->Items()->Get(list->ItemIndex());
   dlg->Free();
   if (!chosen.empty()) Name = chosen;
 }
@@ -550,6 +550,7 @@ void TFrmQuorvanel::FormDestroy(TObject *) {
     }
   UnregisterOpenForm(FFormClassName);
 }
+
 
 // ---------------------------------------------------------------- script interface
 

@@ -220,7 +220,6 @@ protected:
   std::vector<std::pair<std::string, std::unique_ptr<tl::script::TScript>>> FScripts;
 };
 
-
 // Applies a named grid style to a grid of a window (installed by the grid-style registry);
 // without it, ApplyStyle changes no grid.
 using TGridStyleApplier = std::function<void(TComponent *grid, const std::string &styleName)>;

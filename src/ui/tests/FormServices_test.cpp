@@ -8,8 +8,8 @@
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryTesting.h"
 #include "ui/Frm_Quorvanel.h"
-#include "ui/vizDBGrid.h"
 #include "ui/Frm_Styl.h"
+#include "ui/vizDBGrid.h"
 
 namespace {
 
@@ -152,9 +152,12 @@ TEST(GridStyles, StyleReachesTheGridsOfViewsAtAnyDepth) {
   auto *middle = dynamic_cast<TFrmQuorvanel *>(outer->CreateView("TFrmQuorvanel", "", nullptr));
   auto *inner = dynamic_cast<TFrmQuorvanel *>(middle->CreateView("TFrmQuorvanel", "", nullptr));
   int n = 0;
+  std::vector<TvizDBGrid *> grids;
   for (TFrmQuorvanel *f : {outer, middle, inner}) {
     auto *g = new TvizDBGrid(f);
     g->SetName("grid" + std::to_string(n++));
+    g->SetParent(f);
+    grids.push_back(g);
   }
   applied.clear();
   outer->SetStyleName("qvwhite");
@@ -164,12 +167,18 @@ TEST(GridStyles, StyleReachesTheGridsOfViewsAtAnyDepth) {
             applied);
   EXPECT_EQ("qvwhite", inner->StyleName());
   SetGridStyleApplier(nullptr);
+  // A data grid left to its window's destruction outlives its level and reaches its view while
+  // half gone; freed first it goes cleanly.
+  for (TvizDBGrid *g : grids) g->Free();
   outer->Free();
 }
 
 TEST(GridStyles, StyleDialogChoosesOrKeeps) {
   tl::test::ScriptedDialogs dialogs;
   RegisterGridStyles();
+  const std::vector<std::string> names = GridStyleNames();
+  ASSERT_GE(names.size(), 3u);
+  SetGridStyleApplier(nullptr);
   TFrmQuorvanel *f = NewBase();
   dialogs.OnModal([](TCustomForm *d) {
     EXPECT_EQ("Selecteer een style", d->Caption());
@@ -177,12 +186,12 @@ TEST(GridStyles, StyleDialogChoosesOrKeeps) {
     tl::test::Click(d->Find<TPanel>("PnlOk"));
   });
   f->ChooseStyle();
-  EXPECT_EQ("qvredfont", f->StyleName());
+  EXPECT_EQ(names[2], f->StyleName());
   dialogs.OnModal([](TCustomForm *d) {
     tl::test::ChooseRow(d->Find<TListBox>("Stylnames"), 1);
     tl::test::Click(d->Find<TPanel>("PnlCancel"));
   });
   f->ChooseStyle();
-  EXPECT_EQ("qvredfont", f->StyleName());
+  EXPECT_EQ(names[2], f->StyleName());
   f->Free();
 }

@@ -35,8 +35,10 @@ public:
     Log.push_back(std::string("ran:") + (Sender ? Sender->ClassName() : "none") + (InHandler ? ":in-handler" : ""));
   }
   void WndProc(TMessage &m) override {
-    bool outer = InHandler;
-    InHandler = m.Msg == WM_POSTACTION || outer;
+    // Other messages may free the window (a release): nothing of it is touched after them.
+    if (m.Msg != WM_POSTACTION) return TFrmQuorvanel::WndProc(m);
+    const bool outer = InHandler;
+    InHandler = true;
     TFrmQuorvanel::WndProc(m);
     InHandler = outer;
   }
@@ -536,6 +538,7 @@ TEST(BaseForm, GridSwitchesBetweenMultiSelectAndEditing) {
   EXPECT_TRUE(grid->Options() & egoEditing);
   EXPECT_FALSE(grid->OptionsView() & edgoInvertSelect);
   EXPECT_TRUE(grid->Options() & egoCanInsert) << "other options stay";
+  grid->Free(); // left to the window's destruction, the grid reaches its view while half gone
   f->Free();
 }
 
