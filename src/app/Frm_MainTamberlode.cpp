@@ -1,80 +1,828 @@
 #include "app/Frm_MainTamberlode.h"
 
-TL_IMPLEMENT_FORM(TFrm_MainTamberlode, TForm)
+#include <algorithm>
+
+#include "app/Frm_WindowSwitch.h"
+#include "app/un_OpenForms.h"
+#include "core/session/DM_ProgramSecurity.h"
+#include "core/session/Dm_Instellingen.h"
+#include "core/session/Frm_Bedrijven.h"
+#include "core/session/forms/Frm_Bedrijven.h"
+#include "core/session/forms/ProgramEnd.h"
+#include "core/session/forms/U_Inlog.h"
+#include "core/session/un_ApplicationSettings.h"
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
+#include "db/DbLog.h"
+#include "db/MachineConfig.h"
+#include "db/QVSession.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/VirtualKeys.h"
+#include "ui/un_Translate.h"
+
+extern const char TL_FORM_Frm_MainTamberlode[];
+
+TL_IMPLEMENT_FORM(TFrm_MainTamberlode, TFrmQuorvanel)
+
+namespace {
+
+enum TWorkKind { wkNone, wkOpen, wkModal, wkSpecial, wkNotBuilt };
+
+struct TFollowUp {
+  unsigned Msg;
+  int WParam;
+  int LParam; // -1: the main window's handle
+};
+
+struct TMainActionWork {
+  const char *Name;
+  TWorkKind Kind;
+  const char *ClassName;
+  bool Posted;
+  const char *LogName;
+  const char *Caption;
+  std::vector<TFollowUp> Messages;
+};
+
+const std::vector<TMainActionWork> &MainActionWork() {
+  static const std::vector<TMainActionWork> table = {
+#include "app/MainActionWork.inc"
+  };
+  return table;
+}
+
+const TMainActionWork *WorkOf(const std::string &action) {
+  static const std::map<std::string, const TMainActionWork *> index = [] {
+    std::map<std::string, const TMainActionWork *> m;
+    for (const auto &w : MainActionWork())
+      m[w.Name] = &w;
+    return m;
+  }();
+  auto it = index.find(action);
+  return it == index.end() ? nullptr : it->second;
+}
+
+// The module numbers of message 0x826C and the buttons they highlight.
+const std::map<int, const char *> &ModuleButtons() {
+  static const std::map<int, const char *> m = {
+      {1, "btnRelaties"}, {2, "btnContract"}, {3, "btnFacturering"}, {5, "btnBoekhouding"}, {9, "btnPlanning"},
+      {10, "tbUitvoeringsplanningPersoneel"}, {11, "btnLonen"}, {12, "btnPersoneel"}, {13, "btnMateriaal"},
+      {14, "btnZiekmeldingLonen"}, {15, "btnVoorraad"}, {16, "btnMIS"}, {17, "btnMeldingeLonen"},
+      {18, "btnCommunicatieManager"}, {20, "btnVerlof"}, {23, "btnUren"}, {50, "btnFieldsAndForms"},
+      {70, "btnOffers"}, {100, "btnHome"}, {108, "bShiftPlanning"}, {130, "btnCRM"}, {520, "btnApps"},
+      {530, "btnApps"}, {540, "btnApps"}, {600, "btnIncidents"}, {660, "btnManHour"}, {37000, "btnHotelForecast"}};
+  return m;
+}
+
+// Menu items with a click handler of their own whose work is not part of this program yet.
+const char *const kOwnClickHandlers[] = {
+    "ActInstellingenExecute", "mniActAttributeEditorExecute", "ActAttributeEditorExecute",
+    "ActDagboekExecute", "Werksoortomschrijving1Click", "ActArtikelenExecute", "ActComponentenExecute",
+    "ZeziRidistratieClick", "Projecten1Click", "ActBonnenExecute", "ActReportEditorExecute",
+    "ActNettoBrutoExecute", "actOpnieuwOpbouwenCumulatieReserveringEindejaarExecute", "mniPexaSupportClick",
+    "ActsetispgrootboekExecute", "mniExportYearStatisticsClick", "mniOpenSameAdministrationClick",
+    "mniOtherAdministrationSameYearClick", "mniPreviousAdministrationClick", "mniNextAdministrationClick",
+    "Debtors1Click", "Creditors1Click", "ContentofjournalInvoiceVerkoopboek1Click",
+    "ContentofjournalWagesMemoriaallonen1Click", "mniModHome_DashboardClick"};
+
+std::string RemoveQuotes(const std::string &s) {
+  std::string r;
+  for (char c : s)
+    if (c != '"' && c != '\'')
+      r += c;
+  return r;
+}
+
+} // namespace
+
+std::string ExportFileName(const std::string &chosen, const std::string &ending) {
+  return chosen.find(ending) == std::string::npos ? chosen + ending : chosen;
+}
+
+std::string ProgramVersionText() { return GetApplicationSettings().VersionInfo.Version; }
+
+TFrm_MainTamberlode::TFrm_MainTamberlode(TComponent *AOwner) : TFrmQuorvanel(AOwner) { InstallOpenForms(); }
+
+TFrm_MainTamberlode::~TFrm_MainTamberlode() = default;
 
 void TFrm_MainTamberlode::CreateComponents() {
-  SetName("Frm_MainTamberlode");
-  SetCaption("Quorvanel");
-  SetFormStyle(fsMDIForm);
-  SetWidth(1024);
-  SetHeight(768);
-  SetPosition(poScreenCenter);
-
-  alMain = new TActionList(this);
-  alMain->SetName("alMain");
-  actAfsluiten = NewAction("actAfsluiten", "&Afsluiten", "Bestand");
-  actAfsluiten->OnExecute = [this](TObject *s) { actAfsluitenExecute(s); };
-  actTrapsgewijs = NewAction("actTrapsgewijs", "&Trapsgewijs", "Venster");
-  actTrapsgewijs->OnExecute = [this](TObject *s) { actTrapsgewijsExecute(s); };
-  actNaastElkaar = NewAction("actNaastElkaar", "&Naast elkaar", "Venster");
-  actNaastElkaar->OnExecute = [this](TObject *s) { actNaastElkaarExecute(s); };
-
-  mmMain = new TMainMenu(this);
-  mmMain->SetName("mmMain");
-  auto *miBestand = new TMenuItem(this);
-  miBestand->SetName("miBestand");
-  miBestand->SetCaption("&Bestand");
-  mmMain->Items()->Add(miBestand);
-  AddMenuItem(miBestand, actAfsluiten);
-  auto *miVenster = new TMenuItem(this);
-  miVenster->SetName("miVenster");
-  miVenster->SetCaption("&Venster");
-  mmMain->Items()->Add(miVenster);
-  AddMenuItem(miVenster, actTrapsgewijs);
-  AddMenuItem(miVenster, actNaastElkaar);
-  SetMenu(mmMain);
-
-  tbMain = new TToolBar(this);
-  tbMain->SetName("tbMain");
-  tbMain->SetParent(this);
-  tbMain->SetAlign(alTop);
-  tbMain->SetShowCaptions(true);
-  tbMain->SetButtonWidth(90);
-  AddToolButton(actAfsluiten);
-  AddToolButton(actTrapsgewijs);
-  AddToolButton(actNaastElkaar);
-
-  sbMain = new TStatusBar(this);
-  sbMain->SetName("sbMain");
-  sbMain->SetParent(this);
-  sbMain->SetAlign(alBottom);
-  sbMain->AddPanel(200, "Geen administratie geopend");
+  // The base window's resource binds the form's events to its handlers; this window's own
+  // resource adds its components.
+  TFrmQuorvanel::CreateComponents();
+  FHandlers.CloseQuery = {{"FormCloseQuery", [this](TObject *s, bool &c) { FormCloseQuery(s, c); }}};
+  for (const auto &w : MainActionWork()) {
+    std::string name = w.Name;
+    FHandlers.Notify[name + "Execute"] = [this](TObject *sender) { ActionExecute(static_cast<TAction *>(sender)); };
+  }
+  for (const char *h : kOwnClickHandlers) {
+    std::string handler = h;
+    FHandlers.Notify.emplace(handler, [this, handler](TObject *sender) {
+      if (handler == "ActInstellingenExecute")
+        DropDown("btnInstellingen");
+      else if (auto *item = dynamic_cast<TMenuItem *>(sender))
+        NotBuilt(item->Caption());
+    });
+  }
+  BuildFormFromResource(this, TL_FORM_Frm_MainTamberlode, "Frm_MainTamberlode.form", FHandlers.Binder());
+  cbMainTamberlode = Find<TPanel>("cbMainTamberlode");
+  tbMain = Find<TToolBar>("tbMain");
+  AclMain = Find<TActionList>("AclMain");
+  PM_Menu = Find<TPopupMenu>("PM_Menu");
+  SaveDialog = Find<TSaveDialog>("SaveDialog");
+  lblVersion = Find<TLabel>("lblVersion");
+  lblSYSDBA = Find<TLabel>("lblSYSDBA");
+  lblFirstIDisWrong = Find<TLabel>("lblFirstIDisWrong");
+  for (int i = 0; i < AclMain->ActionCount(); ++i)
+    if (auto *a = dynamic_cast<TAction *>(AclMain->Actions(i)))
+      FDutchCaptions[a->Name()] = a->Caption();
+  TranslateCatalogue();
+  OnPaintMDIBackground = [this](TObject *, TCanvas *canvas, const TRect &rect) { PaintBackground(canvas, rect); };
 }
 
-TAction *TFrm_MainTamberlode::NewAction(const char *name, const char *caption, const char *category) {
-  auto *a = new TAction(this);
-  a->SetName(name);
-  a->SetCaption(caption);
-  a->SetCategory(category);
-  a->SetActionList(alMain);
-  return a;
+std::vector<std::string> TFrm_MainTamberlode::NoticeLines() const {
+  std::vector<std::string> lines;
+  if (UsesMaintenanceAccount)
+    lines.push_back(TranslateText(lblSYSDBA->Caption()));
+  if (FirstIDWrong)
+    lines.push_back(TranslateText(lblFirstIDisWrong->Caption()));
+  if (!lines.empty())
+    lines.push_back(std::string(9, ' ') + TranslateText("Maak a.u.b. een incident aan in de Quorvanel servicedesk."));
+  return lines;
 }
 
-void TFrm_MainTamberlode::AddMenuItem(TMenuItem *parent, TAction *action) {
-  auto *mi = new TMenuItem(this);
-  mi->SetName("mi" + action->Name().substr(3));
-  mi->SetAction(action);
-  parent->Add(mi);
+// A notice box at (25, 25): navy bold lines of 18 pixels on a light box with a shadow.
+void TFrm_MainTamberlode::PaintBackground(TCanvas *canvas, const TRect &) {
+  const std::vector<std::string> lines = NoticeLines();
+  if (lines.empty())
+    return;
+  canvas->Font()->SetStyle(fsBold);
+  canvas->Font()->SetColor(static_cast<TColor>(0x800000));
+  int widest = 0;
+  for (const auto &l : lines)
+    widest = std::max(widest, canvas->TextWidth(l));
+  const int left = 25, top = 25;
+  const int width = static_cast<int>(widest * 1.25);
+  const int height = static_cast<int>(lines.size()) * 18 + 4;
+  canvas->Brush()->SetColor(clGray);
+  canvas->FillRect(TRect{left + 2, top + 2, left + width + 2, top + height + 2});
+  canvas->Brush()->SetColor(static_cast<TColor>(16382457));
+  canvas->Rectangle(left - 1, top - 1, left + width + 1, top + height + 1);
+  canvas->Brush()->SetStyle(bsClear);
+  for (size_t i = 0; i < lines.size(); ++i)
+    canvas->TextOut(left + 2, top + static_cast<int>(i) * 18 + 2, lines[i]);
 }
 
-void TFrm_MainTamberlode::AddToolButton(TAction *action) {
-  auto *tb = new TToolButton(this);
-  tb->SetName("tb" + action->Name().substr(3));
-  tb->SetParent(tbMain);
-  tb->SetLeft(tbMain->ButtonCount() * tbMain->ButtonWidth());
-  tb->SetAction(action);
+TAction *TFrm_MainTamberlode::Action(const std::string &name) const { return Find<TAction>(name); }
+TMenuItem *TFrm_MainTamberlode::MenuItem(const std::string &name) const { return Find<TMenuItem>(name); }
+TToolButton *TFrm_MainTamberlode::ToolButton(const std::string &name) const { return Find<TToolButton>(name); }
+
+// Captions stand in Dutch in the resource; the user's language shows them translated.
+void TFrm_MainTamberlode::TranslateCatalogue() {
+  for (const auto &[name, dutch] : FDutchCaptions)
+    if (TAction *a = Action(name))
+      a->SetCaption(dutch.empty() ? dutch : TranslateText(dutch));
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto *m = dynamic_cast<TMenuItem *>(Components(i)); m && !m->Action() && !m->IsLine()) {
+      auto it = FDutchCaptions.find("menu:" + m->Name());
+      if (it == FDutchCaptions.end())
+        it = FDutchCaptions.emplace("menu:" + m->Name(), m->Caption()).first;
+      m->SetCaption(TranslateText(it->second));
+    }
 }
 
-void TFrm_MainTamberlode::actAfsluitenExecute(TObject *) { Close(); }
-void TFrm_MainTamberlode::actTrapsgewijsExecute(TObject *) { Cascade(); }
-void TFrm_MainTamberlode::actNaastElkaarExecute(TObject *) { Tile(); }
+void TFrm_MainTamberlode::FormCreate(TObject *Sender) {
+  TFrmQuorvanel::FormCreate(Sender);
+  UseOrgUnits = false;
+  cbMainTamberlode->SetVisible(false);
+  ReLogon = false;
+}
+
+// ---------------------------------------------------------------- command line and log-on
+
+void TFrm_MainTamberlode::FormShow(TObject *Sender) {
+  TFrmQuorvanel::FormShow(Sender);
+  const auto &p = CommandLine;
+  auto param = [&](size_t n) { return n <= p.size() ? p[n - 1] : std::string(); };
+  const std::string first = param(1);
+  if (first.empty()) {
+    Application->OnIdle = [this](TObject *, bool &) {
+      if (!TFrmBedrijven::StartWindow() && !tbMain->Visible())
+        tbMain->SetVisible(true);
+    };
+    StartAdministrationWindow();
+  } else if (first == "/ao") {
+    ReLogon = true;
+    UserName = RemoveQuotes(param(5));
+    MachineConfiguration().AutoLogonUser = UserName;
+    auto *adm = TForm::Create<TFrmBedrijven>(Application);
+    adm->OnAdministrationOpened = [this](TFrmBedrijven *w) { ShowLogon(w); };
+    adm->OpenAdministration(param(2));
+    adm->Free();
+  } else if (first == "/s") {
+    AdministrationName = RemoveQuotes(param(2));
+    std::string reference = RemoveQuotes(param(3));
+    if (p.size() >= 6) {
+      MachineConfiguration().AutoLogon = true;
+      MachineConfiguration().AutoLogonUser = RemoveQuotes(param(5));
+      UserName = MachineConfiguration().AutoLogonUser;
+    }
+    ConnectDirect(reference);
+  } else if (first == "/h") {
+    // The screen log is opened only for a user who logs on; the start opens nothing before.
+    FOpenScreenlogAfterLogon = true;
+    ConnectDirect(param(2));
+  } else if (first == "/cfg") {
+    NotBuilt("/cfg");
+  }
+  UpdateYearMenus();
+  tbMain->Invalidate();
+}
+
+void TFrm_MainTamberlode::StartAdministrationWindow() {
+  auto *adm = TForm::Create<TFrmBedrijven>(Application);
+  adm->SetFormStyle(fsMDIChild);
+  adm->OnAdministrationOpened = [this](TFrmBedrijven *w) { ShowLogon(w); };
+  TFrmBedrijven::SetStartWindow(adm);
+  adm->Show();
+  adm->PlaceOnScreen();
+}
+
+void TFrm_MainTamberlode::ConnectDirect(const std::string &database) {
+  auto opener = std::make_unique<TAdministrationOpener>();
+  opener->ProgramYear = ProgramYear();
+  try {
+    opener->OpenAdministration(database);
+  } catch (const std::exception &e) {
+    MessageDlgTitled(tl::db::ApplicationTitle(), e.what(), mtInformation, mbOK, mbOK);
+    tl::session::HaltProgram(1);
+    return;
+  }
+  FOpener = std::move(opener);
+  ShowLogon(nullptr);
+}
+
+void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
+  if (administrations) {
+    FOpener = administrations->ReleaseOpener();
+    std::string line = administrations->SelectedLine();
+    if (AdministrationName.empty() || !line.empty())
+      AdministrationName = Trim(line.substr(0, line.find(' ')));
+  }
+  if (AdministrationName.empty())
+    AdministrationName = MachineConfiguration().DatabaseFileName;
+  ReadEmployerCountryCode(CountryCode);
+  if (TMenuItem *v = MenuItem("Versienummer"))
+    v->SetCaption(Format("%s %s", {TranslateText("Versienummer"), ProgramVersionText()}));
+  lblVersion->SetCaption(ProgramVersionText());
+  SetCaption(Format("%s - %s", {AdministrationName, TranslateText("TAMBERLODE")}));
+  Application->SetTitle(Caption());
+  tl::db::SetApplicationTitle(Caption());
+
+  auto *logon = TForm::Create<TFrmInlog>(Application);
+  logon->OnLogon = [this](TFrmInlog *w) { OnLogon(w); };
+  logon->SetUseOrgUnits(UseOrgUnits);
+  logon->Show();
+  const bool autoLogon = MachineConfiguration().AutoLogon;
+  bool done = logon->AutomaticLogon(ReLogon ? UserName : std::string(), autoLogon);
+  if (!done && autoLogon) {
+    logon->Engine().FillFirstUser();
+    logon->SetUsername(logon->Engine().Username);
+  }
+  if (CountryCode == "FR") {
+    if (TMenuItem *m = MenuItem("mniOpnieuwOpbouwenCumulatieReserveringEindejaar")) m->SetVisible(false);
+    if (TMenuItem *m = MenuItem("Magazijnen1")) m->SetVisible(false);
+  }
+  UpdateYearMenus();
+}
+
+void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
+  if (!GetSessionList() || !FSession) {
+    SetSessionList(std::make_unique<TQVSessionList>());
+    SetSession(GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
+    FSession->SetAppDbName(DefaultDatabaseName);
+    if (FOpener)
+      FSession->SetDbmsConnection(FOpener->DbmsConnection());
+    FSession->SetUsername(logon->Username());
+    UserName = logon->Username();
+    FSession->SetLanguageCode(logon->Languagecode());
+    if (std::to_string(logon->Languagecode()) != MachineConfiguration().LanguageNumber) {
+      ApplyUserLanguage(logon->Languagecode());
+      TranslateCatalogue();
+    }
+    SetCaption(Caption() + " " + UserName);
+    FSecurity = new TDMProgramSecurity(Application);
+    FSecurity->UserId = logon->UserCode();
+    FSecurity->LoadRights();
+    FSecurity->AttachTo(FSession);
+    FSession->SetUserCode(logon->UserCode());
+    UserCode = logon->UserCode();
+    Application->SetTitle(Application->Title() + " " + UserName);
+    GetSessionList()->AddSession("AutoCreate", FSession);
+    ApplyRights();
+  }
+  if (TAction *a = Action("ActAlleOptiesVoorAlleWerknemersDoorvoeren")) {
+    a->SetVisible(false);
+    a->SetEnabled(false);
+  }
+  logon->Close();
+  UsesMaintenanceAccount = logon->UsingSYSDBA();
+  FirstIDWrong = logon->FirstIDisWrong();
+  // The home screen opens by itself once the program has it; the Home button says so before.
+  if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
+    PostWork([this] { actHomeExecute(); });
+  ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
+  if (GetSetting("SpeedLog", "F", 0, UserCode) == "T")
+    StartLogThread(FindConnection(DefaultDatabaseName), true);
+  if (FOpenScreenlogAfterLogon) {
+    FOpenScreenlogAfterLogon = false;
+    PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
+  }
+}
+
+void TFrm_MainTamberlode::UpdateYearMenus() {
+  if (TMenuItem *m = MenuItem("mniPreviousAdministration"); m && AdministrationYear == 2023)
+    m->SetVisible(false);
+  if (TMenuItem *m = MenuItem("mniNextAdministration"))
+    m->SetVisible(AdministrationYear != 0 &&
+                  Application->ExeName().find(std::to_string(AdministrationYear)) != std::string::npos);
+}
+
+void TFrm_MainTamberlode::ShowToolbar(bool visible) { tbMain->SetVisible(visible); }
+
+// ---------------------------------------------------------------- rights
+
+void TFrm_MainTamberlode::ApplyRights() {
+  if (!FSecurity || !FSession)
+    return;
+  FSecurity->LoadRights();
+  FSecurity->BuildModuleList();
+  auto module = [&](int m) { return FSecurity->ModulePresent(m); };
+  auto show = [&](const char *name, bool v) {
+    if (TAction *a = Action(name))
+      a->SetVisible(v);
+    else if (TMenuItem *mi = MenuItem(name))
+      mi->SetVisible(v);
+  };
+  show("MnuMod_System", module(0));
+  show("ActRelationEdit", module(1));
+  show("ActBoekhouding", module(2));
+  show("ActContracten", module(3));
+  show("ActAfmeldenBonnen", module(3));
+  show("ActFacturen", module(4));
+  show("actModuleVoorraad", module(5));
+  show("actModuleMIS", module(9));
+  show("ActWerknemerLonen", module(21));
+  show("ActFinancieelPrinten", module(25));
+
+  TToolButton *uren = ToolButton("btnUren");
+  const bool hours = module(23);
+  if (hours && CountryCode == "BE") {
+    uren->SetAction(Action("actUrenGrid"));
+    for (const char *n : {"UrenInvoeren", "RoostersMaken", "RoostersKopieeren", "UrenOverzichten"})
+      show(n, false);
+  } else if (hours && CountryCode != "FR") {
+    uren->SetAction(nullptr);
+    uren->SetCaption(TranslateText("Uren"));
+    const bool grid = FSecurity->HasRight(24107), entry = FSecurity->HasRight(24100);
+    if (FSecurity->HasRight(29370))
+      uren->SetAction(grid ? Action("actUrenGrid") : entry ? Action("ActUrenInvoerLonen") : nullptr);
+    else
+      uren->SetAction(entry ? Action("ActUrenInvoerLonen") : grid ? Action("actUrenGrid") : nullptr);
+  } else if (hours) {
+    uren->SetAction(Action("ActTimeSheet"));
+    for (const char *n : {"UrenInvoeren", "RoostersMaken", "RoostersKopieeren", "UrenOverzichten",
+                          "UreninvoerUrenverwerking1", "actHerstructureerTyddata"})
+      show(n, false);
+  }
+  cbMainTamberlode->SetVisible(true);
+  tbMain->SetVisible(true);
+  if (TToolButton *fake = ToolButton("btnFake"))
+    fake->SetVisible(false);
+
+  // The activity code in the tag is the whole of the actions' rights.
+  for (int i = 0; i < AclMain->ActionCount(); ++i) {
+    auto *a = dynamic_cast<TAction *>(AclMain->Actions(i));
+    const bool held = FSecurity->HasRight(static_cast<int>(a->Tag()));
+    a->SetVisible(held);
+    a->SetEnabled(held);
+  }
+  if (!hours)
+    show("ActUrenInvoerLonen", false);
+  if (module(37)) {
+    show("actHotelForecast", true);
+    Action("actHotelForecast")->SetEnabled(true);
+  }
+  for (const char *menu : {"MnuMod_Loonadmin", "MnuMod_Uren", "MnuMod_Stock", "MnuMod_ManagemenentInformatie",
+                           "MnuMod_Help", "MnuMod_Instellingen", "MnuMod_Finance"})
+    if (auto *pm = Find<TPopupMenu>(menu))
+      for (int i = 0; i < pm->Items()->Count(); ++i)
+        HideEmptyMenus(pm->Items()->Items(i));
+  for (const char *n : {"ActInstellingen", "ActExtra", "ActHelpInhoud", "ActHelp", "actAfsluiten"}) {
+    Action(n)->SetVisible(true);
+    Action(n)->SetEnabled(true);
+  }
+  ToolButton("btnHelp")->SetEnabled(true);
+  const bool help = FSession->HasActivity(100);
+  Action("actHelpAlgemeenHtml")->SetVisible(help);
+  Action("actHelpAlgemeenHtml")->SetEnabled(help);
+  if (TMenuItem *m = MenuItem("mniInlezenResEindejaarVorigJaar"))
+    m->SetVisible(AdministrationYear == 2003);
+  if (GetSetting("UseWebUPP", "F", 0, UserCode) == "T")
+    ToolButton("tbUitvoeringsplanningPersoneel")->SetAction(Action("actUPPWeb"));
+  if (TMenuItem *m = MenuItem("AdminOpenen1"))
+    m->SetEnabled(FSession->HasActivity(2));
+}
+
+namespace {
+bool HasClick(const TMenuItem *item) {
+  if (item->OnClick)
+    return true;
+  auto *a = dynamic_cast<TBasicAction *>(item->Action());
+  return a && static_cast<bool>(a->OnExecute);
+}
+bool Usable(const TMenuItem *item) {
+  auto *a = dynamic_cast<TCustomAction *>(item->Action());
+  const bool enabled = a ? a->Enabled() : item->Enabled();
+  const bool visible = a ? a->Visible() : item->Visible();
+  return enabled && visible && HasClick(item);
+}
+} // namespace
+
+void TFrm_MainTamberlode::HideEmptyMenus(TMenuItem *item) {
+  if (!item->Visible() || item->IsLine())
+    return;
+  if (item->Count() == 0) {
+    item->SetVisible(Usable(item));
+    return;
+  }
+  bool any = false;
+  for (int i = 0; i < item->Count(); ++i) {
+    TMenuItem *child = item->Items(i);
+    if (child->IsLine())
+      continue;
+    if (child->Count() > 0) {
+      HideEmptyMenus(child);
+      any = any || (child->Enabled() && child->Visible());
+    } else {
+      any = any || Usable(child);
+    }
+  }
+  item->SetVisible(any);
+}
+
+void TFrm_MainTamberlode::SetActivityActions(int activity, bool on) {
+  if (!FSession || !FSession->HasUserRight(activity))
+    return;
+  for (int i = 0; i < AclMain->ActionCount(); ++i) {
+    auto *a = dynamic_cast<TAction *>(AclMain->Actions(i));
+    if (a->Tag() == activity) {
+      a->SetVisible(on);
+      a->SetEnabled(on);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- actions
+
+void TFrm_MainTamberlode::PostWork(std::function<void()> work) {
+  FPosted.push_back(std::move(work));
+  PostMessage(Handle(), WM_POSTACTION, 0, 0);
+}
+
+void TFrm_MainTamberlode::ActionExecute(TAction *action) {
+  const TMainActionWork *w = WorkOf(action->Name());
+  if (!w || w->Kind == wkNone)
+    return;
+  if (w->Kind == wkSpecial) {
+    std::string name = action->Name();
+    if (name == "ActPopupMenu" || name == "ActHelp" || name == "actApps" || name.rfind("Act", 0) == 0 &&
+        (name == "ActNew" || name == "ActEdit" || name == "ActDelete" || name == "ActPrint" || name == "ActPreview"))
+      RunSpecial(name, action); // direct
+    else
+      PostWork([this, name, action] { RunSpecial(name, action); });
+    return;
+  }
+  auto work = [this, w, action] {
+    if (w->Kind == wkNotBuilt) {
+      NotBuilt(action->Caption().empty() ? action->Name() : action->Caption());
+      return;
+    }
+    if (w->Kind == wkModal) {
+      if (!GetClass(w->ClassName)) {
+        ClassNotBuilt(w->ClassName);
+        return;
+      }
+      ShowModalFormByClassName(w->ClassName, true);
+      return;
+    }
+    TCustomForm *form = OpenModuleWindow(w->ClassName, w->LogName, w->Caption);
+    if (!form)
+      return;
+    for (const auto &m : w->Messages) {
+      TCustomForm *again = FindOpenForm(w->ClassName);
+      if (!again)
+        break;
+      SendMessage(again->Handle(), m.Msg, static_cast<WPARAM>(m.WParam),
+                  m.LParam == -1 ? static_cast<LPARAM>(Handle()) : static_cast<LPARAM>(m.LParam));
+    }
+  };
+  if (w->Posted)
+    PostWork(work);
+  else
+    work();
+}
+
+bool TFrm_MainTamberlode::SpeedLogOn() {
+  try {
+    return GetSetting("SpeedLog", "F", 0, UserCode) == "T";
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+TCustomForm *TFrm_MainTamberlode::OpenModuleWindow(const std::string &className, const std::string &logName,
+                                                   const std::string &caption) {
+  const TMetaClass *meta = GetClass(className);
+  if (!meta || !meta->InheritsFrom(TCustomForm::StaticClass())) {
+    ClassNotBuilt(className);
+    return nullptr;
+  }
+  const bool log = !logName.empty() && SpeedLogOn();
+  if (log)
+    QueueLogLine("Thread:" + logName + " create - enter");
+  TCustomForm *form = OpenFormByClassName(className, true);
+  if (form && !caption.empty())
+    form->SetCaption(TranslateText(caption));
+  if (log)
+    QueueLogLine("Thread:" + logName + " create - exit");
+  return form;
+}
+
+void TFrm_MainTamberlode::NotBuilt(const std::string &what) {
+  MessageDlgTitled(Application->Title(),
+                   Format(TranslateText("De functie \"%s\" is in deze versie van het programma nog niet beschikbaar."),
+                          {StringReplace(what, "&", "", rfReplaceAll)}),
+                   mtInformation, mbOK, mbOK);
+}
+
+void TFrm_MainTamberlode::ClassNotBuilt(const std::string &className) {
+  MessageDlgTitled(Application->Title(),
+                   Format(TranslateText("Het venster %s is in deze versie van het programma nog niet beschikbaar."),
+                          {className}),
+                   mtInformation, mbOK, mbOK);
+}
+
+void TFrm_MainTamberlode::DropDown(const std::string &buttonName) {
+  if (TToolButton *b = ToolButton(buttonName))
+    b->ClickDropDown();
+}
+
+void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
+  if (name == "ActNew") Insertrecord();
+  else if (name == "ActEdit") Editrecord();
+  else if (name == "ActDelete") Deleterecord();
+  else if (name == "ActPrint") PrintRecord(false);
+  else if (name == "ActPreview") PrintRecord(true);
+  else if (name == "ActPopupMenu") PM_Menu->Popup(0, 0);
+  else if (name == "ActHelp") DropDown("btnHelp");
+  else if (name == "actApps") DropDown("btnApps");
+  else if (name == "actAfsluiten") actAfsluitenExecute();
+  else if (name == "ActOpenAdministratie") ActOpenAdministratieExecute();
+  else if (name == "actHome") actHomeExecute();
+  else if (name == "ActBonnen") return;
+  else if (name == "actModuleMIS" || name == "actMIS") {
+    if (FSession && FSession->HasActivity(9006)) {
+      if (TCustomForm *f = OpenModuleWindow("TFrmProjectContract", "TFrmProjectContract", "Management Informatie")) {
+        SendMessage(f->Handle(), 0x8069, 0, 1);
+        SendMessage(f->Handle(), 0x8068, 0, 3);
+      }
+    } else if (FSession && FSession->HasActivity(9005)) {
+      OpenModuleWindow("TFrm_Gebouw");
+    } else if (FSession && FSession->HasActivity(3408)) {
+      NotBuilt(Action("ActGebouwKosten")->Caption());
+    }
+  } else if (name == "actModuleVoorraad") {
+    if (FSecurity && FSecurity->HasRight(5010))
+      OpenModuleWindow("TFrmMainStock");
+    else if (FSecurity && FSecurity->HasRight(5001))
+      OpenModuleWindow("TFrmArtikelen");
+  } else if (name == "ActBoekhouding") {
+    GetSetting("DefaultDagboek", "1", 5, UserCode);
+    ClassNotBuilt("TFrmDagboek");
+  } else if (name == "actChangeLanguage") ClassNotBuilt("TfrmLanguageSelector");
+  else if (name == "ActWachtwoordWijzigen") ClassNotBuilt("TFrm_ChangePassword");
+  else if (name == "ActHelpInhoud")
+    tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
+  else if (name == "actHelpAlgemeenHtml")
+    tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
+  else
+    NotBuilt(action->Caption());
+}
+
+void TFrm_MainTamberlode::actHomeExecute() {
+  if (TCustomForm *home = FindOpenForm("TfrmHomeScreen")) {
+    home->Show();
+    return;
+  }
+  if (FSession && FSession->HasActivity(32000))
+    OpenModuleWindow("TfrmHomeScreen");
+}
+
+void TFrm_MainTamberlode::actAfsluitenExecute() {
+  TCustomForm *active = Screen->ActiveForm();
+  if (active && active != this) {
+    try {
+      active->Close();
+    } catch (const std::exception &) {
+      active->Release();
+    }
+    return;
+  }
+  StopLogThread();
+  Close();
+}
+
+void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
+  CloseAllOpenForms();
+  for (int i = MDIChildCount() - 1; i >= 0; --i)
+    MDIChildren(i)->Release();
+  SetSessionList(nullptr);
+  SetSession(nullptr);
+  if (FSecurity) {
+    delete FSecurity;
+    FSecurity = nullptr;
+  }
+  FOpener.reset();
+  cbMainTamberlode->SetVisible(false);
+  FormShow(this);
+  ApplyRights();
+}
+
+// ---------------------------------------------------------------- record commands
+
+namespace {
+// The active module window when it is one of the system's windows; the main window itself and
+// other windows are never asked.
+TFrmQuorvanel *RecordTarget(TCustomForm *main) {
+  TCustomForm *active = Screen->ActiveForm();
+  if (!active || active == main)
+    active = main->ActiveMDIChild();
+  return active && active != main ? dynamic_cast<TFrmQuorvanel *>(active) : nullptr;
+}
+} // namespace
+
+void TFrm_MainTamberlode::Insertrecord() {
+  if (auto *f = RecordTarget(this)) f->Insertrecord();
+}
+void TFrm_MainTamberlode::Editrecord() {
+  if (auto *f = RecordTarget(this)) f->Editrecord();
+}
+void TFrm_MainTamberlode::Deleterecord() {
+  if (auto *f = RecordTarget(this)) f->Deleterecord();
+}
+void TFrm_MainTamberlode::Saverecord() {
+  if (auto *f = RecordTarget(this)) f->Saverecord();
+}
+void TFrm_MainTamberlode::PrintRecord(bool preview) {
+  if (auto *f = RecordTarget(this)) f->PrintRecord(preview);
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFrm_MainTamberlode::FormCloseQuery(TObject *, bool &CanClose) {
+  TCustomForm *active = Screen->ActiveForm();
+  if (MDIChildCount() > 0 && active && active != this) {
+    int answer = MessageDlg(Format(TranslateText("Er staan nog schermen open.%sWeet u zeker dat u de applicatie af wilt sluiten?"),
+                                   {std::string("\r\n\r\n")}),
+                            mtConfirmation, mbOKCancel, 0, mbCancel);
+    CanClose = answer == mrOk;
+    if (CanClose)
+      for (int i = MDIChildCount() - 1; i >= 0; --i)
+        MDIChildren(i)->Release();
+    return;
+  }
+  CanClose = MessageDlg(TranslateText("Weet u zeker dat u de applicatie af wilt sluiten?"), mtConfirmation, mbOKCancel, 0,
+                        mbOK) == mrOk;
+}
+
+void TFrm_MainTamberlode::FormClose(TObject *Sender, TCloseAction &Action) { TFrmQuorvanel::FormClose(Sender, Action); }
+
+void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
+  TFrmQuorvanel::FormDestroy(Sender);
+  Application->OnIdle = nullptr;
+  if (GetSessionList() && FSession)
+    SetSessionList(nullptr);
+  SetSession(nullptr);
+}
+
+void TFrm_MainTamberlode::FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift) {
+  TFrmQuorvanel::FormKeyDown(Sender, Key, Shift);
+  if (WindowSwitchKey(Key, Shift, true)) {
+    Key = 0;
+    return;
+  }
+  if (Key == VK_F12 && (Shift & ssCtrl))
+    ApplyRights();
+}
+
+// ---------------------------------------------------------------- window messages
+
+void TFrm_MainTamberlode::HighlightModule(int module) {
+  TToolButton *target = nullptr;
+  if (module != 0) {
+    auto it = ModuleButtons().find(module);
+    if (it == ModuleButtons().end() || !(target = ToolButton(it->second)))
+      return; // a number without a button changes nothing
+  }
+  if (FHighlighted) {
+    FHighlighted->Font()->SetStyle(0);
+    FHighlighted->Invalidate();
+  }
+  FHighlighted = target;
+  if (target) {
+    target->Font()->SetStyle(fsBold | fsItalic);
+    target->Invalidate();
+  }
+}
+
+bool TFrm_MainTamberlode::ExportGrid(int filterIndex, const std::string &ending,
+                                     const std::function<void(const std::string &)> &exportTo) {
+  SaveDialog->SetFilterIndex(filterIndex);
+  if (!SaveDialog->Execute())
+    return false;
+  const std::string file = ExportFileName(SaveDialog->FileName(), ending);
+  exportTo(file);
+  tl::ShellOpen(file);
+  return true;
+}
+
+void TFrm_MainTamberlode::WndProc(TMessage &message) {
+  const auto low = [](uintptr_t v) { return static_cast<int>(v & 0xFFFF); };
+  switch (message.Msg) {
+  case WM_POSTACTION: {
+    if (message.LParam || FPosted.empty()) {
+      TFrmQuorvanel::WndProc(message); // the base window's own record
+      return;
+    }
+    auto work = std::move(FPosted.front());
+    FPosted.pop_front();
+    try {
+      work();
+    } catch (const std::exception &e) {
+      Application->ShowException(e);
+    }
+    return;
+  }
+  case 0x8065:
+  case 0x8066:
+    if (message.LParam)
+      tl::ShellOpen(StringReplace(reinterpret_cast<const char *>(message.LParam), "/", "\\", rfReplaceAll));
+    return;
+  case 0x8067:
+  case 0x8068:
+  case 0x8069: {
+    const char *cls = message.Msg == 0x8067 ? "TFrmProjectContract" : message.Msg == 0x8068 ? "TFrmAfmeldenBonnen" : "TFrmFactuur";
+    if (TCustomForm *f = OpenModuleWindow(cls)) {
+      SendMessage(f->Handle(), message.Msg, 0, message.LParam);
+      if (message.Msg == 0x8068)
+        SendMessage(f->Handle(), 0x8065, 1, 0);
+      f->Show();
+    }
+    return;
+  }
+  case 0x806C:
+    if (auto *grid = reinterpret_cast<TcxGrid *>(message.LParam))
+      ExportGrid(3, ".html", [grid](const std::string &f) { ExportGridToHTML(f, grid); });
+    return;
+  case 0x8070:
+    if (auto *view = reinterpret_cast<TcxGridTableView *>(message.LParam))
+      ExportGrid(2, ".xls", [view](const std::string &f) { ExportGridToXLSX(f, view); });
+    return;
+  case 0x8191:
+    if (message.LParam) {
+      SetCaption(std::string(reinterpret_cast<const char *>(message.LParam)) + " - " + TranslateText("TAMBERLODE"));
+      Application->SetTitle(Caption());
+    }
+    return;
+  case 0x8192:
+    if (low(message.WParam) == 0 || low(message.WParam) == 1)
+      UseOrgUnits = low(message.WParam) == 1;
+    return;
+  case 0x826C:
+    HighlightModule(low(static_cast<uintptr_t>(message.LParam)));
+    return;
+  case 0x81F7:
+    ApplyRights();
+    return;
+  case 0x8258:
+    SetActivityActions(static_cast<int>(message.LParam), low(message.WParam) == 1);
+    return;
+  case 0x83EB:
+    ClassNotBuilt("TFrmDagboek");
+    return;
+  default:
+    TFrmQuorvanel::WndProc(message);
+  }
+}

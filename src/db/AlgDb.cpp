@@ -4,6 +4,7 @@
 
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -92,44 +93,15 @@ bool PostInTransaction(const std::string &connectionName, TDataSet *dataSet) {
   TUniQvConnection *connection = FindConnection(connectionName);
   if (!connection)
     return false;
-  if (dataSet->State() == dsEdit) {
-    // The after-post handler of a query usually applies the updates itself; here that is done
-    // below, inside the transaction.
-    auto *q = dynamic_cast<TUniQvQuery *>(dataSet);
-    TDataSetNotifyEvent saved;
-    if (q)
-      std::swap(saved, q->AfterPost);
-    try {
-      dataSet->Post();
-    } catch (...) {
-      if (q)
-        std::swap(saved, q->AfterPost);
-      throw;
-    }
-    if (q)
-      std::swap(saved, q->AfterPost);
-  }
-  try {
-    connection->StartTransaction();
-  } catch (const Exception &) {
-    tl::db::Tell(tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia("Start transaction failed"), 2);
+  if (connection->InTransaction()) {
+    // Another piece of work holds the connection's transaction; ours is not mixed into it.
+    tl::db::Tell(tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia("Start transaction failed"), 0);
+    if (dataSet->State() == dsEdit)
+      dataSet->Cancel();
     dataSet->CancelUpdates();
     return false;
   }
   InTransaction = true;
-  try {
-    dataSet->ApplyUpdates();
-    connection->Commit();
-  } catch (...) {
-    try {
-      connection->Rollback();
-    } catch (...) {
-      // The original error tells the caller more than a failing rollback would.
-    }
-    InTransaction = false;
-    throw;
-  }
-  InTransaction = false;
-  dataSet->CommitUpdates();
-  return true;
+  tl::ScopeExit clear([] { InTransaction = false; });
+  return tl::db::PostAndApplyUpdates(*connection, dataSet, tl::db::TSaveFailure::Raise);
 }

@@ -8,6 +8,7 @@ namespace {
 std::mutex gLock;
 TTextHook gTranslateText;
 TTextHook gTranslateUserMessage;
+TComponentHook gTranslateComponent;
 std::string gTitle = "Tamberlode";
 std::string gVersion = "24.1.0.0";
 } // namespace
@@ -43,6 +44,21 @@ std::string TranslateUserMessageVia(const std::string &text) {
 bool TranslatorInstalled() {
   std::lock_guard<std::mutex> g(gLock);
   return static_cast<bool>(gTranslateText);
+}
+
+void SetTranslateComponentHook(TComponentHook hook) {
+  std::lock_guard<std::mutex> g(gLock);
+  gTranslateComponent = std::move(hook);
+}
+
+void TranslateComponentVia(TComponent *component) {
+  TComponentHook h;
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    h = gTranslateComponent;
+  }
+  if (h && component)
+    h(component);
 }
 
 void SetApplicationTitle(const std::string &title) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+class TComponent;
+
 namespace tl::db {
 
 using TTextHook = std::function<std::string(const std::string &)>;
@@ -18,6 +20,11 @@ void SetTranslateUserMessageHook(TTextHook hook);
 std::string TranslateUserMessageVia(const std::string &text);
 // Whether a run-time translator is installed (data modules translate their components then).
 bool TranslatorInstalled();
+// The run-time translator's translation of a component and what it owns (as windows are
+// translated); data modules pass through it once they are created.
+using TComponentHook = std::function<void(TComponent *)>;
+void SetTranslateComponentHook(TComponentHook hook);
+void TranslateComponentVia(TComponent *component);
 
 // The caption of the program's message boxes.
 void SetApplicationTitle(const std::string &title);

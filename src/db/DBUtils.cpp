@@ -6,7 +6,9 @@
 
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
+#include "db/DbTransaction.h"
 #include "db/MachineConfig.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Registry.h"
 
@@ -27,6 +29,27 @@ void ExecWith(const std::string &databaseName, const std::string &sql,
   for (const auto &[name, value] : params)
     q->ParamByName(name)->SetValue(value);
   q->ExecSQL();
+}
+
+bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure) {
+  if (!dataSet || !(dataSet->UpdatesPending() || dataSet->State() == dsEdit))
+    return false;
+  try {
+    if (dataSet->State() == dsEdit) {
+      auto aside = tl::SetForScope(dataSet->AfterPost, TDataSetNotifyEvent());
+      dataSet->Post();
+    }
+    TTransactionScope transaction(connection);
+    dataSet->ApplyUpdates();
+    transaction.Commit();
+  } catch (const std::exception &e) {
+    if (onFailure == TSaveFailure::Raise)
+      throw;
+    Tell(ApplicationTitle(), TranslateUserMessageVia(e.what()), 0);
+    return false;
+  }
+  dataSet->CommitUpdates();
+  return true;
 }
 
 int Tell(const std::string &title, const std::string &text, int dialogType, bool okCancel) {
@@ -170,29 +193,10 @@ int RecordCountOf(const std::string &databaseName, const std::string &sql) {
 bool HasRecords(const std::string &databaseName, const std::string &sql) { return RecordCountOf(databaseName, sql) > 0; }
 
 bool ApplyDataSetUpdates(const std::string &databaseName, TDataSet *dataSet) {
-  bool work = dataSet->UpdatesPending() || dataSet->State() == dsEdit;
-  if (!work || !FindConnection(databaseName))
+  TUniQvConnection *connection = FindConnection(databaseName);
+  if (!connection)
     return false;
-  if (dataSet->State() == dsEdit) {
-    auto *q = dynamic_cast<TUniQvQuery *>(dataSet);
-    TDataSetNotifyEvent saved;
-    if (q)
-      std::swap(saved, q->AfterPost);
-    try {
-      dataSet->Post();
-    } catch (...) {
-      if (q)
-        std::swap(saved, q->AfterPost);
-      // The record stays in edit state with what the user typed; nothing was written.
-      tl::db::Tell(tl::db::ApplicationTitle(), "Start transaction failed", 2);
-      return false;
-    }
-    if (q)
-      std::swap(saved, q->AfterPost);
-  }
-  dataSet->ApplyUpdates();
-  dataSet->CommitUpdates();
-  return true;
+  return tl::db::PostAndApplyUpdates(*connection, dataSet, tl::db::TSaveFailure::Tell);
 }
 
 std::string ConcatFieldValues(TDataSet *dataSet, const std::string &fieldName, char separator) {
@@ -201,22 +205,21 @@ std::string ConcatFieldValues(TDataSet *dataSet, const std::string &fieldName, c
   std::string result;
   TBookmark bm = dataSet->GetBookmark();
   dataSet->DisableControls();
-  try {
-    TField *f = dataSet->FieldByName(fieldName);
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-      std::string v = f->AsString();
-      if (!v.empty())
-        result += std::string(1, separator) + v;
+  tl::ScopeExit restore([&] {
+    try {
+      if (bm && dataSet->BookmarkValid(bm))
+        dataSet->GotoBookmark(bm);
+    } catch (...) {
+      // The values were read; a handler that refuses the way back does not undo that.
     }
-  } catch (...) {
-    if (bm && dataSet->BookmarkValid(bm))
-      dataSet->GotoBookmark(bm);
     dataSet->EnableControls();
-    throw;
+  });
+  TField *f = dataSet->FieldByName(fieldName);
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+    std::string v = f->AsString();
+    if (!v.empty())
+      result += std::string(1, separator) + v;
   }
-  if (bm && dataSet->BookmarkValid(bm))
-    dataSet->GotoBookmark(bm);
-  dataSet->EnableControls();
   return result.empty() ? result : result.substr(1);
 }
 

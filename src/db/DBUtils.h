@@ -106,6 +106,17 @@ void OpenWith(TUniQvQuery &q, const std::string &sql, const std::vector<std::pai
 void ExecWith(const std::string &databaseName, const std::string &sql,
               const std::vector<std::pair<std::string, Variant>> &params = {});
 
+// How a failed save reaches the user: raised to the caller, or shown (the error's own text,
+// translated, as a warning) with false for an answer.
+enum class TSaveFailure { Raise, Tell };
+
+// The one way a data set's work is saved: a record in edit is posted with the data set's
+// AfterPost set aside (that handler usually applies the updates itself; it is done here), then
+// the pending changes are applied in one transaction (joining the connection's active one) and
+// committed to the data set. False when there is nothing to do. A failed post leaves the record
+// in edit with what was typed; a failed apply writes nothing and leaves the changes pending.
+bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure);
+
 // Shows a message to the user through the program's user messaging (dialog type 0 warning,
 // 2 information, 3 question with OK/Cancel or Yes/No); returns the button.
 int Tell(const std::string &title, const std::string &text, int dialogType, bool okCancel = false);

@@ -1,15 +1,33 @@
 #include "db/DM_Quorvanel.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
+#include "db/DbTransaction.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_COMPONENT(TDMQuorvanel, TComponent)
+
+namespace {
+
+// Sets aside, for a scope, every handler a post of the data set can run.
+[[nodiscard]] auto PostHandlersAside(TDataSet &ds) {
+  return std::tuple(tl::SetForScope(ds.BeforePost, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.AfterPost, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.OnPostError, TDataSetErrorEvent()),
+                    tl::SetForScope(ds.OnCalcFields, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.OnFilterRecord, TFilterRecordEvent()),
+                    tl::SetForScope(ds.BeforeScroll, TDataSetNotifyEvent()),
+                    tl::SetForScope(ds.AfterScroll, TDataSetNotifyEvent()));
+}
+
+} // namespace
 
 TDMQuorvanel::TDMQuorvanel(TComponent *owner) : TComponent(owner) {
   qryQv = new TUniQvQuery(this);
@@ -18,10 +36,84 @@ TDMQuorvanel::TDMQuorvanel(TComponent *owner) : TComponent(owner) {
   qryQv->SetRequestLive(true);
   qryQv->SetUpdateMode(upWhereAll);
   qryQv->SetAutoRefresh(false);
-  DataModuleCreate();
+  // What exists so far is bound now; the descendant's data sets are bound in the second phase.
+  AttachSession();
 }
 
 TDMQuorvanel::~TDMQuorvanel() {
+  // Deleted without Free() and not through its owner: what a descendant held is gone by now, so
+  // no handler of the module may run. A record still in edit is written with the data set's post
+  // handlers set aside; the components then go without telling any.
+  if (FBeforeDestructionDone)
+    return;
+  FBeforeDestructionDone = true;
+  SetDestroying();
+  for (TComponent *c : ComponentList())
+    if (auto *ds = dynamic_cast<TDataSet *>(c)) {
+      auto aside = PostHandlersAside(*ds);
+      try {
+        PostIfEditing(ds);
+      } catch (...) {
+        // A record that cannot be posted while the module goes away is not written.
+      }
+    }
+  DestroyComponents();
+  qryQv = nullptr;
+}
+
+void TDMQuorvanel::Notification(TComponent *component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  // The owner is being freed: this module is still whole, so it is done now.
+  if (operation == opRemove && component == Owner() && !FBeforeDestructionDone) {
+    try {
+      BeforeDestruction();
+    } catch (...) {
+    }
+  }
+}
+
+void TDMQuorvanel::FinishCreation(TDMQuorvanel *module) {
+  try {
+    if (module->Owner())
+      module->Owner()->FreeNotification(module);
+    module->AfterConstruction();
+    module->FCreated = true;
+  } catch (...) {
+    module->Free();
+    throw;
+  }
+}
+
+void TDMQuorvanel::AfterConstruction() {
+  DataModuleCreate();
+  if (OnCreate)
+    OnCreate(this);
+}
+
+void TDMQuorvanel::Free() {
+  try {
+    BeforeDestruction();
+  } catch (...) {
+  }
+  delete this;
+}
+
+void TDMQuorvanel::BeforeDestruction() {
+  if (FBeforeDestructionDone)
+    return;
+  FBeforeDestructionDone = true;
+  tl::ScopeExit freeComponents([this] {
+    SetDestroying();
+    DestroyComponents();
+    qryQv = nullptr;
+  });
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      // The module goes all the same.
+    }
+  }
   try {
     DataModuleDestroy();
   } catch (...) {
@@ -29,7 +121,7 @@ TDMQuorvanel::~TDMQuorvanel() {
   }
 }
 
-void TDMQuorvanel::DataModuleCreate() {
+void TDMQuorvanel::AttachSession() {
   FDatabaseType = 0;
   FCurrentUnit = -1;
   FUnits.clear();
@@ -40,18 +132,26 @@ void TDMQuorvanel::DataModuleCreate() {
   } else {
     FUseOrganizationUnits = false;
   }
-  // The run-time translator translates the module's components here once the user interface
-  // installs it; a data module has no captions of its own.
+}
+
+void TDMQuorvanel::DataModuleCreate() {
+  AttachSession();
+  // The run-time translator, once the user interface installed it, translates the module and
+  // its components (display labels and texts of fields and data sets).
+  tl::db::TranslateComponentVia(this);
+  for (TComponent *c : std::vector<TComponent *>(ComponentList()))
+    tl::db::TranslateComponentVia(c);
+}
+
+void TDMQuorvanel::PostIfEditing(TDataSet *ds) {
+  if (ds->Active() && ds->IsEditing() && (dynamic_cast<TUniQvQuery *>(ds) || dynamic_cast<TUniQvTable *>(ds)))
+    ds->Post();
 }
 
 void TDMQuorvanel::DataModuleDestroy() {
-  for (TComponent *c : ComponentList()) {
-    auto *ds = dynamic_cast<TDataSet *>(c);
-    if (!ds || !ds->Active() || !ds->IsEditing())
-      continue;
-    if (dynamic_cast<TUniQvQuery *>(c) || dynamic_cast<TUniQvTable *>(c))
-      ds->Post();
-  }
+  for (TComponent *c : ComponentList())
+    if (auto *ds = dynamic_cast<TDataSet *>(c))
+      PostIfEditing(ds);
   FUnits.clear();
 }
 
@@ -128,28 +228,10 @@ void TDMQuorvanel::ExecSQLText(const std::string &sql, const TParams *params) {
 bool TDMQuorvanel::ApplyUpdates(TDataSet *dataSet) { return ApplyUpdatesOn(DefaultDatabaseName, dataSet); }
 
 bool TDMQuorvanel::ApplyUpdatesOn(const std::string &databaseName, TDataSet *dataSet) {
-  bool work = dataSet->UpdatesPending() || dataSet->State() == dsEdit;
-  if (!work || !FindConnection(databaseName))
+  TUniQvConnection *connection = FindConnection(databaseName);
+  if (!connection)
     return false;
-  if (dataSet->State() == dsEdit) {
-    auto *q = dynamic_cast<TUniQvQuery *>(dataSet);
-    TDataSetNotifyEvent saved;
-    if (q)
-      std::swap(saved, q->AfterPost);
-    try {
-      dataSet->Post();
-    } catch (...) {
-      if (q)
-        std::swap(saved, q->AfterPost);
-      tl::db::Tell(tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia("Start transaction failed"), 0);
-      return false;
-    }
-    if (q)
-      std::swap(saved, q->AfterPost);
-  }
-  dataSet->ApplyUpdates();
-  dataSet->CommitUpdates();
-  return true;
+  return tl::db::PostAndApplyUpdates(*connection, dataSet, tl::db::TSaveFailure::Tell);
 }
 
 bool TDMQuorvanel::CancelUpdatesOn(const std::string &, TDataSet *dataSet) {
@@ -310,11 +392,12 @@ int TDMQuorvanel::FindRowFilterOrgUnit(int rowId, int rowDefId, int orgTreeId, i
 bool TDMQuorvanel::InsertRowFilters(int rowId, int rowDefId) {
   if (FUnits.empty())
     return true;
+  tl::db::TTransactionScope transaction;
+  tl::db::TPreparedStatement insert("insert into TBL_ROWFILTER (RF_ID,RF_ROW_ID,RF_RD_ID,RF_OU_ID) values "
+                                    "(gen_id(gn_rowfilter,1),:ROW_ID,:RD_ID,:OU_ID)");
   for (int unit : FUnits)
-    tl::db::ExecWith(DefaultDatabaseName,
-                     "insert into TBL_ROWFILTER (RF_ID,RF_ROW_ID,RF_RD_ID,RF_OU_ID) values (gen_id(gn_rowfilter,1),"
-                     ":ROW_ID,:RD_ID,:OU_ID)",
-                     {{"ROW_ID", rowId}, {"RD_ID", rowDefId}, {"OU_ID", unit}});
+    insert.Execute({{"ROW_ID", rowId}, {"RD_ID", rowDefId}, {"OU_ID", unit}});
+  transaction.Commit();
   return false;
 }
 

@@ -4,11 +4,35 @@
 // updates, confirms deletes, keeps the row filters of organisation units and writes the
 // database log.
 //
-// A descendant creates its queries in its constructor with the module as owner and names them
-// "Quorvanel" (DefaultDatabaseName); the connection is registered by then, so they bind at once.
+// Two-phase creation, as for windows. A descendant creates its queries in its constructor with
+// the module as owner; the constructor binds only what the base itself holds. Create the module
+// through TDMQuorvanel::Create (or Make for a module the caller holds): once the whole object
+// exists every data set of the module is bound to the current session, the module passes
+// through the run-time translator, and then OnCreate fires.
+//
+//   class TDmContract : public TDMQuorvanel {
+//     TL_CLASS(TDmContract, TDMQuorvanel)
+//   public:
+//     explicit TDmContract(TComponent *owner) : TDMQuorvanel(owner) {
+//       qryContract = new TUniQvQuery(this);
+//       qryContract->SetName("qryContract");
+//       qryContract->AfterScroll = [this](TDataSet *) { ... };
+//       OnCreate = [this](TObject *) { qryContract->Open(); };
+//     }
+//     TUniQvQuery *qryContract = nullptr;
+//   };
+//   auto dm = TDMQuorvanel::Make<TDmContract>();          // freed by Free() when dm goes
+//   auto *owned = TDMQuorvanel::Create<TDmContract>(form); // its owner frees it
+//
+// Free a module with Free() (Make's pointer does so) or let the owner given to Create free it:
+// OnDestroy runs, records in edit are posted and the module's components are freed while the
+// whole module still exists, so that their handlers never reach a module that is half gone. A
+// module deleted otherwise runs none of its handlers (a record in edit is written without its
+// post handlers).
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/QVSession.h"
@@ -21,6 +45,32 @@ class TDMQuorvanel : public TComponent {
 public:
   explicit TDMQuorvanel(TComponent *owner = nullptr);
   ~TDMQuorvanel() override;
+
+  // ---- creation and freeing (see the top of this file)
+  template <class D, class... Args> static D *Create(TComponent *owner, Args &&...args) {
+    D *module = new D(owner, std::forward<Args>(args)...);
+    FinishCreation(module);
+    return module;
+  }
+  struct Deleter {
+    void operator()(TDMQuorvanel *module) const {
+      if (module)
+        module->Free();
+    }
+  };
+  template <class D> using Ptr = std::unique_ptr<D, Deleter>;
+  template <class D, class... Args> static Ptr<D> Make(Args &&...args) {
+    return Ptr<D>(Create<D>(nullptr, std::forward<Args>(args)...));
+  }
+  // The second phase; frees the module and raises when it fails.
+  static void FinishCreation(TDMQuorvanel *module);
+  bool Created() const { return FCreated; }
+  // OnDestroy, records in edit posted, components freed; then the module itself.
+  void Free();
+  void BeforeDestruction();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
 
   // ---- life cycle and session
   void DataModuleCreate();
@@ -86,7 +136,15 @@ public:
 
   TUniQvQuery *qryQv = nullptr;
 
+protected:
+  // Runs once the whole module exists: binds every data set to the session, translates the
+  // module, fires OnCreate. Descendants that add steps call the inherited one first.
+  virtual void AfterConstruction();
+  void Notification(TComponent *component, TOperation operation) override;
+
 private:
+  void AttachSession();
+  static void PostIfEditing(TDataSet *dataSet);
   void FillUnits(const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params);
   std::string OrgUnitLookup(const std::string &column, const std::string &view, int orgUnitId);
   TQVSession *FSession = nullptr;
@@ -97,4 +155,6 @@ private:
   std::string FCountryCode;
   std::string FLastFailing;
   TStringList FOrgUnitColumns;
+  bool FCreated = false;
+  bool FBeforeDestructionDone = false;
 };

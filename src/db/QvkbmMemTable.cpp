@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 #include "db/SQLLiterals.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_CLASS(TkbmQuorvanelDeltaHandler, TkbmCustomDeltaHandler)
@@ -233,19 +236,13 @@ void TQvkbmMemTable::SaveToDatabase() {
   q->SetSessionName(FSessionname);
   q->SetRequestLive(true);
   q->SQL()->Assign(&FSQL);
-  bool own = conn && !conn->InTransaction();
-  if (own)
-    conn->StartTransaction();
-  try {
-    q->Open();
-    SaveToDataSet(q.get());
-    if (own)
-      conn->Commit();
-  } catch (...) {
-    if (own && conn->InTransaction())
-      conn->Rollback();
-    throw;
-  }
+  std::optional<tl::db::TTransactionScope> transaction;
+  if (conn)
+    transaction.emplace(*conn);
+  q->Open();
+  SaveToDataSet(q.get());
+  if (transaction)
+    transaction->Commit();
 }
 
 void TQvkbmMemTable::SetLiveMaster(bool live) {
@@ -308,14 +305,9 @@ void TQvkbmMemTable::HookMaster() {
 void TQvkbmMemTable::ReloadFromMaster() {
   FReloadDue = false;
   DisableControls();
-  try {
-    TkbmMemTable::Close();
-    Open();
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  tl::ScopeExit enable([this] { EnableControls(); });
+  TkbmMemTable::Close();
+  Open();
 }
 
 void TQvkbmMemTable::SetUseMasterTimer(bool u) {

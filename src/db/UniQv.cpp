@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "db/DBHooks.h"
 #include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_COMPONENT(TUniQvConnection, TUniConnection)
@@ -97,6 +98,19 @@ int UseCountOf(const TUniQvConnection *connection) {
   return static_cast<int>(it->Holders.size());
 }
 
+// Runs a write of a data set and puts a refusal because of another user in the user's words.
+template <class Write> void InUsersWords(Write &&write) {
+  try {
+    write();
+  } catch (ERecordLocked &e) {
+    e.SetMessage(ERecordLocked::FormatText(TranslateUserMessageVia(tl::uni::RecordLockedText), e.Seconds()));
+    throw;
+  } catch (ERecordChanged &e) {
+    e.SetMessage(TranslateUserMessageVia(tl::uni::RecordChangedText));
+    throw;
+  }
+}
+
 } // namespace tl::db
 
 // ---------------------------------------------------------------- TUniQvConnection
@@ -155,7 +169,19 @@ std::unique_ptr<TUniQvConnection> TUniQvConnection::Clone(const std::string &new
 
 // ---------------------------------------------------------------- TUniQvQuery
 
-TUniQvQuery::TUniQvQuery(TComponent *owner) : TUniQuery(owner) { SetParamCheck(true); }
+TUniQvQuery::TUniQvQuery(TComponent *owner) : TUniQuery(owner) {
+  SetParamCheck(true);
+  SetUpdateMode(upWhereAll);
+}
+
+void TUniQvQuery::InternalPost(bool inserting, const std::vector<Variant> &oldValues,
+                               const std::vector<Variant> &newValues) {
+  tl::db::InUsersWords([&] { TUniQuery::InternalPost(inserting, oldValues, newValues); });
+}
+
+void TUniQvQuery::InternalDelete(const std::vector<Variant> &values) {
+  tl::db::InUsersWords([&] { TUniQuery::InternalDelete(values); });
+}
 
 void TUniQvQuery::SetDatabaseName(const std::string &name) {
   FDatabaseName = name;
@@ -174,7 +200,16 @@ void TUniQvQuery::SetDatasource(TDataSource *ds) {
 
 // ---------------------------------------------------------------- TUniQvTable
 
-TUniQvTable::TUniQvTable(TComponent *owner) : TUniTable(owner) {}
+TUniQvTable::TUniQvTable(TComponent *owner) : TUniTable(owner) { SetUpdateMode(upWhereAll); }
+
+void TUniQvTable::InternalPost(bool inserting, const std::vector<Variant> &oldValues,
+                               const std::vector<Variant> &newValues) {
+  tl::db::InUsersWords([&] { TUniTable::InternalPost(inserting, oldValues, newValues); });
+}
+
+void TUniQvTable::InternalDelete(const std::vector<Variant> &values) {
+  tl::db::InUsersWords([&] { TUniTable::InternalDelete(values); });
+}
 
 void TUniQvTable::SetDatabaseName(const std::string &name) {
   FDatabaseName = name;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/DB.h"
 #include "platform/unidac/Uni.h"
@@ -84,15 +85,19 @@ public:
   TDataSource *Datasource() const { return MasterSource(); }
   // nil leaves the master as it was.
   void SetDatasource(TDataSource *ds);
-  // Stored for the windows that set them; rows are found by their key when written.
-  TUpdateMode UpdateMode() const { return FStoredUpdateMode; }
-  void SetUpdateMode(TUpdateMode m) { FStoredUpdateMode = m; }
+  // UpdateMode (of the data set) is upWhereAll unless set: a post finds its row as it was read,
+  // so a row another user changed meanwhile is refused, never overwritten.
   bool AutoRefresh() const { return FAutoRefresh; }
   void SetAutoRefresh(bool a) { FAutoRefresh = a; }
 
+protected:
+  // As the data set's, with the refusals because of another user in the user's language.
+  void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
+                    const std::vector<Variant> &newValues) override;
+  void InternalDelete(const std::vector<Variant> &values) override;
+
 private:
   std::string FDatabaseName, FSessionName;
-  TUpdateMode FStoredUpdateMode = upWhereKeyOnly;
   bool FAutoRefresh = false;
 };
 
@@ -105,8 +110,7 @@ public:
   void SetDatabaseName(const std::string &name);
   const std::string &SessionName() const { return FSessionName; }
   void SetSessionName(const std::string &s) { FSessionName = s; }
-  TUpdateMode UpdateMode() const { return FStoredUpdateMode; }
-  void SetUpdateMode(TUpdateMode m) { FStoredUpdateMode = m; }
+  // UpdateMode is upWhereAll unless set, as the query's.
   bool Exclusive() const { return FExclusive; }
   void SetExclusive(bool e) { FExclusive = e; }
   const std::string &IndexName() const { return FIndexName; }
@@ -120,9 +124,13 @@ public:
   void EmptyTable() {}
   void RenameTable(const std::string &) {}
 
+protected:
+  void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
+                    const std::vector<Variant> &newValues) override;
+  void InternalDelete(const std::vector<Variant> &values) override;
+
 private:
   std::string FDatabaseName, FSessionName, FIndexName;
-  TUpdateMode FStoredUpdateMode = upWhereKeyOnly;
   bool FExclusive = false;
   TIndexDefs FIndexDefs;
 };

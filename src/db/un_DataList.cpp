@@ -1,6 +1,7 @@
 #include "db/un_DataList.h"
 
 #include "db/DBUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CLASS(TDataItem, TdocOrderedItem)
 TL_IMPLEMENT_CLASS(TStructuredDataItem, TDataItem)
@@ -63,13 +64,10 @@ TDataItem::~TDataItem() = default;
 
 void TDataItem::LoadWithSelect() {
   auto select = FStructure->BuildSelectSQL();
-  struct Reset {
-    TUniQvQuery &Q;
-    ~Reset() {
-      Q.Close();
-      Q.SQL()->Clear();
-    }
-  } reset{*FQuery};
+  tl::ScopeExit reset([this] {
+    FQuery->Close();
+    FQuery->SQL()->Clear();
+  });
   FQuery->Close();
   FQuery->SQL()->SetText(select->Text());
   FQuery->Open();

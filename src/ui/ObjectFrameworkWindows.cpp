@@ -4,6 +4,7 @@
 #include "core/objects/ObjectFrameworkStart.h"
 #include "core/objects/docSets.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/MessageForms.h"
 
 namespace tl::ui {
 
@@ -52,6 +53,8 @@ TFrmLogLines *ShowLogLinesWindow(const std::string &caption, const std::vector<s
 
 void InstallObjectFrameworkWindows() {
   StartObjectFramework();
+  // From here on the engines' user messages are shown to the user.
+  InstallMessageWindows();
   LogClass().ShowHandler = [](const std::vector<std::string> &lines) {
     Track(GTimingLogWindow, ShowLogLinesWindow("Timing log", lines));
   };

@@ -26,8 +26,8 @@ protected:
 // Opens a window with the lines and answers it (it stays open until the user closes it).
 TFrmLogLines *ShowLogLinesWindow(const std::string &caption, const std::vector<std::string> &lines);
 
-// Runs the framework's start-up and installs the windows into the journals' show hooks; the
-// program calls it at start.
+// Runs the framework's start-up, installs the windows into the journals' show hooks and the
+// message windows as the presenter of user messages; the program calls it at start.
 void InstallObjectFrameworkWindows();
 
 // The window of the last Show of each journal, nullptr when there was none or it was closed.

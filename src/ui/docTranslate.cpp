@@ -94,12 +94,6 @@ TdocCustomTranslate::TdocCustomTranslate(IdocMessageSink *logger, const std::str
 
 TdocCustomTranslate::~TdocCustomTranslate() = default;
 
-void TdocCustomTranslate::Translate(TComponent *component) {
-  bool owned = true;
-  if (ComponentCallback)
-    ComponentCallback(component, this, FLogger, owned);
-}
-
 void TdocCustomTranslate::ReportMessage(int number, const std::string &method, const std::vector<TVarRec> &args) {
   if (!FLogger)
     return;

@@ -31,6 +31,15 @@ constexpr UINT WM_TRANSLATION_NOTIFY = 0x8000 + 2000;
 bool IsFoundTranslation(const std::string &text);
 
 class TComponent;
+class TBasicAction;
+// True when the object's class or one of its ancestors has exactly that name.
+bool InheritsFromClassName(const TObject *object, const std::string &className);
+// The translation of caption and hint of a control that may show an action: a control without
+// action has both translated (when not empty); with a TAction, each only when the action's own
+// is empty; with any other action neither.
+void TranslateCaptionAndHint(TBasicAction *action, std::string &caption, std::string &hint, IdocTranslator *translator);
+// The names from the outermost named owner down to the component, joined by ".".
+std::string ComponentPath(const TComponent *component);
 using TComponentCallback = std::function<bool(TComponent *, IdocTranslator *, IdocMessageSink *, bool &)>;
 
 class TdocCustomTranslate : public IdocTranslator {
@@ -41,8 +50,12 @@ public:
   virtual void LoadRegion(const std::string &language, const std::string &country);
   virtual void LoadFallbackRegion(const std::string &language, const std::string &country);
   void Translate(const std::string &text, std::string &result) override = 0;
-  // The component walk belongs to the window translation; here the callback decides.
+  // The component walk: the component and everything it owns, each translated by itself, by
+  // the installed callback or by the table of the class library's controls. Reports, never
+  // raises.
   void Translate(TComponent *component) override;
+  // The callback, then the class table; true when the component was handled.
+  bool TranslateKnownComponent(TComponent *component, bool &TranslateOwned);
   std::string Translated(const std::string &text) {
     std::string r;
     Translate(text, r);
@@ -116,6 +129,7 @@ public:
   void SetMarkTranslationDBNr(bool v);
   bool BaseRegionSelected() const { return FBaseRegionSelected; }
   int DatabaseCount() const { return static_cast<int>(FDatabases.size()); }
+  TdocTranslationDB *Databases(int index) const { return FDatabases.at(static_cast<size_t>(index)); }
 
 protected:
   std::string ClassName() const override { return "TdocMultiTranslate"; }

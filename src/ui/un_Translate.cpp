@@ -1,4 +1,6 @@
 #include "ui/un_Translate.h"
+#include "ui/TranslateComponents.h"
+#include "ui/cxResourceStrings.h"
 
 #include "core/objects/docUserMessaging.h"
 #include "core/session/SessionUtils.h"
@@ -159,7 +161,16 @@ bool InitTranslations() {
     messaging->SetTranslator(DocTranslator);
   tl::db::SetTranslateTextHook([](const std::string &t) { return TranslateText(t); });
   tl::db::SetTranslateUserMessageHook([](const std::string &t) { return TranslateUserMessage(t); });
+  tl::db::SetTranslateComponentHook([](TComponent *c) {
+    if (TextTranslator)
+      TextTranslator->Translate(c);
+  });
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
+  // Windows created from here on have their components translated by class.
+  InstallComponentTranslation();
+  // The grid and bar packs' own texts, once, in the start-up language.
+  TranslateGridResourceStrings(GridStringsTranslator);
+  TranslateBarResourceStrings(BarStringsTranslator);
   return true;
 }
 
@@ -169,6 +180,7 @@ void DoneTranslations() {
       messaging->SetTranslator(nullptr);
   tl::db::SetTranslateTextHook(nullptr);
   tl::db::SetTranslateUserMessageHook(nullptr);
+  tl::db::SetTranslateComponentHook(nullptr);
   tl::SetTranslateHook(nullptr);
   TextTranslator = nullptr;
   DocTranslator = nullptr;

@@ -1,15 +1,25 @@
 #pragma once
 // TvizHtml: an owned holder of a small HTML text that selections and wizard steps carry and
-// hand to an HTML panel to show.
+// hand to an HTML panel to show. Its settings stand in resources as a nested object
+// (HtmlDescription.Html = '...').
 
 #include <string>
 
+#include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
 class THtmlPanel;
 
-class TvizHtml {
+class TvizHtml : public TPersistent {
+  TL_CLASS(TvizHtml, TPersistent)
 public:
+  TvizHtml() = default;
+  TvizHtml(const TvizHtml &other) : TPersistent() { CopyFrom(other); }
+  TvizHtml &operator=(const TvizHtml &other) {
+    CopyFrom(other);
+    return *this;
+  }
+
   const std::string &Html() const { return FHtml; }
   // Sets the text; a text that is not empty is shown.
   void SetHtml(const std::string &html) {
@@ -22,11 +32,20 @@ public:
   void SetBackgroundColor(TColor c) { FBackgroundColor = c; }
   const std::string &BackgroundImage() const { return FBackgroundImage; }
   void SetBackgroundImage(const std::string &resourceName) { FBackgroundImage = resourceName; }
-  void Assign(const TvizHtml &other) { *this = other; }
+  using TPersistent::Assign;
+  void Assign(const TvizHtml &other) { CopyFrom(other); }
+  void Assign(const TPersistent *source) override;
   // Shows the text in the panel (hidden when Show is off or there is no text).
+  using TPersistent::AssignTo;
   void AssignTo(THtmlPanel *panel) const;
 
 private:
+  void CopyFrom(const TvizHtml &other) {
+    FHtml = other.FHtml;
+    FShow = other.FShow;
+    FBackgroundColor = other.FBackgroundColor;
+    FBackgroundImage = other.FBackgroundImage;
+  }
   std::string FHtml;
   bool FShow = true;
   TColor FBackgroundColor = clBtnFace;

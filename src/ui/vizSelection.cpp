@@ -6,6 +6,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 #include "ui/vizSelectionForm.h"
@@ -17,7 +18,122 @@ TL_IMPLEMENT_CLASS(TvizSelectionFilters, TCollection)
 TL_IMPLEMENT_CREATABLE(TvizSelectionColumn, TCollectionItem)
 TL_IMPLEMENT_CLASS(TvizSelectionColumns, TCollection)
 TL_IMPLEMENT_CLASS(TvizFormSettings, TPersistent)
-TL_IMPLEMENT_CLASS(TvizSelection, TComponent)
+TL_IMPLEMENT_COMPONENT(TvizSelection, TComponent)
+// Selections stand in window and data-module resources like the class library's components.
+static const bool tl_selection_registered = (RegisterClass(TvizSelection::StaticClass()), true);
+
+namespace {
+const std::initializer_list<const char *> kOperators{"boAnd", "boOr"};
+const std::initializer_list<const char *> kAlignments{"taLeftJustify", "taRightJustify", "taCenter"};
+const std::initializer_list<const char *> kFieldTypes{
+    "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat", "ftCurrency", "ftBCD",
+    "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic",
+    "ftFmtMemo", "ftFixedChar", "ftWideString", "ftLargeint", "ftVariant", "ftGuid", "ftTimeStamp", "ftFMTBcd",
+    "ftWideMemo"};
+} // namespace
+
+TL_PUBLISHED(TvizSelectionFilterGroup) {
+  P.String("GroupName", &TvizSelectionFilterGroup::GroupName, &TvizSelectionFilterGroup::SetGroupName);
+  P.Enum("InternalOperator", &TvizSelectionFilterGroup::InternalOperator, &TvizSelectionFilterGroup::SetInternalOperator,
+         kOperators, "TvizSelectionFilterBinaryOperator");
+  P.Enum("FilterType", &TvizSelectionFilterGroup::FilterType, &TvizSelectionFilterGroup::SetFilterType,
+         {"ftRadio", "ftCheck"}, "TvizSelectionFilterType");
+  P.Boolean("Exclusive", &TvizSelectionFilterGroup::Exclusive, &TvizSelectionFilterGroup::SetExclusive);
+  P.Integer("VisualColumnCount", &TvizSelectionFilterGroup::VisualColumnCount,
+            &TvizSelectionFilterGroup::SetVisualColumnCount);
+}
+
+TL_PUBLISHED(TvizSelectionFilter) {
+  P.String("DisplayName", &TvizSelectionFilter::DisplayName_, &TvizSelectionFilter::SetDisplayName);
+  P.String("WhereClause", &TvizSelectionFilter::StoredWhereClause, &TvizSelectionFilter::SetWhereClause);
+  P.Boolean("TurnedOn", &TvizSelectionFilter::TurnedOn, &TvizSelectionFilter::SetTurnedOn);
+  P.Boolean("Explicit", &TvizSelectionFilter::Explicit, &TvizSelectionFilter::SetExplicit);
+  P.String("FilterGroup", &TvizSelectionFilter::FilterGroup, &TvizSelectionFilter::SetFilterGroup);
+  P.Boolean("CustomFilter", &TvizSelectionFilter::CustomFilter, &TvizSelectionFilter::SetCustomFilter);
+  P.String("CustomFilterColumn", &TvizSelectionFilter::CustomFilterColumn, &TvizSelectionFilter::SetCustomFilterColumn);
+  P.String("CustomFilterOperator", &TvizSelectionFilter::CustomFilterOperator,
+           &TvizSelectionFilter::SetCustomFilterOperator);
+  P.Enum("CustomFilterType", &TvizSelectionFilter::CustomFilterType, &TvizSelectionFilter::SetCustomFilterType,
+         kFieldTypes, "TFieldType");
+  P.Boolean("CustomFilterLive", &TvizSelectionFilter::CustomFilterLive, &TvizSelectionFilter::SetCustomFilterLive);
+  P.Boolean("Visible", &TvizSelectionFilter::Visible, &TvizSelectionFilter::SetVisible);
+}
+
+TL_PUBLISHED(TvizSelectionColumn) {
+  P.String("ColumnName", &TvizSelectionColumn::ColumnName, &TvizSelectionColumn::ColumnName);
+  P.String("Caption", &TvizSelectionColumn::Caption, &TvizSelectionColumn::Caption);
+  P.Boolean("KeyField", &TvizSelectionColumn::KeyField, &TvizSelectionColumn::SetKeyField);
+  P.Boolean("SelectionColumn", &TvizSelectionColumn::SelectionColumn, &TvizSelectionColumn::SelectionColumn);
+  P.Boolean("Sorted", &TvizSelectionColumn::Sorted, &TvizSelectionColumn::Sorted);
+  P.Integer("GroupedIndex", &TvizSelectionColumn::GroupedIndex, &TvizSelectionColumn::GroupedIndex);
+  P.Boolean("Visible", &TvizSelectionColumn::Visible, &TvizSelectionColumn::Visible);
+  P.Integer("Width", &TvizSelectionColumn::Width, &TvizSelectionColumn::Width);
+  P.Enum("Alignment", &TvizSelectionColumn::Alignment, &TvizSelectionColumn::Alignment, kAlignments, "TAlignment");
+  P.Enum("HeaderAlignment", &TvizSelectionColumn::HeaderAlignment, &TvizSelectionColumn::HeaderAlignment, kAlignments,
+         "TAlignment");
+  P.String("DisplayFormat", &TvizSelectionColumn::DisplayFormat, &TvizSelectionColumn::DisplayFormat);
+}
+
+TL_PUBLISHED(TvizFormSettings) {
+  P.Integer("Height", &TvizFormSettings::Height, &TvizFormSettings::Height);
+  P.Integer("Width", &TvizFormSettings::Width, &TvizFormSettings::Width);
+  P.Enum("BorderStyle", &TvizFormSettings::BorderStyle, &TvizFormSettings::BorderStyle,
+         {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}, "TFormBorderStyle");
+  P.Set("BorderIcons", &TvizFormSettings::BorderIcons, &TvizFormSettings::BorderIcons,
+        {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}, "TBorderIcons");
+  P.String("Caption", &TvizFormSettings::Caption, &TvizFormSettings::Caption);
+  P.Enum("Position", &TvizFormSettings::Position, &TvizFormSettings::Position,
+         {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter",
+          "poMainFormCenter", "poOwnerFormCenter"},
+         "TPosition");
+}
+
+TL_PUBLISHED(TvizSelection) {
+  P.Object<TUniQvQuery>("Query", [](const TvizSelection *s) { return s->Query(); });
+  P.Enum("DataOrigin", &TvizSelection::DataOrigin, &TvizSelection::DataOrigin,
+         {"sdoInternalQuery", "sdoExternalDatasource"}, "TvizSelectionDataOrigin");
+  P.Object<TDataSet>("Dataset", &TvizSelection::Dataset, &TvizSelection::Dataset);
+  P.Object<TCollection>("Columns", [](const TvizSelection *s) -> TCollection * { return s->Columns(); });
+  P.Object<TCollection>("FilterGroups", [](const TvizSelection *s) -> TCollection * { return s->FilterGroups(); });
+  P.Object<TCollection>("Filter", [](const TvizSelection *s) -> TCollection * { return s->Filter(); });
+  P.Enum("FilterGroupOperator", &TvizSelection::FilterGroupOperator, &TvizSelection::FilterGroupOperator, kOperators,
+         "TvizSelectionFilterBinaryOperator");
+  P.Enum("FilterAdditionalOperator", &TvizSelection::FilterAdditionalOperator, &TvizSelection::FilterAdditionalOperator,
+         kOperators, "TvizSelectionFilterBinaryOperator");
+  P.Boolean("ShowRecordsOnEmptyFilter", &TvizSelection::ShowRecordsOnEmptyFilter,
+            &TvizSelection::ShowRecordsOnEmptyFilter);
+  P.Boolean("ShowFilter", &TvizSelection::ShowFilter, &TvizSelection::SetShowFilter);
+  P.Boolean("HideFilterOnShow", &TvizSelection::HideFilterOnShow, &TvizSelection::HideFilterOnShow);
+  P.Integer("FilterColumnCount", &TvizSelection::FilterColumnCount, &TvizSelection::FilterColumnCount);
+  P.Enum("FilterBoxMode", &TvizSelection::FilterBoxMode, &TvizSelection::FilterBoxMode,
+         {"fbmLeftToRight", "fbmTopToBottom"}, "TvizSelectionFilterBoxMode");
+  P.Integer("FilteredColor", &TvizSelection::FilteredColor, &TvizSelection::FilteredColor).TypeName = "TColor";
+  P.String("FilterHint", &TvizSelection::FilterHint, &TvizSelection::FilterHint);
+  P.String("FilteredCaption", &TvizSelection::FilteredCaption, &TvizSelection::FilteredCaption);
+  P.String("NotFilteredCaption", &TvizSelection::NotFilteredCaption, &TvizSelection::NotFilteredCaption);
+  P.Integer("FilterShortCut", &TvizSelection::FilterShortCut, &TvizSelection::FilterShortCut).TypeName = "TShortCut";
+  P.Integer("FilterCaptionHeight", &TvizSelection::FilterCaptionHeight, &TvizSelection::FilterCaptionHeight);
+  P.Integer("SpacingAbove", &TvizSelection::SpacingAbove, &TvizSelection::SpacingAbove);
+  P.Integer("SpacingBelow", &TvizSelection::SpacingBelow, &TvizSelection::SpacingBelow);
+  P.String("Title", &TvizSelection::Title, &TvizSelection::Title);
+  P.String("OkCaption", &TvizSelection::OkCaption, &TvizSelection::OkCaption);
+  P.String("CancelCaption", &TvizSelection::CancelCaption, &TvizSelection::CancelCaption);
+  P.String("OkHint", &TvizSelection::OkHint, &TvizSelection::OkHint);
+  P.String("CancelHint", &TvizSelection::CancelHint, &TvizSelection::CancelHint);
+  P.Enum("OkCancelButtonHorizontalAlign", &TvizSelection::OkCancelButtonHorizontalAlign,
+         &TvizSelection::OkCancelButtonHorizontalAlign, {"bhaLeft", "bhaCenter", "bhaRight"},
+         "TvizSelectionOkCancelButtonHorizontalAlign");
+  P.Object<TvizFormSettings>("FormSettings", [](const TvizSelection *s) { return s->FormSettings(); });
+  P.Boolean("Enabled", &TvizSelection::Enabled, &TvizSelection::SetEnabled);
+  P.Boolean("EnableColumnMenu", &TvizSelection::EnableColumnMenu, &TvizSelection::EnableColumnMenu);
+  P.Boolean("EnableSelectionField", &TvizSelection::EnableSelectionField, &TvizSelection::EnableSelectionField);
+  P.Integer("SelectKey", &TvizSelection::SelectKey, &TvizSelection::SelectKey).TypeName = "TShortCut";
+  P.Integer("HeaderColorEnter", &TvizSelection::HeaderColorEnter, &TvizSelection::HeaderColorEnter).TypeName = "TColor";
+  P.Integer("HeaderColorExit", &TvizSelection::HeaderColorExit, &TvizSelection::HeaderColorExit).TypeName = "TColor";
+  P.Object<TPopupMenu>("PopupMenu", &TvizSelection::PopupMenu, &TvizSelection::PopupMenu);
+  P.Event("OnSelectionChanged", &TvizSelection::OnSelectionChanged, "TOnSelectionChangedEvent");
+  P.Event("OnSelectItem", &TvizSelection::OnSelectItem, "TvizItemSelectEvent");
+}
 
 namespace {
 

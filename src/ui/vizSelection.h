@@ -86,6 +86,8 @@ public:
   // parameter that carries the typed value (empty while nothing valid is typed).
   std::string WhereClause() const;
   void SetWhereClause(const std::string &w) { FWhereClause = w; }
+  // The condition as it is stored (for a custom filter, whatever text was set).
+  const std::string &StoredWhereClause() const { return FWhereClause; }
   bool TurnedOn() const { return FTurnedOn; }
   // Switching on in a radio group switches the group's other filters off first.
   void SetTurnedOn(bool on);
@@ -279,7 +281,7 @@ public:
   TStringList *ValueList() { return &FValues; }
 
   // Loading from a stored form: the custom-filter settings may be set then.
-  bool LoadingStoredForm() const { return FLoading; }
+  bool LoadingStoredForm() const { return FLoading || (ComponentState() & (csLoading | csReading)); }
   void SetLoadingStoredForm(bool v) { FLoading = v; }
 
 private:

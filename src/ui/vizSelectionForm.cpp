@@ -1,5 +1,7 @@
 #include "ui/vizSelectionForm.h"
 
+#include "platform/vcl/CheckLst.h"
+
 #include <algorithm>
 
 #include "platform/vcl/ActnList.h"
@@ -155,14 +157,55 @@ void TvizSelectionForm::CreateComponents() {
     mnuGroupPanel->SetChecked(view()->GroupByBox());
   });
   pmuGridOpties->Items()->Add(NewLine(this));
-  mnuFieldChooser = item("mnuFieldChooser", "Veldkiezer", [] {});
+  mnuFieldChooser = item("mnuFieldChooser", "Veldkiezer", [this] { ShowFieldChooser(); });
   pmuGridOpties->Items()->Add(NewLine(this));
   mnuCollapse = item("mnuCollapse", "Volledig inklappen", [view] { view()->FullCollapse(); });
   mnuExpand = item("mnuExpand", "Volledig uitklappen", [view] { view()->FullExpand(); });
   pmuGridOpties->Items()->Add(NewLine(this));
   mnuAdvancedFilter = item("mnuAdvancedFilter", "Uitgebreid filter...", [this, view] {
-    if (FMenuColumn) view()->SetFilterRow(true);
+    if (FMenuColumn) ShowFilterDialog(view(), FMenuColumn);
   });
+}
+
+void TvizSelectionForm::ShowFieldChooser() {
+  // The grid's simple field chooser: every column with a tick when it is shown.
+  TcxGridTableView *view = grdSelectionGrid->View();
+  auto *chooser = TForm::Create<TForm>(nullptr);
+  chooser->SetName("frmFieldChooser");
+  chooser->SetCaption("Veldkiezer");
+  chooser->SetBorderStyle(bsSizeToolWin);
+  chooser->SetClientWidth(200);
+  chooser->SetClientHeight(260);
+  auto *bottom = new TPanel(chooser);
+  bottom->SetParent(chooser);
+  bottom->SetCaption("");
+  bottom->SetBevelOuter(bvNone);
+  bottom->SetHeight(36);
+  bottom->SetAlign(alBottom);
+  auto *ok = new TButton(chooser);
+  ok->SetName("btnOk");
+  ok->SetParent(bottom);
+  ok->SetCaption("&Ok");
+  ok->SetModalResult(mrOk);
+  ok->SetBounds(8, 6, 75, 25);
+  auto *list = new TCheckListBox(chooser);
+  list->SetName("lstFields");
+  list->SetParent(chooser);
+  list->SetAlign(alClient);
+  for (int i = 0; i < view->ColumnCount(); ++i) {
+    TcxGridColumn *c = view->Columns(i);
+    list->Items()->Add(c->Caption().empty() ? c->FieldName() : c->Caption());
+    list->SetChecked(i, c->Visible());
+  }
+  try {
+    if (chooser->ShowModal() == mrOk)
+      for (int i = 0; i < view->ColumnCount() && i < list->Items()->Count(); ++i)
+        view->Columns(i)->SetVisible(list->Checked(i));
+  } catch (...) {
+    chooser->Free();
+    throw;
+  }
+  chooser->Free();
 }
 
 int TvizSelectionForm::OkButtonLeft(int alignment, int panelWidth, int okWidth, int cancelWidth) {

@@ -58,6 +58,8 @@ public:
   TMenuItem *mnuSortAsc = nullptr, *mnuSortDesc = nullptr, *mnuGroupOn = nullptr, *mnuUngroup = nullptr,
             *mnuGroupPanel = nullptr, *mnuFieldChooser = nullptr, *mnuCollapse = nullptr, *mnuExpand = nullptr,
             *mnuAdvancedFilter = nullptr;
+  // The column menu's field chooser: which columns the grid shows.
+  void ShowFieldChooser();
 
   // ---- what the selection asks of its window
   void AttachSelection(TvizSelection *s) { FSelection = s; }
@@ -95,6 +97,10 @@ public:
   // The button placement of the selection's alignment within a panel this wide.
   static int OkButtonLeft(int alignment, int panelWidth, int okWidth, int cancelWidth);
 
+  // A right click on a column header with the column menu on: the column commands act on the
+  // column (none: on the group panel, the column commands off).
+  void ColumnMenu(TcxGridColumn *column);
+
 protected:
   void CreateComponents() override;
   void DoClose(TCloseAction &action) override;
@@ -108,7 +114,6 @@ private:
   void FreeFilterControls();
   void ResetChecks();
   void GridDblClick();
-  void ColumnMenu(TcxGridColumn *column);
   TvizSelection *FSelection = nullptr;
   IdocTranslator *FTranslator = nullptr;
   std::vector<TvizSelectionFormFilterRecord> FRecords;

@@ -5,12 +5,83 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/FormResources.h"
 #include "ui/vizWizardForms.h"
 
 TL_IMPLEMENT_CLASS(TvizWizardItems, TCollection)
 TL_IMPLEMENT_CREATABLE(TvizWizardItem, TCollectionItem)
 TL_IMPLEMENT_FORM(TfrmWizardForm, TForm)
-TL_IMPLEMENT_CLASS(TvizWizard, TComponent)
+TL_IMPLEMENT_COMPONENT(TvizWizard, TComponent)
+// Wizards stand in window and data-module resources like the class library's components.
+static const bool tl_wizard_registered = (RegisterClass(TvizWizard::StaticClass()), true);
+
+TL_PUBLISHED(TvizWizardItem) {
+  P.String("ID", &TvizWizardItem::ID, &TvizWizardItem::SetID);
+  P.String("Name", &TvizWizardItem::Name, &TvizWizardItem::SetName);
+  P.String("Form", &TvizWizardItem::Form, &TvizWizardItem::SetForm);
+  P.Object<TvizWizard>("Wizard", &TvizWizardItem::Wizard, &TvizWizardItem::SetWizard);
+  P.Object<TCollection>("Children", [](const TvizWizardItem *i) -> TCollection * { return i->Children(); });
+  P.Object<TvizHtml>("HtmlDescription",
+                     [](const TvizWizardItem *i) { return const_cast<TvizWizardItem *>(i)->HtmlDescription(); });
+  P.Object<TvizHtml>("HelpDescription",
+                     [](const TvizWizardItem *i) { return const_cast<TvizWizardItem *>(i)->HelpDescription(); });
+  P.Object<TvizHtml>("WizardRunText",
+                     [](const TvizWizardItem *i) { return const_cast<TvizWizardItem *>(i)->WizardRunText(); });
+  P.Boolean("DefaultAllowNext", &TvizWizardItem::DefaultAllowNext, &TvizWizardItem::DefaultAllowNext);
+  P.Event("OnBack", &TvizWizardItem::OnBack, "TvizWizardItemFeedbackEvent");
+  P.Event("OnNext", &TvizWizardItem::OnNext, "TvizWizardItemFeedbackEvent");
+  P.Event("OnShow", &TvizWizardItem::OnShow, "TvizWizardItemEvent");
+  P.Event("OnHide", &TvizWizardItem::OnHide, "TvizWizardItemEvent");
+}
+
+TL_PUBLISHED(TvizWizard) {
+  P.String("Title", &TvizWizard::Title, &TvizWizard::Title);
+  P.Enum("WizardType", &TvizWizard::WizardType, &TvizWizard::WizardType,
+         {"wztEmpty", "wztNormal", "wztWin2KInstall", "wztBoth"}, "TvizWizardType");
+  P.Object<TCollection>("Items", [](const TvizWizard *w) -> TCollection * { return w->Items(); });
+  P.Object<TFont>("Font", [](const TvizWizard *w) { return w->Font(); });
+  P.Boolean("ApplyFontToAllItems", &TvizWizard::ApplyFontToAllItems, &TvizWizard::ApplyFontToAllItems);
+  P.Integer("Color", &TvizWizard::Color, &TvizWizard::Color).TypeName = "TColor";
+  P.Integer("ButtonHoverColor", &TvizWizard::ButtonHoverColor, &TvizWizard::ButtonHoverColor).TypeName = "TColor";
+  P.Integer("LeftPanelColor", &TvizWizard::LeftPanelColor, &TvizWizard::LeftPanelColor).TypeName = "TColor";
+  P.Integer("TopPanelColor", &TvizWizard::TopPanelColor, &TvizWizard::TopPanelColor).TypeName = "TColor";
+  P.Integer("LeftPanelWidth", &TvizWizard::LeftPanelWidth, &TvizWizard::LeftPanelWidth);
+  P.Integer("TopPanelHeight", &TvizWizard::TopPanelHeight, &TvizWizard::TopPanelHeight);
+  P.Boolean("LeftPictureStretch", &TvizWizard::LeftPictureStretch, &TvizWizard::LeftPictureStretch);
+  P.Boolean("LeftPictureTransparent", &TvizWizard::LeftPictureTransparent, &TvizWizard::LeftPictureTransparent);
+  P.Boolean("TopPictureStretch", &TvizWizard::TopPictureStretch, &TvizWizard::TopPictureStretch);
+  P.Boolean("TopPictureTransparent", &TvizWizard::TopPictureTransparent, &TvizWizard::TopPictureTransparent);
+  P.String("LeftPictureResourceString", &TvizWizard::LeftPictureResourceString,
+           &TvizWizard::SetLeftPictureResourceString);
+  P.String("TopPictureResourceString", &TvizWizard::TopPictureResourceString, &TvizWizard::SetTopPictureResourceString);
+  P.Boolean("LeftPictureUseResource", &TvizWizard::LeftPictureUseResource, &TvizWizard::LeftPictureUseResource);
+  P.Boolean("TopPictureUseResource", &TvizWizard::TopPictureUseResource, &TvizWizard::TopPictureUseResource);
+  P.String("NextCaption", &TvizWizard::NextCaption, &TvizWizard::NextCaption);
+  P.String("BackCaption", &TvizWizard::BackCaption, &TvizWizard::BackCaption);
+  P.String("CancelCaption", &TvizWizard::CancelCaption, &TvizWizard::CancelCaption);
+  P.String("FinishCaption", &TvizWizard::FinishCaption, &TvizWizard::FinishCaption);
+  P.Integer("NextShortCut", &TvizWizard::NextShortCut, &TvizWizard::NextShortCut).TypeName = "TShortCut";
+  P.Integer("BackShortCut", &TvizWizard::BackShortCut, &TvizWizard::BackShortCut).TypeName = "TShortCut";
+  P.Integer("CancelShortCut", &TvizWizard::CancelShortCut, &TvizWizard::CancelShortCut).TypeName = "TShortCut";
+  P.Integer("FinishShortCut", &TvizWizard::FinishShortCut, &TvizWizard::FinishShortCut).TypeName = "TShortCut";
+  P.Boolean("ShowProgressBar", &TvizWizard::ShowProgressBar, &TvizWizard::ShowProgressBar);
+  P.Boolean("ShowProgressInTitle", &TvizWizard::ShowProgressInTitle, &TvizWizard::ShowProgressInTitle);
+  P.Boolean("Restart", &TvizWizard::Restart, &TvizWizard::Restart);
+  P.String("RestartCaption", &TvizWizard::RestartCaption, &TvizWizard::RestartCaption);
+  P.Boolean("RestartShow", &TvizWizard::RestartShow, &TvizWizard::RestartShow);
+  P.String("HelpHint", &TvizWizard::HelpHint, &TvizWizard::HelpHint);
+  P.Integer("Height", &TvizWizard::Height, &TvizWizard::Height);
+  P.Integer("Width", &TvizWizard::Width, &TvizWizard::Width);
+  P.String("Version", &TvizWizard::Version, &TvizWizard::Version);
+  P.Integer("VersionShortCut", &TvizWizard::VersionShortCut, &TvizWizard::VersionShortCut).TypeName = "TShortCut";
+  P.Boolean("ButtonPanelBorder", &TvizWizard::ButtonPanelBorder, &TvizWizard::ButtonPanelBorder);
+  P.Boolean("ConfirmCancel", &TvizWizard::ConfirmCancel, &TvizWizard::ConfirmCancel);
+  P.String("ConfirmCancelText", &TvizWizard::ConfirmCancelText, &TvizWizard::ConfirmCancelText);
+  P.Event("OnExecute", &TvizWizard::OnExecute, "TvizWizardEvent");
+  P.Event("OnCancel", &TvizWizard::OnCancel, "TvizWizardEvent");
+  P.Event("BeforeFinish", &TvizWizard::BeforeFinish, "TvizWizardEvent");
+  P.Event("AfterFinish", &TvizWizard::AfterFinish, "TvizWizardFinishEvent");
+}
 
 namespace {
 void Inform(const std::string &text) { MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK}); }
@@ -107,6 +178,27 @@ std::string TvizWizardItem::NextFreeID(TvizWizard *wizard) {
 
 // ---------------------------------------------------------------- pages
 
+TL_PUBLISHED(TfrmWizardForm) {
+  P.Integer("ResultIndex", &TfrmWizardForm::ResultIndex, &TfrmWizardForm::ResultIndex);
+  P.Event("OnDetermineResultIndex", &TfrmWizardForm::OnDetermineResultIndex, "TvizWizardDetermineResultIndexEvent");
+  P.Event("OnLoadInformation", &TfrmWizardForm::OnLoadInformation, "TvizWizardFormEvent");
+  P.Event("AfterLoadInformation", &TfrmWizardForm::AfterLoadInformation, "TvizWizardFormEvent");
+  P.Event("OnSaveInformation", &TfrmWizardForm::OnSaveInformation, "TvizWizardFormEvent");
+  P.Event("OnCheckNext", &TfrmWizardForm::OnCheckNext, "TvizWizardCheckEvent");
+  P.Event("OnCheckBack", &TfrmWizardForm::OnCheckBack, "TvizWizardCheckEvent");
+  P.Event("OnSetFocus", &TfrmWizardForm::OnSetFocus);
+}
+
+void TfrmWizardForm::CreateComponents() {
+  TForm::CreateComponents();
+  tl::ui::LoadFormResources(this);
+  BindComponents();
+}
+
+void TfrmWizardForm::MissingComponent(const std::string &name, const std::string &className) const {
+  throw EComponentError(Format("%s has no component %s of class %s", {ClassName(), name, className}));
+}
+
 TvizWizard *TfrmWizardForm::Wizard() const { return FWizardItem ? FWizardItem->GetWizard() : nullptr; }
 
 int TfrmWizardForm::ShowModal() {
@@ -130,7 +222,8 @@ void TfrmWizardForm::DoHide() {
 
 TvizWizard::TvizWizard(TComponent *AOwner)
     : TComponent(AOwner), FItems(std::make_unique<TvizWizardItems>(this)), FFont(std::make_unique<TFont>()),
-      FLeftPicture(std::make_unique<TPicture>()), FTopPicture(std::make_unique<TPicture>()) {
+      FLeftPicture(std::make_unique<TPicture>()), FTopPicture(std::make_unique<TPicture>()),
+      FHelpIcon(std::make_unique<TIcon>()) {
   VersionShortCut = ShortCut(VK_F1, ssCtrl);
 }
 
@@ -235,6 +328,7 @@ void TvizWizard::RefreshMainForm() {
   f->SetLeftPanel(LeftPanelColor, LeftPanelWidth);
   f->SetTopPanel(TopPanelColor, TopPanelHeight);
   f->SetHelp(HelpHint, !step->HelpDescription()->Html().empty());
+  if (!FHelpIcon->Empty()) f->imgHelp->Picture()->SetGraphic(FHelpIcon.get());
   f->pgbWizard->SetVisible(ShowProgressBar);
   f->chkRestart->SetVisible(RestartShow);
   f->chkRestart->SetCaption(RestartCaption);

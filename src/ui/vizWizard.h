@@ -125,6 +125,15 @@ public:
   TNotifyEvent OnSetFocus;
 
 protected:
+  // A page's components come from its resource (when its class has one), then BindComponents.
+  void CreateComponents() override;
+  // Sets the members that stand for components of the resource.
+  virtual void BindComponents() {}
+  template <class T> void Bind(T *&member, const std::string &name) {
+    member = dynamic_cast<T *>(FindComponent(name));
+    if (!member) MissingComponent(name, T::StaticClass()->ClassName());
+  }
+  [[noreturn]] void MissingComponent(const std::string &name, const std::string &className) const;
   void DoShow() override;
   void DoHide() override;
   TvizWizardItem *FWizardItem = nullptr;
@@ -183,6 +192,8 @@ public:
   bool ButtonPanelBorder = false;
   bool ConfirmCancel = true;
   std::string ConfirmCancelText = "Weet u zeker dat u wilt annuleren?";
+  // The help button's icon; without one the window keeps its own.
+  TIcon *HelpIcon() const { return FHelpIcon.get(); }
   TvizWizardEvent OnExecute;
   TvizWizardEvent OnCancel;
   TvizWizardEvent BeforeFinish;
@@ -218,6 +229,7 @@ private:
   std::unique_ptr<TvizWizardItems> FItems;
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPicture> FLeftPicture, FTopPicture;
+  std::unique_ptr<TIcon> FHelpIcon;
   std::string FLeftRes, FTopRes;
   TvizWizardItem *FCurrent = nullptr;
   TvizWizardItem *FPrevious = nullptr;

@@ -6,103 +6,50 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/HtmlCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/FormResources.h"
+#include "ui/ResourceBinding.h"
 
 TL_IMPLEMENT_CLASS(TfrmWizardFrame, TForm)
 TL_IMPLEMENT_FORM(TfrmWizardEmpty, TfrmWizardFrame)
+TL_FORM_RESOURCE(TfrmWizardEmpty, frmWizardEmpty)
 TL_IMPLEMENT_FORM(TfrmWizardNormal, TfrmWizardFrame)
+TL_FORM_RESOURCE(TfrmWizardNormal, frmWizardNormal)
 TL_IMPLEMENT_FORM(TfrmWizardWin2KInstall, TfrmWizardFrame)
+TL_FORM_RESOURCE(TfrmWizardWin2KInstall, frmWizardWin2KInstall)
 TL_IMPLEMENT_FORM(TfrmWizardBoth, TfrmWizardFrame)
+TL_FORM_RESOURCE(TfrmWizardBoth, frmWizardBoth)
 TL_IMPLEMENT_FORM(TfrmWizardHint, TForm)
+TL_FORM_RESOURCE(TfrmWizardHint, frmWizardHint)
 TL_IMPLEMENT_FORM(TfrmSubWizardExecute, TfrmWizardForm)
+TL_FORM_RESOURCE(TfrmSubWizardExecute, frmSubWizardExecute)
 TL_IMPLEMENT_FORM(TfrmvizWizardCustomMainForm, TForm)
+TL_FORM_RESOURCE(TfrmvizWizardCustomMainForm, frmvizWizardCustomMainForm)
+TL_PUBLISHED(TfrmvizWizardCustomMainForm) {
+  P.Method<TNotifyEvent>("actNextExecute", &TfrmvizWizardCustomMainForm::actNextExecute);
+  P.Method<TNotifyEvent>("actBackExecute", &TfrmvizWizardCustomMainForm::actBackExecute);
+  P.Method<TNotifyEvent>("actFinishExecute", &TfrmvizWizardCustomMainForm::actFinishExecute);
+  P.Method<TNotifyEvent>("actCancelExecute", &TfrmvizWizardCustomMainForm::actCancelExecute);
+  P.Method<TNotifyEvent>("actCloseExecute", &TfrmvizWizardCustomMainForm::actCloseExecute);
+  P.Method<TNotifyEvent>("actHelpExecute", &TfrmvizWizardCustomMainForm::actHelpExecute);
+  P.Method<TNotifyEvent>("actVersionExecute", &TfrmvizWizardCustomMainForm::actVersionExecute);
+  P.Method<TNotifyEvent>("imgHelpClick", &TfrmvizWizardCustomMainForm::imgHelpClick);
+  P.Method<TMouseEvent>("imgHelpMouseDown", &TfrmvizWizardCustomMainForm::imgHelpMouseDown);
+  P.Method<TMouseEvent>("imgHelpMouseUp", &TfrmvizWizardCustomMainForm::imgHelpMouseUp);
+}
 
 // ---------------------------------------------------------------- frames
 
-TPanel *TfrmWizardFrame::AddPanel(const std::string &name, TWinControl *parent, TAlign align, int size) {
-  auto *p = new TPanel(this);
-  p->SetName(name);
-  p->SetParent(parent);
-  p->SetCaption("");
-  p->SetBevelOuter(bvNone);
-  if (align == alLeft || align == alRight) p->SetWidth(size);
-  else p->SetHeight(size);
-  p->SetAlign(align);
-  return p;
-}
-THtmlPanel *TfrmWizardFrame::AddHtml(TWinControl *parent) {
-  auto *h = new THtmlPanel(this);
-  h->SetName("pnlHTML");
-  h->SetParent(parent);
-  h->SetHeight(15);
-  h->SetAlign(alTop);
-  return h;
-}
-TImage *TfrmWizardFrame::AddImage(const std::string &name, TWinControl *parent) {
-  auto *i = new TImage(this);
-  i->SetName(name);
-  i->SetParent(parent);
-  i->SetAlign(alClient);
-  return i;
-}
-
-void TfrmWizardEmpty::CreateComponents() {
-  SetBorderStyle(bsNone);
-  AddHtml(this);
-  AddPanel("pnlClient", this, alClient, 0);
-}
-void TfrmWizardNormal::CreateComponents() {
-  SetBorderStyle(bsNone);
-  TPanel *left = AddPanel("pnlLeft", this, alLeft, 100);
-  AddImage("imgWizardLeft", left);
-  AddHtml(this);
-  AddPanel("pnlClient", this, alClient, 0);
-}
-void TfrmWizardWin2KInstall::CreateComponents() {
-  SetBorderStyle(bsNone);
-  TPanel *top = AddPanel("pnlTop", this, alTop, 49);
-  top->SetColor(clWhite);
-  AddImage("imgWizardTop", top);
-  AddHtml(this);
-  AddPanel("pnlClient", this, alClient, 0);
-}
-void TfrmWizardBoth::CreateComponents() {
-  SetBorderStyle(bsNone);
-  TPanel *top = AddPanel("pnlTop", this, alTop, 121);
-  top->SetColor(clWhite);
-  AddImage("imgWizardTop", top);
-  TPanel *left = AddPanel("pnlLeft", this, alLeft, 121);
-  AddImage("imgWizardLeft", left);
-  AddHtml(this);
-  AddPanel("pnlClient", this, alClient, 0);
+void TfrmWizardFrame::CreateComponents() {
+  TForm::CreateComponents();
+  tl::ui::LoadFormResources(this);
 }
 
 // ---------------------------------------------------------------- help window, sub-wizard page
 
 void TfrmWizardHint::CreateComponents() {
-  SetCaption("Hint");
-  SetBorderStyle(bsSingle);
-  SetBorderIcons(0);
-  SetPosition(poScreenCenter);
-  SetClientWidth(350);
-  SetClientHeight(100);
-  auto *bottom = new TPanel(this);
-  bottom->SetParent(this);
-  bottom->SetBevelOuter(bvNone);
-  bottom->SetCaption("");
-  bottom->SetHeight(36);
-  bottom->SetAlign(alBottom);
-  btnOk = new TButton(this);
-  btnOk->SetName("btnOk");
-  btnOk->SetParent(bottom);
-  btnOk->SetCaption("&Ok");
-  btnOk->SetBounds(8, 6, 75, 25);
-  btnOk->SetModalResult(mrOk);
-  btnOk->SetCancel(true);
-  pnlHint = new THtmlPanel(this);
-  pnlHint->SetName("pnlHint");
-  pnlHint->SetParent(this);
-  pnlHint->SetAlign(alClient);
-  pnlHint->SetColor(clInfoBk);
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, pnlHint, "pnlHint");
+  tl::ui::BindComponent(this, btnOk, "btnOk");
 }
 
 void TfrmWizardHint::SetHintHtml(const TvizHtml &html) {
@@ -122,13 +69,7 @@ void TfrmWizardHint::SetHintHtml(const TvizHtml &html) {
   SetClientHeight(std::clamp(lines * 16 + 60, 100, 600));
 }
 
-void TfrmSubWizardExecute::CreateComponents() {
-  SetBorderStyle(bsNone);
-  pnlText = new THtmlPanel(this);
-  pnlText->SetName("pnlText");
-  pnlText->SetParent(this);
-  pnlText->SetAlign(alClient);
-}
+void TfrmSubWizardExecute::BindComponents() { Bind(pnlText, "pnlText"); }
 
 void TfrmSubWizardExecute::SetWizardItem(TvizWizardItem *item) {
   TfrmWizardForm::SetWizardItem(item);
@@ -146,113 +87,60 @@ TfrmvizWizardCustomMainForm::~TfrmvizWizardCustomMainForm() {
 }
 
 void TfrmvizWizardCustomMainForm::CreateComponents() {
-  SetCaption("Wizard");
-  SetBorderStyle(bsSingle);
-  SetBorderIcons(0);
-  SetPosition(poScreenCenter);
-  SetKeyPreview(true);
-  SetClientWidth(650);
-  SetClientHeight(450);
-
-  pnlButtons = new TPanel(this);
-  pnlButtons->SetName("pnlButtons");
-  pnlButtons->SetParent(this);
-  pnlButtons->SetCaption("");
-  pnlButtons->SetBevelOuter(bvNone);
-  pnlButtons->SetHeight(56);
-  pnlButtons->SetAlign(alBottom);
-  pgbWizard = new TProgressBar(this);
-  pgbWizard->SetName("pgbWizard");
-  pgbWizard->SetParent(this);
-  pgbWizard->SetHeight(16);
-  pgbWizard->SetAlign(alBottom);
-  pnlSubWindow = new TPanel(this);
-  pnlSubWindow->SetName("pnlSubWindow");
-  pnlSubWindow->SetParent(this);
-  pnlSubWindow->SetCaption("");
-  pnlSubWindow->SetBevelOuter(bvNone);
-  pnlSubWindow->SetAlign(alClient);
-
-  chkRestart = new TCheckBox(this);
-  chkRestart->SetName("chkRestart");
-  chkRestart->SetParent(pnlButtons);
-  chkRestart->SetCaption("Restart wizard on finish");
-  chkRestart->SetBounds(8, 4, 250, 17);
-  pnlHelp = new TPanel(this);
-  pnlHelp->SetName("pnlHelp");
-  pnlHelp->SetParent(pnlButtons);
-  pnlHelp->SetCaption("");
-  pnlHelp->SetBounds(8, 24, 25, 25);
-  imgHelp = new TImage(this);
-  imgHelp->SetName("imgHelp");
-  imgHelp->SetParent(pnlHelp);
-  imgHelp->SetAlign(alClient);
-
-  alWizard = new TActionList(this);
-  alWizard->SetName("alWizard");
-  auto action = [this](const std::string &name, const std::string &caption) {
-    auto *a = new TAction(this);
-    a->SetName(name);
-    a->SetCaption(caption);
-    a->SetActionList(alWizard);
-    return a;
-  };
-  actNext = action("actNext", "Next &>");
-  actBack = action("actBack", "&< Back");
-  actFinish = action("actFinish", "&Finish");
-  actFinish->SetEnabled(false);
-  actCancel = action("actCancel", "&Cancel");
-  actHelp = action("actHelp", "");
-  actVersion = action("actVersion", "Version");
-  actClose = action("actClose", "");
-  actClose->SetShortCut(ShortCut(VK_F4, ssAlt));
-
-  actNext->OnExecute = [this](TObject *) {
-    if (RedirectEnter(actNext)) return;
-    if (FPage) {
-      int index = FPage->ResultIndex;
-      if (FPage->OnDetermineResultIndex) FPage->OnDetermineResultIndex(FPage, index);
-      FPage->ResultIndex = index;
-      if (FPage->WizardItem()) FPage->WizardItem()->SetChildIndex(index);
-    }
-    Run(OnNextCommand);
-  };
-  actBack->OnExecute = [this](TObject *) {
-    if (!RedirectEnter(actBack)) Run(OnBackCommand);
-  };
-  actFinish->OnExecute = [this](TObject *) {
-    if (!RedirectEnter(actFinish)) Run(OnFinishCommand);
-  };
-  actCancel->OnExecute = [this](TObject *) {
-    if (!RedirectEnter(actCancel)) Run(OnCancelCommand);
-  };
-  actClose->OnExecute = [this](TObject *) { actCancel->Execute(); };
-  actHelp->OnExecute = [this](TObject *) {
-    if (FHelp) FHelp->ShowModal();
-  };
-  actVersion->OnExecute = [this](TObject *) {
-    MessageDlg("The version number of this wizard is: " + FVersion + ".", mtInformation, TMsgDlgButtons{mbOK});
-  };
-  imgHelp->OnClick = [this](TObject *) { actHelp->Execute(); };
-  imgHelp->OnMouseDown = [this](TObject *, TMouseButton, TShiftState, int, int) { pnlHelp->SetBevelOuter(bvLowered); };
-  imgHelp->OnMouseUp = [this](TObject *, TMouseButton, TShiftState, int, int) { pnlHelp->SetBevelOuter(bvRaised); };
-
-  auto button = [this](const std::string &name, TAction *a, int right) {
-    auto *b = new TButton(this);
-    b->SetName(name);
-    b->SetParent(pnlButtons);
-    b->SetAction(a);
-    b->SetBounds(pnlButtons->Width() - right, 24, 75, 25);
-    b->SetAnchors(akRight | akBottom);
-    return b;
-  };
-  btnFinish = button("btnFinish", actFinish, 83);
-  btnNext = button("btnNext", actNext, 163);
-  btnBack = button("btnBack", actBack, 243);
-  btnCancel = button("btnCancel", actCancel, 323);
-  btnCancel->SetCancel(false);
-
+  tl::ui::LoadFormResources(this);
+  tl::ui::BindComponent(this, pnlSubWindow, "pnlSubWindow");
+  tl::ui::BindComponent(this, pgbWizard, "pgbWizard");
+  tl::ui::BindComponent(this, pnlButtons, "pnlButtons");
+  tl::ui::BindComponent(this, chkRestart, "chkRestart");
+  tl::ui::BindComponent(this, pnlHelp, "pnlHelp");
+  tl::ui::BindComponent(this, imgHelp, "imgHelp");
+  tl::ui::BindComponent(this, btnCancel, "btnCancel");
+  tl::ui::BindComponent(this, btnBack, "btnBack");
+  tl::ui::BindComponent(this, btnNext, "btnNext");
+  tl::ui::BindComponent(this, btnFinish, "btnFinish");
+  tl::ui::BindComponent(this, alWizard, "alWizard");
+  tl::ui::BindComponent(this, actNext, "actNext");
+  tl::ui::BindComponent(this, actBack, "actBack");
+  tl::ui::BindComponent(this, actFinish, "actFinish");
+  tl::ui::BindComponent(this, actCancel, "actCancel");
+  tl::ui::BindComponent(this, actHelp, "actHelp");
+  tl::ui::BindComponent(this, actVersion, "actVersion");
+  tl::ui::BindComponent(this, actClose, "actClose");
   FHelp = TCustomForm::Create<TfrmWizardHint>(this);
+}
+
+void TfrmvizWizardCustomMainForm::actNextExecute(TObject *) {
+  if (RedirectEnter(actNext)) return;
+  if (FPage) {
+    int index = FPage->ResultIndex;
+    if (FPage->OnDetermineResultIndex) FPage->OnDetermineResultIndex(FPage, index);
+    FPage->ResultIndex = index;
+    if (FPage->WizardItem()) FPage->WizardItem()->SetChildIndex(index);
+  }
+  Run(OnNextCommand);
+}
+void TfrmvizWizardCustomMainForm::actBackExecute(TObject *) {
+  if (!RedirectEnter(actBack)) Run(OnBackCommand);
+}
+void TfrmvizWizardCustomMainForm::actFinishExecute(TObject *) {
+  if (!RedirectEnter(actFinish)) Run(OnFinishCommand);
+}
+void TfrmvizWizardCustomMainForm::actCancelExecute(TObject *) {
+  if (!RedirectEnter(actCancel)) Run(OnCancelCommand);
+}
+void TfrmvizWizardCustomMainForm::actCloseExecute(TObject *) { actCancel->Execute(); }
+void TfrmvizWizardCustomMainForm::actHelpExecute(TObject *) {
+  if (FHelp) FHelp->ShowModal();
+}
+void TfrmvizWizardCustomMainForm::actVersionExecute(TObject *) {
+  MessageDlg("The version number of this wizard is: " + FVersion + ".", mtInformation, TMsgDlgButtons{mbOK});
+}
+void TfrmvizWizardCustomMainForm::imgHelpClick(TObject *) { actHelp->Execute(); }
+void TfrmvizWizardCustomMainForm::imgHelpMouseDown(TObject *, TMouseButton, TShiftState, int, int) {
+  pnlHelp->SetBevelOuter(bvLowered);
+}
+void TfrmvizWizardCustomMainForm::imgHelpMouseUp(TObject *, TMouseButton, TShiftState, int, int) {
+  pnlHelp->SetBevelOuter(bvRaised);
 }
 
 void TfrmvizWizardCustomMainForm::Run(const std::function<void()> &command) {

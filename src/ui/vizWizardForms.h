@@ -25,42 +25,29 @@ public:
   explicit TfrmWizardFrame(TComponent *AOwner) : TForm(AOwner) {}
 
 protected:
-  TPanel *AddPanel(const std::string &name, TWinControl *parent, TAlign align, int size);
-  THtmlPanel *AddHtml(TWinControl *parent);
-  TImage *AddImage(const std::string &name, TWinControl *parent);
+  // The frame's panels come from its resource.
+  void CreateComponents() override;
 };
 
 class TfrmWizardEmpty : public TfrmWizardFrame {
   TL_CLASS(TfrmWizardEmpty, TfrmWizardFrame)
 public:
   using TfrmWizardFrame::TfrmWizardFrame;
-
-protected:
-  void CreateComponents() override;
 };
 class TfrmWizardNormal : public TfrmWizardFrame {
   TL_CLASS(TfrmWizardNormal, TfrmWizardFrame)
 public:
   using TfrmWizardFrame::TfrmWizardFrame;
-
-protected:
-  void CreateComponents() override;
 };
 class TfrmWizardWin2KInstall : public TfrmWizardFrame {
   TL_CLASS(TfrmWizardWin2KInstall, TfrmWizardFrame)
 public:
   using TfrmWizardFrame::TfrmWizardFrame;
-
-protected:
-  void CreateComponents() override;
 };
 class TfrmWizardBoth : public TfrmWizardFrame {
   TL_CLASS(TfrmWizardBoth, TfrmWizardFrame)
 public:
   using TfrmWizardFrame::TfrmWizardFrame;
-
-protected:
-  void CreateComponents() override;
 };
 
 class TfrmWizardHint : public TForm {
@@ -83,7 +70,7 @@ public:
   void SetWizardItem(TvizWizardItem *item) override;
 
 protected:
-  void CreateComponents() override;
+  void BindComponents() override;
 };
 
 class TfrmvizWizardCustomMainForm : public TForm {
@@ -135,6 +122,18 @@ public:
   // The page's answer (true without a page).
   bool CheckNext();
   bool CheckBack();
+
+  // ---- handlers of the resource
+  void actNextExecute(TObject *Sender);
+  void actBackExecute(TObject *Sender);
+  void actFinishExecute(TObject *Sender);
+  void actCancelExecute(TObject *Sender);
+  void actCloseExecute(TObject *Sender);
+  void actHelpExecute(TObject *Sender);
+  void actVersionExecute(TObject *Sender);
+  void imgHelpClick(TObject *Sender);
+  void imgHelpMouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void imgHelpMouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
 protected:
   void CreateComponents() override;

@@ -1,17 +1,14 @@
 // The program's main block.
-#include "app/Frm_MainTamberlode.h"
-#include "db/un_DataList.h"
-#include "ui/ObjectFrameworkWindows.h"
+#include <string>
+#include <vector>
+
+#include "app/un_Startup.h"
+#include "platform/vcl/Forms.h"
 
 int main(int argc, char **argv) {
   Application->Initialize(argc, argv);
-  Application->SetTitle("Quorvanel");
-  // The object framework's start: its logs, registrations and windows, and the key generator
-  // of the data items.
-  tl::ui::InstallObjectFrameworkWindows();
-  tl::db::InstallDataItemGenerator();
-  TFrm_MainTamberlode *frmMain = nullptr;
-  Application->CreateForm(frmMain);
-  Application->Run();
-  return 0;
+  std::vector<std::string> commandLine(argv + 1, argv + argc);
+  const int code = tl::app::RunTamberlode(commandLine);
+  Application->DestroyForms();
+  return code;
 }

@@ -35,7 +35,7 @@ void WriteMachineConfiguration(const std::string &folder) {
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
   if (!reg.OpenKey("\\SOFTWARE\\Quorvanel", true))
     throw Exception("De machineconfiguratie kan niet geschreven worden.");
-  if (!reg.ValueExists("NetOfLocal")) reg.WriteString("NetOfLocal", "LOCAL");
+  if (!reg.ValueExists("NetOfLocal")) reg.WriteString("NetOfLocal", "Local");
   if (!reg.ValueExists("Bestanden")) reg.WriteString("Bestanden", folder);
   if (!reg.ValueExists("Serverkind")) reg.WriteString("Serverkind", "Interbase");
   if (!reg.ValueExists("language")) reg.WriteString("language", "0");

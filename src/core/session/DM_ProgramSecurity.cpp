@@ -135,6 +135,7 @@ void TDMProgramSecurity::SetActivityName(int module, int activity, const std::st
 }
 
 void TDMProgramSecurity::RefreshActivityNames() {
+  tl::session::TTransactionScope tr(DefaultDatabaseName);
   for (const TActivityCatalogueRow &r : ActivityCatalogue()) {
     std::string name;
     if (r.Number == 70001)
@@ -147,6 +148,7 @@ void TDMProgramSecurity::RefreshActivityNames() {
   }
   RefreshJournalActivityNames();
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_ACTIVITIES set MODULE_ID = 3 where ACT_ID between 22000 and 22999");
+  tr.Commit();
 }
 
 void TDMProgramSecurity::RefreshJournalActivityNames() {

@@ -228,10 +228,10 @@ void TDMWorkFlowDocumentRights::GrantRights(int user, const std::vector<int> &ac
 void TDMWorkFlowDocumentRights::SetUserOrgUnits(int userId, const std::vector<int> &units) {
   tl::session::TTransactionScope tr(DefaultDatabaseName);
   ExecWith(DefaultDatabaseName, "delete from TBL_USER_ORGUNIT where UO_USER_ID = :U", {{"U", userId}});
+  tl::db::TPreparedStatement insert(
+      "insert into TBL_USER_ORGUNIT (UO_ID, UO_OU_ID, UO_USER_ID) values (gen_id(gn_user_orgunit, 1), :OU, :U)");
   for (int unit : std::set<int>(units.begin(), units.end()))
-    ExecWith(DefaultDatabaseName,
-             "insert into TBL_USER_ORGUNIT (UO_ID, UO_OU_ID, UO_USER_ID) values (gen_id(gn_user_orgunit, 1), :OU, :U)",
-             {{"OU", unit}, {"U", userId}});
+    insert.Execute({{"OU", unit}, {"U", userId}});
   tr.Commit();
 }
 
@@ -247,9 +247,9 @@ std::vector<int> TDMWorkFlowDocumentRights::UserOrgUnits(int userId) {
 void TDMWorkFlowDocumentRights::SetUserRayons(int userId, const std::vector<int> &rayons) {
   tl::session::TTransactionScope tr(DefaultDatabaseName);
   ExecWith(DefaultDatabaseName, "delete from TBL_USER_RAYONS where USR_USER = :U", {{"U", userId}});
+  tl::db::TPreparedStatement insert(
+      "insert into TBL_USER_RAYONS (USR_ID, USR_RAYON, USR_USER) values (gen_id(gn_user_rayons, 1), :R, :U)");
   for (int r : std::set<int>(rayons.begin(), rayons.end()))
-    ExecWith(DefaultDatabaseName,
-             "insert into TBL_USER_RAYONS (USR_ID, USR_RAYON, USR_USER) values (gen_id(gn_user_rayons, 1), :R, :U)",
-             {{"R", IntToStr(r)}, {"U", userId}});
+    insert.Execute({{"R", IntToStr(r)}, {"U", userId}});
   tr.Commit();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "db/DbTransaction.h"
 #include "db/UniQv.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -12,21 +13,8 @@ TL_DECLARE_EXCEPTION(ESettingsException, Exception)
 
 namespace tl::session {
 
-// Starts a transaction on the connection registered under the name unless one is running
-// already (then the outer one decides). Without Commit the work is rolled back.
-class TTransactionScope {
-public:
-  explicit TTransactionScope(const std::string &databaseName);
-  ~TTransactionScope();
-  TTransactionScope(const TTransactionScope &) = delete;
-  TTransactionScope &operator=(const TTransactionScope &) = delete;
-  void Commit();
-
-private:
-  TUniQvConnection *FConnection = nullptr;
-  bool FOwn = false;
-  bool FDone = false;
-};
+// The data-access core's transaction scope (see db/DbTransaction.h).
+using tl::db::TTransactionScope;
 
 // The employer's country code ("NL", "BE", "FR" ...), read each time; empty without employer.
 std::string ReadEmployerCountryCode(const std::string &databaseName = "Quorvanel");

@@ -6,6 +6,7 @@
 #include "core/session/SessionUtils.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 
 TL_IMPLEMENT_COMPONENT(TdmwizAddEditOrgUnit, TDMQuorvanel)
 
@@ -163,40 +164,47 @@ void TdmwizAddEditOrgUnit::AddParentOrgUnits(int orgUnitId) {
 }
 
 void TdmwizAddEditOrgUnit::SaveRowFilterChanges() {
-  for (auto &r : FList) {
+  // All changes in one transaction; a row counts as saved once the transaction is committed.
+  tl::db::TTransactionScope transaction;
+  tl::db::TPreparedStatement insert("insert into TBL_ROWFILTER (RF_ID, RF_ROW_ID, RF_RD_ID, RF_OU_ID) values "
+                                    "(gen_id(gn_rowfilter, 1), :R, :D, :U)");
+  tl::db::TPreparedStatement remove("delete from TBL_ROWFILTER where RF_ROW_ID = :R and RF_OU_ID = :U and "
+                                    "RF_RD_ID = :D");
+  std::vector<size_t> saved;
+  for (size_t i = 0; i < FList.size(); ++i) {
+    const auto &r = FList[i];
     if (r.edit == 1 && r.rowid > 0) {
       if (SelectSingleValue("select first 1 RF_ID from TBL_ROWFILTER where RF_ROW_ID = :R and RF_RD_ID = :D and "
                             "RF_OU_ID = :U",
                             {{"R", r.rowid}, {"D", FRowDefId}, {"U", r.Number}})
               .IsNullOrEmpty()) {
-        ExecWith(DefaultDatabaseName,
-                 "insert into TBL_ROWFILTER (RF_ID, RF_ROW_ID, RF_RD_ID, RF_OU_ID) values (gen_id(gn_rowfilter, 1), :R, "
-                 ":D, :U)",
-                 {{"R", r.rowid}, {"D", FRowDefId}, {"U", r.Number}});
-        r.edit = 0;
+        insert.Execute({{"R", r.rowid}, {"D", FRowDefId}, {"U", r.Number}});
+        saved.push_back(i);
       }
     } else if (r.edit == 2) {
-      ExecWith(DefaultDatabaseName,
-               "delete from TBL_ROWFILTER where RF_ROW_ID = :R and RF_OU_ID = :U and RF_RD_ID = :D",
-               {{"R", r.rowid}, {"U", r.Number}, {"D", FRowDefId}});
-      r.edit = 0;
+      remove.Execute({{"R", r.rowid}, {"U", r.Number}, {"D", FRowDefId}});
+      saved.push_back(i);
     }
   }
+  transaction.Commit();
+  for (size_t i : saved)
+    FList[i].edit = 0;
   ChangesPending = false;
 }
 
 void TdmwizAddEditOrgUnit::SaveOrgUnitList() {
   if (FRowId <= 0)
     return;
+  tl::db::TTransactionScope transaction;
+  tl::db::TPreparedStatement insert("insert into TBL_ROWFILTER (RF_ID, RF_ROW_ID, RF_RD_ID, RF_OU_ID) values "
+                                    "(gen_id(gn_rowfilter, 1), :R, :D, :U)");
   for (int unit : FUnitList)
     if (SelectSingleValue("select first 1 RF_ID from TBL_ROWFILTER where RF_ROW_ID = :R and RF_RD_ID = :D and "
                           "RF_OU_ID = :U",
                           {{"R", FRowId}, {"D", FRowDefId}, {"U", unit}})
             .IsNullOrEmpty())
-      ExecWith(DefaultDatabaseName,
-               "insert into TBL_ROWFILTER (RF_ID, RF_ROW_ID, RF_RD_ID, RF_OU_ID) values (gen_id(gn_rowfilter, 1), :R, "
-               ":D, :U)",
-               {{"R", FRowId}, {"D", FRowDefId}, {"U", unit}});
+      insert.Execute({{"R", FRowId}, {"D", FRowDefId}, {"U", unit}});
+  transaction.Commit();
 }
 
 void TdmwizAddEditOrgUnit::ApplyUserOrgUnitsToRow(int rowId, int rowDefId) {
@@ -243,7 +251,10 @@ void TDMOrgUnitUtils::RemoveDuplicateRowFilters() {
     q->Close();
     if (ids.empty())
       return;
+    tl::db::TTransactionScope transaction;
+    tl::db::TPreparedStatement remove("delete from TBL_ROWFILTER where RF_ID = :ID");
     for (int id : ids)
-      ExecWith(DefaultDatabaseName, "delete from TBL_ROWFILTER where RF_ID = :ID", {{"ID", id}});
+      remove.Execute({{"ID", id}});
+    transaction.Commit();
   }
 }

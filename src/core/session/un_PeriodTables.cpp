@@ -110,14 +110,16 @@ TPeriodSet BuildAdminPeriodTable(const TAnnualConversionPeriod &conversion, TDat
        {{"B", Variant::FromDate(conversion.OpeningFrom)},
         {"E", Variant::FromDate(conversion.OpeningUntil)},
         {"O", tl::db::TranslateTextVia("Beginbalans")}});
+  tl::db::TPreparedStatement insert(
+      "insert into TBL_ADMIN_PERIODE_INDELING (PI_PERIODENUMMER, PI_DATUM_BEGIN_PERIODE, PI_DATUM_EINDE_PERIODE, "
+      "PI_OMSCHRIJVING) values (:N, :B, :E, :O)",
+      db);
   for (size_t i = 0; i < set.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     std::string description = scheme == 0 ? MonthName(MonthOf(set[i].first))
                                           : "Periode " + IntToStr(n) + " " + D(set[i].first) + " tot " + D(set[i].second);
-    Exec(db,
-         "insert into TBL_ADMIN_PERIODE_INDELING (PI_PERIODENUMMER, PI_DATUM_BEGIN_PERIODE, PI_DATUM_EINDE_PERIODE, "
-         "PI_OMSCHRIJVING) values (:N, :B, :E, :O)",
-         {{"N", n}, {"B", Variant::FromDate(set[i].first)}, {"E", Variant::FromDate(set[i].second)}, {"O", description}});
+    insert.Execute(
+        {{"N", n}, {"B", Variant::FromDate(set[i].first)}, {"E", Variant::FromDate(set[i].second)}, {"O", description}});
   }
   BuildDivisionTables(conversion, start, end, splitDate, scheme, set);
   tr.Commit();
@@ -136,12 +138,13 @@ void WriteDivisionTable(const TAnnualConversionPeriod &conversion, const std::st
   const std::string &db = conversion.DatabaseName;
   tl::session::TTransactionScope tr(db);
   Exec(db, "delete from " + tableName);
+  tl::db::TPreparedStatement insert(
+      "insert into " + tableName + " (NUMMER, PI_VAN, PI_TOT, GROEPKODE) values (:N, :V, :T, :G)", db);
   for (size_t i = 0; i < periods.size(); ++i)
-    Exec(db, "insert into " + tableName + " (NUMMER, PI_VAN, PI_TOT, GROEPKODE) values (:N, :V, :T, :G)",
-         {{"N", static_cast<int>(i) + 1},
-          {"V", Variant::FromDate(periods[i].first)},
-          {"T", Variant::FromDate(periods[i].second)},
-          {"G", i < groups.size() ? groups[i] : 0}});
+    insert.Execute({{"N", static_cast<int>(i) + 1},
+                    {"V", Variant::FromDate(periods[i].first)},
+                    {"T", Variant::FromDate(periods[i].second)},
+                    {"G", i < groups.size() ? groups[i] : 0}});
   tr.Commit();
 }
 

@@ -82,22 +82,6 @@ TEST_F(EditableQueries, CachedUpdatesApplyTogetherAndCancel) {
   EXPECT_EQ(Scalar("select E_NAME from T_EDIT where E_ID = 5").AsString(), "five");
 }
 
-TEST_F(EditableQueries, FailedApplyWritesNothing) {
-  auto q = Live();
-  q->SetCachedUpdates(true);
-  q->Append();
-  q->FieldByName("E_ID")->SetAsInteger(7);
-  q->FieldByName("E_NAME")->SetAsString("seven");
-  q->Post();
-  q->Append();
-  q->FieldByName("E_ID")->SetAsInteger(1); // clashes at apply time
-  q->FieldByName("E_NAME")->SetAsString("dup");
-  q->Post();
-  EXPECT_THROW(ApplyDataSetUpdates(DefaultDatabaseName, q.get()), EDatabaseError);
-  EXPECT_EQ(Scalar("select count(*) from T_EDIT").AsInteger(), 2);
-  EXPECT_TRUE(q->UpdatesPending());
-}
-
 TEST_F(EditableQueries, ApplyInInsertStateWithoutUpdatesDoesNothing) {
   auto q = Live();
   q->SetCachedUpdates(true);

@@ -21,6 +21,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
+#include "platform/db/Positions.h"
 #include "platform/db/Record.h"
 
 class TStream;
@@ -351,15 +352,28 @@ public:
 
   // Lookup fields.
   const std::string &KeyFields() const { return FKeyFields; }
-  void SetKeyFields(const std::string &s) { FKeyFields = s; }
+  void SetKeyFields(const std::string &s) {
+    FKeyFields = s;
+    FLookupValues.clear();
+  }
   TDataSet *LookupDataSet() const { return FLookupDataSet; }
   void SetLookupDataSet(TDataSet *ds);
   const std::string &LookupKeyFields() const { return FLookupKeyFields; }
-  void SetLookupKeyFields(const std::string &s) { FLookupKeyFields = s; }
+  void SetLookupKeyFields(const std::string &s) {
+    FLookupKeyFields = s;
+    FLookupValues.clear();
+  }
   const std::string &LookupResultField() const { return FLookupResultField; }
-  void SetLookupResultField(const std::string &s) { FLookupResultField = s; }
+  void SetLookupResultField(const std::string &s) {
+    FLookupResultField = s;
+    FLookupValues.clear();
+  }
   bool LookupCache() const { return FLookupCache; }
-  void SetLookupCache(bool c) { FLookupCache = c; }
+  // Keeps the looked-up values by key until the lookup data set's rows change.
+  void SetLookupCache(bool c) {
+    FLookupCache = c;
+    FLookupValues.clear();
+  }
 
   // Values of the active record. A Null field reads as "", 0, False or date 0.
   Variant Value() const;
@@ -433,6 +447,16 @@ private:
   std::string FKeyFields, FLookupKeyFields, FLookupResultField;
   TDataSet *FLookupDataSet = nullptr;
   bool FLookupCache = false;
+  // With LookupCache: the values found, by encoded key, while the lookup data set's rows
+  // stay at FLookupGeneration.
+  std::unordered_map<std::string, Variant> FLookupValues;
+  uint64_t FLookupGeneration = 0;
+  // The lookup data set's rows the data set's looked-up values were taken from.
+  uint64_t FLookupSeen = 0;
+  // The lookup's fields found by name: the key fields here, the key and result fields of the
+  // lookup data set; found again when either data set's rows or fields change.
+  std::vector<TField *> FLookupKeys, FLookupDsKeys, FLookupResults;
+  uint64_t FLookupPlanOwn = 0, FLookupPlanLds = 0;
   int FSlot = -1;
   bool FDefaultField = false; // created by the data set from its field defs
 };
@@ -1214,6 +1238,8 @@ private:
   void DestroyDefaultFields();
   void CalculateFields(tl::DataRecord &rec);
   void CalculateEditBuffer();
+  // Marks the calculated values stale when a lookup data set's rows changed since they were made.
+  void CheckLookupsChanged();
   Variant LookupValue(const TField *f);
   const tl::RecordLayout &CalcLayout() const;
   // The edit buffer with one data or calculated value replaced.
@@ -1225,9 +1251,23 @@ private:
   void DoInsert(bool append);
   void PostInternal();
   int FindInView(int64_t id) const;
-  // Position of rec in the store, searched from both ends; -1 when absent.
+  // Position of rec in the store; -1 when absent.
   int StoreIndexOf(const tl::DataRecord *rec) const;
   void EraseFromStore(const tl::DataRecord *rec);
+  // Changes of the visible order one record at a time, keeping the position map in step.
+  void ViewInsert(int at, tl::DataRecord *rec);
+  void ViewErase(int at);
+  void StoreInsert(int at, std::unique_ptr<tl::DataRecord> rec);
+  // The rows or their values changed: searches made on them are no longer good.
+  void RowsChanged();
+  // Lookup with the fields already found.
+  Variant LookupIn(const std::vector<TField *> &keyFields, const Variant &keyValues,
+                   const std::vector<TField *> &resultFields);
+  // The first visible record matching the values, -1 when none.
+  int FindMatch(const std::vector<TField *> &fields, const std::vector<Variant> &keys, TLocateOptions options);
+  // The same through a key index, when the fields allow one and it pays; false to scan instead.
+  bool IndexedFind(const std::vector<TField *> &fields, const std::vector<Variant> &keys, TLocateOptions options,
+                   int &pos);
   std::vector<TField *> ResolveFields(std::string_view names) const;
   bool MatchRecord(tl::DataRecord &rec, const std::vector<TField *> &fields,
                    const std::vector<Variant> &values, TLocateOptions options);
@@ -1280,4 +1320,12 @@ private:
   std::unique_ptr<tl::MasterLink> FMasterLink;
   std::string FMasterFields;
   std::string FDetailFields;
+
+  // Where each record stands in the view and the store, and the key indexes of the view.
+  mutable tl::PositionMap FViewPos;
+  mutable tl::PositionMap FStorePos;
+  std::vector<tl::KeyIndex> FKeyIndexes;
+  // Changes with every change of the rows or their values; unique among all data sets, so that
+  // a value kept by it is never taken for another data set's.
+  uint64_t FGeneration;
 };

@@ -2,10 +2,13 @@
 // order), cached updates and notifications.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/db/DB.h"
 #include "platform/db/Filter.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace tl {
 
@@ -98,21 +101,11 @@ bool IsTextField(const TField *f) {
   }
 }
 
-struct StateGuard {
-  TDataSetState &State;
-  TDataSetState Saved;
-  tl::DataRecord *&Override;
-  tl::DataRecord *SavedOverride;
-  StateGuard(TDataSetState &s, tl::DataRecord *&o, TDataSetState ns, tl::DataRecord *rec)
-      : State(s), Saved(s), Override(o), SavedOverride(o) {
-    State = ns;
-    Override = rec;
-  }
-  ~StateGuard() {
-    State = Saved;
-    Override = SavedOverride;
-  }
-};
+// Reads one record in a passing state; both come back on every exit.
+[[nodiscard]] auto StateForScope(TDataSetState &state, tl::DataRecord *&override, TDataSetState ns,
+                                 tl::DataRecord *rec) {
+  return std::pair(tl::SetForScope(state, ns), tl::SetForScope(override, rec));
+}
 
 } // namespace
 
@@ -134,7 +127,14 @@ TL_PUBLISHED(TDataSet) {
   P.Boolean("Bof", &TDataSet::Bof);
 }
 
-TDataSet::TDataSet(TComponent *owner) : TComponent(owner), FFields(this) {}
+namespace {
+std::atomic<uint64_t> gGenerations{0};
+uint64_t NewGeneration() { return ++gGenerations; }
+int64_t IdOfRecord(const tl::DataRecord *r) { return r->Id; }
+int64_t IdOfStored(const std::unique_ptr<tl::DataRecord> &r) { return r->Id; }
+} // namespace
+
+TDataSet::TDataSet(TComponent *owner) : TComponent(owner), FFields(this), FGeneration(NewGeneration()) {}
 
 TDataSet::~TDataSet() {
   SetDestroying();
@@ -222,19 +222,45 @@ std::vector<TField *> TDataSet::ResolveFields(std::string_view names) const {
 }
 
 int TDataSet::StoreIndexOf(const tl::DataRecord *rec) const {
-  int n = static_cast<int>(FStore.size());
-  for (int i = 0, j = n - 1; i <= j; ++i, --j) {
-    if (FStore[i].get() == rec) return i;
-    if (FStore[j].get() == rec) return j;
-  }
-  return -1;
+  if (!rec) return -1;
+  // Descendants add to the store themselves: the map reads it again before saying absent.
+  int i = FStorePos.Find(FStore, rec->Id, IdOfStored, true);
+  return i >= 0 && FStore[static_cast<size_t>(i)].get() == rec ? i : -1;
 }
 
 void TDataSet::EraseFromStore(const tl::DataRecord *rec) {
   int i = StoreIndexOf(rec);
   if (i < 0) return;
-  FOrig.erase(rec->Id);
+  int64_t id = rec->Id;
+  FOrig.erase(id);
   FStore.erase(FStore.begin() + i);
+  FStorePos.Removed(static_cast<size_t>(i), id);
+  RowsChanged();
+}
+
+void TDataSet::StoreInsert(int at, std::unique_ptr<tl::DataRecord> rec) {
+  int64_t id = rec->Id;
+  if (at < 0 || at >= static_cast<int>(FStore.size())) at = static_cast<int>(FStore.size());
+  FStore.insert(FStore.begin() + at, std::move(rec));
+  FStorePos.Inserted(static_cast<size_t>(at), id, FStore.size());
+  RowsChanged();
+}
+
+void TDataSet::ViewInsert(int at, tl::DataRecord *rec) {
+  FView.insert(FView.begin() + at, rec);
+  FViewPos.Inserted(static_cast<size_t>(at), rec->Id, FView.size());
+  RowsChanged();
+}
+
+void TDataSet::ViewErase(int at) {
+  int64_t id = FView[static_cast<size_t>(at)]->Id;
+  FView.erase(FView.begin() + at);
+  FViewPos.Removed(static_cast<size_t>(at), id);
+  RowsChanged();
+}
+
+void TDataSet::RowsChanged() {
+  FGeneration = NewGeneration();
 }
 
 // ---------------------------------------------------------------- packed records
@@ -265,6 +291,7 @@ void TDataSet::SetDataValues(tl::DataRecord &rec, std::vector<Variant> values) {
       v = tl::NormalizeFieldValue(t, v);
   }
   rec.Data = tl::PackedRow::Pack(DataLayout(), values);
+  RowsChanged();
 }
 
 Variant TDataSet::SlotValue(const tl::DataRecord &rec, int slot, bool calc) const {
@@ -288,9 +315,7 @@ void TDataSet::SetEditValue(int slot, bool calc, const Variant &v) {
 
 int TDataSet::FindInView(int64_t id) const {
   if (FCur >= 0 && FCur < static_cast<int>(FView.size()) && FView[FCur]->Id == id) return FCur;
-  for (size_t i = 0; i < FView.size(); ++i)
-    if (FView[i]->Id == id) return static_cast<int>(i);
-  return -1;
+  return FViewPos.Find(FView, id, IdOfRecord);
 }
 
 // ---------------------------------------------------------------- field values
@@ -299,6 +324,7 @@ Variant TDataSet::RecordValue(tl::DataRecord &rec, const TField *f) {
   if (f->FSlot < 0) return ::Null;
   if (f->FFieldKind == fkData) return rec.Data.Get(DataLayout(), f->FSlot);
   if (&rec == FCalcRec && FCalcValues) return SlotValue(rec, f->FSlot, true);
+  CheckLookupsChanged();
   if (!rec.CalcValid && &rec != &FEditBuf) CalculateFields(rec);
   return rec.Calc.Get(CalcLayout(), f->FSlot);
 }
@@ -403,15 +429,83 @@ void TDataSet::SetFieldValues(std::string_view names, const Variant &values) {
 
 // ---------------------------------------------------------------- calculated fields
 
+namespace {
+
+// Appends a value as the key index compares it: equal values of one slot kind give equal bytes.
+// False when the value cannot be indexed (a NaN, or a kind of no fixed type).
+bool EncodeKeyValue(std::string &out, tl::SlotKind kind, const Variant &v, bool upper) {
+  if (v.IsNullOrEmpty()) {
+    out += '\0';
+    return true;
+  }
+  auto put = [&out](const void *p, size_t n) { out.append(static_cast<const char *>(p), n); };
+  switch (kind) {
+  case tl::SlotKind::Text: {
+    std::string t = upper ? AnsiUpperCase(v.AsString()) : v.AsString();
+    uint32_t n = static_cast<uint32_t>(t.size());
+    out += '\1';
+    put(&n, sizeof n);
+    out += t;
+    return true;
+  }
+  case tl::SlotKind::Int32:
+  case tl::SlotKind::Int64: {
+    int64_t x = v.AsInt64();
+    out += '\2';
+    put(&x, sizeof x);
+    return true;
+  }
+  case tl::SlotKind::Double:
+  case tl::SlotKind::Date: {
+    double d = v.AsFloat();
+    if (std::isnan(d)) return false;
+    if (d == 0) d = 0; // -0 and 0 are one value
+    out += '\3';
+    put(&d, sizeof d);
+    return true;
+  }
+  case tl::SlotKind::Currency: {
+    int64_t x = v.AsCurrency().Scaled();
+    out += '\4';
+    put(&x, sizeof x);
+    return true;
+  }
+  case tl::SlotKind::Bool:
+    out += v.AsBoolean() ? '\6' : '\5';
+    return true;
+  case tl::SlotKind::Any:
+    break;
+  }
+  return false;
+}
+
+// Views smaller than this are searched row by row.
+constexpr size_t kIndexFromRows = 32;
+// Key indexes a data set keeps at once.
+constexpr size_t kMaxKeyIndexes = 4;
+
+} // namespace
+
+
 Variant TDataSet::LookupValue(const TField *f) {
   TDataSet *lds = f->LookupDataSet();
   if (!lds || !lds->Active() || f->KeyFields().empty()) return ::Null;
-  std::vector<TField *> keys;
-  for (const auto &n : tl::SplitFieldNames(f->KeyFields())) {
-    TField *k = FindField(n);
-    if (!k) return ::Null;
-    keys.push_back(k);
+  TField *field = const_cast<TField *>(f);
+  // The fields named by the lookup, found once while neither data set changes.
+  if (field->FLookupKeys.empty() || field->FLookupPlanOwn != FGeneration || field->FLookupPlanLds != lds->FGeneration) {
+    std::vector<TField *> keys;
+    for (const auto &n : tl::SplitFieldNames(f->KeyFields())) {
+      TField *k = FindField(n);
+      if (!k) return ::Null;
+      keys.push_back(k);
+    }
+    field->FLookupDsKeys = lds->ResolveFields(f->LookupKeyFields());
+    field->FLookupResults = lds->ResolveFields(f->LookupResultField());
+    field->FLookupKeys = std::move(keys);
+    field->FLookupPlanOwn = FGeneration;
+    field->FLookupPlanLds = lds->FGeneration;
   }
+  const std::vector<TField *> &keys = field->FLookupKeys;
   Variant kv;
   if (keys.size() == 1) {
     kv = keys[0]->Value();
@@ -421,7 +515,31 @@ Variant TDataSet::LookupValue(const TField *f) {
     kv = VarArrayOf(std::move(v));
   }
   if (keys.size() == 1 && kv.IsNullOrEmpty()) return ::Null;
-  return lds->Lookup(f->LookupKeyFields(), kv, f->LookupResultField());
+  auto lookup = [&] { return lds->LookupIn(field->FLookupDsKeys, kv, field->FLookupResults); };
+  if (!f->LookupCache()) return lookup();
+  // The key as bytes of its own values' types; equal keys give equal bytes.
+  std::string key;
+  std::vector<Variant> parts = kv.IsArray() ? kv.Elements() : std::vector<Variant>{kv};
+  for (const Variant &v : parts) {
+    tl::SlotKind kind = tl::SlotKind::Any;
+    if (v.IsString()) kind = tl::SlotKind::Text;
+    else if (IsIntVar(v.VarType()) && v.VarType() != varBoolean) kind = tl::SlotKind::Int64;
+    else if (v.VarType() == varCurrency) kind = tl::SlotKind::Currency;
+    else if (v.VarType() == varBoolean) kind = tl::SlotKind::Bool;
+    else if (IsNumVar(v.VarType())) kind = tl::SlotKind::Double;
+    key += static_cast<char>(v.VarType() & 0xff);
+    if (!v.IsNullOrEmpty() && kind == tl::SlotKind::Any) return lookup();
+    if (!EncodeKeyValue(key, kind, v, false)) return lookup();
+  }
+  if (field->FLookupGeneration != lds->FGeneration) {
+    field->FLookupValues.clear();
+    field->FLookupGeneration = lds->FGeneration;
+  }
+  auto it = field->FLookupValues.find(key);
+  if (it != field->FLookupValues.end()) return it->second;
+  Variant result = lookup();
+  field->FLookupValues.emplace(std::move(key), result);
+  return result;
 }
 
 void TDataSet::CalculateFields(tl::DataRecord &rec) {
@@ -431,28 +549,28 @@ void TDataSet::CalculateFields(tl::DataRecord &rec) {
   // this record meanwhile sees them. Calculating another record inside (a handler that reads
   // other rows) keeps ours aside.
   std::vector<Variant> values(static_cast<size_t>(FCalcFieldCount), ::Null);
-  struct Restore {
-    TDataSet *DS;
-    tl::DataRecord *Rec;
-    std::vector<Variant> *Values;
-    ~Restore() {
-      DS->FCalcRec = Rec;
-      DS->FCalcValues = Values;
+  auto calcRec = tl::SetForScope(FCalcRec, &rec);
+  auto calcValues = tl::SetForScope(FCalcValues, &values);
+  tl::ScopeExit pack([&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); });
+  auto g = StateForScope(FState, FReadOverride, dsCalcFields, &rec);
+  for (TField *f : FFields.FList)
+    if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
+  DoOnCalcFields();
+}
+
+void TDataSet::CheckLookupsChanged() {
+  bool changed = false;
+  for (TField *f : FFields.FList) {
+    if (f->FFieldKind != fkLookup) continue;
+    uint64_t g = f->FLookupDataSet ? f->FLookupDataSet->FGeneration : 0;
+    if (g != f->FLookupSeen) {
+      f->FLookupSeen = g;
+      changed = true;
     }
-  } restore{this, FCalcRec, FCalcValues};
-  FCalcRec = &rec;
-  FCalcValues = &values;
-  auto pack = [&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); };
-  try {
-    StateGuard g(FState, FReadOverride, dsCalcFields, &rec);
-    for (TField *f : FFields.FList)
-      if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
-    DoOnCalcFields();
-  } catch (...) {
-    pack();
-    throw;
   }
-  pack();
+  // Looked-up values were taken from rows that have changed since: look them up again.
+  if (changed)
+    for (auto &r : FStore) r->CalcValid = false;
 }
 
 void TDataSet::CalculateEditBuffer() {
@@ -460,7 +578,7 @@ void TDataSet::CalculateEditBuffer() {
 }
 
 void TDataSet::WithRecord(tl::DataRecord *rec, const std::function<void()> &fn, TDataSetState state) {
-  StateGuard g(FState, FReadOverride, state, rec);
+  auto g = StateForScope(FState, FReadOverride, state, rec);
   fn();
 }
 
@@ -538,12 +656,16 @@ void TDataSet::OpenInternal(bool fireEvents) {
     InternalFieldsBound();
     FFilterExpr.reset();
     FView.clear();
+    FViewPos.Reset();
     FCur = -1;
     RebuildView();
   } catch (...) {
     FLoading = false;
     FStore.clear();
     FView.clear();
+    FViewPos.Reset();
+    FStorePos.Reset();
+    RowsChanged();
     FCur = -1;
     FState = dsInactive;
     try {
@@ -597,12 +719,16 @@ void TDataSet::AddLoadedRecord(std::vector<Variant> values) {
     if (v.IsEmpty()) v = ::Null;
   SetDataValues(*rec, std::move(values));
   rec->Id = NextRecordId();
-  FStore.push_back(std::move(rec));
+  StoreInsert(static_cast<int>(FStore.size()), std::move(rec));
 }
 
 void TDataSet::ClearRecords() {
   FView.clear();
   FStore.clear();
+  FViewPos.Reset();
+  FStorePos.Reset();
+  FKeyIndexes.clear();
+  RowsChanged();
   FOrig.clear();
   FDataLayout = nullptr;
   FCur = -1;
@@ -690,6 +816,8 @@ void TDataSet::RebuildView() {
     SortRecords(view);
   }
   FView.assign(view.begin(), view.end());
+  FViewPos.Reset();
+  RowsChanged();
   FCur = curId ? FindInView(curId) : -1;
   if (FCur < 0 && !FView.empty()) FCur = 0;
   if (FView.empty()) {
@@ -1003,13 +1131,12 @@ void TDataSet::PostInternal() {
     rec->Status = track ? usInserted : usUnmodified;
     // Keep the store order in step with the visible order where the row was inserted.
     if (FInsertPos >= 0 && FInsertPos < static_cast<int>(FView.size())) {
-      int at = StoreIndexOf(FView[FInsertPos]);
-      FStore.insert(at < 0 ? FStore.end() : FStore.begin() + at, std::move(up));
-      FView.insert(FView.begin() + FInsertPos, rec);
+      StoreInsert(StoreIndexOf(FView[FInsertPos]), std::move(up));
+      ViewInsert(FInsertPos, rec);
       FCur = FInsertPos;
     } else {
-      FStore.push_back(std::move(up));
-      FView.push_back(rec);
+      StoreInsert(static_cast<int>(FStore.size()), std::move(up));
+      ViewInsert(static_cast<int>(FView.size()), rec);
       FCur = static_cast<int>(FView.size()) - 1;
     }
   } else {
@@ -1027,13 +1154,13 @@ void TDataSet::PostInternal() {
   RecordPosted(*rec, inserting);
   if (HasSortOrder()) {
     if (FCalcFieldCount > 0 && !rec->CalcValid) CalculateFields(*rec);
-    auto it = std::find(FView.begin(), FView.end(), rec);
-    if (it != FView.end()) FView.erase(it);
+    int old = FindInView(rec->Id);
+    if (old >= 0) ViewErase(old);
     auto pos = std::upper_bound(FView.begin(), FView.end(), rec, [this](const tl::DataRecord *a, const tl::DataRecord *b) {
       return CompareRecords(*a, *b) < 0;
     });
     FCur = static_cast<int>(pos - FView.begin());
-    FView.insert(pos, rec);
+    ViewInsert(FCur, rec);
   } else if (!inserting) {
     FCur = FindInView(rec->Id);
   }
@@ -1089,7 +1216,7 @@ void TDataSet::Delete() {
       throw;
     }
   }
-  FView.erase(FView.begin() + FCur);
+  ViewErase(FCur);
   bool keep = TracksChanges() && !(rec->Status == usInserted && !rec->Applied);
   if (keep) {
     if (!OrigData(*rec) || rec->Applied) SetOrigData(*rec, rec->Data);
@@ -1199,34 +1326,111 @@ bool PrepareKeys(const std::vector<TField *> &fields, const Variant &keyValues, 
 }
 } // namespace
 
+
+bool TDataSet::IndexedFind(const std::vector<TField *> &fields, const std::vector<Variant> &keys,
+                           TLocateOptions options, int &pos) {
+  if ((options & loPartialKey) || FView.size() < kIndexFromRows || fields.empty()) return false;
+  const tl::RecordLayout &layout = DataLayout();
+  for (TField *f : fields) {
+    if (f->FFieldKind != fkData || f->FSlot < 0 || f->FSlot >= layout.Count()) return false;
+    tl::SlotKind kind = layout.Kind(f->FSlot);
+    // A field of another type than its column compares by conversion: searched row by row.
+    if (kind == tl::SlotKind::Any || SlotKindOf(f->DataType()) != kind) return false;
+  }
+  auto upperAt = [&](size_t i) { return (options & loCaseInsensitive) && IsTextField(fields[i]); };
+  tl::KeyIndex *idx = nullptr;
+  for (auto &k : FKeyIndexes) {
+    bool same = k.Slots.size() == fields.size();
+    for (size_t i = 0; i < fields.size() && same; ++i) same = k.Slots[i] == fields[i]->FSlot && k.Upper[i] == upperAt(i);
+    if (same) idx = &k;
+  }
+  if (!idx) {
+    std::vector<int> slots;
+    std::vector<bool> upper;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      slots.push_back(fields[i]->FSlot);
+      upper.push_back(upperAt(i));
+    }
+    if (FKeyIndexes.size() >= kMaxKeyIndexes) FKeyIndexes.erase(FKeyIndexes.begin());
+    FKeyIndexes.emplace_back();
+    idx = &FKeyIndexes.back();
+    idx->Slots = slots;
+    idx->Upper = upper;
+    idx->Generation = FGeneration;
+  }
+  if (idx->Generation != FGeneration) {
+    idx->Generation = FGeneration;
+    idx->Searches = 0;
+    idx->Built = false;
+    idx->First = {};
+  }
+  const std::vector<int> &slots = idx->Slots;
+  const std::vector<bool> &upper = idx->Upper;
+  std::string key;
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (!EncodeKeyValue(key, layout.Kind(slots[i]), keys[i], upper[i])) return false;
+  if (!idx->Built) {
+    // One search scans; the second on the same rows pays for the index.
+    if (++idx->Searches < 2) return false;
+    idx->First.reserve(FView.size());
+    std::string rk;
+    for (size_t r = 0; r < FView.size(); ++r) {
+      rk.clear();
+      bool ok = true;
+      for (size_t i = 0; i < slots.size() && ok; ++i)
+        ok = EncodeKeyValue(rk, layout.Kind(slots[i]), FView[r]->Data.Get(layout, slots[i]), upper[i]);
+      if (!ok) {
+        // A value that cannot be indexed: these fields are searched row by row until the rows change.
+        idx->First = {};
+        idx->Searches = INT32_MIN;
+        return false;
+      }
+      idx->First.emplace(rk, static_cast<int>(r));
+    }
+    idx->Built = true;
+  }
+  auto it = idx->First.find(key);
+  pos = it == idx->First.end() ? -1 : it->second;
+  return true;
+}
+
+int TDataSet::FindMatch(const std::vector<TField *> &fields, const std::vector<Variant> &keys,
+                        TLocateOptions options) {
+  int pos = -1;
+  if (IndexedFind(fields, keys, options, pos)) return pos;
+  for (size_t i = 0; i < FView.size(); ++i)
+    if (MatchRecord(*FView[i], fields, keys, options)) return static_cast<int>(i);
+  return -1;
+}
+
 bool TDataSet::Locate(std::string_view keyFields, const Variant &keyValues, TLocateOptions options) {
   CheckBrowseMode();
   auto fields = ResolveFields(keyFields);
   std::vector<Variant> keys;
   if (!PrepareKeys(fields, keyValues, options, keys)) return false;
-  for (size_t i = 0; i < FView.size(); ++i) {
-    if (MatchRecord(*FView[i], fields, keys, options)) {
-      MoveTo(static_cast<int>(i), true);
-      return true;
-    }
-  }
-  return false;
+  int i = FindMatch(fields, keys, options);
+  if (i < 0) return false;
+  MoveTo(i, true);
+  return true;
 }
 
 Variant TDataSet::Lookup(std::string_view keyFields, const Variant &keyValues, std::string_view resultFields) {
   if (!Active()) return ::Null;
-  auto fields = ResolveFields(keyFields);
-  auto results = ResolveFields(resultFields);
+  return LookupIn(ResolveFields(keyFields), keyValues, ResolveFields(resultFields));
+}
+
+Variant TDataSet::LookupIn(const std::vector<TField *> &fields, const Variant &keyValues,
+                           const std::vector<TField *> &results) {
+  if (!Active()) return ::Null;
   std::vector<Variant> keys;
   if (!PrepareKeys(fields, keyValues, 0, keys)) return ::Null;
-  for (tl::DataRecord *rec : FView) {
-    if (!MatchRecord(*rec, fields, keys, 0)) continue;
-    if (results.size() == 1) return RecordValue(*rec, results[0]);
-    std::vector<Variant> out;
-    for (TField *f : results) out.push_back(RecordValue(*rec, f));
-    return VarArrayOf(std::move(out));
-  }
-  return ::Null;
+  int i = FindMatch(fields, keys, 0);
+  if (i < 0) return ::Null;
+  tl::DataRecord *rec = FView[static_cast<size_t>(i)];
+  if (results.size() == 1) return RecordValue(*rec, results[0]);
+  std::vector<Variant> out;
+  for (TField *f : results) out.push_back(RecordValue(*rec, f));
+  return VarArrayOf(std::move(out));
 }
 
 // ---------------------------------------------------------------- bookmarks
@@ -1277,7 +1481,7 @@ std::string TDataSet::GetFieldDisplayText(int recordIndex, int fieldIndex) {
   if (FState == dsEdit && rec == FEditTarget) rec = &FEditBuf;
   if (rec->Data.Empty() && FFieldDefs.Count() > 0) return "";
   std::string out;
-  StateGuard g(FState, FReadOverride, FState, rec);
+  auto g = StateForScope(FState, FReadOverride, FState, rec);
   out = f->DisplayText();
   return out;
 }
@@ -1300,7 +1504,8 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
-  if (FDisableCount > 0) return;
+  // A data set being freed tells its sources once, that it is gone (see the destructor).
+  if (FDisableCount > 0 || IsDestroying()) return;
   auto sources = FDataSources;
   for (TDataSource *ds : sources) ds->DataEvent(event, info);
 }
@@ -1321,6 +1526,9 @@ void TDataSet::InternalRefresh() {
     InternalClose();
     FStore.clear();
     FView.clear();
+    FViewPos.Reset();
+    FStorePos.Reset();
+    RowsChanged();
     FCur = -1;
     FLoading = true;
     InternalOpen();
@@ -1530,6 +1738,7 @@ void TDataSet::CommitUpdates() {
     kept.push_back(std::move(r));
   }
   FStore = std::move(kept);
+  FStorePos.Reset();
   FOrig.clear();
 }
 
@@ -1539,6 +1748,7 @@ void TDataSet::CancelUpdates() {
   // The view may point at inserted records that are about to go.
   int64_t curId = CurrentRecord() ? CurrentRecord()->Id : 0;
   FView.clear();
+  FViewPos.Reset();
   FCur = -1;
   tl::RecordStore kept;
   for (auto &r : FStore) {
@@ -1556,6 +1766,7 @@ void TDataSet::CancelUpdates() {
     kept.push_back(std::move(r));
   }
   FStore = std::move(kept);
+  FStorePos.Reset();
   RebuildView();
   if (curId) {
     int i = FindInView(curId);
@@ -1573,7 +1784,7 @@ void TDataSet::RevertRecord() {
   tl::DataRecord *r = CurrentRecord();
   if (!r || r->Applied || r->Status == usUnmodified) return;
   if (r->Status == usInserted) {
-    FView.erase(FView.begin() + FCur);
+    ViewErase(FCur);
     EraseFromStore(r);
     if (FCur >= static_cast<int>(FView.size())) FCur = static_cast<int>(FView.size()) - 1;
     if (FView.empty()) FBof = FEof = true;
@@ -1582,6 +1793,7 @@ void TDataSet::RevertRecord() {
     r->Status = usUnmodified;
     FOrig.erase(r->Id);
     r->CalcValid = false;
+    RowsChanged();
   }
   DataEvent(deDataSetChange);
 }

@@ -82,7 +82,8 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
     auto links = FLinks;
     for (TDataLink *l : links)
       if (std::find(FLinks.begin(), FLinks.end(), l) != FLinks.end()) l->DataEvent(deUpdateState, 0);
-    if (!IsDestroying()) {
+    // The handlers belong to the owner; one that is being freed hears nothing more.
+    if (!IsDestroying() && !(Owner() && Owner()->IsDestroying())) {
       if (OnStateChange) OnStateChange(this);
       if (prior == dsInactive && OnDataChange) OnDataChange(this, nullptr);
     }
@@ -92,6 +93,7 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
   auto links = FLinks;
   for (TDataLink *l : links)
     if (std::find(FLinks.begin(), FLinks.end(), l) != FLinks.end()) l->DataEvent(event, info);
+  if (IsDestroying() || (Owner() && Owner()->IsDestroying())) return;
   switch (event) {
   case deFieldChange: case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
     if (OnDataChange) OnDataChange(this, event == deFieldChange ? reinterpret_cast<TField *>(info) : nullptr);

@@ -322,7 +322,10 @@ TField::TField(TComponent *owner, TFieldType type, int size) : TComponent(owner)
 
 TField::~TField() {
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
-  if (FDataSet) FDataSet->FFields.Remove(this);
+  if (FDataSet) {
+    FDataSet->FFields.Remove(this);
+    FDataSet->RowsChanged(); // lookups that found this field find their fields again
+  }
 }
 
 void TField::SetDataSet(TDataSet *ds) {
@@ -391,12 +394,16 @@ void TField::SetLookupDataSet(TDataSet *ds) {
   if (FLookupDataSet == ds) return;
   if (FLookupDataSet) FLookupDataSet->RemoveFreeNotification(this);
   FLookupDataSet = ds;
+  FLookupValues.clear();
   if (ds) ds->FreeNotification(this);
 }
 
 void TField::Notification(TComponent *component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == FLookupDataSet) FLookupDataSet = nullptr;
+  if (operation == opRemove && component == FLookupDataSet) {
+    FLookupDataSet = nullptr;
+    FLookupValues.clear();
+  }
 }
 
 Variant TField::Value() const {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -76,6 +78,22 @@ void Unlink(SizeClass &c, Slab *s) {
 }
 
 bool Full(const Slab *s) { return !s->Free && s->Bump + s->BlockSize > kSlabBytes; }
+
+// A slab's memory straight from the system, aligned to its size. (An aligned allocation of the
+// heap of this size is served by a mapping twice as large, which doubled what records cost.)
+// Twice the size is mapped and the parts before and after the aligned slab are given back.
+void *MapSlab() {
+  void *mem = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED) throw std::bad_alloc();
+  uintptr_t start = reinterpret_cast<uintptr_t>(mem);
+  uintptr_t aligned = (start + kSlabBytes - 1) & ~(static_cast<uintptr_t>(kSlabBytes) - 1);
+  if (aligned > start) ::munmap(mem, aligned - start);
+  uintptr_t end = start + 2 * kSlabBytes;
+  if (end > aligned + kSlabBytes) ::munmap(reinterpret_cast<void *>(aligned + kSlabBytes), end - aligned - kSlabBytes);
+  return reinterpret_cast<void *>(aligned);
+}
+
+void UnmapSlab(void *slab) { ::munmap(slab, kSlabBytes); }
 #endif
 
 } // namespace
@@ -90,8 +108,7 @@ void *Allocate(size_t size) {
     SizeClass &c = gClasses[cls];
     Slab *s = c.WithRoom;
     if (!s) {
-      void *mem = std::aligned_alloc(kSlabBytes, kSlabBytes);
-      if (!mem) throw std::bad_alloc();
+      void *mem = MapSlab();
       s = new (mem) Slab();
       s->BlockSize = bs;
       s->Bump = sizeof(Slab);
@@ -138,7 +155,7 @@ void Free(void *p, size_t size) {
       --c.Slabs;
       gInUse -= kSlabBytes;
       s->~Slab();
-      std::free(s);
+      UnmapSlab(s);
     }
     return;
   }

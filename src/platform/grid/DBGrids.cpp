@@ -271,6 +271,7 @@ TCustomDBGrid::TCustomDBGrid(TComponent *AOwner)
 }
 
 TCustomDBGrid::~TCustomDBGrid() {
+  ReleaseNativeHooks();
   FLink->SetDataSource(nullptr);
   if (HasWidget()) DestroyWidget();
   FTable = nullptr;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/grid/cxStyles.h"
 #include "platform/vcl/Controls.h"
 
 namespace tl::grid {
@@ -56,6 +57,25 @@ public:
   virtual void HostSetFilterRowText(int col, const std::string &text) { (void)col; (void)text; }
   virtual TColor HostHeaderColor() { return clNone; }
   virtual TColor HostSelectionColor() { return clNone; }
+  // The look of a cell (selected: painted as selected; active: the table has the focus), of a
+  // column's header, of the band above it (banded views: its caption, empty when none), of
+  // its footer cell and of the group-by box. Empty looks leave the platform's own.
+  virtual TcxViewParams HostCellLook(int row, int col, bool selected, bool active) {
+    (void)row; (void)col; (void)active;
+    TcxViewParams p;
+    if (selected) p.Color = HostSelectionColor();
+    return p;
+  }
+  virtual TcxViewParams HostHeaderLook(int col) {
+    (void)col;
+    TcxViewParams p;
+    p.Color = HostHeaderColor();
+    return p;
+  }
+  virtual std::string HostBandText(int col) { (void)col; return ""; }
+  virtual TcxViewParams HostBandLook(int col) { return HostHeaderLook(col); }
+  virtual TcxViewParams HostFooterLook(int col) { (void)col; return {}; }
+  virtual TcxViewParams HostGroupBoxLook() { return {}; }
   virtual int HostDefaultRowHeight() { return 0; }
   virtual bool HostShowHeader() { return true; }
   virtual bool HostRowSelect() { return true; }

@@ -18,6 +18,9 @@ struct Table {
   std::vector<bool> Right;
   std::vector<std::vector<std::string>> Rows;
   std::vector<std::string> Footer; // empty: no footer
+  // The looks of the cells as the view's styles give them (empty for the data grid).
+  std::vector<TcxViewParams> HeaderLooks, FooterLooks;
+  std::vector<std::vector<TcxViewParams>> Looks;
 };
 
 Table FromView(TcxGridTableView *v) {
@@ -28,12 +31,19 @@ Table FromView(TcxGridTableView *v) {
     t.Widths.push_back(std::max(1, c->Width()));
     TField *f = c->Field();
     t.Right.push_back(f && dynamic_cast<TNumericField *>(f));
+    t.HeaderLooks.push_back(v->HeaderParams(c));
+    t.FooterLooks.push_back(v->FooterParams(c));
   }
   for (int i = 0; i < v->FilteredRecordCount(); ++i) {
     int r = v->FilteredRecordIndex(i);
     std::vector<std::string> row;
-    for (auto *c : cols) row.push_back(c->DisplayText(r));
+    std::vector<TcxViewParams> looks;
+    for (auto *c : cols) {
+      row.push_back(c->DisplayText(r));
+      looks.push_back(v->ContentParams(r, c));
+    }
     t.Rows.push_back(std::move(row));
+    t.Looks.push_back(std::move(looks));
   }
   return t;
 }
@@ -96,14 +106,30 @@ int TdxGridReportLink::Render(TPrinter *p) {
   std::vector<int> x(t.Widths.size() + 1, 0);
   for (size_t i = 0; i < t.Widths.size(); ++i) x[i + 1] = x[i] + static_cast<int>(static_cast<long long>(t.Widths[i]) * pageW / std::max(1, total));
   int pages = 1, y = 0;
-  auto drawRow = [&](const std::vector<std::string> &cells, bool bold, TColor fill) {
-    c->Font()->SetStyle(bold ? TFontStyles(fsBold) : TFontStyles(0));
+  TFont plain;
+  plain.Assign(c->Font());
+  auto drawRow = [&](const std::vector<std::string> &cells, bool bold, TColor fill, const std::vector<TcxViewParams> *looks) {
     if (fill != clNone) {
       c->Brush()->SetColor(fill);
       c->FillRect(Rect(0, y, x.back(), y + lineH));
     }
-    c->Brush()->SetStyle(bsClear);
     for (size_t i = 0; i < cells.size(); ++i) {
+      const TcxViewParams *look = looks && i < looks->size() ? &(*looks)[i] : nullptr;
+      if (look && look->Color != clNone) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(look->Color);
+        c->FillRect(Rect(x[i], y, x[i + 1], y + lineH));
+      }
+      c->Brush()->SetStyle(bsClear);
+      // The style's face and colour, at the print size.
+      if (look && look->Font) {
+        c->Font()->Assign(look->Font.get());
+        c->Font()->SetSize(plain.Size());
+      } else {
+        c->Font()->Assign(&plain);
+      }
+      c->Font()->SetStyle((look && look->Font ? look->Font->Style() : TFontStyles(0)) | (bold ? TFontStyles(fsBold) : TFontStyles(0)));
+      c->Font()->SetColor(look && look->TextColor != clNone ? look->TextColor : plain.Color());
       TRect r = Rect(x[i] + pad, y, x[i + 1] - pad, y + lineH);
       TTextFormat fmt = TTextFormat(tfSingleLine) | tfVerticalCenter | tfEndEllipsis | (t.Right[i] ? unsigned(tfRight) : unsigned(tfLeft));
       TRect rr = r;
@@ -131,17 +157,17 @@ int TdxGridReportLink::Render(TPrinter *p) {
       c->Font()->SetSize(9);
       y = lineH * 2;
     }
-    if (FHeaders) drawRow(t.Headers, true, clSilver);
+    if (FHeaders) drawRow(t.Headers, true, clSilver, t.HeaderLooks.empty() ? nullptr : &t.HeaderLooks);
   };
   pageTop();
   const int bottom = pageH - lineH; // room for the page number
-  for (const auto &row : t.Rows) {
+  for (size_t i = 0; i < t.Rows.size(); ++i) {
     if (y + lineH > bottom) {
       p->NewPage();
       ++pages;
       pageTop();
     }
-    drawRow(row, false, clNone);
+    drawRow(t.Rows[i], false, clNone, i < t.Looks.size() ? &t.Looks[i] : nullptr);
   }
   if (!t.Footer.empty()) {
     if (y + lineH > bottom) {
@@ -149,7 +175,7 @@ int TdxGridReportLink::Render(TPrinter *p) {
       ++pages;
       pageTop();
     }
-    drawRow(t.Footer, true, clNone);
+    drawRow(t.Footer, true, clNone, t.FooterLooks.empty() ? nullptr : &t.FooterLooks);
   }
   p->EndDoc();
   return pages;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/grid/GridHost.h"
+#include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NativeWidgets.h"
@@ -33,10 +34,25 @@ namespace {
 using tl::vcl::QStr;
 using tl::vcl::StdStr;
 
+// What the table talks to once its front end is going: nothing to show, nothing to do.
+class InertHost : public GridHost {
+public:
+  int HostRowCount() override { return 0; }
+  int HostColCount() override { return 0; }
+  std::string HostCellText(int, int) override { return ""; }
+  std::string HostHeaderText(int) override { return ""; }
+  int HostColumnWidth(int) override { return 64; }
+  int HostCurrentRow() override { return -1; }
+  void HostCurrentChanged(int, int) override {}
+};
+InertHost gInertHost;
+
 class GridModel : public QAbstractTableModel {
 public:
   explicit GridModel(GridHost *h, QObject *parent) : QAbstractTableModel(parent), H(h) {}
   GridHost *H;
+  QWidget *View = nullptr; // the table showing the model: its focus picks the selection look
+  bool Active() const { return View && View->hasFocus(); }
   int Rows = 0, Cols = 0;
   void Reset() {
     beginResetModel();
@@ -54,13 +70,24 @@ public:
     case Qt::TextAlignmentRole:
       if (H->HostIsGroupRow(idx.row())) return int(Qt::AlignLeft | Qt::AlignVCenter);
       return int((H->HostRightAligned(idx.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
+    case Qt::BackgroundRole: {
+      const bool marked = H->HostRowMarked(idx.row());
+      TcxViewParams look = H->HostCellLook(idx.row(), idx.column(), marked, Active());
+      if (look.Color != clNone) return QBrush(tl::vcl::ToQColor(look.Color));
       if (H->HostIsGroupRow(idx.row())) return QBrush(QColor(0xE8, 0xE8, 0xE8));
-      if (H->HostRowMarked(idx.row())) {
-        TColor c = H->HostSelectionColor();
-        return QBrush(c != clNone ? tl::vcl::ToQColor(c) : QColor(0xCC, 0xE0, 0xFF));
-      }
+      if (marked) return QBrush(QColor(0xCC, 0xE0, 0xFF));
       return {};
+    }
+    case Qt::ForegroundRole: {
+      TcxViewParams look = H->HostCellLook(idx.row(), idx.column(), H->HostRowMarked(idx.row()), Active());
+      if (look.TextColor != clNone) return QBrush(tl::vcl::ToQColor(look.TextColor));
+      return {};
+    }
+    case Qt::FontRole: {
+      TcxViewParams look = H->HostCellLook(idx.row(), idx.column(), H->HostRowMarked(idx.row()), Active());
+      if (look.Font) return tl::vcl::ToQFont(*look.Font);
+      return {};
+    }
     case Qt::ToolTipRole: {
       std::string hint = H->HostCellHint(idx.row(), idx.column());
       return hint.empty() ? QVariant() : QVariant(QStr(hint));
@@ -112,8 +139,19 @@ public:
     p->restore();
     if (done) return;
     QStyleOptionViewItem o(opt);
-    TColor sel = H->HostSelectionColor();
-    if (selected && sel != clNone) o.palette.setColor(QPalette::Highlight, tl::vcl::ToQColor(sel));
+    if (selected) {
+      const bool active = opt.state & QStyle::State_HasFocus || (opt.widget && opt.widget->hasFocus());
+      TcxViewParams look;
+      try {
+        look = H->HostCellLook(idx.row(), idx.column(), true, active);
+      } catch (...) {
+      }
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        if (look.Color != clNone) o.palette.setColor(g, QPalette::Highlight, tl::vcl::ToQColor(look.Color));
+        if (look.TextColor != clNone) o.palette.setColor(g, QPalette::HighlightedText, tl::vcl::ToQColor(look.TextColor));
+      }
+      if (look.Font) o.font = tl::vcl::ToQFont(*look.Font);
+    }
     QStyledItemDelegate::paint(p, o, idx);
   }
 };
@@ -127,18 +165,76 @@ public:
     QPainter p(this);
     p.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
     const int n = H->HostColCount();
+    const QFont plain = p.font();
     for (int c = 0; c < n; ++c) {
       int x = T->columnViewportPosition(c) + T->frameWidth();
       int w = T->columnWidth(c);
+      TcxViewParams look = H->HostFooterLook(c);
+      if (look.Color != clNone) p.fillRect(QRect(x, 0, w, height()), tl::vcl::ToQColor(look.Color));
+      p.setPen(look.TextColor != clNone ? tl::vcl::ToQColor(look.TextColor) : palette().color(QPalette::WindowText));
+      p.setFont(look.Font ? tl::vcl::ToQFont(*look.Font) : plain);
       QRect r(x + 2, 0, w - 4, height());
       p.drawText(r, int(Qt::AlignVCenter | (H->HostRightAligned(c) ? Qt::AlignRight : Qt::AlignLeft)), QStr(H->HostFooterText(c)));
     }
   }
 };
 
+// The column headers: painted by the platform unless a look is set for them; a banded view's
+// band caption stands above the column's, each in its own look.
+class HeaderView : public QHeaderView {
+public:
+  HeaderView(GridHost *h, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), H(h) {
+    setSectionsClickable(true);
+  }
+  GridHost *H;
+
+protected:
+  void paintSection(QPainter *p, const QRect &rect, int logical) const override {
+    TcxViewParams look;
+    std::string band;
+    try {
+      look = H->HostHeaderLook(logical);
+      band = H->HostBandText(logical);
+    } catch (...) {
+    }
+    if (look.Empty() && band.empty()) {
+      QHeaderView::paintSection(p, rect, logical);
+      return;
+    }
+    QString text = model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    QRect colRect = rect;
+    if (!band.empty()) {
+      const int nl = text.indexOf('\n');
+      if (nl >= 0) text = text.mid(nl + 1);
+      QRect bandRect(rect.left(), rect.top(), rect.width(), rect.height() / 2);
+      colRect.setTop(bandRect.bottom() + 1);
+      TcxViewParams bandLook;
+      try {
+        bandLook = H->HostBandLook(logical);
+      } catch (...) {
+      }
+      PaintPart(p, bandRect, bandLook, QStr(band), Qt::AlignHCenter);
+    }
+    PaintPart(p, colRect, look, text, H->HostRightAligned(logical) ? Qt::AlignRight : Qt::AlignLeft);
+  }
+
+private:
+  void PaintPart(QPainter *p, const QRect &r, const TcxViewParams &look, const QString &text, Qt::Alignment align) const {
+    p->save();
+    p->fillRect(r, look.Color != clNone ? tl::vcl::ToQColor(look.Color) : palette().color(QPalette::Button));
+    p->setPen(palette().color(QPalette::Mid));
+    p->drawLine(r.topRight(), r.bottomRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->setPen(look.TextColor != clNone ? tl::vcl::ToQColor(look.TextColor) : palette().color(QPalette::ButtonText));
+    if (look.Font) p->setFont(tl::vcl::ToQFont(*look.Font));
+    p->drawText(r.adjusted(4, 0, -4, 0), int(Qt::AlignVCenter | align), text);
+    p->restore();
+  }
+};
+
 class Table : public QTableView {
 public:
-  Table(GridHost *h, QWidget *parent) : QTableView(parent), H(h) {}
+  Table(GridHost *h, QWidget *parent) : QTableView(parent), H(h) { setHorizontalHeader(new HeaderView(h, this)); }
   GridHost *H;
 
 protected:
@@ -230,6 +326,7 @@ class Frame;
 class GroupDragFilter : public QObject {
 public:
   GroupDragFilter(Frame *f, QObject *parent) : QObject(parent), F(f) {}
+  void Release() { F = nullptr; }
   bool eventFilter(QObject *watched, QEvent *event) override;
   Frame *F;
   int PressedSection = -1;
@@ -250,6 +347,7 @@ public:
     Box->setStyleSheet("QLabel { background: #D0D0D0; padding-left: 4px; }");
     T = new Table(h, this);
     Model = new GridModel(h, T);
+    Model->View = T;
     T->setModel(Model);
     T->setItemDelegate(new OwnerDrawDelegate(h, T));
     T->verticalHeader()->hide();
@@ -299,9 +397,9 @@ public:
       Foot->update();
       Filters->Place();
     });
-    auto *drag = new GroupDragFilter(this, this);
-    T->horizontalHeader()->viewport()->installEventFilter(drag);
-    Box->installEventFilter(drag);
+    Drag = new GroupDragFilter(this, this);
+    T->horizontalHeader()->viewport()->installEventFilter(Drag);
+    Box->installEventFilter(Drag);
     T->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(T->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
       QHeaderView *hv = T->horizontalHeader();
@@ -314,6 +412,23 @@ public:
     });
     ConnectSelection();
     Reset();
+  }
+  ~Frame() override { Detach(); }
+  // The front end is going (and may be half gone): whatever the table, its header, its boxes
+  // and its filter do while Qt takes them down reaches it no more.
+  void Detach() {
+    if (H == &gInertHost) return;
+    QHeaderView *hv = T->horizontalHeader();
+    hv->viewport()->removeEventFilter(Drag);
+    Box->removeEventFilter(Drag);
+    Drag->Release();
+    QObject::disconnect(hv, nullptr, this, nullptr);
+    QObject::disconnect(T->selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(T->horizontalScrollBar(), nullptr, Foot, nullptr);
+    for (QLineEdit *le : Filters->Edits) QObject::disconnect(le, nullptr, Filters, nullptr);
+    H = Model->H = T->H = Foot->H = Filters->H = &gInertHost;
+    static_cast<HeaderView *>(hv)->H = &gInertHost;
+    static_cast<OwnerDrawDelegate *>(T->itemDelegate())->H = &gInertHost;
   }
   bool BoxShown() const { return Box->isVisibleTo(const_cast<Frame *>(this)) && H->HostHasGroupBox(); }
   // Where the grouped column at index i is written in the box (empty when none).
@@ -382,11 +497,22 @@ public:
     T->setSelectionBehavior(H->HostRowSelect() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     Box->setVisible(H->HostHasGroupBox());
     Box->setText(QStr(H->HostGroupBoxText()));
+    ApplyBoxLook();
     Foot->setVisible(H->HostHasFooter());
     Foot->update();
     Filters->setVisible(H->HostHasFilterRow());
     if (H->HostHasFilterRow()) Filters->Rebuild();
     Syncing = false;
+  }
+  void ApplyBoxLook() {
+    TcxViewParams look = H->HostGroupBoxLook();
+    QString bg = look.Color != clNone ? tl::vcl::ToQColor(look.Color).name() : QString("#D0D0D0");
+    QString css = "QLabel { background: " + bg + "; padding-left: 4px;";
+    if (look.TextColor != clNone) css += " color: " + tl::vcl::ToQColor(look.TextColor).name() + ";";
+    css += " }";
+    if (Box->styleSheet() != css) Box->setStyleSheet(css);
+    QFont f = look.Font ? tl::vcl::ToQFont(*look.Font) : font();
+    if (Box->font() != f) Box->setFont(f);
   }
   void SyncCurrent() {
     Syncing = true;
@@ -408,6 +534,7 @@ public:
   GridModel *Model;
   Footer *Foot;
   FilterBar *Filters;
+  GroupDragFilter *Drag = nullptr;
   std::vector<int> GroupRows;
   bool Syncing = false;
 };
@@ -415,7 +542,7 @@ public:
 Frame *FrameOf(void *w) { return static_cast<Frame *>(static_cast<QWidget *>(w)); }
 
 bool GroupDragFilter::eventFilter(QObject *watched, QEvent *event) {
-  if (Resetting) return false;
+  if (Resetting || !F) return false;
   QHeaderView *hv = F->T->horizontalHeader();
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
@@ -485,7 +612,9 @@ void GridWidgetRefresh(void *widget) {
   if (!widget) return;
   Frame *f = FrameOf(widget);
   f->T->viewport()->update();
+  f->T->horizontalHeader()->viewport()->update();
   f->Foot->update();
+  f->ApplyBoxLook();
 }
 void GridWidgetSyncCurrent(void *widget) {
   if (widget) FrameOf(widget)->SyncCurrent();

@@ -83,6 +83,7 @@ TCustomGrid::TCustomGrid(TComponent *AOwner)
   FColor = clWindow;
 }
 TCustomGrid::~TCustomGrid() {
+  ReleaseNativeHooks();
   if (HasWidget()) DestroyWidget();
   FTable = nullptr;
 }

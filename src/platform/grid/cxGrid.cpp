@@ -180,6 +180,39 @@ public:
   std::unique_ptr<TPopupMenu> Menu;
   TColor HostHeaderColor() override { return V->HeaderColor(); }
   TColor HostSelectionColor() override { return V->SelectionColor(); }
+  // Looks are asked while painting: a failing style event leaves the platform's look.
+  template <class F> static TcxViewParams Safe(F &&f) {
+    try {
+      return f();
+    } catch (...) {
+      return {};
+    }
+  }
+  TcxViewParams HostCellLook(int row, int col, bool selected, bool active) override {
+    return Safe([&]() -> TcxViewParams {
+      const auto &rows = V->Core().Rows();
+      if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+      if (rows[row].Record < 0) return V->GroupParams(row, V->Rows(row).Level);
+      TcxGridColumn *c = col >= 0 && col < HostColCount() ? Cols[col] : nullptr;
+      return selected ? V->SelectionParams(rows[row].Record, c, active) : V->ContentParams(rows[row].Record, c);
+    });
+  }
+  TcxViewParams HostHeaderLook(int col) override {
+    return Safe([&] { return col >= 0 && col < HostColCount() ? V->HeaderParams(Cols[col]) : TcxViewParams(); });
+  }
+  std::string HostBandText(int col) override {
+    if (col < 0 || col >= HostColCount()) return "";
+    const int b = Cols[col]->BandIndex();
+    if (V->BandCount() == 0 || b < 0 || b >= V->BandCount()) return "";
+    return tl::TranslateCaption(V->Bands(b)->Caption);
+  }
+  TcxViewParams HostBandLook(int col) override {
+    return Safe([&] { return col >= 0 && col < HostColCount() ? V->BandHeaderParams(Cols[col]->BandIndex()) : TcxViewParams(); });
+  }
+  TcxViewParams HostFooterLook(int col) override {
+    return Safe([&] { return col >= 0 && col < HostColCount() ? V->FooterParams(Cols[col]) : TcxViewParams(); });
+  }
+  TcxViewParams HostGroupBoxLook() override { return Safe([&] { return V->GroupByBoxParams(); }); }
   void HostDblClick() override {
     if (V->OnDblClick) V->OnDblClick(V);
   }
@@ -886,11 +919,95 @@ std::string TcxGridTableView::GroupByBoxText() const {
 }
 void TcxGridTableView::SetHeaderColor(TColor c) {
   FHeaderColor = c;
-  Changed();
+  StylesChanged();
 }
 void TcxGridTableView::SetSelectionColor(TColor c) {
   FSelectionColor = c;
-  Changed();
+  StylesChanged();
+}
+void TcxGridTableView::SetContentColor(TColor c) {
+  FContentColor = c;
+  StylesChanged();
+}
+
+void TcxGridTableView::StylesChanged() {
+  if (FUpdateLock == 0 && FGrid && FGrid->FTable && FGrid->FocusedView() == this) tl::grid::GridWidgetRefresh(FGrid->FTable);
+}
+
+void TcxGridColumn::StylesChanged() {
+  if (FView) FView->StylesChanged();
+}
+
+TcxViewParams TcxGridTableView::ContentParams(int RecordIndex, TcxGridColumn *AItem) {
+  TcxViewParams p;
+  p.Color = FContentColor;
+  p.Apply(FStyles.Content);
+  if (AItem) p.Apply(AItem->FStyles.Content);
+  if (FStyles.OnGetContentStyle) {
+    TcxStyle *s = nullptr;
+    FStyles.OnGetContentStyle(this, RecordIndex, AItem, s);
+    p.Apply(s);
+  }
+  if (AItem && AItem->FStyles.OnGetContentStyle) {
+    TcxStyle *s = nullptr;
+    AItem->FStyles.OnGetContentStyle(this, RecordIndex, AItem, s);
+    p.Apply(s);
+  }
+  return p;
+}
+
+TcxViewParams TcxGridTableView::SelectionParams(int RecordIndex, TcxGridColumn *AItem, bool AActive) {
+  (void)RecordIndex;
+  (void)AItem;
+  TcxViewParams p;
+  p.Color = FSelectionColor;
+  p.Apply(!AActive && FStyles.Inactive ? FStyles.Inactive.Style() : FStyles.Selection.Style());
+  return p;
+}
+
+TcxViewParams TcxGridTableView::HeaderParams(TcxGridColumn *AColumn) {
+  TcxViewParams p;
+  p.Color = FHeaderColor;
+  p.Apply(FStyles.Header);
+  if (AColumn) p.Apply(AColumn->FStyles.Header);
+  if (FStyles.OnGetHeaderStyle) {
+    TcxStyle *s = nullptr;
+    FStyles.OnGetHeaderStyle(this, AColumn, s);
+    p.Apply(s);
+  }
+  return p;
+}
+
+TcxViewParams TcxGridTableView::BandHeaderParams(int ABandIndex) {
+  (void)ABandIndex;
+  TcxViewParams p;
+  p.Color = FHeaderColor;
+  p.Apply(FStyles.BandHeader);
+  return p;
+}
+
+TcxViewParams TcxGridTableView::GroupParams(int ARowIndex, int ALevel) {
+  TcxViewParams p;
+  p.Apply(FStyles.Group);
+  if (FStyles.OnGetGroupStyle) {
+    TcxStyle *s = nullptr;
+    FStyles.OnGetGroupStyle(this, ARowIndex, ALevel, s);
+    p.Apply(s);
+  }
+  return p;
+}
+
+TcxViewParams TcxGridTableView::FooterParams(TcxGridColumn *AColumn) {
+  TcxViewParams p;
+  p.Apply(FStyles.Footer);
+  if (AColumn) p.Apply(AColumn->FStyles.Footer);
+  return p;
+}
+
+TcxViewParams TcxGridTableView::GroupByBoxParams() {
+  TcxViewParams p;
+  p.Apply(FStyles.GroupByBox);
+  return p;
 }
 
 std::string TcxGridTableView::SummaryText(const TcxGridSummaryItem &item, const Variant &v) const {
@@ -1034,6 +1151,7 @@ TcxGrid::TcxGrid(TComponent *AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
 }
 TcxGrid::~TcxGrid() {
+  ReleaseNativeHooks();
   for (auto *l : FLevels) l->FGrid = nullptr;
   for (auto *l : FLevels)
     if (l->FView && l->FView->FGrid == this) l->FView->FGrid = nullptr;
@@ -1116,6 +1234,12 @@ public:
   void HostHeaderMenu(int col, int x, int y) override { H()->HostHeaderMenu(col, x, y); }
   TColor HostHeaderColor() override { return H()->HostHeaderColor(); }
   TColor HostSelectionColor() override { return H()->HostSelectionColor(); }
+  TcxViewParams HostCellLook(int r, int c, bool s, bool a) override { return H()->HostCellLook(r, c, s, a); }
+  TcxViewParams HostHeaderLook(int c) override { return H()->HostHeaderLook(c); }
+  std::string HostBandText(int c) override { return H()->HostBandText(c); }
+  TcxViewParams HostBandLook(int c) override { return H()->HostBandLook(c); }
+  TcxViewParams HostFooterLook(int c) override { return H()->HostFooterLook(c); }
+  TcxViewParams HostGroupBoxLook() override { return H()->HostGroupBoxLook(); }
   void HostDblClick() override { H()->HostDblClick(); }
   void HostCellClicked(int r, int c, TShiftState s) override { H()->HostCellClicked(r, c, s); }
   bool HostKeyDown(WORD &k, TShiftState s) override { return H()->HostKeyDown(k, s); }

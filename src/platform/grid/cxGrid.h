@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/DB.h"
+#include "platform/grid/cxStyles.h"
 #include "platform/vcl/Controls.h"
 
 class TcxGrid;
@@ -48,6 +49,37 @@ using TcxGridCustomDrawCellEvent =
 using TcxGridFocusedRecordChangedEvent =
     std::function<void(TcxGridTableView *Sender, int APrevFocusedRecord, int AFocusedRecord)>;
 using TcxGridButtonClickEvent = std::function<void(TcxGridColumn *Sender, int RecordIndex)>;
+// Style events: the handler may set AStyle to the style of one cell, header or group row
+// (or leave it as it is). Group rows have no record: they come with their shown row index.
+using TcxGridGetCellStyleEvent =
+    std::function<void(TcxGridTableView *Sender, int RecordIndex, TcxGridColumn *AItem, TcxStyle *&AStyle)>;
+using TcxGridGetHeaderStyleEvent =
+    std::function<void(TcxGridTableView *Sender, TcxGridColumn *AColumn, TcxStyle *&AStyle)>;
+using TcxGridGetGroupStyleEvent =
+    std::function<void(TcxGridTableView *Sender, int ARowIndex, int ALevel, TcxStyle *&AStyle)>;
+
+// The styles of a column's own parts; they win over the view's.
+class TcxGridColumnStyles {
+public:
+  explicit TcxGridColumnStyles(std::function<void()> changed)
+      : Content(changed), Header(changed), Footer(changed) {}
+  TcxStyleSlot Content, Header, Footer;
+  TcxGridGetCellStyleEvent OnGetContentStyle;
+};
+
+// The styles of a view's parts. Selection paints the selected rows while the grid has the
+// focus, Inactive while it has not (Selection when Inactive is not set); Group the group
+// rows; BandHeader the bands of a banded view.
+class TcxGridTableViewStyles {
+public:
+  explicit TcxGridTableViewStyles(std::function<void()> changed)
+      : Content(changed), Header(changed), Group(changed), GroupByBox(changed), Footer(changed), Selection(changed),
+        Inactive(changed), BandHeader(changed) {}
+  TcxStyleSlot Content, Header, Group, GroupByBox, Footer, Selection, Inactive, BandHeader;
+  TcxGridGetCellStyleEvent OnGetContentStyle;
+  TcxGridGetHeaderStyleEvent OnGetHeaderStyle;
+  TcxGridGetGroupStyleEvent OnGetGroupStyle;
+};
 
 // ---------------------------------------------------------------- columns
 
@@ -113,11 +145,15 @@ public:
   // The text shown for a record (DisplayText of the field, lookups, check marks, the event).
   std::string DisplayText(int recordIndex);
 
+  TcxGridColumnStyles *Styles() { return &FStyles; }
+
   TcxGridGetDisplayTextEvent OnGetDisplayText;
   TcxGridButtonClickEvent OnButtonClick;
 
 protected:
   friend class TcxGridTableView;
+  TcxGridColumnStyles FStyles{[this] { StylesChanged(); }};
+  void StylesChanged();
   friend class tl::grid::ViewHost;
   TcxGridTableView *FView = nullptr;
   std::string FCaption;
@@ -327,12 +363,24 @@ public:
   void SetGroupsExpandedByDefault(bool v);
 
   // Styles.
+  TcxGridTableViewStyles *Styles() { return &FStyles; }
+  // The looks of the view's parts with its colours, styles and style events put together,
+  // as the screen and the printer paint them.
+  TcxViewParams ContentParams(int RecordIndex, TcxGridColumn *AItem);
+  // A selected cell: its content look with the selection (active) or inactive style over it.
+  TcxViewParams SelectionParams(int RecordIndex, TcxGridColumn *AItem, bool AActive);
+  TcxViewParams HeaderParams(TcxGridColumn *AColumn);
+  TcxViewParams BandHeaderParams(int ABandIndex);
+  TcxViewParams GroupParams(int ARowIndex, int ALevel);
+  TcxViewParams FooterParams(TcxGridColumn *AColumn);
+  TcxViewParams GroupByBoxParams();
+  // Header and band colour when no style sets them; content and selection colour likewise.
   TColor HeaderColor() const { return FHeaderColor; }
   void SetHeaderColor(TColor c);
   TColor SelectionColor() const { return FSelectionColor; }
   void SetSelectionColor(TColor c);
   TColor ContentColor() const { return FContentColor; }
-  void SetContentColor(TColor c) { FContentColor = c; }
+  void SetContentColor(TColor c);
 
   // Layouts: column order, widths, visibility, sorting and grouping (and the filter when
   // asked), stored under a registry key of the current user.
@@ -377,8 +425,11 @@ protected:
   void DataSetScrolled();
   void FocusRecordFromUser(int record);
   std::string SummaryText(const TcxGridSummaryItem &item, const Variant &v) const;
+  // Repaints after a style or colour change, without reading the rows again.
+  void StylesChanged();
 
   TcxGrid *FGrid = nullptr;
+  TcxGridTableViewStyles FStyles{[this] { StylesChanged(); }};
   std::unique_ptr<tl::grid::GridCore> FCore;
   std::unique_ptr<tl::grid::ViewDataLink> FLink;
   std::unique_ptr<tl::grid::ViewHost> FHost;

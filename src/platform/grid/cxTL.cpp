@@ -71,6 +71,23 @@ public:
   void HostColumnResized(int col, int width) override {
     if (col >= 0 && col < HostColCount()) Cols[col]->FWidth = width;
   }
+  TcxViewParams HostCellLook(int row, int col, bool selected, bool active) override {
+    try {
+      if (selected) return T->SelectionParams(active);
+      TcxTreeListNode *n = T->VisibleItems(row);
+      if (!n || col < 0 || col >= HostColCount()) return {};
+      return T->ContentParams(n, Cols[col]);
+    } catch (...) {
+      return {};
+    }
+  }
+  TcxViewParams HostHeaderLook(int col) override {
+    try {
+      return col >= 0 && col < HostColCount() ? T->HeaderParams(Cols[col]) : TcxViewParams();
+    } catch (...) {
+      return {};
+    }
+  }
 };
 
 } // namespace tl::grid
@@ -170,6 +187,7 @@ TcxDBTreeList::TcxDBTreeList(TComponent *AOwner)
   FRoot.FExpanded = true;
 }
 TcxDBTreeList::~TcxDBTreeList() {
+  ReleaseNativeHooks();
   FLink->SetDataSource(nullptr);
   if (HasWidget()) DestroyWidget();
   FTable = nullptr;
@@ -371,4 +389,34 @@ void *TcxDBTreeList::CreateWidget(void *parentWidget) {
   FTable = tl::grid::NewGridWidget(parentWidget, FHost.get());
   tl::grid::GridWidgetSyncCurrent(FTable);
   return FTable;
+}
+
+// ---------------------------------------------------------------- styles
+
+void TcxDBTreeList::StylesChanged() {
+  if (FTable) tl::grid::GridWidgetRefresh(FTable);
+}
+
+TcxViewParams TcxDBTreeList::ContentParams(TcxTreeListNode *ANode, TcxDBTreeListColumn *AColumn) {
+  TcxViewParams p;
+  p.Apply(FStyles.Content);
+  if (FStyles.OnGetContentStyle) {
+    TcxStyle *s = nullptr;
+    FStyles.OnGetContentStyle(this, AColumn, ANode, s);
+    p.Apply(s);
+  }
+  return p;
+}
+
+TcxViewParams TcxDBTreeList::SelectionParams(bool AActive) {
+  TcxViewParams p;
+  p.Apply(!AActive && FStyles.Inactive ? FStyles.Inactive.Style() : FStyles.Selection.Style());
+  return p;
+}
+
+TcxViewParams TcxDBTreeList::HeaderParams(TcxDBTreeListColumn *AColumn) {
+  (void)AColumn;
+  TcxViewParams p;
+  p.Apply(FStyles.Header);
+  return p;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/DB.h"
+#include "platform/grid/cxStyles.h"
 #include "platform/vcl/Controls.h"
 
 class TcxDBTreeList;
@@ -69,6 +70,20 @@ private:
   int FIndex = 0;
 };
 
+// The handler may set AStyle to the style of one cell.
+using TcxTreeListGetContentStyleEvent =
+    std::function<void(TcxDBTreeList *Sender, TcxDBTreeListColumn *AColumn, TcxTreeListNode *ANode, TcxStyle *&AStyle)>;
+
+// The styles of a tree list's parts: Selection paints the focused node while the tree list
+// has the focus, Inactive while it has not (Selection when Inactive is not set).
+class TcxTreeListStyles {
+public:
+  explicit TcxTreeListStyles(std::function<void()> changed)
+      : Content(changed), Header(changed), Selection(changed), Inactive(changed) {}
+  TcxStyleSlot Content, Header, Selection, Inactive;
+  TcxTreeListGetContentStyleEvent OnGetContentStyle;
+};
+
 using TcxTreeListFocusedNodeChangedEvent =
     std::function<void(TcxDBTreeList *Sender, TcxTreeListNode *APrevFocusedNode, TcxTreeListNode *AFocusedNode)>;
 
@@ -110,6 +125,13 @@ public:
 
   void *TableWidget() const { return FTable; }
 
+  TcxTreeListStyles *Styles() { return &FStyles; }
+  // The looks of a cell (selected: as the focused node, with the tree list focused or not)
+  // and of a column's header, with the styles and the style event put together.
+  TcxViewParams ContentParams(TcxTreeListNode *ANode, TcxDBTreeListColumn *AColumn);
+  TcxViewParams SelectionParams(bool AActive);
+  TcxViewParams HeaderParams(TcxDBTreeListColumn *AColumn);
+
   TcxTreeListFocusedNodeChangedEvent OnFocusedNodeChanged;
 
 protected:
@@ -135,4 +157,6 @@ protected:
   bool FHeaders = true;
   TcxTreeListNode *FLastFocused = nullptr;
   void *FTable = nullptr;
+  TcxTreeListStyles FStyles{[this] { StylesChanged(); }};
+  void StylesChanged();
 };

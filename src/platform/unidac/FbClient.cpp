@@ -114,10 +114,18 @@ void RaiseStatus(IStatus *status, const std::string &statement) {
   const intptr_t *errors = status->getErrors();
   int gds = (errors && errors[0] == isc_arg_gds) ? static_cast<int>(errors[1]) : 0;
   int sqlCode = errors ? static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS *>(errors))) : 0;
+  // every GDS code of the vector: a lock wait that ran out says so only in a later one
+  std::vector<int> codes;
+  for (const intptr_t *e = errors; e && *e != isc_arg_end;) {
+    intptr_t kind = e[0];
+    if (kind == isc_arg_gds)
+      codes.push_back(static_cast<int>(e[1]));
+    e += kind == isc_arg_cstring ? 3 : 2;
+  }
   std::string msg = text;
   if (!statement.empty())
     msg += "\nSQL: " + (statement.size() > 2000 ? statement.substr(0, 2000) + "..." : statement);
-  throw EUniError(msg, gds, sqlCode, text, statement);
+  throw EUniError(msg, gds, sqlCode, text, statement, std::move(codes));
 }
 
 unsigned FieldDesc::CharLength() const {
@@ -305,7 +313,8 @@ void Attachment::ExecuteImmediate(Transaction &tr, const std::string &sql) {
 
 // ------------------------------------------------------------------ transaction
 
-Transaction::Transaction(Attachment &att, TxKind kind, int lockTimeoutSeconds) : FAttachment(&att) {
+Transaction::Transaction(Attachment &att, TxKind kind, int lockTimeoutSeconds)
+    : FAttachment(&att), FLockTimeout(lockTimeoutSeconds > 0 ? lockTimeoutSeconds : 0) {
   if (!att.Attached())
     throw EDAError("Connection is not active");
   Status st;
@@ -387,6 +396,13 @@ void Transaction::Rollback() {
 }
 
 // ------------------------------------------------------------------ statement
+
+WriteConflict ConflictOf(const EUniError &e) {
+  if (e.HasCode(isc_update_conflict) || e.HasCode(isc_deadlock) || e.HasCode(isc_lock_timeout) ||
+      e.HasCode(isc_lock_conflict))
+    return WriteConflict::RowConflict;
+  return WriteConflict::None;
+}
 
 void CheckStatementText(const std::string &sql) {
   // The server reads the text up to its first NUL: what follows would silently not run.

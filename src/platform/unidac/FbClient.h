@@ -109,6 +109,12 @@ class Statement;
 // Refuses a statement text the server would cut short (a NUL byte in it) with EDAError.
 void CheckStatementText(const std::string &sql);
 
+// Whether a failed write met another transaction's work on its row: an update conflict, a
+// deadlock or a lock that did not come free within the wait. The server says so alike for a row
+// still held and for one changed by a transaction that committed while the write waited.
+enum class WriteConflict { None, RowConflict };
+WriteConflict ConflictOf(const EUniError &e);
+
 class Attachment {
 public:
   static std::unique_ptr<Attachment> Open(const ConnectOptions &options);
@@ -161,11 +167,14 @@ public:
   bool Active() const { return FHandle != nullptr; }
   Attachment &Owner() const;
   Firebird::ITransaction *Handle() const;
+  // Seconds a statement waits for a row another transaction holds; 0 when it does not wait.
+  int LockTimeout() const { return FLockTimeout; }
 
 private:
   friend class Attachment;
   void Forget();
   Attachment *FAttachment;
+  int FLockTimeout;
   Firebird::ITransaction *FHandle = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/unidac/Uni.h"
 
+#include "platform/rtl/ScopeGuard.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -164,9 +166,12 @@ TL_PUBLISHED(TCustomUniDataSet) {
 TCustomUniDataSet::TCustomUniDataSet(TComponent *owner) : TDataSet(owner) {}
 
 TCustomUniDataSet::~TCustomUniDataSet() {
+  // A data set that goes away tells no handlers: they usually belong to an owner that is being
+  // freed itself.
+  SetDestroying();
   FParamLink.reset();
   try {
-    Close();
+    CloseWithoutEvents();
   } catch (...) {
   }
   ReleaseStatements();
@@ -312,20 +317,11 @@ void TCustomUniDataSet::MasterChanged() {
     return;
   if (IsEditing())
     CheckBrowseMode();
-  FReopening = true;
-  struct Reset {
-    bool &flag;
-    ~Reset() { flag = false; }
-  } reset{FReopening};
+  auto reopening = tl::SetForScope(FReopening, true);
   DisableControls();
-  try {
-    Close();
-    Open();
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  tl::ScopeExit enable([this] { EnableControls(); });
+  Close();
+  Open();
 }
 
 void TCustomUniDataSet::DefineFields(const std::vector<tl::fb::FieldDesc> &cols) {
@@ -466,18 +462,25 @@ const TCustomUniDataSet::WriteMap &TCustomUniDataSet::Map() {
 void TCustomUniDataSet::AddWhere(std::string &sql, std::vector<Variant> &args, const std::vector<Variant> &old,
                                  const std::vector<bool> *changed) {
   const WriteMap &m = Map();
+  auto isChanged = [&](size_t i) { return changed && i < changed->size() && (*changed)[i]; };
   std::vector<int> cols;
-  if (FUpdateMode == upWhereKeyOnly && !m.Key.empty()) {
+  auto add = [&](int i) {
+    if (std::find(cols.begin(), cols.end(), i) == cols.end())
+      cols.push_back(i);
+  };
+  bool byKey = !m.Key.empty();
+  if (byKey)
     cols = m.Key;
-  } else if (FUpdateMode == upWhereChanged && !m.Key.empty()) {
-    cols = m.Key;
-    for (size_t i = 0; changed && i < changed->size(); ++i)
-      if ((*changed)[i] && !m.Columns[i].Blob && std::find(cols.begin(), cols.end(), int(i)) == cols.end())
-        cols.push_back(static_cast<int>(i));
-  } else {
+  if (FUpdateMode == upWhereAll || !byKey) {
+    // Every column as it was read. A blob only when this write changes it: an unchanged blob is
+    // not written, so another user's change to it cannot be lost, and it is not sent back.
     for (size_t i = 0; i < m.Columns.size(); ++i)
-      if (!m.Columns[i].TableColumn.empty() && !m.Columns[i].Blob)
-        cols.push_back(static_cast<int>(i));
+      if (!m.Columns[i].TableColumn.empty() && (!m.Columns[i].Blob || isChanged(i)))
+        add(static_cast<int>(i));
+  } else if (FUpdateMode == upWhereChanged) {
+    for (size_t i = 0; i < m.Columns.size(); ++i)
+      if (!m.Columns[i].TableColumn.empty() && isChanged(i))
+        add(static_cast<int>(i));
   }
   if (cols.empty())
     throw EDAError("No columns to find the row in " + m.Table);
@@ -488,11 +491,15 @@ void TCustomUniDataSet::AddWhere(std::string &sql, std::vector<Variant> &args, c
       sql += " and ";
     first = false;
     sql += m.Columns[i].TableColumn;
-    if (i >= static_cast<int>(old.size()) || old[i].IsNullOrEmpty()) {
+    Variant value = i < static_cast<int>(old.size()) ? old[i] : Variant::Null();
+    bool key = std::find(m.Key.begin(), m.Key.end(), i) != m.Key.end();
+    if (key && value.IsNullOrEmpty()) {
       sql += " is null";
     } else {
-      sql += " = ?";
-      args.push_back(old[i]);
+      // a key by equality, so that the server finds the row by its index; the other values
+      // null-safe, one statement text whatever they hold
+      sql += key ? " = ?" : " is not distinct from ?";
+      args.push_back(value.IsNullOrEmpty() ? Variant::Null() : value);
     }
   }
 }
@@ -507,8 +514,22 @@ tl::fb::Statement &TCustomUniDataSet::Cached(Work &work, const std::string &sql)
   return ref;
 }
 
+bool TCustomUniDataSet::RowStillAsRead(const Probe &probe) {
+  // a transaction of its own that reads the last committed state without waiting, whatever the
+  // isolation of the write's transaction
+  tl::fb::Attachment &att = CheckConnection().Attachment();
+  tl::fb::Transaction tr(att, tl::fb::TxKind::ReadOnly, 0);
+  tl::fb::Statement st(att, tr, probe.Sql);
+  st.Open(tr, probe.Args);
+  std::vector<Variant> row;
+  bool found = st.Fetch(row) && !row.empty() && !row[0].IsNullOrEmpty() && row[0].AsInteger() > 0;
+  st.CloseCursor();
+  tr.Commit();
+  return found;
+}
+
 uint64_t TCustomUniDataSet::RunWrite(const std::string &sql, const std::vector<Variant> &args,
-                                     std::vector<Variant> *returned) {
+                                     std::vector<Variant> *returned, const Probe *probe) {
   TUniConnection &c = CheckConnection();
   tl::uni::WaitScope busy;
   tl::uni::TraceTimer timer;
@@ -518,8 +539,28 @@ uint64_t TCustomUniDataSet::RunWrite(const std::string &sql, const std::vector<V
     local = std::make_unique<Work>(c, WriteTransaction(), false);
     work = local.get();
   }
-  tl::fb::Statement &st = Cached(*work, sql);
-  uint64_t n = st.Execute(work->Tr(), args, returned);
+  uint64_t n = 0;
+  try {
+    tl::fb::Statement &st = Cached(*work, sql);
+    n = st.Execute(work->Tr(), args, returned);
+  } catch (const EUniError &e) {
+    // Another user's work in the way, said as such with the server's codes kept. The server
+    // reports a row held by an unfinished transaction and a row changed by one that committed
+    // while we waited alike; the row as the last commit left it tells them apart.
+    if (tl::fb::ConflictOf(e) == tl::fb::WriteConflict::None)
+      throw;
+    bool changed = false;
+    if (probe) {
+      try {
+        changed = !RowStillAsRead(*probe);
+      } catch (const EDAError &) {
+        changed = false; // cannot tell: the row was held, which is what the server said
+      }
+    }
+    if (changed)
+      throw ERecordChanged(sql, e.ErrorCode(), e.Codes());
+    throw ERecordLocked(work->Tr().LockTimeout(), sql, e.ErrorCode(), e.Codes());
+  }
   if (local && n == 1)
     local->Commit(); // any other count is refused by the caller and rolled back with local
   if (tl::uni::SqlTraceActive())
@@ -587,9 +628,31 @@ void TCustomUniDataSet::InternalPost(bool inserting, const std::vector<Variant> 
     return; // nothing of the table changed
   std::string sql = "update " + m.Table + " set " + sets;
   AddWhere(sql, args, oldValues, &changed);
-  uint64_t n = RunWrite(sql, args, nullptr);
+  Probe probe{"select count(*) from " + m.Table, {}};
+  AddWhere(probe.Sql, probe.Args, oldValues, &changed);
+  // A trigger may change the row as it is written: its values come back, so that the record
+  // holds what was stored and the next post finds the row as it is.
+  std::string ret;
+  std::vector<int> retIndex;
+  if (CheckConnection().TableInfoOf(m.Table).UpdateTriggers) {
+    for (size_t i = 0; i < m.Columns.size(); ++i)
+      if (!m.Columns[i].TableColumn.empty() && !m.Columns[i].Blob) {
+        ret += (ret.empty() ? "" : ", ") + m.Columns[i].TableColumn;
+        retIndex.push_back(static_cast<int>(i));
+      }
+    if (!ret.empty())
+      sql += " returning " + ret;
+  }
+  std::vector<Variant> returned;
+  uint64_t n = RunWrite(sql, args, ret.empty() ? nullptr : &returned, &probe);
+  if (n == 0)
+    throw ERecordChanged(sql); // the row is no longer as it was read
   if (n != 1)
     throw EDAError("Update failed. Found " + std::to_string(n) + " records\nSQL: " + sql);
+  if (!ret.empty() && returned.size() == retIndex.size()) {
+    FReturned = std::move(returned);
+    FReturnedIndex = std::move(retIndex);
+  }
 }
 
 void TCustomUniDataSet::InternalDelete(const std::vector<Variant> &values) {
@@ -597,7 +660,11 @@ void TCustomUniDataSet::InternalDelete(const std::vector<Variant> &values) {
   std::string sql = "delete from " + m.Table;
   std::vector<Variant> args;
   AddWhere(sql, args, values, nullptr);
-  uint64_t n = RunWrite(sql, args, nullptr);
+  Probe probe{"select count(*) from " + m.Table, {}};
+  AddWhere(probe.Sql, probe.Args, values, nullptr);
+  uint64_t n = RunWrite(sql, args, nullptr, &probe);
+  if (n == 0)
+    throw ERecordChanged(sql);
   if (n != 1)
     throw EDAError("Delete failed. Found " + std::to_string(n) + " records\nSQL: " + sql);
 }

@@ -61,8 +61,12 @@ public:
   // "A;B": the fields that identify a row; the table's primary key when empty.
   const std::string &KeyFields() const { return FKeyFields; }
   void SetKeyFields(const std::string &k);
-  // upWhereKeyOnly (default) finds the row by its key; upWhereAll by every non-blob column's old
-  // value; upWhereChanged by the key and the old values of the changed columns.
+  // How an update or delete finds its row. upWhereKeyOnly (default) by its key; upWhereAll by the
+  // key and every column's value as it was read (a blob only when the write changes it);
+  // upWhereChanged by the key and the read values of the columns the write changes. Old values
+  // compare null-safe. When the row is no longer found so, another user changed or deleted it:
+  // the write raises ERecordChanged and the record stays in edit. A row held by another
+  // transaction for the whole lock wait raises ERecordLocked.
   TUpdateMode UpdateMode() const { return FUpdateMode; }
   void SetUpdateMode(TUpdateMode m) { FUpdateMode = m; }
   // Stored only: every open reads all rows.
@@ -114,7 +118,14 @@ private:
   void AddWhere(std::string &sql, std::vector<Variant> &args, const std::vector<Variant> &old,
                 const std::vector<bool> *changed);
   tl::fb::Statement &Cached(tl::uni::Work &work, const std::string &sql);
-  uint64_t RunWrite(const std::string &sql, const std::vector<Variant> &args, std::vector<Variant> *returned);
+  // "select count(*)" of the row as an update or delete finds it.
+  struct Probe {
+    std::string Sql;
+    std::vector<Variant> Args;
+  };
+  bool RowStillAsRead(const Probe &probe);
+  uint64_t RunWrite(const std::string &sql, const std::vector<Variant> &args, std::vector<Variant> *returned,
+                    const Probe *probe = nullptr);
   void ReleaseStatements();
 
   TUniConnection *FConnection = nullptr;

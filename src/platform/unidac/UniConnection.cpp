@@ -141,6 +141,7 @@ std::string DescribeParams(const std::vector<std::string> &names, const std::vec
 // ------------------------------------------------------------------ work
 
 Work::Work(TUniConnection &connection, TUniTransaction *transaction, bool readOnly) : FConnection(connection) {
+  connection.CheckThread();
   connection.EnsureConnected();
   TUniTransaction *t = transaction ? transaction : connection.DefaultTransaction();
   if (t->DefaultConnection() && t->DefaultConnection() != &connection)
@@ -228,6 +229,7 @@ void TUniTransaction::ConnectionDestroying(TUniConnection *) {
 void TUniTransaction::StartTransaction() {
   if (!FConnection)
     throw EDAError("Transaction '" + Name() + "' has no connection");
+  FConnection->CheckThread();
   if (Active())
     throw EDAError("Transaction is already active");
   FConnection->EnsureConnected();
@@ -242,6 +244,8 @@ void TUniTransaction::StartTransaction() {
 void TUniTransaction::Commit() {
   if (!Active())
     return;
+  if (FConnection)
+    FConnection->CheckThread();
   tl::uni::TraceTimer timer;
   FTr->Commit();
   FTr.reset();
@@ -254,6 +258,8 @@ void TUniTransaction::Commit() {
 void TUniTransaction::Rollback() {
   if (!FTr)
     return;
+  if (FConnection)
+    FConnection->CheckThread();
   tl::uni::TraceTimer timer;
   try {
     FTr->Rollback();
@@ -269,8 +275,11 @@ void TUniTransaction::Rollback() {
 }
 
 void TUniTransaction::CommitRetaining() {
-  if (Active())
-    FTr->CommitRetaining();
+  if (!Active())
+    return;
+  if (FConnection)
+    FConnection->CheckThread();
+  FTr->CommitRetaining();
 }
 
 void TUniTransaction::RollbackRetaining() {
@@ -328,6 +337,7 @@ TUniConnection::TUniConnection(TComponent *owner) : TComponent(owner) {
 
 TUniConnection::~TUniConnection() {
   SetDestroying();
+  FOwnerThread = std::thread::id(); // the last user of the connection closes it
   try {
     Disconnect();
   } catch (...) {
@@ -400,7 +410,17 @@ std::string TUniConnection::Charset() const {
   return c.empty() ? "UTF8" : c;
 }
 
+void TUniConnection::CheckThread() const {
+  std::thread::id owner = FOwnerThread.load();
+  if (owner == std::thread::id() || owner == std::this_thread::get_id())
+    return;
+  throw EDAError("Connection" + (Name().empty() ? std::string() : " '" + Name() + "'") +
+                 " is used from a thread that does not own it. A connection serves only the thread that "
+                 "connected it; give each thread a connection of its own.");
+}
+
 void TUniConnection::Connect() {
+  CheckThread();
   if (Connected())
     return;
   if (!FProviderName.empty() && !SameText(FProviderName, "InterBase") && !SameText(FProviderName, "Firebird"))
@@ -418,6 +438,7 @@ void TUniConnection::Connect() {
   o.Charset = Charset();
   o.Dialect = SQLDialect();
   FAttachment = tl::fb::Attachment::Open(o);
+  FOwnerThread = std::this_thread::get_id();
   if (AfterConnect)
     AfterConnect(this);
 }
@@ -446,12 +467,15 @@ void TUniConnection::EnsureConnected() {
 void TUniConnection::Disconnect() {
   if (!FAttachment)
     return;
+  if (!IsDestroying())
+    CheckThread();
   if (BeforeDisconnect && !IsDestroying())
     BeforeDisconnect(this);
   NotifyClosing();
   FDefaultTransaction.CloseWithAction();
   ForgetMetadata();
   std::unique_ptr<tl::fb::Attachment> att = std::move(FAttachment);
+  FOwnerThread = std::thread::id();
   att->Detach();
   if (AfterDisconnect && !IsDestroying())
     AfterDisconnect(this);
@@ -474,6 +498,7 @@ void TUniConnection::CreateDatabase(const std::string &defaultCharset, int pageS
   if (BeforeConnect)
     BeforeConnect(this);
   FAttachment = tl::fb::Attachment::Create(o);
+  FOwnerThread = std::this_thread::get_id();
   if (AfterConnect)
     AfterConnect(this);
 }
@@ -481,14 +506,17 @@ void TUniConnection::CreateDatabase(const std::string &defaultCharset, int pageS
 void TUniConnection::DropDatabase() {
   if (!Connected())
     throw EDAError("Connection is not active");
+  CheckThread();
   NotifyClosing();
   FDefaultTransaction.CloseWithAction();
   ForgetMetadata();
   FAttachment->DropDatabase();
   FAttachment.reset();
+  FOwnerThread = std::thread::id();
 }
 
 tl::fb::Attachment &TUniConnection::Attachment() {
+  CheckThread();
   if (!Connected())
     throw EDAError("Connection is not active");
   return *FAttachment;
@@ -585,9 +613,15 @@ const tl::uni::TableInfo &TUniConnection::TableInfoOf(const std::string &table) 
        "and coalesce(rdb$trigger_inactive, 0) = 0",
        [&](const std::vector<Variant> &r) {
          // Firebird's type: (type + 1) has bit 0 clear for BEFORE and 2-bit action slots (1 = insert)
+         // (2 = update)
          int t = r[0].IsNullOrEmpty() ? 0 : r[0].AsInteger() + 1;
-         if (t < 8192 && !(t & 1) && (((t >> 1) & 3) == 1 || ((t >> 3) & 3) == 1 || ((t >> 5) & 3) == 1))
+         auto acts = [t](int action) {
+           return ((t >> 1) & 3) == action || ((t >> 3) & 3) == action || ((t >> 5) & 3) == action;
+         };
+         if (t < 8192 && !(t & 1) && acts(1))
            info.InsertTriggers = true;
+         if (t < 8192 && !(t & 1) && acts(2))
+           info.UpdateTriggers = true;
        });
   work.Commit();
   FTables.emplace_back(key, std::move(info));

@@ -4,11 +4,13 @@
 // in a short transaction of its own that is committed at once (auto-commit), and a read fetches
 // its rows and lets its transaction go.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Classes.h"
@@ -87,6 +89,7 @@ struct TableInfo {
   std::vector<std::string> Writable;  // columns that are not computed, upper case
   std::vector<std::string> Defaulted; // columns with a default value
   bool InsertTriggers = false;        // an active BEFORE INSERT trigger may change the row
+  bool UpdateTriggers = false;        // an active BEFORE UPDATE trigger may change the row
 };
 
 // Measures a statement for the trace.
@@ -179,9 +182,14 @@ public:
   int SQLDialect() const;
   std::string Charset() const;
 
+  // A connected connection belongs to the thread that connected it: any use from another thread
+  // (statements, transactions, datasets, disconnecting) raises EDAError and touches nothing.
+  // Once disconnected, any thread may connect it again and own it from then on.
   void Connect();
   void Disconnect();
   bool Connected() const { return FAttachment && FAttachment->Attached(); }
+  // Raises EDAError when the connection is connected and this is not the thread that owns it.
+  void CheckThread() const;
   // While the component is being loaded the connection is made in Loaded, after the other
   // properties have arrived.
   void SetConnected(bool c);
@@ -236,6 +244,7 @@ private:
   bool FStreamedConnected = false;
   TUniTransaction FDefaultTransaction;
   std::unique_ptr<tl::fb::Attachment> FAttachment;
+  std::atomic<std::thread::id> FOwnerThread{};
   std::vector<tl::uni::ConnectionClient *> FClients;
   std::vector<std::pair<std::string, tl::uni::TableInfo>> FTables;
 };

@@ -303,8 +303,10 @@ TL_PUBLISHED(TUniMetaData) {
 TUniMetaData::TUniMetaData(TComponent *owner) : TDataSet(owner) { SetReadOnly(true); }
 
 TUniMetaData::~TUniMetaData() {
+  // As every data set: going away tells no handlers.
+  SetDestroying();
   try {
-    Close();
+    CloseWithoutEvents();
   } catch (...) {
   }
   if (FConnection)

@@ -19,6 +19,7 @@ TSpeedButton::TSpeedButton(TComponent *AOwner) : TGraphicControl(AOwner) {
   FWidth = 23;
   FHeight = 22;
 }
+TSpeedButton::~TSpeedButton() { ReleaseNativeHooks(); }
 
 void TSpeedButton::SetDown(bool v) {
   if (v == FDown) return;
@@ -57,7 +58,7 @@ void TSpeedButton::Click() {
 void *TSpeedButton::CreateWidget(void *parentWidget) {
   auto *b = new QToolButton(static_cast<QWidget *>(parentWidget));
   b->setFocusPolicy(Qt::NoFocus);
-  QObject::connect(b, &QToolButton::clicked, b, [this] {
+  QObject::connect(b, &QToolButton::clicked, NativeHooks(this), [this] {
     RunGuarded(this, [&] { Click(); });
     Changed(chOther);
   });

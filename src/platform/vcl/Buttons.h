@@ -10,6 +10,7 @@ class TSpeedButton : public TGraphicControl {
   TL_CLASS(TSpeedButton, TGraphicControl)
 public:
   explicit TSpeedButton(TComponent *AOwner);
+  ~TSpeedButton() override;
   // Buttons of one parent with the same group index above 0 act as radio buttons.
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int g) { FGroupIndex = g; }

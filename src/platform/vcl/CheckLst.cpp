@@ -11,6 +11,7 @@ using namespace tl::vcl;
 TL_IMPLEMENT_COMPONENT(TCheckListBox, TCustomListBox)
 
 TCheckListBox::TCheckListBox(TComponent *AOwner) : TCustomListBox(AOwner) {}
+TCheckListBox::~TCheckListBox() { ReleaseNativeHooks(); }
 
 TCheckBoxState TCheckListBox::State(int index) const {
   if (index < 0 || index >= FItems->Count()) throw EListError(Format("List index out of bounds (%d)", {index}));
@@ -50,7 +51,7 @@ void TCheckListBox::ItemsChanged() {
 }
 void *TCheckListBox::CreateWidget(void *parentWidget) {
   auto *lw = static_cast<QListWidget *>(TCustomListBox::CreateWidget(parentWidget));
-  QObject::connect(lw, &QListWidget::itemChanged, lw, [this, lw](QListWidgetItem *item) {
+  QObject::connect(lw, &QListWidget::itemChanged, NativeHooks(this), [this, lw](QListWidgetItem *item) {
     if (FSyncing) return;
     int row = lw->row(item);
     Qt::CheckState want = State(row) == cbChecked ? Qt::Checked : State(row) == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;

@@ -7,6 +7,7 @@ class TCheckListBox : public TCustomListBox {
   TL_CLASS(TCheckListBox, TCustomListBox)
 public:
   explicit TCheckListBox(TComponent *AOwner);
+  ~TCheckListBox() override;
   bool Checked(int index) const { return State(index) == cbChecked; }
   void SetChecked(int index, bool v) { SetState(index, v ? cbChecked : cbUnchecked); }
   TCheckBoxState State(int index) const;

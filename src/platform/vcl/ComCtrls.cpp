@@ -132,6 +132,7 @@ TPageControl::TPageControl(TComponent *AOwner) : TWinControl(AOwner) {
   FTabStop = true;
 }
 TPageControl::~TPageControl() {
+  ReleaseNativeHooks();
   for (auto *p : FPages) p->FPageControl = nullptr;
 }
 TTabSheet *TPageControl::Pages(int index) const {
@@ -256,7 +257,7 @@ void *TPageControl::CreateWidget(void *parentWidget) {
   layout->addWidget(area, 1);
   FTabBar = bar;
   FPageArea = area;
-  QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int i) {
+  QObject::connect(bar, &QTabBar::currentChanged, NativeHooks(this), [this](int i) {
     if (FSyncing || i < 0) return;
     RunGuarded(this, [&] { UserSelectTab(i); });
   });
@@ -350,6 +351,7 @@ TToolButton::TToolButton(TComponent *AOwner) : TGraphicControl(AOwner) {
   FWidth = 23;
   FHeight = 22;
 }
+TToolButton::~TToolButton() { ReleaseNativeHooks(); }
 void TToolButton::SetStyle(TToolButtonStyle s) {
   FStyle = s;
   if (IsSeparator() && FWidth == 23) FWidth = 8;
@@ -414,7 +416,7 @@ void *TToolButton::CreateWidget(void *parentWidget) {
   auto *b = new QToolButton(static_cast<QWidget *>(parentWidget));
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
-  QObject::connect(b, &QToolButton::clicked, b, [this] {
+  QObject::connect(b, &QToolButton::clicked, NativeHooks(this), [this] {
     RunGuarded(this, [&] { Click(); });
     Changed(chOther);
   });
@@ -537,6 +539,7 @@ TDateTimePicker::TDateTimePicker(TComponent *AOwner) : TWinControl(AOwner) {
   FTabStop = true;
   FDateTime = Now();
 }
+TDateTimePicker::~TDateTimePicker() { ReleaseNativeHooks(); }
 void TDateTimePicker::SetDateTime(TDateTime dt) {
   if (dt == FDateTime) return;
   FDateTime = dt;
@@ -580,7 +583,7 @@ void TDateTimePicker::UserSetDateTime(TDateTime dt) {
 void *TDateTimePicker::CreateWidget(void *parentWidget) {
   auto *e = new QDateTimeEdit(static_cast<QWidget *>(parentWidget));
   e->setCalendarPopup(FKind == dtkDate);
-  QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [this](const QDateTime &qdt) {
+  QObject::connect(e, &QDateTimeEdit::dateTimeChanged, NativeHooks(this), [this](const QDateTime &qdt) {
     if (FSyncing) return;
     QTime t = qdt.time();
     TDateTime v = FKind == dtkDate ? FromQDate(qdt.date()) + Time()
@@ -592,7 +595,7 @@ void *TDateTimePicker::CreateWidget(void *parentWidget) {
   check->setObjectName("dtpCheck");
   check->setGeometry(3, 0, 16, FHeight);
   check->hide();
-  QObject::connect(check, &QCheckBox::toggled, e, [this](bool on) {
+  QObject::connect(check, &QCheckBox::toggled, NativeHooks(this), [this](bool on) {
     if (!FSyncing) UserSetChecked(on);
   });
   return e;
@@ -627,6 +630,7 @@ TMonthCalendar::TMonthCalendar(TComponent *AOwner) : TWinControl(AOwner) {
   FDate = ::Date();
   FEndDate = FDate;
 }
+TMonthCalendar::~TMonthCalendar() { ReleaseNativeHooks(); }
 void TMonthCalendar::SetDate(TDateTime d) {
   d = std::floor(d);
   FDate = d;
@@ -677,11 +681,11 @@ void TMonthCalendar::UserClickDate(TDateTime d) {
 }
 void *TMonthCalendar::CreateWidget(void *parentWidget) {
   auto *c = new QCalendarWidget(static_cast<QWidget *>(parentWidget));
-  QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) {
+  QObject::connect(c, &QCalendarWidget::clicked, NativeHooks(this), [this](QDate d) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickDate(FromQDate(d)); });
   });
-  QObject::connect(c, &QCalendarWidget::activated, c, [this](QDate) { DblClick(); });
+  QObject::connect(c, &QCalendarWidget::activated, NativeHooks(this), [this](QDate) { DblClick(); });
   return c;
 }
 void TMonthCalendar::UpdateWidget(unsigned changes) {
@@ -716,7 +720,10 @@ TRichEdit::TRichEdit(TComponent *AOwner) : TCustomMemo(AOwner), FDoc(std::make_u
     Change();
   };
 }
-TRichEdit::~TRichEdit() { FLines->OnChange = nullptr; }
+TRichEdit::~TRichEdit() {
+  ReleaseNativeHooks();
+  FLines->OnChange = nullptr;
+}
 
 void TRichEdit::SetText(const std::string &s) {
   FLinesSyncing = true;
@@ -787,7 +794,7 @@ void TRichEdit::SetSelColor(TColor c) {
 }
 void *TRichEdit::CreateWidget(void *parentWidget) {
   auto *te = new QTextEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(te, &QTextEdit::textChanged, te, [this, te] {
+  QObject::connect(te, &QTextEdit::textChanged, NativeHooks(this), [this, te] {
     if (FSyncing) return;
     FDoc->Document.setHtml(te->toHtml());
     UserTyped(StdStr(te->toPlainText()));

@@ -132,6 +132,7 @@ class TToolButton : public TGraphicControl {
   TL_CLASS(TToolButton, TGraphicControl)
 public:
   explicit TToolButton(TComponent *AOwner);
+  ~TToolButton() override;
   TToolButtonStyle Style() const { return FStyle; }
   void SetStyle(TToolButtonStyle s);
   bool Down() const { return FDown; }
@@ -221,6 +222,7 @@ class TDateTimePicker : public TWinControl {
   TL_CLASS(TDateTimePicker, TWinControl)
 public:
   explicit TDateTimePicker(TComponent *AOwner);
+  ~TDateTimePicker() override;
   TDateTime DateTime() const { return FDateTime; }
   void SetDateTime(TDateTime dt);
   TDateTime Date() const;
@@ -259,6 +261,7 @@ class TMonthCalendar : public TWinControl {
   TL_CLASS(TMonthCalendar, TWinControl)
 public:
   explicit TMonthCalendar(TComponent *AOwner);
+  ~TMonthCalendar() override;
   TDateTime Date() const { return FDate; }
   void SetDate(TDateTime d);
   TDateTime EndDate() const { return FMultiSelect ? FEndDate : FDate; }

@@ -19,6 +19,7 @@
 #include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/Controls.h"
 
+class QObject;
 class QWidget;
 class QString;
 
@@ -35,6 +36,7 @@ public:
   static void SetBoundsFromNative(TControl *c, int l, int t, int w, int h);
   static void PaintCustom(TCustomControl *c, TCanvas *canvas);
   static void PaintGraphic(TGraphicControl *c, TCanvas *canvas);
+  static QObject *Hooks(TControl *c);
 };
 
 // The widget of a control, made when missing; nullptr when the control has no way to a form.
@@ -45,8 +47,15 @@ inline QWidget *ExistingWidget(const TControl *c) { return ControlAccess::Existi
 TControl *ControlOfWidget(QWidget *w);
 void BindWidget(QWidget *w, TControl *c);
 
-// Installs the event filter that turns native input into the control's events.
-void InstallInputFilter(QWidget *w, TControl *c);
+// Installs the event filter that turns native input into the control's events; returns it.
+QObject *InstallInputFilter(QWidget *w, TControl *c);
+// Stops an input filter: it passes every event on from now on.
+void ReleaseInputFilter(QObject *filter);
+
+// The context to connect a widget's signals to a control with: the connections end when the
+// control's destruction begins (TControl::ReleaseNativeHooks), before any of it is gone.
+//   QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](...) { ... });
+QObject *NativeHooks(TControl *c);
 
 // Runs what a native signal asks of a control. A signal has no caller to pass an exception
 // on to, so it goes to the application's handler as one from the control.

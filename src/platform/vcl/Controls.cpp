@@ -26,10 +26,27 @@ namespace tl::vcl {
 struct ControlImpl {
   QPointer<QWidget> Widget;
   bool OwnsWidget = true;
+  QPointer<QObject> Filter;        // the input filter of the widget
+  std::unique_ptr<QObject> Hooks;  // the context of the widget's signal connections
+  bool Released = false;           // destruction has begun
 };
+
+QObject *NativeHooks(TControl *c) { return ControlAccess::Hooks(c); }
 } // namespace tl::vcl
 
 QWidget *ControlAccess::ExistingWidget(const TControl *c) { return c->FImpl ? c->FImpl->Widget.data() : nullptr; }
+
+QObject *ControlAccess::Hooks(TControl *c) {
+  if (!c->FImpl->Hooks) c->FImpl->Hooks = std::make_unique<QObject>();
+  return c->FImpl->Hooks.get();
+}
+
+void TControl::ReleaseNativeHooks() {
+  if (!FImpl || FImpl->Released) return;
+  FImpl->Released = true;
+  FImpl->Hooks.reset(); // ends every connection made with it as context
+  if (FImpl->Filter) ReleaseInputFilter(FImpl->Filter.data());
+}
 
 TL_IMPLEMENT_CLASS(TControl, TComponent)
 TL_IMPLEMENT_CLASS(TWinControl, TControl)
@@ -68,14 +85,49 @@ struct DragState {
 // ---------------------------------------------------------------- TControl
 
 TControl::TControl(TComponent *AOwner)
-    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FImpl(std::make_unique<ControlImpl>()) {
+    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FConstraints(std::make_unique<TSizeConstraints>()),
+      FImpl(std::make_unique<ControlImpl>()) {
   FFont->OnChange = [this](TObject *) {
     FParentFont = false;
     Changed(chFont);
   };
+  FConstraints->OnChange = [this](TObject *) {
+    if (FParent) FParent->Realign();
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+  };
+}
+
+TL_IMPLEMENT_CLASS(TSizeConstraints, TPersistent)
+
+void TSizeConstraints::Set(int &field, int v) {
+  v = std::max(v, 0);
+  if (field == v) return;
+  field = v;
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Apply(int &width, int &height) const {
+  if (FMaxWidth > 0) width = std::min(width, FMaxWidth);
+  if (FMaxHeight > 0) height = std::min(height, FMaxHeight);
+  width = std::max(width, FMinWidth);
+  height = std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Assign(const TPersistent *source) {
+  auto *o = dynamic_cast<const TSizeConstraints *>(source);
+  if (!o) {
+    TPersistent::Assign(source);
+    return;
+  }
+  FMinWidth = o->FMinWidth;
+  FMinHeight = o->FMinHeight;
+  FMaxWidth = o->FMaxWidth;
+  FMaxHeight = o->FMaxHeight;
+  if (OnChange) OnChange(this);
 }
 
 TControl::~TControl() {
+  ReleaseNativeHooks();
   if (gDrag.Source == this) gDrag = {};
   if (gDrag.Over == this) gDrag.Over = nullptr;
   if (FAction) FAction->UnRegisterClient(this);
@@ -124,6 +176,7 @@ TCustomForm *GetParentForm(const TControl *control) {
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
+  FConstraints->Apply(width, height);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool resized = width != FWidth || height != FHeight;
   FLeft = left;
@@ -455,7 +508,8 @@ void *TControl::Widget() const {
   if (!w) return nullptr;
   self->FImpl->Widget = w;
   BindWidget(w, self);
-  InstallInputFilter(w, self);
+  self->FImpl->Filter = InstallInputFilter(w, self);
+  if (self->FImpl->Released) ReleaseInputFilter(self->FImpl->Filter.data());
   self->UpdateWidget(chAll);
   if (auto *wc = dynamic_cast<TWinControl *>(self)) wc->CreateChildWidgets();
   return w;
@@ -525,6 +579,7 @@ void ControlAccess::SetBoundsFromNative(TControl *c, int l, int t, int w, int h)
 TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+  ReleaseNativeHooks();
   FBeforeDestructionDone = true;
   // Children go with their parent, as on the platform; they leave their owners' lists.
   while (!FControls.empty()) {
@@ -705,6 +760,7 @@ void TWinControl::Realign() {
 void TWinControl::PlaceControl(TControl *c, int l, int t, int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
+  c->FConstraints->Apply(w, h);
   if (l == c->FLeft && t == c->FTop && w == c->FWidth && h == c->FHeight) return;
   bool resized = w != c->FWidth || h != c->FHeight;
   c->FLeft = l;

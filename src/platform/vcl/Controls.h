@@ -100,6 +100,28 @@ constexpr UINT CM_RELEASE = CM_BASE + 33;
 
 // ---------------------------------------------------------------- TControl
 
+// The smallest and largest size a control takes, whoever sets it (0: no limit).
+class TSizeConstraints : public TPersistent {
+  TL_CLASS(TSizeConstraints, TPersistent)
+public:
+  int MinWidth() const { return FMinWidth; }
+  void SetMinWidth(int v) { Set(FMinWidth, v); }
+  int MinHeight() const { return FMinHeight; }
+  void SetMinHeight(int v) { Set(FMinHeight, v); }
+  int MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(int v) { Set(FMaxWidth, v); }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMaxHeight(int v) { Set(FMaxHeight, v); }
+  // A size brought within the limits.
+  void Apply(int &width, int &height) const;
+  void Assign(const TPersistent *source) override;
+  TNotifyEvent OnChange;
+
+private:
+  void Set(int &field, int v);
+  int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+};
+
 class TControl : public TComponent {
   TL_CLASS(TControl, TComponent)
 public:
@@ -124,6 +146,7 @@ public:
   void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
   virtual void SetBounds(int left, int top, int width, int height);
+  TSizeConstraints *Constraints() const { return FConstraints.get(); }
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect &r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
   virtual int ClientWidth() const { return FWidth; }
@@ -284,6 +307,7 @@ protected:
   TColor FColor = clBtnFace;
   bool FParentColor = false;
   std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TSizeConstraints> FConstraints;
   bool FParentFont = true;
   std::string FHint;
   bool FShowHint = false;
@@ -297,6 +321,11 @@ protected:
   int FPaintCount = 0;
   bool FBeforeDestructionDone = false;
   std::unique_ptr<tl::vcl::ControlImpl> FImpl;
+
+  // Called first by the destructor of every class that connects its widget's signals or
+  // filters its events: from then on nothing the widget does reaches this control, however
+  // long the widget takes to go.
+  void ReleaseNativeHooks();
 };
 
 // ---------------------------------------------------------------- TWinControl

@@ -97,7 +97,10 @@ TDBEdit::TDBEdit(TComponent *AOwner) : TCustomEdit(AOwner), FLink(this) {
   };
   TCustomEdit::SetReadOnly(true);
 }
-TDBEdit::~TDBEdit() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBEdit::~TDBEdit() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBEdit::SetReadOnly(bool v) {
   FOwnReadOnly = v;
   FLink.SetReadOnly(v);
@@ -142,7 +145,10 @@ TDBMemo::TDBMemo(TComponent *AOwner) : TCustomMemo(AOwner), FLink(this) {
   FLink.OnStateChange = [this] { TCustomMemo::SetReadOnly(FOwnReadOnly || !FLink.CanModify()); };
   TCustomMemo::SetReadOnly(true);
 }
-TDBMemo::~TDBMemo() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBMemo::~TDBMemo() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBMemo::SetReadOnly(bool v) {
   FOwnReadOnly = v;
   FLink.SetReadOnly(v);
@@ -194,7 +200,10 @@ TDBCheckBox::TDBCheckBox(TComponent *AOwner) : TCustomCheckBox(AOwner), FLink(th
     else f->SetAsString(FState == cbChecked ? FirstOf(FValueChecked) : FirstOf(FValueUnchecked));
   };
 }
-TDBCheckBox::~TDBCheckBox() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBCheckBox::~TDBCheckBox() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBCheckBox::DataChange() {
   TField *f = FLink.Field();
   TCheckBoxState s = cbGrayed;
@@ -239,6 +248,7 @@ TDBRadioGroup::TDBRadioGroup(TComponent *AOwner) : TCustomRadioGroup(AOwner), FL
   };
 }
 TDBRadioGroup::~TDBRadioGroup() {
+  ReleaseNativeHooks();
   FValues.OnChange = nullptr;
   FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
 }
@@ -287,7 +297,10 @@ TDBComboBox::TDBComboBox(TComponent *AOwner) : TCustomComboBox(AOwner), FLink(th
   };
   FLink.OnStateChange = [this] { FReadOnly = !FLink.CanModify(); };
 }
-TDBComboBox::~TDBComboBox() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBComboBox::~TDBComboBox() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBComboBox::DataChange() {
   TField *f = FLink.Field();
   std::string t = f ? f->Text() : "";
@@ -327,6 +340,7 @@ TDBLookupComboBox::TDBLookupComboBox(TComponent *AOwner) : TCustomComboBox(AOwne
   FLink.OnStateChange = [this] { FReadOnly = !FLink.CanModify(); };
 }
 TDBLookupComboBox::~TDBLookupComboBox() {
+  ReleaseNativeHooks();
   FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
 }
 void TDBLookupComboBox::SetListSource(TDataSource *ds) {
@@ -430,7 +444,10 @@ TDBDateEdit::TDBDateEdit(TComponent *AOwner) : TDateEdit(AOwner), FLink(this) {
   };
   TDateEdit::SetReadOnly(true);
 }
-TDBDateEdit::~TDBDateEdit() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBDateEdit::~TDBDateEdit() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBDateEdit::SetReadOnly(bool v) {
   FOwnReadOnly = v;
   FLink.SetReadOnly(v);
@@ -461,7 +478,10 @@ TDBImage::TDBImage(TComponent *AOwner) : TImage(AOwner), FLink(this) {
     }
   };
 }
-TDBImage::~TDBImage() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBImage::~TDBImage() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBImage::DataChange() {
   TField *f = FLink.Field();
   FReading = true;
@@ -497,7 +517,10 @@ TDBText::TDBText(TComponent *AOwner) : TCustomLabel(AOwner), FLink(this) {
     SetText(f ? f->DisplayText() : "");
   };
 }
-TDBText::~TDBText() { FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr; }
+TDBText::~TDBText() {
+  ReleaseNativeHooks();
+  FLink.OnDataChange = FLink.OnUpdateData = FLink.OnStateChange = nullptr;
+}
 void TDBText::Notification(TComponent *component, TOperation operation) {
   TCustomLabel::Notification(component, operation);
   if (operation == opRemove && component == FLink.DataSource()) FLink.SetDataSource(nullptr);

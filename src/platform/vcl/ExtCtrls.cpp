@@ -241,7 +241,13 @@ TSplitter::TSplitter(TComponent *AOwner) : TGraphicControl(AOwner) {
   FWidth = 3;
   FHeight = 100;
   FCursor = crHSplit;
+  FTransparent = false;
 }
+TSplitter::~TSplitter() {
+  ReleaseNativeHooks();
+  HideLine();
+}
+
 TControl *TSplitter::ResizeControl() const {
   if (!FParent) return nullptr;
   TControl *best = nullptr;
@@ -268,35 +274,129 @@ TControl *TSplitter::ResizeControl() const {
   }
   return best;
 }
+
+int TSplitter::SizeFor(TControl *c, int startSize, int delta) const {
+  const bool horz = Horizontal();
+  int size = startSize + ((FAlign == alLeft || FAlign == alTop) ? delta : -delta);
+  // The room there is: the parent's client less every other control aligned on either side.
+  // What stays beyond the splitter keeps MinSize and the minimum of what fills it.
+  int room = horz ? FParent->ClientWidth() : FParent->ClientHeight();
+  int beyondMin = FMinSize;
+  for (auto *o : FParent->ControlList()) {
+    if (o == c || !o->Visible()) continue;
+    const TAlign a = o->Align();
+    if (horz && (a == alLeft || a == alRight)) room -= o->Width();
+    else if (!horz && (a == alTop || a == alBottom)) room -= o->Height();
+    else if (a == alClient) beyondMin = std::max(beyondMin, horz ? o->Constraints()->MinWidth() : o->Constraints()->MinHeight());
+  }
+  const TSizeConstraints *k = c->Constraints();
+  int maxSize = room - beyondMin;
+  const int ownMax = horz ? k->MaxWidth() : k->MaxHeight();
+  if (ownMax > 0) maxSize = std::min(maxSize, ownMax);
+  const int minSize = std::max(FMinSize, horz ? k->MinWidth() : k->MinHeight());
+  size = std::min(size, maxSize);
+  return std::max(size, minSize);
+}
+
+void TSplitter::ApplySize(TControl *c, int size) {
+  if (Horizontal()) c->SetWidth(size);
+  else c->SetHeight(size);
+  if (FParent) FParent->Realign();
+}
+
 void TSplitter::MoveBy(int delta) {
   TControl *c = ResizeControl();
-  if (!c || delta == 0) return;
-  switch (FAlign) {
-  case alLeft: c->SetWidth(std::max(FMinSize, c->Width() + delta)); break;
-  case alRight: c->SetWidth(std::max(FMinSize, c->Width() - delta)); break;
-  case alTop: c->SetHeight(std::max(FMinSize, c->Height() + delta)); break;
-  case alBottom: c->SetHeight(std::max(FMinSize, c->Height() - delta)); break;
-  default: return;
-  }
-  if (FParent) FParent->Realign();
+  if (!c || !FParent || delta == 0 || FAlign == alNone || FAlign == alClient) return;
+  const int before = Horizontal() ? c->Width() : c->Height();
+  const int size = SizeFor(c, before, delta);
+  if (size == before) return;
+  ApplySize(c, size);
   if (OnMoved) OnMoved(this);
 }
+
 void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  TControl *c = ResizeControl();
+  if (button != mbLeft || !c) return;
   FDragging = true;
-  FDownPos = (FAlign == alLeft || FAlign == alRight) ? x : y;
+  FDownPos = Horizontal() ? x : y;
+  FStartSize = Horizontal() ? c->Width() : c->Height();
+  FMoved = 0;
+  if (FResizeStyle == rsLine || FResizeStyle == rsPattern) ShowLine(0);
 }
+
 void TSplitter::MouseMove(TShiftState shift, int x, int y) {
   TGraphicControl::MouseMove(shift, x, y);
+  if (!FDragging) return;
+  TControl *c = ResizeControl();
+  if (!c) return;
+  const int pos = Horizontal() ? x : y;
+  if (FResizeStyle == rsUpdate) {
+    // The splitter moves with the control, so the mouse stays where it took the splitter.
+    const int before = Horizontal() ? c->Width() : c->Height();
+    const int size = SizeFor(c, before, pos - FDownPos);
+    if (size != before) ApplySize(c, size);
+  } else {
+    FMoved = pos - FDownPos;
+    if (FResizeStyle != rsNone) ShowLine(FMoved);
+  }
 }
+
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseUp(button, shift, x, y);
   if (!FDragging) return;
   FDragging = false;
-  MoveBy(((FAlign == alLeft || FAlign == alRight) ? x : y) - FDownPos);
+  HideLine();
+  TControl *c = ResizeControl();
+  if (!c) return;
+  const int before = Horizontal() ? c->Width() : c->Height();
+  if (FResizeStyle != rsUpdate) {
+    const int size = SizeFor(c, FStartSize, ((Horizontal() ? x : y) - FDownPos));
+    if (size != before) ApplySize(c, size);
+  }
+  if ((Horizontal() ? c->Width() : c->Height()) != FStartSize && OnMoved) OnMoved(this);
 }
-void TSplitter::Paint() {}
+
+// The line shows where the splitter goes: the splitter's own width, solid (rsLine) or in the
+// half-tone pattern (rsPattern), over the parent's other controls.
+void TSplitter::ShowLine(int delta) {
+  TControl *c = ResizeControl();
+  QWidget *parent = FParent ? static_cast<QWidget *>(ControlAccess::ContainerOf(FParent)) : nullptr;
+  if (!c || !parent) return;
+  const int size = SizeFor(c, FStartSize, delta);
+  // How far the splitter goes (right or down positive) when the control takes that size.
+  const int move = (FAlign == alLeft || FAlign == alTop) ? size - FStartSize : FStartSize - size;
+  auto *line = static_cast<QWidget *>(FLine);
+  if (!line) {
+    line = new QWidget(parent);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setBrush(QPalette::Window, QBrush(Qt::black, FResizeStyle == rsPattern ? Qt::Dense4Pattern : Qt::SolidPattern));
+    line->setPalette(pal);
+    FLine = line;
+    QObject::connect(line, &QObject::destroyed, NativeHooks(this), [this] { FLine = nullptr; });
+  }
+  if (Horizontal()) line->setGeometry(FLeft + move, FTop, FWidth, FHeight);
+  else line->setGeometry(FLeft, FTop + move, FWidth, FHeight);
+  line->show();
+  line->raise();
+}
+
+void TSplitter::HideLine() {
+  if (auto *line = static_cast<QWidget *>(FLine)) {
+    FLine = nullptr;
+    delete line;
+  }
+}
+
+// Drawn as the platform draws it: a bar in the splitter's colour.
+void TSplitter::Paint() {
+  TCanvas *cv = Canvas();
+  cv->Brush()->SetStyle(bsSolid);
+  cv->Brush()->SetColor(FColor);
+  cv->FillRect(ClientRect());
+}
 
 // ---------------------------------------------------------------- radio group
 

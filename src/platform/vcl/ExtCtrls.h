@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // Panels, bevels, shapes, images, paint boxes, splitters, radio groups and timers.
 
 #include <functional>
@@ -125,12 +127,17 @@ protected:
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 
 // Dragging it resizes the control aligned to the same side just before it.
+// A bar between an aligned control and the rest of its parent; dragging it resizes that
+// control. Neither the control nor the space left beyond the splitter gets smaller than
+// MinSize or than their constraints allow. While dragging, rsLine and rsPattern show where the
+// splitter will go and resize on release; rsUpdate resizes as the mouse moves.
 class TSplitter : public TGraphicControl {
   TL_CLASS(TSplitter, TGraphicControl)
 public:
   explicit TSplitter(TComponent *AOwner);
+  ~TSplitter() override;
   int MinSize() const { return FMinSize; }
-  void SetMinSize(int v) { FMinSize = v; }
+  void SetMinSize(int v) { FMinSize = std::max(1, v); }
   TResizeStyle ResizeStyle() const { return FResizeStyle; }
   void SetResizeStyle(TResizeStyle r) { FResizeStyle = r; }
   // The control it resizes (the neighbour on its aligned side), or none.
@@ -145,10 +152,19 @@ public:
 protected:
   bool ClicksOnMouseUp() const override { return false; }
   void Paint() override;
+  bool Horizontal() const { return FAlign == alLeft || FAlign == alRight; }
+  // The size the resize control gets for a move of delta pixels from its size at the start.
+  int SizeFor(TControl *c, int startSize, int delta) const;
+  void ApplySize(TControl *c, int size);
+  void ShowLine(int delta);
+  void HideLine();
   int FMinSize = 30;
   TResizeStyle FResizeStyle = rsPattern;
   bool FDragging = false;
   int FDownPos = 0;
+  int FStartSize = 0;   // the resize control's size when the drag began
+  int FMoved = 0;       // the drag so far (line styles)
+  void *FLine = nullptr; // the line shown while dragging (a native widget)
 };
 
 // ---------------------------------------------------------------- radio group

@@ -172,6 +172,7 @@ TCustomForm::TCustomForm(TComponent *AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+  ReleaseNativeHooks();
   FBeforeDestructionDone = true;
   NativeFocusGuard guard;
   if (!FDestroyFired) {
@@ -375,7 +376,7 @@ void *TCustomForm::CreateWidget(void *parentWidget) {
     auto *area = new MdiArea(client, this);
     area->setBackground(QBrush(ToQColor(clAppWorkSpace)));
     FMdiArea = area;
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow *sw) {
+    QObject::connect(area, &QMdiArea::subWindowActivated, NativeHooks(this), [this](QMdiSubWindow *sw) {
       if (!sw || FSettingMDIChild) return;
       if (TControl *c = ControlOfWidget(sw->widget()))
         if (auto *f = dynamic_cast<TCustomForm *>(c)) SetActiveMDIChild(f);

@@ -3,8 +3,12 @@
 #include <QWidget>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cctype>
+#include <vector>
 #include <map>
 
 #include "platform/vcl/CanvasImpl.h"
@@ -99,6 +103,26 @@ std::string DecodeEntities(const std::string &s) {
   return StringReplace(r, "&amp;", "&", rfReplaceAll | rfIgnoreCase);
 }
 
+std::string RichText(const std::string &html, std::vector<int> *indents);
+
+// The mini HTML laid out: each <IND x> is a tab to a stop at x pixels from the left edge.
+void LayOut(QTextDocument &doc, const std::string &html) {
+  std::vector<int> indents;
+  doc.setHtml(QStr(RichText(html, &indents)));
+  size_t k = 0;
+  for (QTextBlock b = doc.begin(); b.isValid() && k < indents.size(); b = b.next()) {
+    QList<QTextOption::Tab> tabs;
+    const QString text = b.text();
+    for (QChar ch : text)
+      if (ch == QLatin1Char('\t') && k < indents.size()) tabs.append(QTextOption::Tab(indents[k++], QTextOption::LeftTab));
+    if (tabs.isEmpty()) continue;
+    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+    QTextBlockFormat f = b.blockFormat();
+    f.setTabPositions(tabs);
+    QTextCursor(b).setBlockFormat(f);
+  }
+}
+
 void PaintHtml(TCanvas *canvas, const std::string &html, const TRect &r, const TFont &font) {
   QPainter *p = canvas->Impl()->Painter;
   if (!p) return;
@@ -106,7 +130,7 @@ void PaintHtml(TCanvas *canvas, const std::string &html, const TRect &r, const T
   doc.setDefaultFont(ToQFont(font));
   doc.setDocumentMargin(0);
   doc.setTextWidth(r.Width());
-  doc.setHtml(QStr(tl::MiniHtmlToRichText(html)));
+  LayOut(doc, html);
   p->save();
   p->translate(r.Left, r.Top);
   QAbstractTextDocumentLayout::PaintContext ctx;
@@ -119,7 +143,10 @@ void PaintHtml(TCanvas *canvas, const std::string &html, const TRect &r, const T
 
 } // namespace
 
-std::string tl::MiniHtmlToRichText(const std::string &html) {
+std::string tl::MiniHtmlToRichText(const std::string &html) { return RichText(html, nullptr); }
+
+namespace {
+std::string RichText(const std::string &html, std::vector<int> *indents) {
   std::string out;
   Walk(
       html, [&](const std::string &text) { out += text; },
@@ -148,14 +175,16 @@ std::string tl::MiniHtmlToRichText(const std::string &html) {
         } else if (n == "/P")
           out += "</p>";
         else if (n == "IND") {
-          // Rich text has no tab to a pixel position; blanks of about four pixels stand in.
+          // A tab kept as it is; its stop at x pixels is set when the text is laid out.
           auto it = t.Attrs.find("X");
           int x = it != t.Attrs.end() ? StrToIntDef(it->second, 0) : 0;
-          for (int k = 0; k < x / 4; ++k) out += "&nbsp;";
+          out += "<span style=\"white-space:pre\">\t</span>";
+          if (indents) indents->push_back(std::max(0, x));
         }
       });
   return out;
 }
+} // namespace
 
 std::string tl::MiniHtmlToPlainText(const std::string &html) {
   std::string out;

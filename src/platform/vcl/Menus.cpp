@@ -407,7 +407,9 @@ void *TMenu::NativeMenu() {
     w->removeAction(a);
     if (a->parent() == w) delete a;
   }
-  for (QObject *child : w->children())
+  // A copy: deleting a child changes the list of children.
+  const QObjectList children = w->children();
+  for (QObject *child : children)
     if (qobject_cast<QMenu *>(child) || qobject_cast<QActionGroup *>(child)) delete child;
   BuildMenu(w, FItems.get(), this);
   FDirty = false;

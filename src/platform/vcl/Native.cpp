@@ -219,6 +219,7 @@ QObject *gKeyOrigin = nullptr;
 class InputFilter : public QObject {
 public:
   explicit InputFilter(TControl *c) : FControl(c) {}
+  void Release() { FControl = nullptr; }
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     auto *w = qobject_cast<QWidget *>(watched);
@@ -386,7 +387,7 @@ void ResetKeyTracking() {
   gKeyOrigin = nullptr;
 }
 
-void InstallInputFilter(QWidget *w, TControl *c) {
+QObject *InstallInputFilter(QWidget *w, TControl *c) {
   auto *f = new InputFilter(c);
   f->setParent(w);
   w->installEventFilter(f);
@@ -394,6 +395,12 @@ void InstallInputFilter(QWidget *w, TControl *c) {
     if (child->property("tlControl").isValid()) continue;
     child->installEventFilter(f);
   }
+  return f;
+}
+
+void ReleaseInputFilter(QObject *filter) {
+  // Left in place (an event it is filtering may be on the stack), but passing everything on.
+  if (auto *f = dynamic_cast<InputFilter *>(filter)) f->Release();
 }
 
 QWidget *NewPaintWidget(QWidget *parent, TControl *control) { return new PaintWidget(parent, control); }

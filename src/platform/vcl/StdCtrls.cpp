@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,7 @@ TCustomEdit::TCustomEdit(TComponent *AOwner) : TWinControl(AOwner) {
   FTabStop = true;
   FColor = clWindow;
 }
+TCustomEdit::~TCustomEdit() { ReleaseNativeHooks(); }
 
 std::string TCustomEdit::ApplyCharCase(const std::string &s) const {
   switch (FCharCase) {
@@ -261,8 +263,8 @@ void TCustomEdit::DoEnter() {
 
 void *TCustomEdit::CreateWidget(void *parentWidget) {
   auto *le = new QLineEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(le, &QLineEdit::textEdited, le, [this](const QString &t) { UserTyped(StdStr(t)); });
-  QObject::connect(le, &QLineEdit::selectionChanged, le, [this, le] {
+  QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) { UserTyped(StdStr(t)); });
+  QObject::connect(le, &QLineEdit::selectionChanged, NativeHooks(this), [this, le] {
     if (FSyncing) return;
     FSelStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
     FSelLength = le->selectedText().size();
@@ -304,7 +306,10 @@ TCustomMemo::TCustomMemo(TComponent *AOwner) : TCustomEdit(AOwner), FLines(std::
     Change();
   };
 }
-TCustomMemo::~TCustomMemo() { FLines->OnChange = nullptr; }
+TCustomMemo::~TCustomMemo() {
+  ReleaseNativeHooks();
+  FLines->OnChange = nullptr;
+}
 
 void TCustomMemo::SetText(const std::string &s) {
   FLinesSyncing = true;
@@ -350,7 +355,7 @@ void TCustomMemo::SetWordWrap(bool v) {
 
 void *TCustomMemo::CreateWidget(void *parentWidget) {
   auto *te = new QPlainTextEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(te, &QPlainTextEdit::textChanged, te, [this, te] {
+  QObject::connect(te, &QPlainTextEdit::textChanged, NativeHooks(this), [this, te] {
     if (FSyncing) return;
     UserTyped(StdStr(te->toPlainText()));
   });
@@ -386,6 +391,7 @@ TButton::TButton(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 75;
   FHeight = 25;
 }
+TButton::~TButton() { ReleaseNativeHooks(); }
 void TButton::SetDefault(bool v) {
   FDefault = v;
   Changed(chOther);
@@ -397,7 +403,7 @@ void TButton::Click() {
 }
 void *TButton::CreateWidget(void *parentWidget) {
   auto *b = new QPushButton(static_cast<QWidget *>(parentWidget));
-  QObject::connect(b, &QPushButton::clicked, b, [this] {
+  QObject::connect(b, &QPushButton::clicked, NativeHooks(this), [this] {
     RunGuarded(this, [&] { Click(); });
   });
   return b;
@@ -414,6 +420,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 97;
   FHeight = 17;
 }
+TCustomCheckBox::~TCustomCheckBox() { ReleaseNativeHooks(); }
 void TCustomCheckBox::SetState(TCheckBoxState s) {
   if (s == FState) return;
   FState = s;
@@ -431,7 +438,7 @@ void TCustomCheckBox::Toggle() {
 }
 void *TCustomCheckBox::CreateWidget(void *parentWidget) {
   auto *cb = new QCheckBox(static_cast<QWidget *>(parentWidget));
-  QObject::connect(cb, &QCheckBox::clicked, cb, [this] {
+  QObject::connect(cb, &QCheckBox::clicked, NativeHooks(this), [this] {
     if (FSyncing) return;
     RunGuarded(this, [&] { Toggle(); });
     Changed(chOther);
@@ -456,6 +463,7 @@ TRadioButton::TRadioButton(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 113;
   FHeight = 17;
 }
+TRadioButton::~TRadioButton() { ReleaseNativeHooks(); }
 void TRadioButton::SetChecked(bool v) {
   if (v == FChecked) return;
   FChecked = v;
@@ -468,7 +476,7 @@ void TRadioButton::SetChecked(bool v) {
 void *TRadioButton::CreateWidget(void *parentWidget) {
   auto *rb = new QRadioButton(static_cast<QWidget *>(parentWidget));
   rb->setAutoExclusive(false);
-  QObject::connect(rb, &QRadioButton::clicked, rb, [this] {
+  QObject::connect(rb, &QRadioButton::clicked, NativeHooks(this), [this] {
     if (FSyncing) return;
     RunGuarded(this, [&] { SetChecked(true); });
     Changed(chOther);
@@ -530,6 +538,7 @@ TCustomComboBox::TCustomComboBox(TComponent *AOwner) : TCustomListControl(AOwner
   FWidth = 145;
   FHeight = 21;
 }
+TCustomComboBox::~TCustomComboBox() { ReleaseNativeHooks(); }
 void TCustomComboBox::SetStyle(TComboBoxStyle s) {
   FStyle = s;
   if (HasWidget()) {
@@ -642,12 +651,12 @@ void TCustomComboBox::ItemsChanged() {
 void *TCustomComboBox::CreateWidget(void *parentWidget) {
   auto *cb = new QComboBox(static_cast<QWidget *>(parentWidget));
   cb->setEditable(FStyle == csDropDown || FStyle == csSimple);
-  QObject::connect(cb, qOverload<int>(&QComboBox::activated), cb, [this](int i) {
+  QObject::connect(cb, qOverload<int>(&QComboBox::activated), NativeHooks(this), [this](int i) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserSelect(i); });
   });
   if (cb->lineEdit())
-    QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, cb, [this](const QString &t) {
+    QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) {
       if (!FSyncing) UserTyped(StdStr(t));
     });
   cb->setItemDelegate(new OwnerDrawItems(
@@ -681,6 +690,7 @@ TCustomListBox::TCustomListBox(TComponent *AOwner) : TCustomListControl(AOwner) 
   FWidth = 121;
   FHeight = 97;
 }
+TCustomListBox::~TCustomListBox() { ReleaseNativeHooks(); }
 void TCustomListBox::SetMultiSelect(bool v) {
   FMultiSelect = v;
   Changed(chOther);
@@ -759,11 +769,11 @@ void TCustomListBox::ItemsChanged() {
 }
 void *TCustomListBox::CreateWidget(void *parentWidget) {
   auto *lw = new QListWidget(static_cast<QWidget *>(parentWidget));
-  QObject::connect(lw, &QListWidget::itemPressed, lw, [this, lw](QListWidgetItem *item) {
+  QObject::connect(lw, &QListWidget::itemPressed, NativeHooks(this), [this, lw](QListWidgetItem *item) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt())); });
   });
-  QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [this](QListWidgetItem *) { DblClick(); });
+  QObject::connect(lw, &QListWidget::itemDoubleClicked, NativeHooks(this), [this](QListWidgetItem *) { DblClick(); });
   lw->setItemDelegate(new OwnerDrawItems(
       this, [this] { return FStyle != lbStandard; }, &OnDrawItem, [this] { return std::max(1, FItemHeight); }, lw));
   lw->setUniformItemSizes(false);
@@ -793,10 +803,128 @@ void TCustomListBox::UpdateWidget(unsigned changes) {
 TScrollBar::TScrollBar(TComponent *AOwner) : TWinControl(AOwner) {
   FWidth = 121;
   FHeight = 17;
+  FTabStop = true;
 }
-void TScrollBar::SetPosition(int v) {
-  v = std::clamp(v, FMin, FMax);
-  if (v == FPosition) return;
-  FPosition = v;
+TScrollBar::~TScrollBar() { ReleaseNativeHooks(); }
+
+void TScrollBar::SetKind(TScrollBarKind k) {
+  if (k == FKind) return;
+  FKind = k;
+  SetBounds(FLeft, FTop, FHeight, FWidth);
+  Changed(chOther);
+}
+
+void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
+  if (AMax < AMin) throw EInvalidOperation("Scrollbar property out of range");
+  const int pos = std::clamp(APosition, AMin, AMax);
+  const bool moved = pos != FPosition;
+  if (pos == FPosition && AMin == FMin && AMax == FMax) return;
+  FMin = AMin;
+  FMax = AMax;
+  FPosition = pos;
+  Changed(chOther);
+  if (moved) Change();
+}
+
+void TScrollBar::SetSmallChange(int v) {
+  FSmallChange = std::max(1, v);
+  Changed(chOther);
+}
+void TScrollBar::SetLargeChange(int v) {
+  FLargeChange = std::max(1, v);
+  Changed(chOther);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int &pos) {
+  if (OnScroll) OnScroll(this, code, pos);
+}
+void TScrollBar::Change() {
   if (OnChange) OnChange(this);
+}
+
+void TScrollBar::DoScroll(TScrollCode code, int pos) {
+  Scroll(code, pos);
+  SetPosition(pos);
+}
+
+namespace {
+// The keys move the bar as the platform's do: left and up towards Min, right and down
+// towards Max, page keys by a page, Home and End to the ends.
+class ScrollBarWidget : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+
+protected:
+  void keyPressEvent(QKeyEvent *e) override {
+    SliderAction a = SliderNoAction;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: a = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: a = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: a = SliderPageStepSub; break;
+    case Qt::Key_PageDown: a = SliderPageStepAdd; break;
+    case Qt::Key_Home: a = SliderToMinimum; break;
+    case Qt::Key_End: a = SliderToMaximum; break;
+    default: QScrollBar::keyPressEvent(e); return;
+    }
+    triggerAction(a);
+    e->accept();
+  }
+};
+} // namespace
+
+void *TScrollBar::CreateWidget(void *parentWidget) {
+  auto *sb = new ScrollBarWidget(static_cast<QWidget *>(parentWidget));
+  sb->setFocusPolicy(Qt::StrongFocus);
+  // Every move of the user comes as an action before the bar takes its new value: the move
+  // goes through OnScroll, and the bar shows the position that came out of it.
+  QObject::connect(sb, &QAbstractSlider::actionTriggered, NativeHooks(this), [this, sb](int action) {
+    if (FSyncing) return;
+    TScrollCode code;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
+    case QAbstractSlider::SliderToMinimum: code = scTop; break;
+    case QAbstractSlider::SliderToMaximum: code = scBottom; break;
+    case QAbstractSlider::SliderMove: code = scTrack; break;
+    default: return;
+    }
+    int pos = sb->sliderPosition();
+    RunGuarded(this, [&] { DoScroll(code, pos); });
+    FSyncing = true;
+    sb->setSliderPosition(FPosition);
+    FSyncing = false;
+    if (code != scTrack) {
+      int end = FPosition;
+      RunGuarded(this, [&] { Scroll(scEndScroll, end); });
+    }
+  });
+  QObject::connect(sb, &QAbstractSlider::sliderReleased, NativeHooks(this), [this, sb] {
+    if (FSyncing) return;
+    RunGuarded(this, [&] {
+      DoScroll(scPosition, sb->sliderPosition());
+      int end = FPosition;
+      Scroll(scEndScroll, end);
+    });
+    FSyncing = true;
+    sb->setValue(FPosition);
+    FSyncing = false;
+  });
+  return sb;
+}
+
+void TScrollBar::UpdateWidget(unsigned changes) {
+  TWinControl::UpdateWidget(changes);
+  auto *sb = qobject_cast<QScrollBar *>(ExistingWidget(this));
+  if (!sb || !(changes & chOther)) return;
+  FSyncing = true;
+  sb->setOrientation(FKind == sbVertical ? Qt::Vertical : Qt::Horizontal);
+  sb->setRange(FMin, FMax);
+  sb->setSingleStep(FSmallChange);
+  sb->setPageStep(FLargeChange);
+  sb->setValue(FPosition);
+  FSyncing = false;
 }

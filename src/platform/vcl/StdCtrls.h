@@ -75,6 +75,7 @@ class TCustomEdit : public TWinControl {
   TL_CLASS(TCustomEdit, TWinControl)
 public:
   explicit TCustomEdit(TComponent *AOwner);
+  ~TCustomEdit() override;
   void SetText(const std::string &s) override;
   std::string Text() const override;
   int SelStart() const;
@@ -186,6 +187,7 @@ class TButton : public TButtonControl {
   TL_CLASS(TButton, TButtonControl)
 public:
   explicit TButton(TComponent *AOwner);
+  ~TButton() override;
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult r) { FModalResult = r; }
   // Enter presses the default button and Esc the cancel button of the form.
@@ -209,6 +211,7 @@ class TCustomCheckBox : public TButtonControl {
   TL_CLASS(TCustomCheckBox, TButtonControl)
 public:
   explicit TCustomCheckBox(TComponent *AOwner);
+  ~TCustomCheckBox() override;
   bool Checked() const { return FState == cbChecked; }
   void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
   TCheckBoxState State() const { return FState; }
@@ -239,6 +242,7 @@ class TRadioButton : public TButtonControl {
   TL_CLASS(TRadioButton, TButtonControl)
 public:
   explicit TRadioButton(TComponent *AOwner);
+  ~TRadioButton() override;
   bool Checked() const { return FChecked; }
   // Checking one unchecks the other radio buttons of the same parent.
   void SetChecked(bool v);
@@ -302,6 +306,7 @@ class TCustomComboBox : public TCustomListControl {
   TL_CLASS(TCustomComboBox, TCustomListControl)
 public:
   explicit TCustomComboBox(TComponent *AOwner);
+  ~TCustomComboBox() override;
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle s);
   void SetItemIndex(int i) override;
@@ -349,6 +354,7 @@ class TCustomListBox : public TCustomListControl {
   TL_CLASS(TCustomListBox, TCustomListControl)
 public:
   explicit TCustomListBox(TComponent *AOwner);
+  ~TCustomListBox() override;
   bool MultiSelect() const { return FMultiSelect; }
   void SetMultiSelect(bool v);
   bool Selected(int index) const;
@@ -393,22 +399,48 @@ public:
 // ---------------------------------------------------------------- scroll bar
 
 enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+// Told of every move the user makes, with the position it leads to; the handler may change it.
+using TScrollEvent = std::function<void(TObject *Sender, TScrollCode ScrollCode, int &ScrollPos)>;
 
+// A native scroll bar. The user moves it by its arrows (SmallChange), by clicking beside the
+// thumb (LargeChange), by dragging the thumb, and by the arrow, page and Home/End keys; each
+// move goes through OnScroll, then sets Position (OnChange when it changed).
 class TScrollBar : public TWinControl {
   TL_CLASS(TScrollBar, TWinControl)
 public:
   explicit TScrollBar(TComponent *AOwner);
+  ~TScrollBar() override;
   TScrollBarKind Kind() const { return FKind; }
-  void SetKind(TScrollBarKind k) { FKind = k; }
+  // A new kind turns the bar: width and height change places.
+  void SetKind(TScrollBarKind k);
   int Min() const { return FMin; }
   int Max() const { return FMax; }
   int Position() const { return FPosition; }
-  void SetMin(int v) { FMin = v; }
-  void SetMax(int v) { FMax = v; }
-  void SetPosition(int v);
+  // A range with Max below Min raises EInvalidOperation "Scrollbar property out of range";
+  // the position is kept within the range.
+  void SetMin(int v) { SetParams(FPosition, v, FMax); }
+  void SetMax(int v) { SetParams(FPosition, FMin, v); }
+  void SetPosition(int v) { SetParams(v, FMin, FMax); }
+  void SetParams(int APosition, int AMin, int AMax);
+  int SmallChange() const { return FSmallChange; }
+  void SetSmallChange(int v);
+  int LargeChange() const { return FLargeChange; }
+  void SetLargeChange(int v);
   TNotifyEvent OnChange;
+  TScrollEvent OnScroll;
+
+protected:
+  void *CreateWidget(void *parentWidget) override;
+  void UpdateWidget(unsigned changes) override;
+  virtual void Scroll(TScrollCode code, int &pos);
+  virtual void Change();
+  // A user's move: OnScroll, then the position.
+  void DoScroll(TScrollCode code, int pos);
 
 private:
   TScrollBarKind FKind = sbHorizontal;
   int FMin = 0, FMax = 100, FPosition = 0;
+  int FSmallChange = 1, FLargeChange = 1;
+  bool FSyncing = false;
 };

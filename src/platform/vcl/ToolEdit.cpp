@@ -55,6 +55,7 @@ bool TSpinEdit::KeyPress(char &key) {
 // ---------------------------------------------------------------- button edit
 
 TButtonEdit::TButtonEdit(TComponent *AOwner) : TCustomEdit(AOwner) {}
+TButtonEdit::~TButtonEdit() { ReleaseNativeHooks(); }
 TEditButton &TButtonEdit::Buttons(int index) {
   if (index < 0 || index >= ButtonCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
   return FButtons[static_cast<size_t>(index)];
@@ -105,7 +106,7 @@ void *TButtonEdit::CreateWidget(void *parentWidget) {
   auto *le = new QLineEdit(frame);
   layout->addWidget(le, 1);
   frame->setFocusProxy(le);
-  QObject::connect(le, &QLineEdit::textEdited, le, [this](const QString &t) { UserTyped(StdStr(t)); });
+  QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) { UserTyped(StdStr(t)); });
   for (int i = 0; i < ButtonCount(); ++i) {
     auto *b = new QToolButton(frame);
     b->setText(QStr(tl::TranslateCaption(FButtons[static_cast<size_t>(i)].Caption)));
@@ -115,7 +116,7 @@ void *TButtonEdit::CreateWidget(void *parentWidget) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setProperty("tlButtonIndex", i);
     layout->addWidget(b);
-    QObject::connect(b, &QToolButton::clicked, b, [this, i] {
+    QObject::connect(b, &QToolButton::clicked, NativeHooks(this), [this, i] {
       RunGuarded(this, [&] { ButtonClick(i); });
     });
   }

@@ -47,6 +47,7 @@ class TButtonEdit : public TCustomEdit {
   TL_CLASS(TButtonEdit, TCustomEdit)
 public:
   explicit TButtonEdit(TComponent *AOwner);
+  ~TButtonEdit() override;
   int ButtonCount() const { return static_cast<int>(FButtons.size()); }
   TEditButton &Buttons(int index);
   int AddButton(const std::string &caption = "...");

@@ -3,6 +3,8 @@
 #include "db/DBUtils.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/grid/GridTestKit.h"
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/vizDBGrid.h"
@@ -290,6 +292,41 @@ TEST(SelectionWindowLayout, ButtonPlacement) {
   EXPECT_EQ(TvizSelectionForm::OkButtonLeft(bhaCenter, 644, 75, 75), 245);
   EXPECT_EQ(TvizSelectionForm::OkButtonLeft(bhaLeft, 644, 75, 75), 5);
   EXPECT_EQ(TvizSelectionForm::OkButtonLeft(bhaRight, 644, 75, 75), 479);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionWindow, TheFieldChooserHidesAndShowsColumns) {
+  sel->EnableColumnMenu = true;
+  bool chooserShown = false;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *form = static_cast<TvizSelectionForm *>(f);
+    TcxGridTableView *view = form->grdSelectionGrid->View();
+    ASSERT_EQ(view->ColumnCount(), 2);
+    form->ColumnMenu(view->Columns(1));
+    EXPECT_TRUE(form->mnuAdvancedFilter->Enabled());
+    EXPECT_EQ(form->mnuAdvancedFilter->Caption(), "Uitgebreid filter voor: Omschrijving");
+    dialogs.OnModal([&](TCustomForm *chooser) {
+      chooserShown = true;
+      EXPECT_EQ(chooser->Caption(), "Veldkiezer");
+      auto *list = chooser->Find<TCheckListBox>("lstFields");
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->Items()->Strings(1), "Omschrijving");
+      EXPECT_TRUE(list->Checked(1));
+      list->UserToggle(1);
+      tl::test::Click(chooser->Find<TButton>("btnOk"));
+    });
+    tl::test::ClickMenu(form->mnuFieldChooser);
+    EXPECT_FALSE(view->Columns(1)->Visible());
+    EXPECT_TRUE(view->Columns(0)->Visible());
+    tl::test::ClickCell(form->grdSelectionGrid, 0, 0);
+    tl::test::Click(form->btnOk);
+  });
+  EXPECT_EQ(sel->Execute(), mrOk);
+  EXPECT_TRUE(chooserShown);
+  EXPECT_EQ(sel->GetValue("DS_VALUE"), "12");
 }
 
 } // namespace

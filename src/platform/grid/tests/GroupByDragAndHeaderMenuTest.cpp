@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
 #include "platform/db/kbmMemTable.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/grid/cxGrid.h"
@@ -134,6 +140,39 @@ TEST_F(GridUserGrouping, TheHeaderMenuOffersOnlyWhatTheColumnAllows) {
                                                                {"Group By This Field", false},
                                                                {"Group By Box", true},
                                                                {"Remove This Column", true}}));
+}
+
+// Qt takes the grid's native parts down one by one; a click that reaches the header or the
+// group-by box meanwhile must not reach the grid or its view.
+TEST_F(GridUserGrouping, AGridBeingDestroyedIgnoresClicksItsPartsStillGet) {
+  auto *frame = static_cast<QWidget *>(FGrid->TableWidget());
+  QHeaderView *hv = nullptr;
+  for (QHeaderView *h : frame->findChildren<QHeaderView *>())
+    if (h->orientation() == Qt::Horizontal) hv = h;
+  QLabel *box = frame->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(hv && box);
+  QPointer<QWidget> vp = hv->viewport();
+  const QPoint p(hv->sectionViewportPosition(1) + hv->sectionSize(1) / 2, hv->height() / 2);
+  auto click = [](QWidget *w, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  };
+  // While whole, a click on the header sorts.
+  click(vp, p);
+  ASSERT_EQ(FView->SortedColumnCount(), 1);
+  FView->ClearSorting();
+  int clicks = 0;
+  QObject::connect(box, &QObject::destroyed, [&] {
+    if (!vp) return;
+    ++clicks;
+    click(vp, p);
+  });
+  delete FGrid;
+  FGrid = nullptr;
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(FView->SortedColumnCount(), 0);
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include <fstream>
 
+#include <QImage>
+#include <QWidget>
+
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
+#include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HtmlCtrls.h"
@@ -363,7 +367,57 @@ TEST(MiniHtml, TagsBecomeRichTextAndPlainText) {
   EXPECT_NE(rich.find("<b>taal</b>"), std::string::npos);
   EXPECT_NE(rich.find("color:#FF0000"), std::string::npos);
   EXPECT_NE(rich.find("<p align=\"right\">"), std::string::npos);
-  EXPECT_NE(rich.find("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<b>"), std::string::npos);
+}
+
+// Where a label's text begins: the first column with ink in the grabbed label.
+int FirstInkColumn(TControl *c) {
+  QImage img = tl::vcl::ExistingWidget(c)->grab().toImage();
+  const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (img.pixel(x, y) != bg) return x;
+  return -1;
+}
+
+TEST_F(ControlsFixture, IndentsPlaceTextAtTheirPixel) {
+  auto *lbl = Add<THtmlLabel>();
+  lbl->SetBounds(0, 0, 300, 40);
+  auto *pnl = Add<THtmlPanel>();
+  pnl->SetBounds(0, 50, 300, 40);
+  tl::test::Realize(form);
+  struct Case {
+    const char *Html;
+    int Lo, Hi; // where the first ink may be (a glyph's own side bearing)
+  } cases[] = {
+      {"<B>Selectie</B>", 0, 3},
+      {"<IND x=\"40\"><B>Selectie</B>", 40, 43},
+      {"<IND x=\"120\">Selecteer", 120, 123},
+      {"<BR><IND x=\"60\">tweede regel", 60, 63},
+  };
+  for (const auto &k : cases) {
+    lbl->SetHTMLText(k.Html);
+    const int x = FirstInkColumn(lbl);
+    EXPECT_GE(x, k.Lo) << k.Html;
+    EXPECT_LE(x, k.Hi) << k.Html;
+    // The panel keeps a two-pixel margin inside.
+    pnl->SetHTMLText(k.Html);
+    const int px = FirstInkColumn(pnl);
+    EXPECT_GE(px, k.Lo + 2) << k.Html;
+    EXPECT_LE(px, k.Hi + 2) << k.Html;
+  }
+  // A second indent on the line places the text after it at its own pixel.
+  lbl->SetHTMLText("<IND x=\"150\">b");
+  const int alone = FirstInkColumn(lbl);
+  lbl->SetHTMLText("<IND x=\"20\">a<IND x=\"150\">b");
+  QImage img = tl::vcl::ExistingWidget(lbl)->grab().toImage();
+  const QRgb bg = img.pixel(img.width() - 1, img.height() - 1);
+  bool inkAtB = false, inkBetween = false;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 40; x < 145; ++x) inkBetween |= img.pixel(x, y) != bg;
+    for (int x = alone; x < alone + 6; ++x) inkAtB |= img.pixel(x, y) != bg;
+  }
+  EXPECT_TRUE(inkAtB);
+  EXPECT_FALSE(inkBetween);
 }
 
 TEST_F(ControlsFixture, RichEditLoadsAndSavesPlainTextAndHtml) {

@@ -1,0 +1,36 @@
+#pragma once
+// The splash window of the start: the product, the version and what the start is doing.
+
+#include <string>
+
+#include "core/session/forms/FormResource.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TFrmQuorvanelSplashScreen : public TForm {
+  TL_CLASS(TFrmQuorvanelSplashScreen, TForm)
+public:
+  explicit TFrmQuorvanelSplashScreen(TComponent *AOwner);
+  ~TFrmQuorvanelSplashScreen() override;
+  TLabel *lblInformation = nullptr;
+  TLabel *lblBplName = nullptr;
+  TLabel *lblCopyright = nullptr;
+  // Message 0x83E8: lParam points to the text lblBplName shows.
+  void WndProc(TMessage &message) override;
+
+protected:
+  void CreateComponents() override;
+
+private:
+  TFormHandlers FHandlers;
+};
+
+// The information text of the splash for the machine's language number.
+std::string SplashInformationText(int languageNumber);
+// The copyright line for the language number.
+std::string SplashCopyrightText(int languageNumber);
+
+void ShowSplash();
+void UpdateSplash();
+void CloseSplash();
+TFrmQuorvanelSplashScreen *Splash();

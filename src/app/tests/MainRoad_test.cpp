@@ -1,0 +1,442 @@
+// The main road of the program, walked as a user does: start, choose the administration, log
+// on, work with the menus and windows the rights allow, end.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProgramFixture.h"
+#include "ui/Frm_Quorvanel.h"
+#include "app/Frm_About.h"
+#include "app/Frm_QuorvanelHoofdModule.h"
+#include "app/Frm_WindowSwitch.h"
+#include "app/un_OpenForms.h"
+#include "platform/win/VirtualKeys.h"
+#include "core/session/forms/Frm_Bedrijven.h"
+#include "core/session/forms/U_Inlog.h"
+#include "platform/unidac/UniConnection.h"
+
+using namespace tl::test;
+
+// A module window standing in for the relations window of its module.
+class TFrmAllRelation : public TFrmQuorvanel {
+  TL_CLASS(TFrmAllRelation, TFrmQuorvanel)
+public:
+  explicit TFrmAllRelation(TComponent *o) : TFrmQuorvanel(o) {}
+  std::vector<std::string> Commands;
+  void Insertrecord() override { Commands.push_back("new"); }
+  void Deleterecord() override { Commands.push_back("delete"); }
+  void PrintRecord(bool preview) override { Commands.push_back(preview ? "preview" : "print"); }
+
+protected:
+  void CreateComponents() override {
+    TFrmQuorvanel::CreateComponents();
+    SetFormStyle(fsMDIChild);
+  }
+};
+TL_IMPLEMENT_FORM(TFrmAllRelation, TFrmQuorvanel)
+
+namespace {
+
+void SetText(TEdit *e, const std::string &text) {
+  e->SetText("");
+  TypeText(e, text);
+}
+
+class MainRoad : public TProgramFixture {
+protected:
+  void PrepareAdministration() override {
+    // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
+    // invoices.
+    AddUser("JANSEN", "Geheim!1", {0, 1001, 3003, 23100, 24100});
+    AddUser("PIETERS", "Anders!2", {21100, 4003});
+    AddUser("DUPONT", "Secret!3", {24100}, 5);
+  }
+
+  TFrmInlog *LogonWindow() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible())
+        return f;
+    return nullptr;
+  }
+
+  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
+    TFrm_MainTamberlode *main = Start();
+    EXPECT_NE(main, nullptr);
+    main->Show();
+    ProcessEvents();
+    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+    EXPECT_NE(adm, nullptr);
+    Click(adm->Btn_Ok);
+    ProcessEvents();
+    TFrmInlog *logon = LogonWindow();
+    EXPECT_NE(logon, nullptr);
+    SetText(logon->edtUsername, user);
+    SetText(logon->edtPassword, password);
+    Click(logon->btnOk);
+    ProcessEvents();
+    return main;
+  }
+};
+
+TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+
+  // The administrations window lists the administrations file.
+  TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+  ASSERT_NE(adm, nullptr);
+  ASSERT_EQ(adm->Lst_Bedrijfsnamen->Items()->Count(), 1);
+  EXPECT_EQ(adm->Lst_Bedrijfsnamen->Items()->Strings(0), "Demo Demo.fdb");
+  EXPECT_EQ(adm->FormStyle(), fsMDIChild);
+  Click(adm->Btn_Ok);
+  ProcessEvents();
+  EXPECT_EQ(main->Caption(), "Demo - TAMBERLODE");
+
+  // The log-on window: nothing filled in, a wrong password refused, the right one accepted.
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  EXPECT_EQ(logon->edtUsername->Text(), "");
+  EXPECT_EQ(logon->edtPassword->Text(), "");
+  SetText(logon->edtUsername, "JANSEN");
+  SetText(logon->edtPassword, "geheim!1");
+  Click(logon->btnOk);
+  ProcessEvents();
+  EXPECT_EQ(logon->Tries(), 1);
+  EXPECT_TRUE(logon->lblLogonFailed->Visible());
+  EXPECT_EQ(logon->lblLogonFailed->Caption(),
+            "Inloggen is niet gelukt u heeft een verkeerde gebruikerscode of wachtwoord ingetikt ");
+  EXPECT_EQ(logon->edtPassword->Text(), "") << "a refused password does not stay in the field";
+  EXPECT_EQ(main->Session(), nullptr);
+  SetText(logon->edtPassword, "Geheim!1");
+  Click(logon->btnOk);
+  ProcessEvents();
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->UserName, "JANSEN");
+  EXPECT_EQ(main->Caption(), "Demo - TAMBERLODE JANSEN");
+  EXPECT_EQ(LogonWindow(), nullptr) << "the log-on window closes";
+  EXPECT_TRUE(main->cbMainTamberlode->Visible());
+
+  // The menus and buttons follow the user's rights.
+  EXPECT_TRUE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_TRUE(main->ToolButton("btnRelaties")->Visible());
+  EXPECT_FALSE(main->Action("ActWerknemerLonen")->Visible());
+  EXPECT_FALSE(main->ToolButton("btnPersoneel")->Visible());
+  EXPECT_FALSE(main->Action("ActFacturen")->Enabled());
+  EXPECT_FALSE(main->MenuItem("Jaarwerk1")->Visible()) << "a payroll sub-menu without rights is pruned";
+  EXPECT_TRUE(main->MenuItem("UrenInvoeren")->Visible());
+  EXPECT_TRUE(main->Action("actAfsluiten")->Visible());
+
+  // Opening and closing a module window by its action.
+  ASSERT_TRUE(main->Action("ActRelationEdit")->Execute());
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr) << "the work is posted, not done in the action";
+  ProcessEvents();
+  auto *relations = dynamic_cast<TFrmAllRelation *>(FindOpenForm("tfrmallrelation"));
+  ASSERT_NE(relations, nullptr);
+  EXPECT_EQ(main->MDIChildCount(), 1);
+  relations->ActivateMDIChild();
+  ProcessEvents();
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), relations) << "one window per class";
+
+  // Record commands reach the active module window.
+  main->Action("ActNew")->Execute();
+  main->Action("ActDelete")->Execute();
+  main->Action("ActPreview")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(relations->Commands, (std::vector<std::string>{"new", "delete", "preview"}));
+
+  relations->Close(); // an MDI child of the system is freed when it closes
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
+
+  // A window that is not part of the program yet is named, and nothing opens.
+  FDialogs.AnswerMessage(mrOk);
+  main->Action("ActContracten")->Execute();
+  ProcessEvents();
+  ASSERT_GE(FDialogs.Requests().size(), 1u);
+  EXPECT_NE(FDialogs.Last().Text.find("TFrmProjectContract"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(main->MDIChildCount(), 0);
+
+  // Ending: the question, then the settings are written.
+  std::filesystem::remove(SettingsFile());
+  FDialogs.AnswerMessage(mrOk);
+  main->Close();
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("Weet u zeker dat u de applicatie af wilt sluiten?"), std::string::npos);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(tl::app::FinishTamberlode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(MainRoad, RightsDecideTheMenusOfAnotherUser) {
+  TFrm_MainTamberlode *main = LogOn("PIETERS", "Anders!2");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_TRUE(main->Action("ActWerknemerLonen")->Visible());
+  EXPECT_TRUE(main->ToolButton("btnPersoneel")->Visible());
+  EXPECT_TRUE(main->Action("ActFacturen")->Enabled());
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_FALSE(main->ToolButton("btnRelaties")->Visible());
+  EXPECT_FALSE(main->MenuItem("UrenInvoeren")->Visible());
+}
+
+// A user of another language sees the program in that language from the log-on on.
+TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
+  TFrm_MainTamberlode *main = LogOn("DUPONT", "Secret!3");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
+  EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
+}
+
+TEST_F(MainRoad, ThirdFailedLogOnEndsTheProgram) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "fout1");
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  for (const char *pw : {"fout2", "fout3"}) {
+    if (logon->Tries() == 2)
+      FDialogs.AnswerMessage(mrOk); // the third failure is told
+    SetText(logon->edtPassword, pw);
+    Click(logon->btnOk);
+    ProcessEvents();
+  }
+  EXPECT_TRUE(tl::session::HaltRequested());
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("derde keer"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  // 0x8258 switches the actions of an activity the user holds, and nothing else.
+  SendMessage(main->Handle(), 0x8258, 0, 1001);
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Visible());
+  EXPECT_FALSE(main->Action("ActRelationEdit")->Enabled());
+  SendMessage(main->Handle(), 0x8258, 1, 1001);
+  EXPECT_TRUE(main->Action("ActRelationEdit")->Enabled());
+  SendMessage(main->Handle(), 0x8258, 1, 21100);
+  EXPECT_FALSE(main->Action("ActWerknemerLonen")->Visible()) << "an activity the user lacks stays off";
+  // 0x826C highlights the module's button; an unknown module changes nothing; 0 resets.
+  SendMessage(main->Handle(), 0x826C, 0, 37000);
+  EXPECT_EQ(main->HighlightedButton(), main->ToolButton("btnHotelForecast"));
+  SendMessage(main->Handle(), 0x826C, 0, 4);
+  EXPECT_EQ(main->HighlightedButton(), main->ToolButton("btnHotelForecast"));
+  SendMessage(main->Handle(), 0x826C, 0, 0);
+  EXPECT_EQ(main->HighlightedButton(), nullptr);
+  // 0x8191 sets the caption; 0x8192 with 2 leaves the organisation units alone.
+  const char *text = "Relaties";
+  SendMessage(main->Handle(), 0x8191, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(main->Caption(), "Relaties - TAMBERLODE");
+  EXPECT_EQ(Application->Title(), "Relaties - TAMBERLODE");
+  SendMessage(main->Handle(), 0x8192, 1, -1);
+  EXPECT_TRUE(main->UseOrgUnits);
+  SendMessage(main->Handle(), 0x8192, 2, -1);
+  EXPECT_TRUE(main->UseOrgUnits);
+  // A window that is not part of the program yet is named when its entry is chosen.
+  FDialogs.AnswerMessage(mrOk);
+  ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("TFrm_Roosters"), std::string::npos) << FDialogs.Last().Text;
+}
+
+// The database calls of the program show the busy cursor while they run.
+TEST_F(MainRoad, QueriesShowTheBusyCursor) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  std::vector<TCursor> seen;
+  tl::uni::SetSqlTraceHook([&](const std::string &, const std::string &, double) { seen.push_back(Screen->Cursor()); });
+  SelectSingleValue("select count(*) from TBL_USERS");
+  tl::uni::SetSqlTraceHook({});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), crSQLWait);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+class StartWithoutLogon : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("JANSEN", "Geheim!1", {1001}); }
+};
+
+// /h connects and asks for a log-on; the screen log opens only for the user who logged on.
+TEST_F(StartWithoutLogon, HostStartOpensNothingBeforeTheLogOn) {
+  TFrm_MainTamberlode *main = Start({"/h", FDatabaseFile, FData});
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+  EXPECT_EQ(main->Session(), nullptr);
+  EXPECT_EQ(main->MDIChildCount(), 1) << "only the log-on window";
+  EXPECT_EQ(FDialogs.Count(tl::DialogRequest::Message), 0);
+}
+
+// An administration of a later year than the program is refused and the program ends.
+TEST_F(StartWithoutLogon, ANewerAdministrationIsRefused) {
+  {
+    TUniConnection c;
+    c.SetDatabase(FDatabaseFile);
+    c.SetUsername("SYSDBA");
+    c.SetLoginPrompt(false);
+    c.Connect();
+    c.ExecSQL("update TBL_VERSION set JAARTAL = 2099");
+  }
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+  FDialogs.AnswerMessage(mrOk);
+  Click(TFrmBedrijven::StartWindow()->Btn_Ok);
+  ProcessEvents();
+  EXPECT_NE(FDialogs.Last().Text.find("2099"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_TRUE(tl::session::HaltRequested());
+  EXPECT_EQ(main->Session(), nullptr);
+}
+
+class StartChecks : public TProgramFixture {
+protected:
+  void WriteMachineValues(TRegistry &reg) override {
+    if (FIgnore)
+      reg.WriteString("IgnoreResolution", FIgnore);
+  }
+  const char *FIgnore = nullptr;
+  TFrm_MainTamberlode *StartOn(int w, int h) {
+    tl::app::TStartupEnvironment env;
+    env.ScreenWidth = [w] { return w; };
+    env.ScreenHeight = [h] { return h; };
+    return tl::app::StartTamberlode({}, env);
+  }
+};
+
+TEST_F(StartChecks, ASmallScreenEndsTheStartWithItsMessage) {
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(1024, 767), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("1024 * 767"), std::string::npos);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+struct IgnoredResolution : StartChecks {
+  void SetUp() override {
+    FIgnore = "Y";
+    StartChecks::SetUp();
+  }
+};
+TEST_F(IgnoredResolution, StartsOnASmallScreen) { EXPECT_NE(StartOn(800, 600), nullptr); }
+
+struct LowerCaseIgnore : StartChecks {
+  void SetUp() override {
+    FIgnore = "y";
+    StartChecks::SetUp();
+  }
+};
+TEST_F(LowerCaseIgnore, KeepsTheCheck) {
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(800, 600), nullptr);
+}
+
+TEST_F(StartChecks, AMissingTranslationFileStopsTheStart) {
+  std::filesystem::remove(FData + "/g11n/Dutch.tdb");
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(StartOn(1280, 1024), nullptr);
+  EXPECT_NE(FDialogs.Last().Text.find("Dutch.tdb"), std::string::npos) << FDialogs.Last().Text;
+}
+
+TEST_F(StartChecks, WithoutTheAdministrationsFileNoWindowAppears) {
+  std::filesystem::remove(FData + "/zezirid.ini");
+  EXPECT_EQ(StartOn(1280, 1024), nullptr);
+  EXPECT_EQ(Screen->FormCount(), 0);
+  EXPECT_EQ(FDialogs.Requests().size(), 0u);
+}
+
+} // namespace
+
+// A module hub as the modules make them.
+class TfrmHubProbe : public TfrmQuorvanelHoofdModule {
+  TL_CLASS(TfrmHubProbe, TfrmQuorvanelHoofdModule)
+public:
+  explicit TfrmHubProbe(TComponent *o) : TfrmQuorvanelHoofdModule(o) {}
+  int Refreshes = 0;
+  void FormCreate(TObject *Sender) override {
+    Action("actRefreshHoofdModule")->OnExecute = [this](TObject *) { ++Refreshes; };
+    TfrmQuorvanelHoofdModule::FormCreate(Sender);
+    ModuleName = "Proefmodule";
+  }
+};
+TL_IMPLEMENT_FORM(TfrmHubProbe, TfrmQuorvanelHoofdModule)
+
+class TfrmOtherHubProbe : public TfrmHubProbe {
+  TL_CLASS(TfrmOtherHubProbe, TfrmHubProbe)
+public:
+  explicit TfrmOtherHubProbe(TComponent *o) : TfrmHubProbe(o) {}
+};
+TL_IMPLEMENT_FORM(TfrmOtherHubProbe, TfrmHubProbe)
+
+namespace {
+
+TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto *hub = dynamic_cast<TfrmHubProbe *>(OpenFormByClassName("TfrmHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->FormStyle(), fsMDIChild);
+  EXPECT_TRUE(hub->Action("ActNieuw")->Enabled());
+  EXPECT_FALSE(hub->Action("actHelp")->Visible()) << "activity 100 is not the user's";
+  EXPECT_FALSE(hub->Action("actHelp")->Enabled());
+  EXPECT_TRUE(hub->Find<TMenuItem>("mniBestand")->Enabled());
+  EXPECT_FALSE(hub->Find<TMenuItem>("mniWeergave")->Enabled()) << "items without handlers lead nowhere";
+
+  auto *other = dynamic_cast<TfrmHubProbe *>(OpenFormByClassName("TfrmOtherHubProbe", true));
+  ASSERT_NE(other, nullptr);
+  hub->MarkOtherHubsForRefresh();
+  EXPECT_TRUE(other->RefreshPending);
+  EXPECT_FALSE(hub->RefreshPending);
+  other->FormActivate(other);
+  EXPECT_EQ(other->Refreshes, 1);
+  EXPECT_FALSE(other->RefreshPending);
+  EXPECT_FALSE(other->Action("actWindowSwitch")->Visible()) << "without the setting Module indicatie";
+  TfrmQuorvanelHoofdModule::MarkHubForRefresh("tfrmhubprobe");
+  EXPECT_TRUE(hub->RefreshPending);
+
+  // The information window names the module and the version.
+  std::string module, version;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    auto *about = dynamic_cast<TFrmAbout *>(f);
+    ASSERT_NE(about, nullptr);
+    module = about->lblModuleNaam->Caption();
+    version = about->LblVersie->Caption();
+    Click(about->Button1);
+  });
+  hub->Action("actInfo")->Execute();
+  EXPECT_EQ(module, "Proefmodule");
+  EXPECT_EQ(version, "Versie 2023.52.2.50");
+
+  // Ctrl+Tab lists the open windows and moves on; releasing Ctrl activates the one chosen.
+  other->ActivateMDIChild();
+  ProcessEvents();
+  ASSERT_TRUE(WindowSwitchKey(VK_TAB, ssCtrl, true));
+  TFrmWindowSwitch *sw = WindowSwitcher();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_EQ(sw->Windows().size(), 2u);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], hub) << "the first Ctrl+Tab moves on already";
+  WORD tab = VK_TAB;
+  sw->KeyDown(tab, ssCtrl | ssShift);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], other);
+  sw->KeyDown(tab, ssCtrl | ssShift);
+  EXPECT_EQ(sw->Windows()[static_cast<size_t>(sw->Selected())], hub);
+  EXPECT_TRUE(WindowSwitchKey(VK_CONTROL, 0, false));
+  EXPECT_EQ(WindowSwitcher(), nullptr);
+  EXPECT_EQ(main->ActiveMDIChild(), hub);
+
+  // With one window there is nothing to switch between.
+  other->Close();
+  ProcessEvents();
+  EXPECT_TRUE(WindowSwitchKey(VK_TAB, ssCtrl, true));
+  EXPECT_EQ(WindowSwitcher(), nullptr);
+}
+
+} // namespace

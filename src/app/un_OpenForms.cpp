@@ -1,0 +1,194 @@
+#include "app/un_OpenForms.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "ui/un_Translate.h"
+
+namespace {
+
+std::string Key(const std::string &name) { return UpperCase(name); }
+
+// Keeps the list true to the windows: a window leaves it when it is freed, under whatever key
+// it was listed.
+class TOpenFormsList : public TComponent {
+public:
+  TOpenFormsList() : TComponent(nullptr) {}
+  ~TOpenFormsList() override {
+    for (auto &e : FEntries)
+      e.second.Form->RemoveFreeNotification(this);
+    for (auto *f : FWatched)
+      f->RemoveFreeNotification(this);
+  }
+  struct Entry {
+    std::string Name;
+    TCustomForm *Form;
+  };
+  std::map<std::string, Entry> FEntries; // sorted by upper-cased key
+  std::map<const TCustomForm *, bool> FProfiling;
+  std::set<TCustomForm *> FWatched;
+  bool FProfilingDefault = false;
+
+  void Add(const std::string &name, TCustomForm *form) {
+    if (FEntries.count(Key(name)))
+      return; // duplicates ignored
+    FEntries[Key(name)] = Entry{name, form};
+    Watch(form);
+  }
+  void Watch(TCustomForm *form) {
+    if (FWatched.insert(form).second)
+      form->FreeNotification(this);
+  }
+  void Notification(TComponent *component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove)
+      return;
+    for (auto it = FEntries.begin(); it != FEntries.end();)
+      it = it->second.Form == component ? FEntries.erase(it) : std::next(it);
+    FProfiling.erase(static_cast<TCustomForm *>(component));
+    FWatched.erase(static_cast<TCustomForm *>(component));
+  }
+};
+
+TCustomForm *OpenListed(const std::string &className, bool show, bool parentIt);
+
+class TOpenFormsService : public IOpenForms {
+public:
+  TCustomForm *OpenFormByClassName(const std::string &ClassName, bool Show) override {
+    return OpenListed(ClassName, Show, true);
+  }
+  void UnregisterOpenForm(const std::string &Name) override;
+};
+
+TOpenFormsList &List() {
+  static TOpenFormsList *list = new TOpenFormsList; // lives until the process ends
+  static TOpenFormsService *service = [] {
+    auto *s = new TOpenFormsService;
+    SetOpenForms(s);
+    return s;
+  }();
+  (void)service;
+  return *list;
+}
+
+TCustomForm *NewForm(const std::string &className, bool parentIt) {
+  const TMetaClass *meta = FindClass(className);
+  if (!meta->InheritsFrom(TCustomForm::StaticClass()))
+    throw EClassNotFound(Format("Class %s not found", {className}));
+  TCustomForm *form = ::CreateFormByClassName(className, Application);
+  List().FProfiling[form] = List().FProfilingDefault;
+  if (auto *q = dynamic_cast<TFrmQuorvanel *>(form))
+    q->Profiling = List().FProfilingDefault;
+  List().Watch(form);
+  if (parentIt && form->FormStyle() == fsNormal && Application->MainForm() && Application->MainForm() != form)
+    form->SetParent(Application->MainForm());
+  return form;
+}
+
+} // namespace
+
+TCustomForm *FindOpenForm(const std::string &name) {
+  auto it = List().FEntries.find(Key(name));
+  return it == List().FEntries.end() ? nullptr : it->second.Form;
+}
+
+namespace {
+TCustomForm *OpenListed(const std::string &className, bool show, bool parentIt) {
+  TCustomForm *form = FindOpenForm(className);
+  if (!form) {
+    form = NewForm(className, parentIt);
+    List().Add(className, form);
+  }
+  if (show)
+    form->Show();
+  return form;
+}
+
+void TOpenFormsService::UnregisterOpenForm(const std::string &Name) { List().FEntries.erase(Key(Name)); }
+} // namespace
+
+void InstallOpenForms() { List(); }
+
+TCustomForm *OpenTopLevelFormByClassName(const std::string &className, bool show) {
+  return OpenListed(className, show, false);
+}
+
+TCustomForm *OpenFormByClassNameAs(const std::string &className, bool show, const std::string &key) {
+  if (TCustomForm *form = FindOpenForm(key)) {
+    form->Show();
+    return form;
+  }
+  TCustomForm *form = NewForm(className, true);
+  List().Add(key, form);
+  if (show)
+    form->Show();
+  return form;
+}
+
+TCustomForm *CreateFormByClassName(const std::string &className, bool show) {
+  TCustomForm *form = NewForm(className, true);
+  if (show)
+    form->Show();
+  return form;
+}
+
+TCustomForm *ShowModalFormByClassName(const std::string &className, bool modal) {
+  TCustomForm *form = NewForm(className, false);
+  if (!modal)
+    return form;
+  try {
+    form->ShowModal();
+  } catch (...) {
+    form->Free();
+    throw;
+  }
+  form->Free();
+  return nullptr;
+}
+
+void CloseAllOpenForms() {
+  while (!List().FEntries.empty()) {
+    auto first = List().FEntries.begin();
+    std::string name = first->second.Name;
+    TCustomForm *form = first->second.Form;
+    try {
+      form->Close();
+    } catch (const std::exception &) {
+      MessageDlgTitled(Application->Title(),
+                       TranslateText("Het is niet mogelijk om ") + name +
+                           TranslateText(" op een correcte wijze af te sluiten"),
+                       mtInformation, mbOK, mbOK);
+    }
+    UnregisterOpenForm(name);
+  }
+}
+
+void PostMessageToOpenForms(unsigned msg) {
+  for (auto &e : List().FEntries)
+    if (dynamic_cast<TFrmQuorvanel *>(e.second.Form))
+      PostMessage(e.second.Form->Handle(), msg, 0, 0);
+}
+
+void SetProfilingForAllForms(bool value) {
+  List().FProfilingDefault = value;
+  for (auto &e : List().FEntries) {
+    List().FProfiling[e.second.Form] = value;
+    if (auto *q = dynamic_cast<TFrmQuorvanel *>(e.second.Form))
+      q->Profiling = value;
+  }
+}
+
+bool ProfilingDefault() { return List().FProfilingDefault; }
+
+int OpenFormCount() { return static_cast<int>(List().FEntries.size()); }
+
+bool FormProfiling(const TCustomForm *form) {
+  auto it = List().FProfiling.find(form);
+  return it != List().FProfiling.end() && it->second;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The program's main block: everything between the process start and the main window's message
+// loop, and between the end of that loop and the process exit.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TFrm_MainTamberlode;
+
+namespace tl::app {
+
+// The warning of the regional check, empty when the format settings are as the program needs
+// them (short date dd-MM-yyyy in any case, decimal ",", thousands ".").
+std::string RegionalSettingsWarning(const std::string &shortDateFormat, char decimalSeparator,
+                                    char thousandSeparator, const std::string &currencySymbol);
+// The screen-size check: at least 1024 x 768 unless switched off.
+bool ScreenSizeAccepted(int width, int height, bool ignoreResolution);
+// The message of a screen that is too small.
+std::string ScreenSizeMessage(int width, int height);
+// The two start-up failure texts, English and Dutch, filled with the error's class and message.
+std::string StartupErrorText(const std::string &className, const std::string &message);
+
+// What the main block can be told from outside (tests): the screen it sees.
+struct TStartupEnvironment {
+  std::function<int()> ScreenWidth;
+  std::function<int()> ScreenHeight;
+};
+
+// The start up to the main window (created, not yet shown); nullptr when the start ended.
+TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env = {});
+// The end after the message loop: the application settings saved; returns the exit code.
+int FinishTamberlode();
+
+// Runs the whole program with the command line (without the program's name); returns the
+// process exit code.
+int RunTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env = {});
+
+// The busy cursor while a database call runs.
+void InstallWaitCursor();
+
+} // namespace tl::app
