@@ -94,11 +94,9 @@ bool PostInTransaction(const std::string &connectionName, TDataSet *dataSet) {
   if (!connection)
     return false;
   if (connection->InTransaction()) {
-    // Another piece of work holds the connection's transaction; ours is not mixed into it.
+    // Another piece of work holds the connection's transaction; ours is not mixed into it. What
+    // the user typed stays pending, so a later save still has it.
     tl::db::Tell(tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia("Start transaction failed"), 0);
-    if (dataSet->State() == dsEdit)
-      dataSet->Cancel();
-    dataSet->CancelUpdates();
     return false;
   }
   InTransaction = true;

@@ -20,6 +20,7 @@
 #include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
 #include "ui/ScriptRegistration.h"
+#include "ui/Frm_Styl.h"
 #include "db/DBUtils.h"
 #include "platform/db/DB.h"
 
@@ -36,14 +37,6 @@ TL_PUBLISHED(TFrmQuorvanel) {
   P.Method<TNotifyEvent>("FormShow", &TFrmQuorvanel::FormShow);
 }
 
-TL_IMPLEMENT_FORM(TFrmStyl, TForm)
-TL_FORM_RESOURCE(TFrmStyl, FrmStyl)
-TL_PUBLISHED(TFrmStyl) {
-  P.Method<TNotifyEvent>("FormCreate", &TFrmStyl::FormCreate);
-  P.Method<TNotifyEvent>("pnlOkClick", &TFrmStyl::pnlOkClick);
-  P.Method<TNotifyEvent>("pnlCancelClick", &TFrmStyl::pnlCancelClick);
-}
-
 // Classes that windows create by name from their resources.
 TL_REGISTER_CLASS(TShape)
 TL_REGISTER_CLASS(TRichEdit)
@@ -52,7 +45,6 @@ namespace {
 
 IOpenForms *gOpenForms = nullptr;
 TGridStyleApplier gGridStyleApplier;
-TGridStyleNames gGridStyleNames;
 std::string gDefaultStyleName = "qv";
 
 // The screen's active control changed: the first window up the owner chain that listens hears it.
@@ -92,7 +84,6 @@ void UnregisterOpenForm(const std::string &Name) {
 }
 
 void SetGridStyleApplier(TGridStyleApplier applier) { gGridStyleApplier = std::move(applier); }
-void SetGridStyleNames(TGridStyleNames names) { gGridStyleNames = std::move(names); }
 std::string DefaultGridStyleName() { return gDefaultStyleName; }
 void SetDefaultGridStyleName(const std::string &name) { gDefaultStyleName = name; }
 
@@ -559,27 +550,6 @@ void TFrmQuorvanel::FormDestroy(TObject *) {
     }
   UnregisterOpenForm(FFormClassName);
 }
-
-// ---------------------------------------------------------------- style dialog
-
-void TFrmStyl::CreateComponents() {
-  TForm::CreateComponents();
-  tl::ui::LoadFormResources(this);
-  Stylnames = Find<TListBox>("Stylnames");
-  pnlOk = Find<TPanel>("pnlOk");
-  pnlCancel = Find<TPanel>("pnlCancel");
-  if (!Stylnames || !pnlOk || !pnlCancel) throw EComponentError("TFrmStyl: resource without its list or panels");
-}
-
-void TFrmStyl::FormCreate(TObject *) {
-  if (TextTranslator) TextTranslator->Translate(this);
-  Stylnames->Items()->Clear();
-  if (gGridStyleNames)
-    for (const std::string &n : gGridStyleNames()) Stylnames->Items()->Add(n);
-}
-
-void TFrmStyl::pnlOkClick(TObject *) { SetModalResult(mrOk); }
-void TFrmStyl::pnlCancelClick(TObject *) { SetModalResult(mrCancel); }
 
 // ---------------------------------------------------------------- script interface
 

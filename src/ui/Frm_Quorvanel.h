@@ -220,31 +220,11 @@ protected:
   std::vector<std::pair<std::string, std::unique_ptr<tl::script::TScript>>> FScripts;
 };
 
-class TListBox;
-class TPanel;
-
-// The style dialog: every grid style by name, OK and Cancel.
-class TFrmStyl : public TForm {
-  TL_CLASS(TFrmStyl, TForm)
-public:
-  explicit TFrmStyl(TComponent *AOwner) : TForm(AOwner) {}
-  TListBox *Stylnames = nullptr;
-  TPanel *pnlOk = nullptr, *pnlCancel = nullptr;
-  void FormCreate(TObject *Sender);
-  void pnlOkClick(TObject *Sender);
-  void pnlCancelClick(TObject *Sender);
-
-protected:
-  void CreateComponents() override;
-};
 
 // Applies a named grid style to a grid of a window (installed by the grid-style registry);
 // without it, ApplyStyle changes no grid.
 using TGridStyleApplier = std::function<void(TComponent *grid, const std::string &styleName)>;
 void SetGridStyleApplier(TGridStyleApplier applier);
-// The names of the grid styles the style dialog offers.
-using TGridStyleNames = std::function<std::vector<std::string>()>;
-void SetGridStyleNames(TGridStyleNames names);
 // Header colours of grids and tree lists: with the focus, and without.
 constexpr TColor clGridActive = 6730751;
 constexpr TColor clGridInactive = 14340034;

@@ -116,7 +116,7 @@ TEST_F(KeyHelpers, PostInTransactionRollsBackAFailedApplyAndRaises) {
   EXPECT_TRUE(q->UpdatesPending());
 }
 
-TEST_F(KeyHelpers, PostInTransactionThatCannotStartCancelsAndTells) {
+TEST_F(KeyHelpers, PostInTransactionThatCannotStartKeepsTheChangesAndTells) {
   auto q = Live();
   q->SetCachedUpdates(true);
   q->Append();
@@ -129,8 +129,11 @@ TEST_F(KeyHelpers, PostInTransactionThatCannotStartCancelsAndTells) {
   Connection().Rollback();
   SetUserMessagePresenter(nullptr);
   EXPECT_FALSE(result);
-  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_TRUE(q->UpdatesPending());
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], "Start transaction failed");
   EXPECT_EQ(Scalar("select count(*) from T_ALG").AsInteger(), 0);
+  // Nothing the user typed was thrown away: once the other work is done, the save goes through.
+  EXPECT_TRUE(PostInTransaction(DefaultDatabaseName, q.get()));
+  EXPECT_EQ(Scalar("select count(*) from T_ALG where A_ID = 3").AsInteger(), 1);
 }

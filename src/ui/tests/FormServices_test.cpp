@@ -9,6 +9,7 @@
 #include "platform/win/RegistryTesting.h"
 #include "ui/Frm_Quorvanel.h"
 #include "ui/vizDBGrid.h"
+#include "ui/Frm_Styl.h"
 
 namespace {
 
@@ -168,21 +169,20 @@ TEST(GridStyles, StyleReachesTheGridsOfViewsAtAnyDepth) {
 
 TEST(GridStyles, StyleDialogChoosesOrKeeps) {
   tl::test::ScriptedDialogs dialogs;
-  SetGridStyleNames([] { return std::vector<std::string>{"qv", "qvwhite", "qvredfont", "qvbluefont"}; });
+  RegisterGridStyles();
   TFrmQuorvanel *f = NewBase();
   dialogs.OnModal([](TCustomForm *d) {
     EXPECT_EQ("Selecteer een style", d->Caption());
     tl::test::ChooseRow(d->Find<TListBox>("Stylnames"), 2);
-    tl::test::Click(d->Find<TPanel>("pnlOk"));
+    tl::test::Click(d->Find<TPanel>("PnlOk"));
   });
   f->ChooseStyle();
   EXPECT_EQ("qvredfont", f->StyleName());
   dialogs.OnModal([](TCustomForm *d) {
     tl::test::ChooseRow(d->Find<TListBox>("Stylnames"), 1);
-    tl::test::Click(d->Find<TPanel>("pnlCancel"));
+    tl::test::Click(d->Find<TPanel>("PnlCancel"));
   });
   f->ChooseStyle();
   EXPECT_EQ("qvredfont", f->StyleName());
-  SetGridStyleNames(nullptr);
   f->Free();
 }
