@@ -23,8 +23,8 @@ public:
   ~TOpenFormsList() override {
     for (auto &e : FEntries)
       e.second.Form->RemoveFreeNotification(this);
-    for (auto *f : FWatched)
-      f->RemoveFreeNotification(this);
+    for (auto &w : FWatched)
+      w.second->RemoveFreeNotification(this);
   }
   struct Entry {
     std::string Name;
@@ -32,7 +32,9 @@ public:
   };
   std::map<std::string, Entry> FEntries; // sorted by upper-cased key
   std::map<const TCustomForm *, bool> FProfiling;
-  std::set<TCustomForm *> FWatched;
+  // Each watched form under its address as a component, noted while the form was whole: a
+  // notification comes part way through the form's destruction, when it may no longer be cast.
+  std::map<const TComponent *, TCustomForm *> FWatched;
   bool FProfilingDefault = false;
 
   void Add(const std::string &name, TCustomForm *form) {
@@ -42,17 +44,21 @@ public:
     Watch(form);
   }
   void Watch(TCustomForm *form) {
-    if (FWatched.insert(form).second)
+    if (FWatched.emplace(form, form).second)
       form->FreeNotification(this);
   }
   void Notification(TComponent *component, TOperation operation) override {
     TComponent::Notification(component, operation);
     if (operation != opRemove)
       return;
+    auto watched = FWatched.find(component);
+    if (watched == FWatched.end())
+      return;
+    TCustomForm *form = watched->second;
     for (auto it = FEntries.begin(); it != FEntries.end();)
-      it = it->second.Form == component ? FEntries.erase(it) : std::next(it);
-    FProfiling.erase(static_cast<TCustomForm *>(component));
-    FWatched.erase(static_cast<TCustomForm *>(component));
+      it = it->second.Form == form ? FEntries.erase(it) : std::next(it);
+    FProfiling.erase(form);
+    FWatched.erase(watched);
   }
 };
 
