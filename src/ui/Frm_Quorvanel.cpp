@@ -392,6 +392,19 @@ TCustomForm *TFrmQuorvanel::CreateView(const std::string &Classname, const std::
   return CreateViewinTabsheet(Classname, nullptr, std::string(), ADatamodule, std::string());
 }
 
+// A view made for a panel or tab sheet: created whole, linked to the data module, in the
+// window's colour, filling its parent without a border, and shown.
+void TFrmQuorvanel::EmbedView(TCustomForm *form, TComponent *ADatamodule, TWinControl *parent) {
+  if (!form->Created()) TCustomForm::FinishCreation(form);
+  if (ADatamodule)
+    if (auto *q = dynamic_cast<TFrmQuorvanel *>(form)) q->LinkDataSources(ADatamodule);
+  form->SetColor(Color());
+  form->SetParent(parent);
+  form->SetAlign(alClient);
+  form->SetBorderStyle(bsNone);
+  form->Show();
+}
+
 TCustomForm *TFrmQuorvanel::CreateViewinPanel(const std::string &Classname, TCustomPanel *APanel, const std::string &,
                                               TComponent *ADatamodule) {
   const TMetaClass *meta = GetClass(Classname);
@@ -400,14 +413,7 @@ TCustomForm *TFrmQuorvanel::CreateViewinPanel(const std::string &Classname, TCus
   try {
     form = dynamic_cast<TCustomForm *>(meta->Create(this));
     if (!form) return nullptr;
-    if (!form->Created()) TCustomForm::FinishCreation(form);
-    if (ADatamodule)
-      if (auto *q = dynamic_cast<TFrmQuorvanel *>(form)) q->LinkDataSources(ADatamodule);
-    form->SetColor(Color());
-    form->SetParent(APanel ? static_cast<TWinControl *>(APanel) : this);
-    form->SetAlign(alClient);
-    form->SetBorderStyle(bsNone);
-    form->Show();
+    EmbedView(form, ADatamodule, APanel ? static_cast<TWinControl *>(APanel) : this);
     return form;
   } catch (...) {
     if (form) form->Free();
@@ -434,14 +440,7 @@ TCustomForm *TFrmQuorvanel::CreateViewinTabsheet(const std::string &Classname, T
     }
     form = dynamic_cast<TCustomForm *>(meta->Create(this));
     if (!form) throw EClassNotFound(Classname);
-    if (!form->Created()) TCustomForm::FinishCreation(form);
-    if (ADatamodule)
-      if (auto *q = dynamic_cast<TFrmQuorvanel *>(form)) q->LinkDataSources(ADatamodule);
-    form->SetColor(Color());
-    form->SetParent(sheet ? static_cast<TWinControl *>(sheet) : this);
-    form->SetAlign(alClient);
-    form->SetBorderStyle(bsNone);
-    form->Show();
+    EmbedView(form, ADatamodule, sheet ? static_cast<TWinControl *>(sheet) : this);
     return form;
   } catch (...) {
     if (form) form->Free();

@@ -207,6 +207,7 @@ protected:
   [[noreturn]] void MissingComponent(const std::string &name, const std::string &className) const;
   void LinkReferences(TComponent *AOwner, const char *propertyName);
   void DisableInsActions(TComponent *holder, bool clearShortCut);
+  void EmbedView(TCustomForm *form, TComponent *ADatamodule, TWinControl *parent);
 
   std::unique_ptr<TStringList> FHostedForms;
   std::string FStyleName;

@@ -14,6 +14,7 @@
 #include "platform/vcl/HtmlCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/docTranslate.h"
+#include "ui/TranslateHelpers.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 #include "ui/vizSelection.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-template <class T> bool Is(const TComponent *c) { return dynamic_cast<const T *>(c) != nullptr; }
-
-std::string Tr(IdocTranslator *t, const std::string &text) {
-  std::string r = text;
-  t->Translate(text, r);
-  return r;
-}
-std::string TrIfSet(IdocTranslator *t, const std::string &text) { return text.empty() ? text : Tr(t, text); }
+using namespace tl::ui::translate;
 
 bool Named(const TComponent *c, std::initializer_list<const char *> names) {
   for (const char *n : names)
@@ -37,19 +31,6 @@ bool Named(const TComponent *c, std::initializer_list<const char *> names) {
 }
 
 bool OwnerNamed(const TComponent *c, const char *name) { return c->Owner() && InheritsFromClassName(c->Owner(), name); }
-
-void CaptionAndHint(TControl *c, IdocTranslator *t) {
-  std::string caption = c->Caption(), hint = c->Hint();
-  TranslateCaptionAndHint(c->Action(), caption, hint, t);
-  c->SetCaption(caption);
-  c->SetHint(hint);
-}
-
-void HintOnly(TControl *c, IdocTranslator *t) {
-  std::string caption, hint = c->Hint();
-  TranslateCaptionAndHint(c->Action(), caption, hint, t);
-  c->SetHint(hint);
-}
 
 // Every line by its translation; the string list rule also passes the whole text once more.
 void Lines(TStrings *s, IdocTranslator *t) {

@@ -11,19 +11,11 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/docTranslate.h"
+#include "ui/TranslateHelpers.h"
 
 namespace {
 
-template <class T> bool Is(const TComponent *c) { return dynamic_cast<const T *>(c) != nullptr; }
-
-std::string Tr(IdocTranslator *t, const std::string &text) {
-  std::string r = text;
-  t->Translate(text, r);
-  return r;
-}
-
-// A text that is empty stays empty and is not looked up.
-std::string TrIfSet(IdocTranslator *t, const std::string &text) { return text.empty() ? text : Tr(t, text); }
+using namespace tl::ui::translate;
 
 std::string TrimBlanksAndBreaks(const std::string &s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -31,19 +23,6 @@ std::string TrimBlanksAndBreaks(const std::string &s) {
   while (b < e && blank(s[b])) ++b;
   while (e > b && blank(s[e - 1])) --e;
   return s.substr(b, e - b);
-}
-
-void CaptionAndHint(TControl *c, IdocTranslator *t) {
-  std::string caption = c->Caption(), hint = c->Hint();
-  TranslateCaptionAndHint(c->Action(), caption, hint, t);
-  c->SetCaption(caption);
-  c->SetHint(hint);
-}
-
-void HintOnly(TControl *c, IdocTranslator *t) {
-  std::string caption, hint = c->Hint();
-  TranslateCaptionAndHint(c->Action(), caption, hint, t);
-  c->SetHint(hint);
 }
 
 void HintAlways(TControl *c, IdocTranslator *t) { c->SetHint(TrIfSet(t, c->Hint())); }
