@@ -10,6 +10,7 @@
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/dxDBGrid.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/TestKit.h"
 
 namespace {
@@ -46,10 +47,23 @@ TEST(GridTexts, BuiltInTextsGoThroughTheInstalledFunctionAndAWindowsOwnTextDoesN
   grid->View()->Filter()->AddItem(code, foGreater, 3, "3");
   EXPECT_EQ(grid->View()->Filter()->FilterText(), "Code is blank and Code > 3");
   {
-    HookScope dutch({{english, "Sleep hier"}, {"is blank", "is leeg"}, {"and", "en"}});
+    HookScope dutch({{english, "Sleep hier"}, {"is blank", "is leeg"}, {"and", "en"}, {"Sort Ascending", "Oplopend"}});
     grid->View()->Changed();
     EXPECT_EQ(tl::test::ShownGroupBoxText(grid), "Sleep hier");
     EXPECT_EQ(grid->View()->Filter()->FilterText(), "Code is leeg en Code > 3");
+    // The header menu's items are the function's texts, and choosing one still does its work.
+    std::vector<std::string> captions;
+    {
+      tl::test::ScriptedDialogs dialogs;
+      dialogs.OnPopup([&](TPopupMenu *menu) {
+        for (int i = 0; i < menu->Items()->Count(); ++i) captions.push_back(menu->Items()->Items(i)->Caption());
+        if (TMenuItem *item = menu->Items()->Find("Oplopend")) tl::test::ClickMenu(item);
+      });
+      tl::test::RightClickHeader(grid, 0);
+    }
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Oplopend");
+    EXPECT_EQ(code->SortOrder(), soAscending);
     grid->SetGroupPanelText("Eigen tekst");
     EXPECT_EQ(tl::test::ShownGroupBoxText(grid), "Eigen tekst");
   }
