@@ -7,6 +7,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "platform/grid/GridTexts.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/vcl/Controls.h"
 
@@ -171,6 +172,7 @@ bool InitTranslations() {
   // The grid and bar packs' own texts, once, in the start-up language.
   TranslateGridResourceStrings(GridStringsTranslator);
   TranslateBarResourceStrings(BarStringsTranslator);
+  tl::grid::SetGridTextHook([](const std::string &t) { return GridResourceString(t); });
   return true;
 }
 
@@ -182,6 +184,7 @@ void DoneTranslations() {
   tl::db::SetTranslateUserMessageHook(nullptr);
   tl::db::SetTranslateComponentHook(nullptr);
   tl::SetTranslateHook(nullptr);
+  tl::grid::SetGridTextHook(nullptr);
   TextTranslator = nullptr;
   DocTranslator = nullptr;
   GridStringsTranslator = BarStringsTranslator = nullptr;

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/GridTexts.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+
+using tl::grid::GridText;
 
 namespace {
 
@@ -34,12 +37,12 @@ public:
 protected:
   void CreateComponents() override {
     const auto &t = FilterDialogTexts();
-    SetCaption(t.Caption);
+    SetCaption(GridText(t.Caption));
     auto label = [this](TLabel *&l, const char *name, const std::string &text, int x, int y) {
       l = new TLabel(this);
       l->SetName(name);
       l->SetParent(this);
-      l->SetCaption(text);
+      l->SetCaption(GridText(text));
       l->SetBounds(x, y, 120, 16);
     };
     label(lblHeader, "lblHeader", t.Header, 8, 8);
@@ -55,20 +58,20 @@ protected:
     auto it = std::find(Columns.begin(), Columns.end(), FColumn);
     if (it != Columns.end()) cbColumn->SetItemIndex(static_cast<int>(it - Columns.begin()));
     cbJoin = NewCombo("cbJoin", 8, 0, 125);
-    cbJoin->Items()->Add("and");
-    cbJoin->Items()->Add("or");
+    cbJoin->Items()->Add(GridText("and"));
+    cbJoin->Items()->Add(GridText("or"));
     cbJoin->SetItemIndex(FView->Filter()->BoolOperatorKind() == fboOr ? 1 : 0);
     btnAddCondition = NewButton("btnAddCondition", tl::TranslateCaption("Add condition"), 8);
     btnAddCondition->OnClick = [this](TObject *) {
       AddRow();
       Place();
     };
-    btnOk = NewButton("btnOk", "OK", 250);
+    btnOk = NewButton("btnOk", GridText("OK"), 250);
     btnOk->SetDefault(true);
     btnOk->OnClick = [this](TObject *) {
       if (Check()) SetModalResult(mrOk);
     };
-    btnCancel = NewButton("btnCancel", "Cancel", 335);
+    btnCancel = NewButton("btnCancel", GridText("Cancel"), 335);
     btnCancel->SetModalResult(mrCancel);
     btnCancel->SetCancel(true);
     Place();
@@ -99,7 +102,7 @@ private:
     for (auto *c : Columns) r.Column->Items()->Add(c->Caption());
     r.Column->SetItemIndex(Columns.empty() ? -1 : 0);
     r.Operator = NewCombo("cbOperator" + n, 140, y, 132);
-    for (const auto &op : FilterDialogTexts().Operators) r.Operator->Items()->Add(op);
+    for (const auto &op : FilterDialogTexts().Operators) r.Operator->Items()->Add(GridText(op));
     r.Operator->SetItemIndex(0);
     r.Value = new TEdit(this);
     r.Value->SetName("edtValue" + n);

@@ -5,6 +5,7 @@
 
 #include "platform/grid/GridCore.h"
 #include "platform/grid/GridHost.h"
+#include "platform/grid/GridTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/Menus.h"
@@ -26,12 +27,20 @@ public:
   explicit ViewDataLink(TcxGridTableView *v) : FView(v) {}
 
 protected:
-  void ActiveChanged() override { FView->DataSetChanged(); }
-  void DataSetChanged() override { FView->DataSetChanged(); }
-  void LayoutChanged() override { FView->DataSetChanged(); }
-  void DataSetScrolled(int) override { FView->DataSetScrolled(); }
+  void ActiveChanged() override {
+    if (!FView->IsDestroying()) FView->DataSetChanged();
+  }
+  void DataSetChanged() override {
+    if (!FView->IsDestroying()) FView->DataSetChanged();
+  }
+  void LayoutChanged() override {
+    if (!FView->IsDestroying()) FView->DataSetChanged();
+  }
+  void DataSetScrolled(int) override {
+    if (!FView->IsDestroying()) FView->DataSetScrolled();
+  }
   void RecordChanged(TField *) override {
-    if (FView->FGrid && FView->FGrid->FocusedView() == FView && FView->FGrid->FTable) GridWidgetRefresh(FView->FGrid->FTable);
+    if (!FView->IsDestroying() && FView->FGrid && FView->FGrid->FocusedView() == FView && FView->FGrid->FTable) GridWidgetRefresh(FView->FGrid->FTable);
   }
 
 private:
@@ -159,7 +168,7 @@ public:
     Menu->Items()->Clear();
     auto add = [this](const std::string &caption, bool enabled, bool checked, std::function<void()> action) {
       auto *item = new TMenuItem(nullptr);
-      item->SetCaption(tl::TranslateCaption(caption));
+      item->SetCaption(tl::grid::GridText(caption));
       item->SetEnabled(enabled);
       item->SetChecked(checked);
       item->OnClick = [action = std::move(action)](TObject *) { action(); };
@@ -498,8 +507,8 @@ void TcxDataFilterCriteria::Changed() {
 std::string TcxDataFilterCriteria::FilterText() const {
   std::string out;
   for (const auto &it : FItems) {
-    if (!out.empty()) out += FBool == fboAnd ? " and " : " or ";
-    out += it.Column->Caption() + " " + OpText(it.Operator);
+    if (!out.empty()) out += " " + tl::grid::GridText(FBool == fboAnd ? "and" : "or") + " ";
+    out += it.Column->Caption() + " " + tl::grid::GridText(OpText(it.Operator));
     if (it.Operator != foBlanks && it.Operator != foNonBlanks) out += " " + it.DisplayValue;
   }
   return out;
@@ -539,15 +548,17 @@ TcxGridTableView::TcxGridTableView(TComponent *AOwner)
       FLink(std::make_unique<tl::grid::ViewDataLink>(this)), FHost(std::make_unique<tl::grid::ViewHost>(this)) {}
 
 TcxGridTableView::~TcxGridTableView() {
-  FLink->SetDataSource(nullptr);
-  for (auto *c : FColumns) c->FView = nullptr;
-  if (FGrid) {
-    for (auto *l : FGrid->FLevels)
+  // From here on the view tells no one of its changes: its grid, columns and data link let go first.
+  SetDestroying();
+  if (TcxGrid *g = FGrid) {
+    for (auto *l : g->FLevels)
       if (l->FView == this) l->FView = nullptr;
-    TcxGrid *g = FGrid;
-    FGrid = nullptr;
-    g->ViewChanged(nullptr);
+    g->DetachView(this);
+    if (!g->IsDestroying()) g->ViewChanged(nullptr);
   }
+  for (auto *c : FColumns) c->FView = nullptr;
+  FColumns.clear();
+  FLink->SetDataSource(nullptr);
 }
 
 tl::grid::GridCore &TcxGridTableView::Core() {
@@ -912,7 +923,8 @@ void TcxGridTableView::SetGroupPanelText(const std::string &t) {
   Changed();
 }
 std::string TcxGridTableView::GroupByBoxText() const {
-  if (GroupedColumnCount() == 0) return tl::TranslateCaption(FGroupPanelText);
+  if (GroupedColumnCount() == 0)
+    return FGroupPanelText == kcxGroupPanelText ? tl::grid::GridText(FGroupPanelText) : tl::TranslateCaption(FGroupPanelText);
   std::string s;
   for (int i = 0; i < GroupedColumnCount(); ++i) s += (i ? " > " : "") + tl::TranslateCaption(GroupedColumns(i)->Caption());
   return s;
@@ -1135,13 +1147,17 @@ void TcxGridLevel::SetGridView(TcxGridTableView *v) {
   FView = v;
   if (v) {
     v->FreeNotification(this);
-    v->FGrid = FGrid;
+    if (FGrid) FGrid->AttachView(v);
+    else if (v->FGrid) v->FGrid->DetachView(v);
   }
   if (FGrid) FGrid->ViewChanged(v);
 }
 void TcxGridLevel::Notification(TComponent *component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == FView) FView = nullptr;
+  if (operation == opRemove && component == FView) {
+    FView = nullptr;
+    if (FGrid && !FGrid->IsDestroying()) FGrid->ViewChanged(FGrid->FocusedView());
+  }
 }
 
 TcxGrid::TcxGrid(TComponent *AOwner) : TWinControl(AOwner) {
@@ -1151,10 +1167,14 @@ TcxGrid::TcxGrid(TComponent *AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
 }
 TcxGrid::~TcxGrid() {
+  SetDestroying();
   ReleaseNativeHooks();
   for (auto *l : FLevels) l->FGrid = nullptr;
-  for (auto *l : FLevels)
-    if (l->FView && l->FView->FGrid == this) l->FView->FGrid = nullptr;
+  FLevels.clear();
+  FActive = nullptr;
+  // Views owned by the grid itself go only after this body; none of them may reach back.
+  for (auto *v : FViews) v->FGrid = nullptr;
+  FViews.clear();
   // The native table asks its host while it goes; it must go before the host does.
   if (HasWidget()) DestroyWidget();
   FTable = nullptr;
@@ -1259,9 +1279,21 @@ void *TcxGrid::CreateWidget(void *parentWidget) {
   return FTable;
 }
 
+void TcxGrid::AttachView(TcxGridTableView *v) {
+  if (v->FGrid == this) return;
+  if (v->FGrid) v->FGrid->DetachView(v);
+  v->FGrid = this;
+  FViews.push_back(v);
+}
+void TcxGrid::DetachView(TcxGridTableView *v) {
+  FViews.erase(std::remove(FViews.begin(), FViews.end(), v), FViews.end());
+  if (v->FGrid == this) v->FGrid = nullptr;
+}
+
 void TcxGrid::ViewChanged(TcxGridTableView *v) {
+  if (IsDestroying()) return;
   if (v) {
-    v->FGrid = this;
+    AttachView(v);
     static_cast<tl::grid::ViewHost *>(v->Host())->Refresh();
   }
   if (FTable) {

@@ -267,6 +267,9 @@ struct TcxGridRowInfo {
 
 // ---------------------------------------------------------------- the table view
 
+// The group-by box's own text, shown through the pack-text table while no window sets another.
+inline constexpr const char *kcxGroupPanelText = "Drag a column header here to group by that column";
+
 class TcxGridTableView : public TComponent {
   TL_CLASS(TcxGridTableView, TComponent)
 public:
@@ -445,7 +448,7 @@ protected:
   bool FGroupByBox = true, FFooter = false, FFilterRow = false, FEditing = false, FIncSearch = true;
   bool FCellSelect = true;
   bool FExpandDefault = true;
-  std::string FGroupPanelText = "Drag a column header here to group by that column";
+  std::string FGroupPanelText = kcxGroupPanelText;
   TColor FHeaderColor = clNone, FSelectionColor = clNone, FContentColor = clNone;
   int FUpdateLock = 0;
   bool FSyncing = false;
@@ -527,10 +530,15 @@ protected:
   void *CreateWidget(void *parentWidget) override;
   void Notification(TComponent *component, TOperation operation) override;
   void LevelGone(TcxGridLevel *l);
+  // A view shows in at most one grid; the grid knows every view that points at it, so that
+  // whichever of the two goes first leaves the other nothing to touch.
+  void AttachView(TcxGridTableView *v);
+  void DetachView(TcxGridTableView *v);
   void *FTable = nullptr;
   std::unique_ptr<tl::grid::GridHost> FForward;
   std::vector<TcxGridLevel *> FLevels;
   TcxGridLevel *FActive = nullptr;
+  std::vector<TcxGridTableView *> FViews;
 };
 
 // ---------------------------------------------------------------- export of the shown rows

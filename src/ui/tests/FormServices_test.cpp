@@ -152,12 +152,10 @@ TEST(GridStyles, StyleReachesTheGridsOfViewsAtAnyDepth) {
   auto *middle = dynamic_cast<TFrmQuorvanel *>(outer->CreateView("TFrmQuorvanel", "", nullptr));
   auto *inner = dynamic_cast<TFrmQuorvanel *>(middle->CreateView("TFrmQuorvanel", "", nullptr));
   int n = 0;
-  std::vector<TvizDBGrid *> grids;
   for (TFrmQuorvanel *f : {outer, middle, inner}) {
     auto *g = new TvizDBGrid(f);
     g->SetName("grid" + std::to_string(n++));
     g->SetParent(f);
-    grids.push_back(g);
   }
   applied.clear();
   outer->SetStyleName("qvwhite");
@@ -167,9 +165,6 @@ TEST(GridStyles, StyleReachesTheGridsOfViewsAtAnyDepth) {
             applied);
   EXPECT_EQ("qvwhite", inner->StyleName());
   SetGridStyleApplier(nullptr);
-  // A data grid left to its window's destruction outlives its level and reaches its view while
-  // half gone; freed first it goes cleanly.
-  for (TvizDBGrid *g : grids) g->Free();
   outer->Free();
 }
 

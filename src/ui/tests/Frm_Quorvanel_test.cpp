@@ -538,7 +538,6 @@ TEST(BaseForm, GridSwitchesBetweenMultiSelectAndEditing) {
   EXPECT_TRUE(grid->Options() & egoEditing);
   EXPECT_FALSE(grid->OptionsView() & edgoInvertSelect);
   EXPECT_TRUE(grid->Options() & egoCanInsert) << "other options stay";
-  grid->Free(); // left to the window's destruction, the grid reaches its view while half gone
   f->Free();
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/session/un_ApplicationSettings.h"
+#include "platform/grid/GridTestKit.h"
+#include "platform/grid/dxDBGrid.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/TestKit.h"
 #include "ui/cxResourceStrings.h"
 #include "ui/un_Translate.h"
 
@@ -36,4 +40,23 @@ TEST_F(PackTexts, StartUpInstallsEveryRowInTheUsersLanguage) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.Shown, c.Grid ? GridResourceString(c.PackText) : BarResourceString(c.PackText)) << c.PackText;
+}
+
+TEST_F(PackTexts, TheGridShowsItsOwnTextsFromTheTable) {
+  TForm *form = TCustomForm::Create<TForm>(nullptr);
+  auto *grid = new TdxDBGrid(form);
+  grid->SetParent(form);
+  form->Show();
+  tl::test::Realize(form);
+  EXPECT_EQ(tl::test::ShownGroupBoxText(grid), "Sleep een kolomkop hierheen om op die kolom te groeperen");
+  form->Free();
+  // Once the translations are gone the grid speaks its own English again.
+  DoneTranslations();
+  form = TCustomForm::Create<TForm>(nullptr);
+  grid = new TdxDBGrid(form);
+  grid->SetParent(form);
+  form->Show();
+  tl::test::Realize(form);
+  EXPECT_EQ(tl::test::ShownGroupBoxText(grid), "Drag a column header here to group by that column");
+  form->Free();
 }
