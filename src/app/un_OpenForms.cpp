@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/Dialogs.h"
@@ -148,13 +149,8 @@ TCustomForm *ShowModalFormByClassName(const std::string &className, bool modal) 
   TCustomForm *form = NewForm(className, false);
   if (!modal)
     return form;
-  try {
-    form->ShowModal();
-  } catch (...) {
-    form->Free();
-    throw;
-  }
-  form->Free();
+  tl::ScopeExit freeForm([form] { form->Free(); });
+  form->ShowModal();
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -325,13 +326,8 @@ public:
             ? static_cast<TMessageForm *>(TCustomForm::Create<TWinMessageForm>(Application, message, config, translator))
             : static_cast<TMessageForm *>(TCustomForm::Create<TStdMessageForm>(Application, message, config, translator));
     if (modal) {
-      try {
-        form->ShowModal();
-      } catch (...) {
-        form->Free();
-        throw;
-      }
-      form->Free();
+      tl::ScopeExit freeForm([form] { form->Free(); });
+      form->ShowModal();
     } else {
       form->ForgetMessage();
       form->Show();
