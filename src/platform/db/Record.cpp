@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include "platform/rtl/Currency.h"
@@ -131,7 +132,11 @@ void *Allocate(size_t size) {
 #endif
   void *p = std::malloc(size);
   if (!p) throw std::bad_alloc();
+#ifdef TL_PLAIN_BLOCKS
+  gInUse += ::malloc_usable_size(p);
+#else
   gInUse += size;
+#endif
   return p;
 }
 
@@ -159,9 +164,21 @@ void Free(void *p, size_t size) {
     }
     return;
   }
-#endif
   gInUse -= size;
+#else
+  gInUse -= ::malloc_usable_size(p);
+#endif
   std::free(p);
+}
+
+// The bytes a block of at most kSmallBlockMax bytes holds (at least what was asked for).
+size_t SmallBlockSize(const void *p) {
+#ifndef TL_PLAIN_BLOCKS
+  const Slab *s = reinterpret_cast<const Slab *>(reinterpret_cast<uintptr_t>(p) & ~(kSlabBytes - 1));
+  return s->BlockSize;
+#else
+  return ::malloc_usable_size(const_cast<void *>(p));
+#endif
 }
 
 size_t BytesInUse() { return gInUse.load(); }
@@ -172,7 +189,37 @@ size_t BytesInUse() { return gInUse.load(); }
 
 namespace {
 
-constexpr uint32_t kHeader = 4; // the buffer's size
+// A row's first bit says whether it is long. A short row (of at most a small block) keeps no
+// size: it has the whole block, whose size the allocator knows. A long row's size stands in the
+// four bytes before it. The null bits follow the first bit.
+constexpr size_t kLongPrefix = 4;
+
+bool LongRow(const uint8_t *b) { return b[0] & 1u; }
+
+// A row's buffer of size bytes; the caller sets the first bit with MarkRow once the bytes are cleared.
+uint8_t *AllocateRow(size_t size) {
+  if (size <= blocks::kSmallBlockMax - kLongPrefix) return static_cast<uint8_t *>(blocks::Allocate(size));
+  auto *mem = static_cast<uint8_t *>(blocks::Allocate(size + kLongPrefix));
+  uint32_t n = static_cast<uint32_t>(size);
+  std::memcpy(mem, &n, sizeof n);
+  return mem + kLongPrefix;
+}
+
+void MarkRow(uint8_t *b, size_t size) {
+  if (size > blocks::kSmallBlockMax - kLongPrefix) b[0] |= 1u;
+}
+
+size_t RowSize(const uint8_t *b) {
+  if (!LongRow(b)) return blocks::SmallBlockSize(b);
+  uint32_t n;
+  std::memcpy(&n, b - kLongPrefix, sizeof n);
+  return n;
+}
+
+void FreeRow(uint8_t *b) {
+  if (!LongRow(b)) blocks::Free(b, blocks::SmallBlockSize(b));
+  else blocks::Free(b - kLongPrefix, RowSize(b) + kLongPrefix);
+}
 
 uint32_t FixedWidth(SlotKind k) {
   switch (k) {
@@ -183,10 +230,12 @@ uint32_t FixedWidth(SlotKind k) {
   }
 }
 
+uint32_t HeaderBytes(size_t slots) { return static_cast<uint32_t>((slots + 1 + 7) / 8); }
+
 } // namespace
 
 RecordLayout::RecordLayout(std::vector<SlotKind> kinds) : FKinds(std::move(kinds)) {
-  uint32_t pos = kHeader + static_cast<uint32_t>((FKinds.size() + 7) / 8);
+  uint32_t pos = HeaderBytes(FKinds.size());
   FPos.resize(FKinds.size());
   for (size_t i = 0; i < FKinds.size(); ++i) {
     uint32_t w = FixedWidth(FKinds[i]);
@@ -357,7 +406,7 @@ Variant GetAny(const uint8_t *p) {
   }
 }
 
-bool NullBit(const uint8_t *b, int i) { return b[kHeader + i / 8] & (1u << (i % 8)); }
+bool NullBit(const uint8_t *b, int i) { return b[(i + 1) / 8] & (1u << ((i + 1) % 8)); }
 
 } // namespace
 
@@ -366,7 +415,8 @@ bool NullBit(const uint8_t *b, int i) { return b[kHeader + i / 8] & (1u << (i % 
 PackedRow::PackedRow(const PackedRow &o) {
   if (!o.FBytes) return;
   size_t n = o.ByteSize();
-  FBytes = static_cast<uint8_t *>(blocks::Allocate(n));
+  // A short row's copy takes a block of the same size; a long one's gets its own size before it.
+  FBytes = LongRow(o.FBytes) ? AllocateRow(n) : static_cast<uint8_t *>(blocks::Allocate(n));
   std::memcpy(FBytes, o.FBytes, n);
 }
 
@@ -388,11 +438,11 @@ PackedRow &PackedRow::operator=(PackedRow &&o) noexcept {
 }
 
 void PackedRow::Reset() {
-  if (FBytes) blocks::Free(FBytes, ByteSize());
+  if (FBytes) FreeRow(FBytes);
   FBytes = nullptr;
 }
 
-size_t PackedRow::ByteSize() const { return FBytes ? Take<uint32_t>(FBytes) : 0; }
+size_t PackedRow::ByteSize() const { return FBytes ? RowSize(FBytes) : 0; }
 
 PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant> &values) {
   int n = layout.Count();
@@ -414,12 +464,12 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
       size += AnySize(v);
     }
   }
-  if (size > UINT32_MAX) throw EDatabaseError("A record is too large to keep in memory");
+  if (size > UINT32_MAX - kLongPrefix) throw EDatabaseError("A record is too large to keep in memory");
   PackedRow row;
-  row.FBytes = static_cast<uint8_t *>(blocks::Allocate(size));
+  row.FBytes = AllocateRow(size);
   uint8_t *b = row.FBytes;
   std::memset(b, 0, layout.FFixedEnd);
-  Put<uint32_t>(b, static_cast<uint32_t>(size));
+  MarkRow(b, size);
   uint8_t *var = b + layout.FFixedEnd;
   size_t t = 0;
   for (int i = 0; i < n; ++i) {
@@ -427,7 +477,7 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
     SlotKind k = layout.Kind(i);
     bool null = k == SlotKind::Any ? v.IsNull() : v.IsNullOrEmpty();
     if (null) {
-      b[kHeader + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+      b[(i + 1) / 8] |= static_cast<uint8_t>(1u << ((i + 1) % 8));
       continue;
     }
     uint8_t *p = b + layout.FPos[static_cast<size_t>(i)];

@@ -88,7 +88,7 @@ public:
 
 private:
   const uint8_t *VarStart(const RecordLayout &layout, int slot) const;
-  uint8_t *FBytes = nullptr; // [u32 size][null bits][fixed slots][variable slots]
+  uint8_t *FBytes = nullptr; // [long-row bit, null bits][fixed slots][variable slots]; a long row's size before it
 };
 
 } // namespace tl

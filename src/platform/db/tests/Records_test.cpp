@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DbTestUtil.h"
+#include "platform/db/Record.h"
+
+using namespace tl::test;
+
+// Rows of every length keep their values through packing, copying and changing one value; long
+// rows (past a small block) included.
+TEST(PackedRows, KeepTheirValuesAtEveryLength) {
+  const tl::RecordLayout &layout =
+      tl::RecordLayout::Of({tl::SlotKind::Int32, tl::SlotKind::Text, tl::SlotKind::Double, tl::SlotKind::Any});
+  for (size_t len : {0u, 1u, 200u, 225u, 226u, 227u, 234u, 235u, 236u, 237u, 240u, 254u, 255u, 256u, 300u, 70000u}) {
+    std::string text(len, 'x');
+    if (len) text.back() = 'z';
+    tl::PackedRow row = tl::PackedRow::Pack(layout, {Variant(7), Variant(text), Variant(2.5), Variant("k")});
+    tl::PackedRow copy = row;
+    tl::PackedRow changed = copy.With(layout, 0, Variant(8));
+    row.Reset();
+    for (const tl::PackedRow *r : {&copy, &changed}) {
+      EXPECT_EQ(r->Get(layout, 1).AsString(), text) << len;
+      EXPECT_EQ(r->Get(layout, 2).AsFloat(), 2.5) << len;
+      EXPECT_EQ(r->Get(layout, 3).AsString(), "k") << len;
+    }
+    EXPECT_EQ(copy.Get(layout, 0).AsInteger(), 7);
+    EXPECT_EQ(changed.Get(layout, 0).AsInteger(), 8);
+    EXPECT_EQ(copy.ByteSize(), changed.ByteSize()) << len;
+    EXPECT_GE(copy.ByteSize(), len) << len;
+  }
+}
+
+// The rows shown follow the stored order, the filter and the sort through switching them on and
+// off, with records added and deleted in between.
+TEST(DataSetView, OrderStaysRightWhenFilterAndSortSwitch) {
+  TkbmMemTable t;
+  FillPeople(t); // salaries 1: 2500.5, 2: 3100, 3: 1800, 4: 2750.25, 5: 4000
+  auto add = [&](bool append, int id, double salary) {
+    if (append) t.Append();
+    else t.Insert();
+    t.FieldByName("ID")->SetAsInteger(id);
+    t.FieldByName("NAME")->SetAsString("n" + std::to_string(id));
+    t.FieldByName("SALARY")->SetAsFloat(salary);
+    t.Post();
+  };
+  auto remove = [&](int id) {
+    ASSERT_TRUE(t.Locate("ID", Variant(id)));
+    t.Delete();
+  };
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  t.SetRecNo(2);
+  add(false, 6, 5000);
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 6, 2, 3, 4, 5}));
+
+  t.SetFilter("SALARY > 2000");
+  t.SetFiltered(true);
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 6, 2, 4, 5}));
+  remove(2);
+  add(true, 7, 2600);
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 6, 4, 5, 7}));
+
+  t.SetFiltered(false);
+  EXPECT_EQ(Ids(t), (std::vector<int>{1, 6, 3, 4, 5, 7}));
+
+  t.SetIndexFieldNames("SALARY");
+  EXPECT_EQ(Ids(t), (std::vector<int>{3, 1, 7, 4, 5, 6}));
+  remove(1);
+  add(true, 8, 2000);
+  EXPECT_EQ(Ids(t), (std::vector<int>{3, 8, 7, 4, 5, 6}));
+
+  t.SetIndexFieldNames("");
+  EXPECT_EQ(Ids(t), (std::vector<int>{6, 3, 4, 5, 7, 8}));
+  remove(3);
+  t.First();
+  add(false, 9, 2100);
+  EXPECT_EQ(Ids(t), (std::vector<int>{9, 6, 4, 5, 7, 8}));
+
+  t.SetFiltered(true);
+  t.SetIndexFieldNames("SALARY");
+  EXPECT_EQ(Ids(t), (std::vector<int>{9, 7, 4, 5, 6}));
+  t.SetFiltered(false);
+  t.SetIndexFieldNames("");
+  EXPECT_EQ(Ids(t), (std::vector<int>{9, 6, 4, 5, 7, 8}));
+  EXPECT_EQ(t.RecordCount(), 6);
+}
