@@ -150,13 +150,13 @@ using TDataChangeEvent = std::function<void(TObject *Sender, TField *Field)>;
 namespace tl {
 
 // One record of a data set's store. Data holds the data fields in field-def order, packed
-// with the data set's layout; Calc the calculated and lookup fields (filled on demand, all of
-// kind Any). The values a record had before its first change since load or checkpoint are kept
-// by the data set, by Id, for the few records that have them. Records come from the
-// small-block allocator: a row of a few small columns costs about what its values take.
+// with the data set's layout. The calculated and lookup fields (filled on demand, all of kind
+// Any) are kept by the data set, by Id, so that only data sets that have such fields pay for
+// them; so are the values a record had before its first change since load or checkpoint, for
+// the few records that have them. Records come from the small-block allocator: a row of a few
+// small columns costs about what its values take.
 struct DataRecord {
   PackedRow Data;
-  PackedRow Calc;
   int64_t Id : 48 = 0;
   TUpdateStatus Status : 8 = usUnmodified;
   bool Applied : 1 = false;  // cached change already written by ApplyUpdates, awaiting CommitUpdates
@@ -165,7 +165,7 @@ struct DataRecord {
   static void *operator new(size_t size) { return blocks::Allocate(size); }
   static void operator delete(void *p, size_t size) { blocks::Free(p, size); }
 };
-static_assert(sizeof(DataRecord) == 24, "a record's header stays three words");
+static_assert(sizeof(DataRecord) == 16, "a record's header stays two words");
 
 // The records of a data set in store order, and the visible ones in view order. Deques, so that
 // deleting at either end (the usual loops) costs nothing.
@@ -1183,8 +1183,13 @@ protected:
   // it has none.
   const tl::PackedRow *OrigData(const tl::DataRecord &rec) const;
   void SetOrigData(const tl::DataRecord &rec, tl::PackedRow orig) { FOrig[rec.Id] = std::move(orig); }
+  // A record's calculated and lookup values (empty when none were calculated); the edit
+  // buffer has its own.
+  const tl::PackedRow &CalcRow(const tl::DataRecord &rec) const;
+  tl::PackedRow &CalcRowRef(const tl::DataRecord &rec);
   void ForgetOrigData(const tl::DataRecord &rec) { FOrig.erase(rec.Id); }
   void ForgetAllOrigData() { FOrig.clear(); }
+  void ForgetCalcRow(int64_t id) { FCalcRows.erase(id); }
   const tl::RecordView &View() const { return FView; }
   tl::DataRecord *CurrentRecord() const;
   int DataFieldCount() const { return FFieldDefs.Count(); }
@@ -1285,6 +1290,8 @@ private:
   mutable const tl::RecordLayout *FDataLayout = nullptr; // from FieldDefs, made when first needed
   const tl::RecordLayout *FCalcLayout = nullptr;
   std::unordered_map<int64_t, tl::PackedRow> FOrig; // by record Id
+  std::unordered_map<int64_t, tl::PackedRow> FCalcRows; // by record Id, for data sets with calculated fields
+  tl::PackedRow FEditCalc; // the edit buffer's calculated values
   // The record whose calculated values are being computed, and those values so far.
   tl::DataRecord *FCalcRec = nullptr;
   std::vector<Variant> *FCalcValues = nullptr;

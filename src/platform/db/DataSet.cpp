@@ -233,6 +233,7 @@ void TDataSet::EraseFromStore(const tl::DataRecord *rec) {
   if (i < 0) return;
   int64_t id = rec->Id;
   FOrig.erase(id);
+  FCalcRows.erase(id);
   FStore.erase(FStore.begin() + i);
   FStorePos.Removed(static_cast<size_t>(i), id);
   RowsChanged();
@@ -299,7 +300,20 @@ Variant TDataSet::SlotValue(const tl::DataRecord &rec, int slot, bool calc) cons
   if (&rec == FCalcRec && FCalcValues)
     return slot >= 0 && slot < static_cast<int>(FCalcValues->size()) ? (*FCalcValues)[static_cast<size_t>(slot)]
                                                                       : Variant(::Null);
-  return rec.Calc.Get(CalcLayout(), slot);
+  return CalcRow(rec).Get(CalcLayout(), slot);
+}
+
+const tl::PackedRow &TDataSet::CalcRow(const tl::DataRecord &rec) const {
+  static const tl::PackedRow none;
+  if (&rec == &FEditBuf) return FEditCalc;
+  if (FCalcRows.empty()) return none;
+  auto it = FCalcRows.find(rec.Id);
+  return it == FCalcRows.end() ? none : it->second;
+}
+
+tl::PackedRow &TDataSet::CalcRowRef(const tl::DataRecord &rec) {
+  if (&rec == &FEditBuf) return FEditCalc;
+  return FCalcRows[rec.Id];
 }
 
 const tl::PackedRow *TDataSet::OrigData(const tl::DataRecord &rec) const {
@@ -309,7 +323,7 @@ const tl::PackedRow *TDataSet::OrigData(const tl::DataRecord &rec) const {
 }
 
 void TDataSet::SetEditValue(int slot, bool calc, const Variant &v) {
-  if (calc) FEditBuf.Calc = FEditBuf.Calc.With(CalcLayout(), slot, v);
+  if (calc) FEditCalc = FEditCalc.With(CalcLayout(), slot, v);
   else FEditBuf.Data = FEditBuf.Data.With(DataLayout(), slot, v);
 }
 
@@ -326,7 +340,7 @@ Variant TDataSet::RecordValue(tl::DataRecord &rec, const TField *f) {
   if (&rec == FCalcRec && FCalcValues) return SlotValue(rec, f->FSlot, true);
   CheckLookupsChanged();
   if (!rec.CalcValid && &rec != &FEditBuf) CalculateFields(rec);
-  return rec.Calc.Get(CalcLayout(), f->FSlot);
+  return CalcRow(rec).Get(CalcLayout(), f->FSlot);
 }
 
 Variant TDataSet::ReadField(const TField *f) const {
@@ -355,7 +369,10 @@ void TDataSet::WriteField(TField *f, const Variant &value) {
     if (!rec || f->FSlot < 0 || f->FSlot >= FCalcFieldCount) return;
     Variant nv = tl::NormalizeFieldValue(f->DataType(), value);
     if (rec == FCalcRec && FCalcValues) (*FCalcValues)[static_cast<size_t>(f->FSlot)] = nv;
-    else rec->Calc = rec->Calc.With(CalcLayout(), f->FSlot, nv);
+    else {
+      tl::PackedRow &calc = CalcRowRef(*rec);
+      calc = calc.With(CalcLayout(), f->FSlot, nv);
+    }
     return;
   }
   if (FState != dsEdit && FState != dsInsert) DatabaseError("Dataset not in edit or insert mode");
@@ -551,7 +568,7 @@ void TDataSet::CalculateFields(tl::DataRecord &rec) {
   std::vector<Variant> values(static_cast<size_t>(FCalcFieldCount), ::Null);
   auto calcRec = tl::SetForScope(FCalcRec, &rec);
   auto calcValues = tl::SetForScope(FCalcValues, &values);
-  tl::ScopeExit pack([&] { rec.Calc = tl::PackedRow::Pack(CalcLayout(), values); });
+  tl::ScopeExit pack([&] { CalcRowRef(rec) = tl::PackedRow::Pack(CalcLayout(), values); });
   auto g = StateForScope(FState, FReadOverride, dsCalcFields, &rec);
   for (TField *f : FFields.FList)
     if (f->FFieldKind == fkLookup && f->FSlot >= 0) values[static_cast<size_t>(f->FSlot)] = LookupValue(f);
@@ -662,6 +679,7 @@ void TDataSet::OpenInternal(bool fireEvents) {
   } catch (...) {
     FLoading = false;
     FStore.clear();
+    FCalcRows.clear();
     FView.clear();
     FViewPos.Reset();
     FStorePos.Reset();
@@ -696,6 +714,7 @@ void TDataSet::Close() {
 void TDataSet::CloseInternal(bool) {
   FEditTarget = nullptr;
   FEditBuf = tl::DataRecord();
+  FEditCalc.Reset();
   FReadOverride = nullptr;
   SetState(dsInactive);
   try {
@@ -730,6 +749,7 @@ void TDataSet::ClearRecords() {
   FKeyIndexes.clear();
   RowsChanged();
   FOrig.clear();
+  FCalcRows.clear();
   FDataLayout = nullptr;
   FCur = -1;
   FBof = FEof = true;
@@ -1012,8 +1032,9 @@ void TDataSet::Edit() {
   if (!rec->CalcValid) CalculateFields(*rec);
   FEditTarget = rec;
   FEditBuf = tl::DataRecord();
+  FEditCalc.Reset();
   FEditBuf.Data = rec->Data;
-  FEditBuf.Calc = rec->Calc;
+  FEditCalc = CalcRow(*rec);
   FEditBuf.CalcValid = true;
   FEditBuf.Id = rec->Id;
   FEditBuf.Status = rec->Status;
@@ -1033,6 +1054,7 @@ void TDataSet::DoInsert(bool append) {
   DoBeforeScroll();
   FEditTarget = nullptr;
   FEditBuf = tl::DataRecord();
+  FEditCalc.Reset();
   std::vector<Variant> values(static_cast<size_t>(FFieldDefs.Count()), ::Null);
   FEditBuf.CalcValid = true;
   FEditBuf.Status = usInserted;
@@ -1062,6 +1084,7 @@ void TDataSet::DoInsert(bool append) {
     DoOnNewRecord();
   } catch (...) {
     FEditBuf = tl::DataRecord();
+    FEditCalc.Reset();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     throw;
@@ -1166,6 +1189,7 @@ void TDataSet::PostInternal() {
   }
   FEditTarget = nullptr;
   FEditBuf = tl::DataRecord();
+  FEditCalc.Reset();
   FBof = FEof = false;
   SetState(dsBrowse);
   DataEvent(deDataSetChange);
@@ -1177,6 +1201,7 @@ void TDataSet::Cancel() {
   DoBeforeCancel();
   FEditTarget = nullptr;
   FEditBuf = tl::DataRecord();
+  FEditCalc.Reset();
   SetState(dsBrowse);
   if (FCur >= static_cast<int>(FView.size())) FCur = static_cast<int>(FView.size()) - 1;
   DataEvent(deDataSetChange);
@@ -1197,6 +1222,7 @@ void TDataSet::Delete() {
   if (FState == dsEdit) {
     FEditTarget = nullptr;
     FEditBuf = tl::DataRecord();
+    FEditCalc.Reset();
     SetState(dsBrowse);
   }
   tl::DataRecord *rec = CurrentRecord();
@@ -1546,6 +1572,7 @@ void TDataSet::InternalRefresh() {
   try {
     InternalClose();
     FStore.clear();
+    FCalcRows.clear();
     FView.clear();
     FViewPos.Reset();
     FStorePos.Reset();
@@ -1753,7 +1780,10 @@ void TDataSet::CommitUpdates() {
   if (!Active()) return;
   tl::RecordStore kept;
   for (auto &r : FStore) {
-    if (r->Status == usDeleted) continue;
+    if (r->Status == usDeleted) {
+      FCalcRows.erase(r->Id);
+      continue;
+    }
     r->Status = usUnmodified;
     r->Applied = false;
     kept.push_back(std::move(r));
@@ -1777,6 +1807,7 @@ void TDataSet::CancelUpdates() {
       const tl::PackedRow *orig = OrigData(*r);
       if (r->Status == usInserted) {
         FOrig.erase(r->Id);
+        FCalcRows.erase(r->Id);
         continue;
       }
       if ((r->Status == usModified || r->Status == usDeleted) && orig) r->Data = *orig;

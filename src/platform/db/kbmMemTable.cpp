@@ -384,7 +384,10 @@ void TkbmMemTable::CheckPoint() {
   auto &store = Store();
   tl::RecordStore kept;
   for (auto &r : store) {
-    if (r->Status == usDeleted) continue;
+    if (r->Status == usDeleted) {
+      ForgetCalcRow(r->Id);
+      continue;
+    }
     r->Status = usUnmodified;
     r->Applied = false;
     kept.push_back(std::move(r));

@@ -85,3 +85,59 @@ TEST(DataSetView, OrderStaysRightWhenFilterAndSortSwitch) {
   EXPECT_EQ(Ids(t), (std::vector<int>{9, 6, 4, 5, 7, 8}));
   EXPECT_EQ(t.RecordCount(), 6);
 }
+
+// Each record keeps its own calculated values through edits, cancels, deletes, inserts and a
+// sort on the calculated field; a value is calculated once until its record changes.
+TEST(CalculatedValues, StayWithTheirRecord) {
+  TComponent owner;
+  TkbmMemTable t(&owner);
+  for (auto [n, ty] : {std::pair{"ID", ftInteger}, std::pair{"NAME", ftString}}) {
+    TField *f = CreateFieldOfType(ty, &owner);
+    f->SetFieldName(n);
+    if (ty == ftString) f->SetSize(20);
+    f->SetDataSet(&t);
+  }
+  auto *label = new TStringField(&owner);
+  label->SetFieldName("LABEL");
+  label->SetSize(40);
+  label->SetFieldKind(fkCalculated);
+  label->SetDataSet(&t);
+  int calls = 0;
+  t.OnCalcFields = [&](TDataSet *ds) {
+    ++calls;
+    ds->FieldByName("LABEL")->SetAsString(ds->FieldByName("NAME")->AsString() + "#" + ds->FieldByName("ID")->AsString());
+  };
+  t.Open();
+  for (auto [id, name] : {std::pair{1, "d"}, std::pair{2, "b"}, std::pair{3, "c"}, std::pair{4, "a"}})
+    t.AppendRecord({Variant(id), Variant(name)});
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(label->AsString());
+    return out;
+  };
+  EXPECT_EQ(labels(), (std::vector<std::string>{"d#1", "b#2", "c#3", "a#4"}));
+  int before = calls;
+  EXPECT_EQ(labels(), (std::vector<std::string>{"d#1", "b#2", "c#3", "a#4"}));
+  EXPECT_EQ(calls, before) << "kept values are not calculated again";
+
+  ASSERT_TRUE(t.Locate("ID", Variant(2)));
+  t.Edit();
+  t.FieldByName("NAME")->SetAsString("x");
+  EXPECT_EQ(label->AsString(), "x#2");
+  t.Cancel();
+  EXPECT_EQ(label->AsString(), "b#2");
+  t.Edit();
+  t.FieldByName("NAME")->SetAsString("e");
+  t.Post();
+  ASSERT_TRUE(t.Locate("ID", Variant(3)));
+  t.Delete();
+  t.AppendRecord({Variant(5), Variant("f")});
+  EXPECT_EQ(labels(), (std::vector<std::string>{"d#1", "e#2", "a#4", "f#5"}));
+
+  t.SetIndexFieldNames("LABEL");
+  EXPECT_EQ(labels(), (std::vector<std::string>{"a#4", "d#1", "e#2", "f#5"}));
+  t.SetIndexFieldNames("");
+  t.EmptyTable();
+  t.AppendRecord({Variant(6), Variant("g")});
+  EXPECT_EQ(labels(), (std::vector<std::string>{"g#6"}));
+}
