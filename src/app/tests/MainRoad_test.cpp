@@ -13,8 +13,8 @@
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
-#include "core/session/forms/Frm_Bedrijven.h"
-#include "core/session/forms/U_Inlog.h"
+#include "ui/session/Frm_Bedrijven.h"
+#include "ui/session/U_Inlog.h"
 #include "db/DbLog.h"
 #include "platform/unidac/UniConnection.h"
 
