@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 

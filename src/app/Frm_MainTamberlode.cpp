@@ -8,9 +8,9 @@
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
 #include "core/session/Frm_Bedrijven.h"
-#include "core/session/forms/Frm_Bedrijven.h"
-#include "core/session/forms/ProgramEnd.h"
-#include "core/session/forms/U_Inlog.h"
+#include "ui/session/Frm_Bedrijven.h"
+#include "ui/session/ProgramEnd.h"
+#include "ui/session/U_Inlog.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
@@ -345,6 +345,10 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
     PostWork([this] { actHomeExecute(); });
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
+  // While the setting is on, no action's own update runs in the idle work.
+  Application->OnActionUpdate = [this](TBasicAction *, bool &Handled) {
+    if (ActionUpdateHandled) Handled = true;
+  };
   if (GetSetting("SpeedLog", "F", 0, UserCode) == "T")
     StartLogThread(FindConnection(DefaultDatabaseName), true);
   if (FOpenScreenlogAfterLogon) {
@@ -767,6 +771,7 @@ void TFrm_MainTamberlode::FormClose(TObject *Sender, TCloseAction &Action) { TFr
 void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   TFrmQuorvanel::FormDestroy(Sender);
   Application->OnIdle = nullptr;
+  Application->OnActionUpdate = nullptr;
   paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"

@@ -8,7 +8,7 @@
 #include "app/Frm_MainTamberlode.h"
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "core/objects/docLogger.h"
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/ProgramEnd.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"

@@ -13,8 +13,8 @@
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
-#include "core/session/forms/Frm_Bedrijven.h"
-#include "core/session/forms/U_Inlog.h"
+#include "ui/session/Frm_Bedrijven.h"
+#include "ui/session/U_Inlog.h"
 #include "db/DbLog.h"
 #include "platform/unidac/UniConnection.h"
 
@@ -51,7 +51,12 @@ protected:
     // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
     // invoices.
     AddUser("JANSEN", "Geheim!1", {0, 1, 2, 1001, 3003, 23100, 24100});
-    AddUser("PIETERS", "Anders!2", {21100, 4003});
+    // Lets the actions' own updates run.
+    const int other = AddUser("PIETERS", "Anders!2", {21100, 4003});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE, INS_USER) values "
+                     "('SetActionUpdateToHandled', 'F', 0, :U)",
+                     {{"U", other}});
     AddUser("DUPONT", "Secret!3", {24100}, 5);
     // The opening log of one user.
     const int speedy = AddUser("SNEL", "Vlug!4", {1001});
@@ -238,6 +243,29 @@ TEST_F(MainRoad, TheOpeningLogOfTheUserWhoAsksForIt) {
   ProcessEvents();
   EXPECT_EQ(tl::db::LogThread(), nullptr);
   EXPECT_EQ(lines(), 2);
+}
+
+// The idle work runs the actions' own updates only for a user whose setting allows it.
+TEST_F(MainRoad, ActionUpdatesRunOnlyWhereTheSettingAllowsThem) {
+  struct Case {
+    const char *User, *Password;
+    int Updates;
+  } cases[] = {{"JANSEN", "Geheim!1", 0}, {"PIETERS", "Anders!2", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.User);
+    TFrm_MainTamberlode *main = LogOn(c.User, c.Password);
+    ASSERT_NE(main->Session(), nullptr);
+    TAction *action = main->Action("ActRelationEdit");
+    ASSERT_NE(action, nullptr);
+    int updates = 0;
+    action->OnUpdate = [&updates](TObject *) { ++updates; };
+    Application->Idle();
+    EXPECT_EQ(updates, c.Updates);
+    action->OnUpdate = nullptr;
+    Application->DestroyForms();
+    tl::app::FinishTamberlode();
+    SetSessionList(nullptr);
+  }
 }
 
 // A user of another language sees the program in that language from the log-on on.

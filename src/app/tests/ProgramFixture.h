@@ -16,7 +16,7 @@
 #include "app/un_Startup.h"
 #include "core/session/DM_Security.h"
 #include "core/session/DM_WorkFlowDocumentRights.h"
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/ProgramEnd.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "core/objects/docLogger.h"
 #include "ui/un_Translate.h"

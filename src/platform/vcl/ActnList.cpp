@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Forms.h"
+
 TL_IMPLEMENT_CLASS(TBasicAction, TComponent)
 TL_IMPLEMENT_CLASS(TContainedAction, TBasicAction)
 TL_IMPLEMENT_COMPONENT(TCustomAction, TContainedAction)
@@ -177,5 +179,9 @@ bool TCustomActionList::IsShortCut(WORD key, TShiftState shift) {
 }
 void TCustomActionList::UpdateActions() {
   if (FState == asSuspended) return;
-  for (auto *a : std::vector<TContainedAction *>(FActions)) a->Update();
+  for (auto *a : std::vector<TContainedAction *>(FActions)) {
+    bool handled = false;
+    if (Application && Application->OnActionUpdate) Application->OnActionUpdate(a, handled);
+    if (!handled) a->Update();
+  }
 }

@@ -362,6 +362,9 @@ public:
 
   TExceptionEvent OnException;
   TIdleEvent OnIdle;
+  // Asked before an action's own update in the idle work; Handled = true skips the action's
+  // OnUpdate.
+  std::function<void(TBasicAction *Action, bool &Handled)> OnActionUpdate;
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnHint;

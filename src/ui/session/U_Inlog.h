@@ -7,14 +7,15 @@
 #include <string>
 
 #include "core/session/U_Inlog.h"
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/Frm_Quorvanel.h"
 
-class TFrmInlog : public TForm {
-  TL_CLASS(TFrmInlog, TForm)
+class TFrmInlog : public TFrmQuorvanel {
+  TL_CLASS(TFrmInlog, TFrmQuorvanel)
 public:
   explicit TFrmInlog(TComponent *AOwner);
 
@@ -55,9 +56,9 @@ protected:
   void CreateComponents() override;
 
 private:
-  void FormCreate(TObject *Sender);
-  void FormShow(TObject *Sender);
-  void FormClose(TObject *Sender, TCloseAction &Action);
+  void FormCreate(TObject *Sender) override;
+  void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
   void actOkExecute(TObject *Sender);
   void actCloseExecute(TObject *Sender);
   void edtUsernameChange(TObject *Sender);

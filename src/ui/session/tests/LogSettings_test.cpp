@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/objects/docLogger.h"
-#include "core/session/forms/frm_LogSettings.h"
+#include "ui/session/frm_LogSettings.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "platform/vcl/TestKit.h"
 
@@ -46,5 +46,30 @@ TEST(LogSettingsWindow, ChangesReachTheLoggerAndTheSettingsFile) {
   EXPECT_EQ(settings.LogSettings.GetModule(miWage).Level, llDebug);
   EXPECT_EQ(settings.LogSettings.GetModule(miWage).LogDate, !dateBefore);
   EXPECT_TRUE(settings.LogSettings.GetModule(miGlobals).LogDate == GetLogger()->GetLogItem(miGlobals)->Log()->LogDate());
+  FreeLogger();
+}
+
+namespace {
+// Records what windows tell the open-forms registry.
+struct RecordingOpenForms : IOpenForms {
+  std::vector<std::string> Unregistered;
+  TCustomForm *OpenFormByClassName(const std::string &, bool) override { return nullptr; }
+  void UnregisterOpenForm(const std::string &Name) override { Unregistered.push_back(Name); }
+};
+} // namespace
+
+TEST(LogSettingsWindow, LeavesTheOpenFormsRegistryWhenItGoes) {
+  FreeLogger();
+  GetApplicationSettings().PathSettings.Init();
+  ASSERT_TRUE(ConfigureLogger("Tester", 0, llErrors));
+  RecordingOpenForms registry;
+  IOpenForms *before = GetOpenForms();
+  SetOpenForms(&registry);
+  auto *frm = TForm::Create<TFrmLogSettings>(Application);
+  EXPECT_EQ(frm->FormClassName(), "TFrmLogSettings");
+  EXPECT_TRUE(registry.Unregistered.empty());
+  frm->Free();
+  SetOpenForms(before);
+  EXPECT_EQ(registry.Unregistered, std::vector<std::string>{"TFrmLogSettings"});
   FreeLogger();
 }

@@ -1,4 +1,4 @@
-#include "core/session/forms/frm_LogSettings.h"
+#include "ui/session/frm_LogSettings.h"
 
 #include "core/objects/docLogger.h"
 #include "core/session/un_ApplicationSettings.h"
@@ -6,17 +6,17 @@
 
 extern const char TL_FORM_frm_LogSettings[];
 
-TL_IMPLEMENT_FORM(TFrmLogSettings, TForm)
+TL_IMPLEMENT_FORM(TFrmLogSettings, TFrmQuorvanel)
 
 namespace {
 // The list's order of the levels.
 const TdocLogLevel kLevels[] = {llDebug, llInformational, llNormal, llErrors, llNone};
 } // namespace
 
-TFrmLogSettings::TFrmLogSettings(TComponent *AOwner) : TForm(AOwner) {}
+TFrmLogSettings::TFrmLogSettings(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 
 void TFrmLogSettings::CreateComponents() {
-  TForm::CreateComponents();
+  TFrmQuorvanel::CreateComponents();
   FHandlers.Notify = {
       {"FormCreate", [this](TObject *s) { FormCreate(s); }},
       {"FormDestroy", [this](TObject *s) { FormDestroy(s); }},
@@ -127,7 +127,8 @@ void TFrmLogSettings::ContentClick(TObject *Sender) {
   else if (box == chkLogMessage) log->SetLogMessage(v);
 }
 
-void TFrmLogSettings::FormDestroy(TObject *) {
+void TFrmLogSettings::FormDestroy(TObject *Sender) {
+  TFrmQuorvanel::FormDestroy(Sender);
   TLogger *logger = GetLogger();
   TApplicationSettings &settings = GetApplicationSettings();
   for (int i = 0; i < logger->GetLogCount(); ++i) {

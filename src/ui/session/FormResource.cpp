@@ -1,4 +1,4 @@
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 
 #include <vector>
 

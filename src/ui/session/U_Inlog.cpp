@@ -1,6 +1,6 @@
-#include "core/session/forms/U_Inlog.h"
+#include "ui/session/U_Inlog.h"
 
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/ProgramEnd.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,7 +9,7 @@
 
 extern const char TL_FORM_U_Inlog[];
 
-TL_IMPLEMENT_FORM(TFrmInlog, TForm)
+TL_IMPLEMENT_FORM(TFrmInlog, TFrmQuorvanel)
 
 namespace {
 const char *const kSysdbaMessage =
@@ -17,10 +17,10 @@ const char *const kSysdbaMessage =
     "meer mogelijk zijn door standaard gebruikers, ivm met de nieuwe beveiliging en functionaliteit van de software";
 }
 
-TFrmInlog::TFrmInlog(TComponent *AOwner) : TForm(AOwner) {}
+TFrmInlog::TFrmInlog(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 
 void TFrmInlog::CreateComponents() {
-  TForm::CreateComponents();
+  TFrmQuorvanel::CreateComponents();
   FHandlers.Notify = {{"FormCreate", [this](TObject *s) { FormCreate(s); }},
                       {"FormShow", [this](TObject *s) { FormShow(s); }},
                       {"actOkExecute", [this](TObject *s) { actOkExecute(s); }},

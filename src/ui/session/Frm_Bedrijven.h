@@ -7,18 +7,19 @@
 #include <string>
 
 #include "core/session/Frm_Bedrijven.h"
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/Frm_Quorvanel.h"
 
 // The program's year: the first part of its version ("2023.52.2.50").
 int ProgramYear();
 
-class TFrmBedrijven : public TForm {
-  TL_CLASS(TFrmBedrijven, TForm)
+class TFrmBedrijven : public TFrmQuorvanel {
+  TL_CLASS(TFrmBedrijven, TFrmQuorvanel)
 public:
   explicit TFrmBedrijven(TComponent *AOwner);
   ~TFrmBedrijven() override;
@@ -59,9 +60,9 @@ protected:
   void CreateComponents() override;
 
 private:
-  void FormCreate(TObject *Sender);
-  void FormShow(TObject *Sender);
-  void FormClose(TObject *Sender, TCloseAction &Action);
+  void FormCreate(TObject *Sender) override;
+  void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
   void FormKeyUp(TObject *Sender, WORD &Key, TShiftState Shift);
   void actOkExecute(TObject *Sender);
   void actCloseExecute(TObject *Sender);

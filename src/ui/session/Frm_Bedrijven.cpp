@@ -1,8 +1,8 @@
-#include "core/session/forms/Frm_Bedrijven.h"
+#include "ui/session/Frm_Bedrijven.h"
 
 #include <algorithm>
 
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/ProgramEnd.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
@@ -14,7 +14,7 @@
 
 extern const char TL_FORM_Frm_Bedrijven[];
 
-TL_IMPLEMENT_FORM(TFrmBedrijven, TForm)
+TL_IMPLEMENT_FORM(TFrmBedrijven, TFrmQuorvanel)
 
 namespace {
 TFrmBedrijven *startWindow = nullptr;
@@ -37,7 +37,7 @@ Captions CaptionsOfLanguage(int language) {
 }
 } // namespace
 
-TFrmBedrijven::TFrmBedrijven(TComponent *AOwner) : TForm(AOwner), FOpener(std::make_unique<TAdministrationOpener>()) {}
+TFrmBedrijven::TFrmBedrijven(TComponent *AOwner) : TFrmQuorvanel(AOwner), FOpener(std::make_unique<TAdministrationOpener>()) {}
 
 TFrmBedrijven::~TFrmBedrijven() {
   if (startWindow == this)
@@ -48,7 +48,7 @@ TFrmBedrijven *TFrmBedrijven::StartWindow() { return startWindow; }
 void TFrmBedrijven::SetStartWindow(TFrmBedrijven *w) { startWindow = w; }
 
 void TFrmBedrijven::CreateComponents() {
-  TForm::CreateComponents();
+  TFrmQuorvanel::CreateComponents();
   FHandlers.Notify = {{"FormCreate", [this](TObject *s) { FormCreate(s); }},
                       {"FormShow", [this](TObject *s) { FormShow(s); }},
                       {"actOkExecute", [this](TObject *s) { actOkExecute(s); }},

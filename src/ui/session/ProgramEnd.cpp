@@ -1,4 +1,4 @@
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/ProgramEnd.h"
 
 #include "platform/vcl/Forms.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/session/forms/Frm_Bedrijven.h"
-#include "core/session/forms/ProgramEnd.h"
+#include "ui/session/Frm_Bedrijven.h"
+#include "ui/session/ProgramEnd.h"
 #include "db/MachineConfig.h"
 #include "platform/vcl/TestKit.h"
 

@@ -3,16 +3,17 @@
 // and whether log files start empty. Changes reach the logger at once; settings.xml is written
 // when the window goes.
 
-#include "core/session/forms/FormResource.h"
+#include "ui/session/FormResource.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/Frm_Quorvanel.h"
 
 class TdocLog;
 class TLogItem;
 
-class TFrmLogSettings : public TForm {
-  TL_CLASS(TFrmLogSettings, TForm)
+class TFrmLogSettings : public TFrmQuorvanel {
+  TL_CLASS(TFrmLogSettings, TFrmQuorvanel)
 public:
   explicit TFrmLogSettings(TComponent *AOwner);
 
@@ -32,8 +33,8 @@ protected:
   void CreateComponents() override;
 
 private:
-  void FormCreate(TObject *Sender);
-  void FormDestroy(TObject *Sender);
+  void FormCreate(TObject *Sender) override;
+  void FormDestroy(TObject *Sender) override;
   void cxclModuleClick(TObject *Sender);
   void cxclModuleClickCheck(TObject *Sender);
   void cbLogLevelChange(TObject *Sender);
