@@ -21,6 +21,7 @@
 
 #include "db/DBHooks.h"
 #include "db/UniQv.h"
+#include "db/testing/AdministrationFixture.h"
 
 namespace {
 
@@ -268,6 +269,60 @@ TEST_F(MultiUserTest, ConcurrentEditorsNeverOverwriteEachOther) {
   EXPECT_EQ(acknowledged.load(), 2 * rounds);
   auto c = Program();
   EXPECT_EQ(Stored(*c, "VISITS"), std::to_string(2 * rounds)) << refused.load() << " posts were refused on the way";
+}
+
+// The same on the embedded engine, two connections in one program: the wrappers hand the update
+// mode they are given to the data set, and find the row as it was read unless told otherwise.
+class WrapperUpdateMode : public tl::test::TAdministrationFixture {};
+
+TEST_F(WrapperUpdateMode, TheModeGivenDecidesAndTheDefaultFindsTheRowAsRead) {
+  Exec("create table MU_WRAP (ID integer not null primary key, NAME varchar(20), CITY varchar(20))");
+  auto other = Connection().Clone("MuWrapOther");
+  other->Connect();
+  struct Case {
+    bool Table;
+    int Mode; // -1: as the wrapper has it
+    const char *OtherChanges;
+    bool Refused;
+  };
+  const Case cases[] = {
+      {false, -1, "CITY", true},           {true, -1, "CITY", true},
+      {false, upWhereKeyOnly, "NAME", false}, {true, upWhereKeyOnly, "NAME", false},
+      {false, upWhereChanged, "CITY", false}, {true, upWhereChanged, "NAME", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Table ? "table" : "query") + ", mode " + std::to_string(c.Mode) + ", other changes " +
+                 c.OtherChanges);
+    Exec("delete from MU_WRAP");
+    Exec("insert into MU_WRAP values (1, 'Jansen', 'Utrecht')");
+    std::unique_ptr<TCustomUniDataSet> ds;
+    if (c.Table) {
+      auto t = std::make_unique<TUniQvTable>();
+      t->SetDatabaseName(DefaultDatabaseName);
+      t->SetTableName("MU_WRAP");
+      ds = std::move(t);
+    } else {
+      auto q = std::make_unique<TUniQvQuery>();
+      q->SetDatabaseName(DefaultDatabaseName);
+      q->SetRequestLive(true);
+      q->SQL()->SetText("select * from MU_WRAP");
+      ds = std::move(q);
+    }
+    if (c.Mode >= 0)
+      ds->SetUpdateMode(static_cast<TUpdateMode>(c.Mode));
+    ds->Open();
+    other->ExecSQL(std::string("update MU_WRAP set ") + c.OtherChanges + " = 'ander' where ID = 1");
+    ds->Edit();
+    ds->FieldByName("NAME")->SetAsString("mijn");
+    if (c.Refused) {
+      EXPECT_THROW(ds->Post(), ERecordChanged);
+      EXPECT_EQ(Scalar(std::string("select ") + c.OtherChanges + " from MU_WRAP").AsString(), "ander");
+      EXPECT_EQ(ds->State(), dsEdit);
+    } else {
+      ds->Post();
+      EXPECT_EQ(Scalar("select NAME from MU_WRAP").AsString(), "mijn");
+    }
+  }
 }
 
 } // namespace

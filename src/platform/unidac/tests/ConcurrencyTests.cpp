@@ -24,16 +24,16 @@ protected:
     auto c = NewTestConnection();
     c->ExecSQL("create table CC_ROW (ID integer not null primary key, NAME varchar(30), CITY varchar(30), "
                "AMOUNT numeric(9,2), RATE float, PRICE double precision, BIG numeric(18,4), VISIT_DAY date, "
-               "NOTE blob sub_type 1, PHOTO blob sub_type 0)");
+               "NOTE blob sub_type 1, PHOTO blob sub_type 0, CODE char(4))");
   }
 
   void SetUp() override {
     FMine = NewTestConnection();
     FOther = NewTestConnection();
     FMine->ExecSQL("delete from CC_ROW");
-    FMine->ExecSQL("insert into CC_ROW (ID, NAME, CITY, AMOUNT, RATE, PRICE, BIG, VISIT_DAY, NOTE, PHOTO) values "
+    FMine->ExecSQL("insert into CC_ROW (ID, NAME, CITY, AMOUNT, RATE, PRICE, BIG, VISIT_DAY, NOTE, PHOTO, CODE) values "
                    "(1, 'Jansen', 'Utrecht', 12.34, 0.1, 1.0 / 3.0, 123456.7891, '2026-03-01 13:45:12', "
-                   "'notitie', 'beeld')");
+                   "'notitie', 'beeld', 'AB')");
   }
 
   std::unique_ptr<TUniQuery> OpenRow(TUniConnection &c, TUpdateMode mode) {
@@ -113,7 +113,7 @@ TEST_F(TwoUsersTest, DeleteOfARowAnotherUserChangedOrDeletedIsRefused) {
   EXPECT_THROW(k->Delete(), ERecordChanged);
 }
 
-// Values that do not survive a careless round trip: nulls, a float, a scaled numeric, a double
+// Values that do not survive a careless round trip: nulls, padded text, a float, a scaled numeric, a double
 // that has no exact decimal form, a date with a time, blobs. Reading and posting a row
 // unchanged elsewhere must find it in every mode.
 TEST_F(TwoUsersTest, EveryKindOfColumnFindsItsOwnRowAgain) {
@@ -126,11 +126,13 @@ TEST_F(TwoUsersTest, EveryKindOfColumnFindsItsOwnRowAgain) {
       q->SQL()->SetText("select * from CC_ROW where ID = " + std::to_string(id));
       q->SetUpdateMode(mode);
       q->Open();
-      for (const char *column : {"NAME", "AMOUNT", "RATE", "PRICE", "BIG", "VISIT_DAY", "NOTE", "PHOTO"}) {
+      for (const char *column : {"NAME", "CODE", "AMOUNT", "RATE", "PRICE", "BIG", "VISIT_DAY", "NOTE", "PHOTO"}) {
         // each change compares the value as read in its own update (upWhereChanged)
         q->Edit();
         Variant old = q->FieldByName(column)->Value();
-        if (std::string(column) == "NOTE" || std::string(column) == "PHOTO" || std::string(column) == "NAME")
+        if (std::string(column) == "CODE") // read back padded to its length
+          q->FieldByName(column)->SetAsString(!old.IsNullOrEmpty() && old.AsString().rfind("AB", 0) == 0 ? "CD" : "AB");
+        else if (std::string(column) == "NOTE" || std::string(column) == "PHOTO" || std::string(column) == "NAME")
           q->FieldByName(column)->SetAsString(old.IsNullOrEmpty() ? "nieuw" : old.AsString() + "+");
         else if (std::string(column) == "VISIT_DAY")
           q->FieldByName(column)->SetAsDateTime(old.IsNullOrEmpty() ? 46000.5 : old.AsDateTime() + 1);
