@@ -1,6 +1,7 @@
 #include "db/un_CoreDataItem.h"
 
 #include "platform/db/DB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 TL_IMPLEMENT_CREATABLE(TCoreDataItem, TDataItem)
 
@@ -71,15 +72,11 @@ void TCoreDataItem::LoadByGroupValue(int value, const std::string &group) {
   both->AddFilter(byGroup);
   both->AddFilter(new TWhereFilter("DS_VALUE", loEqual, std::to_string(value)));
   FStructure->WhereClause().AddGroup(both);
-  try {
-    LoadWithSelect();
-  } catch (...) {
+  tl::ScopeExit remove([&] {
     FStructure->WhereClause().RemoveGroup(both);
     both->Release();
-    throw;
-  }
-  FStructure->WhereClause().RemoveGroup(both);
-  both->Release();
+  });
+  LoadWithSelect();
 }
 
 void TCoreDataItem::LoadFromDataSet(TDataSet *dataSet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/DB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // ---------------------------------------------------------------- TDataSource
 
@@ -135,14 +136,8 @@ bool TDataLink::Edit() {
 }
 
 void TDataLink::UpdateRecord() {
-  FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  auto updating = tl::SetForScope(FUpdating, true);
+  UpdateData();
 }
 
 int TDataLink::RecordCount() const {

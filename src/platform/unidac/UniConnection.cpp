@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/db/DB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // ------------------------------------------------------------------ trace
 
@@ -261,13 +262,11 @@ void TUniTransaction::Rollback() {
   if (FConnection)
     FConnection->CheckThread();
   tl::uni::TraceTimer timer;
-  try {
+  {
+    // The transaction is gone afterwards, rolled back or not.
+    tl::ScopeExit release([this] { FTr.reset(); });
     FTr->Rollback();
-  } catch (...) {
-    FTr.reset();
-    throw;
   }
-  FTr.reset();
   if (tl::uni::SqlTraceActive())
     tl::uni::TraceSql("ROLLBACK", "", timer.ElapsedMs());
   if (OnRollback)

@@ -285,6 +285,19 @@ TEST_F(RunTimeTranslator, HooksCarryTranslationsToTheOtherLayers) {
   UseLanguage(5, "5");
   EXPECT_EQ(tl::db::TranslateTextVia("De gebruiker SYSDBA kan niet verwijderd worden."),
             "L'utilisateur SYSDBA ne peut pas être supprimé.");
+  // Data modules pass their components to the text translator.
+  std::vector<TComponent *> seen;
+  TextTranslator->ComponentCallback = [&](TComponent *c, IdocTranslator *, IdocMessageSink *, bool &) {
+    seen.push_back(c);
+    return true;
+  };
+  TComponent module;
+  tl::db::TranslateComponentVia(&module);
+  EXPECT_EQ(seen, std::vector<TComponent *>{&module});
+  DoneTranslations();
+  tl::db::TranslateComponentVia(&module); // no translator: nothing happens
+  EXPECT_EQ(seen.size(), 1u);
+  ASSERT_TRUE(InitTranslations());
 }
 
 TEST(TranslationStartUp, AMissingFileStopsItAndNamesTheFile) {
