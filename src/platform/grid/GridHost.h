@@ -131,4 +131,8 @@ void GridWidgetTypeFilterRow(void *widget, int col, const std::string &text);
 // Opens the in-place editor of the cell, types the text and confirms with Enter.
 void GridWidgetEditCell(void *widget, int row, int col, const std::string &text);
 
+// A host with nothing to show and nothing to do: what a table talks to while it has no front end
+// (none focused yet, or the one it had is going).
+GridHost &EmptyGridHost();
+
 } // namespace tl::grid

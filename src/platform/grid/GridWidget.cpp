@@ -29,23 +29,26 @@
 
 namespace tl::grid {
 
+GridHost &EmptyGridHost() {
+  class EmptyHost : public GridHost {
+  public:
+    int HostRowCount() override { return 0; }
+    int HostColCount() override { return 0; }
+    std::string HostCellText(int, int) override { return ""; }
+    std::string HostHeaderText(int) override { return ""; }
+    int HostColumnWidth(int) override { return 64; }
+    int HostCurrentRow() override { return -1; }
+    void HostCurrentChanged(int, int) override {}
+  };
+  static EmptyHost host;
+  return host;
+}
+
 namespace {
 
 using tl::vcl::QStr;
 using tl::vcl::StdStr;
 
-// What the table talks to once its front end is going: nothing to show, nothing to do.
-class InertHost : public GridHost {
-public:
-  int HostRowCount() override { return 0; }
-  int HostColCount() override { return 0; }
-  std::string HostCellText(int, int) override { return ""; }
-  std::string HostHeaderText(int) override { return ""; }
-  int HostColumnWidth(int) override { return 64; }
-  int HostCurrentRow() override { return -1; }
-  void HostCurrentChanged(int, int) override {}
-};
-InertHost gInertHost;
 
 class GridModel : public QAbstractTableModel {
 public:
@@ -417,7 +420,7 @@ public:
   // The front end is going (and may be half gone): whatever the table, its header, its boxes
   // and its filter do while Qt takes them down reaches it no more.
   void Detach() {
-    if (H == &gInertHost) return;
+    if (H == &EmptyGridHost()) return;
     QHeaderView *hv = T->horizontalHeader();
     hv->viewport()->removeEventFilter(Drag);
     Box->removeEventFilter(Drag);
@@ -426,9 +429,9 @@ public:
     QObject::disconnect(T->selectionModel(), nullptr, this, nullptr);
     QObject::disconnect(T->horizontalScrollBar(), nullptr, Foot, nullptr);
     for (QLineEdit *le : Filters->Edits) QObject::disconnect(le, nullptr, Filters, nullptr);
-    H = Model->H = T->H = Foot->H = Filters->H = &gInertHost;
-    static_cast<HeaderView *>(hv)->H = &gInertHost;
-    static_cast<OwnerDrawDelegate *>(T->itemDelegate())->H = &gInertHost;
+    H = Model->H = T->H = Foot->H = Filters->H = &EmptyGridHost();
+    static_cast<HeaderView *>(hv)->H = &EmptyGridHost();
+    static_cast<OwnerDrawDelegate *>(T->itemDelegate())->H = &EmptyGridHost();
   }
   bool BoxShown() const { return Box->isVisibleTo(const_cast<Frame *>(this)) && H->HostHasGroupBox(); }
   // Where the grouped column at index i is written in the box (empty when none).

@@ -1205,18 +1205,6 @@ void TcxGrid::Notification(TComponent *component, TOperation operation) {
 }
 
 namespace {
-// The grid's table asks the focused view; with none it shows nothing.
-class EmptyHost : public tl::grid::GridHost {
-public:
-  int HostRowCount() override { return 0; }
-  int HostColCount() override { return 0; }
-  std::string HostCellText(int, int) override { return ""; }
-  std::string HostHeaderText(int) override { return ""; }
-  int HostColumnWidth(int) override { return 64; }
-  int HostCurrentRow() override { return -1; }
-  void HostCurrentChanged(int, int) override {}
-};
-EmptyHost gEmptyHost;
 
 // Forwards to whatever view the grid shows now.
 class GridForward : public tl::grid::GridHost {
@@ -1225,7 +1213,7 @@ public:
   TcxGrid *G;
   tl::grid::GridHost *H() {
     TcxGridTableView *v = G->FocusedView();
-    return v ? v->Host() : &gEmptyHost;
+    return v ? v->Host() : &tl::grid::EmptyGridHost();
   }
   int HostRowCount() override { return H()->HostRowCount(); }
   int HostColCount() override { return H()->HostColCount(); }

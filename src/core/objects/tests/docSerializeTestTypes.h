@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "core/objects/docItem.h"
@@ -150,3 +151,19 @@ public:
     return n;
   }
 };
+
+// Hand-written pieces of the binary block format: every number is 32-bit little-endian.
+namespace sn_bytes {
+using Bytes = std::vector<uint8_t>;
+inline void I32(Bytes &b, int32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+inline void Str(Bytes &b, const std::string &s) {
+  I32(b, static_cast<int32_t>(s.size()));
+  b.insert(b.end(), s.begin(), s.end());
+}
+inline void Code(Bytes &b, uint8_t c, const std::string &name) {
+  b.push_back(c);
+  Str(b, name);
+}
+} // namespace sn_bytes

@@ -12,20 +12,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Hand-written pieces of the block format: every number is 32-bit little-endian.
-void I32(Bytes &b, int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-}
-void Str(Bytes &b, const std::string &s) {
-  I32(b, static_cast<int32_t>(s.size()));
-  b.insert(b.end(), s.begin(), s.end());
-}
-void Code(Bytes &b, uint8_t c, const std::string &name) {
-  b.push_back(c);
-  Str(b, name);
-}
+using namespace sn_bytes;
 
 Bytes HeaderBytes(bool referencing) {
   Bytes b;
