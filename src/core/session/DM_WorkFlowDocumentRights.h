@@ -149,6 +149,9 @@ public:
   // Replaces the current user's rights by the copied ones, after the user's yes.
   void PasteUserRights();
   void RemoveAllRights();
+  // The activity numbers of the grid's selected rows (granting takes them all); without it only
+  // the row whose box was checked.
+  std::function<std::vector<int>()> SelectedActivities;
   // The bulk switch: while on, leaving an activity row stores no bits (the grid's filter sets it).
   void SetBulk(bool bulk) { FBulk = bulk; }
 

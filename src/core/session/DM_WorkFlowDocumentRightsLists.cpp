@@ -128,6 +128,22 @@ void TDMWorkFlowDocumentRights::OpenLists() {
       if (FReady && !FBulk && !FMarking)
         StoreRightBits();
     };
+    // A box of the Selected column checked by the user grants the selected rows; cleared, it
+    // removes the right of that row.
+    dxActivities->AfterPost = [this](TDataSet *ds) {
+      if (FMarking)
+        return;
+      const bool selected = ds->FieldByName("Selected")->AsBoolean();
+      const bool held = !ds->FieldByName("prgid")->IsNull();
+      const int activity = IntOf(ds->FieldByName("Nummer"));
+      if (selected && !held) {
+        std::vector<int> grant = SelectedActivities ? SelectedActivities() : std::vector<int>{};
+        grant.push_back(activity);
+        GrantSelected(grant);
+      } else if (!selected && held) {
+        RemoveProgramRight(1, activity);
+      }
+    };
     dxActivities->AfterScroll = [this](TDataSet *) {
       if (FReady && !FBulk && !FMarking)
         ShowRightBits();
