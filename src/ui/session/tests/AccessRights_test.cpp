@@ -11,6 +11,8 @@
 #include "core/session/DM_WorkFlowDocumentRights.h"
 #include "core/session/SessionUtils.h"
 #include "core/session/U_Inlog.h"
+#include "core/session/un_ApplicationSettings.h"
+#include "ui/un_Translate.h"
 #include "core/session/tests/SessionFixture.h"
 #include "core/session/un_SessionBuilder.h"
 #include "platform/grid/GridTestKit.h"
@@ -386,4 +388,44 @@ TEST_F(AccessRights, TheDepartmentsListEditsADepartment) {
   EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 1").AsString(), "Elders gewijzigd");
   list->qryList->Cancel();
   list->Free();
+}
+
+TEST_F(AccessRights, TheWindowsSpeakEnglishAndFrench) {
+  const char *source = std::getenv("TL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  GetApplicationSettings().PathSettings.G11nPath = std::string(source) + "/g11n";
+  GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
+  MachineLanguage = "0";
+  ASSERT_TRUE(InitTranslations());
+  struct Case {
+    int Language;
+    const char *Caption, *Users, *Status, *View, *Copy, *Question;
+  } cases[] = {
+      {2, "User access rights", "Users", "User status", "View", "Copy rights",
+       "Are you sure you want to apply the copied user rights to user DIRK?"},
+      {5, "Droits d'accès des utilisateurs", "Utilisateurs", "Statut de l'utilisateur", "Consulter",
+       "Copier les droits", "Voulez-vous vraiment appliquer les droits copiés à l'utilisateur DIRK ?"},
+  };
+  AddUser("DIRK", "Dekker");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Language);
+    GetApplicationSettings().SetLanguage(c.Language);
+    MachineLanguage = std::to_string(c.Language);
+    ReloadTranslationLanguages();
+    Open();
+    EXPECT_EQ(window->Caption(), c.Caption);
+    EXPECT_EQ(window->RB_Users->Caption(), c.Users);
+    EXPECT_EQ(ShownHeaderText(window->DBSUsers, 5), c.Status);
+    EXPECT_EQ(window->CLBProgUser->Items()->Strings(2), c.View);
+    EXPECT_EQ(window->mniRechtenKopieren->Caption(), c.Copy);
+    ClickMenu(window->mniRechtenKopieren);
+    ChooseUser("DIRK");
+    ClickMenu(window->mniRechtenPlakken);
+    EXPECT_EQ(presenter.Texts.back(), c.Question);
+    window->Free();
+    window = nullptr;
+  }
+  DoneTranslations();
+  GetApplicationSettings().SetLanguage(0);
+  MachineLanguage = "0";
 }
