@@ -126,6 +126,8 @@ public:
   // The current user through the user dialog; a refused change shows its message and stores nothing.
   void EditUser();
   void DeleteUser();
+  // Whether the stored user still has the values the list read (false when he is gone).
+  bool UserStillAsRead(const TUserData &user);
   // A new department (the next id) or the current one, named in the department dialog.
   void NewDepartment();
   void EditDepartment();

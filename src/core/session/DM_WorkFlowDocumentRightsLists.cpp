@@ -10,6 +10,7 @@
 #include "core/session/SessionUtils.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "platform/unidac/UniError.h"
 
 using tl::db::ExecWith;
 using tl::db::TranslateTextVia;
@@ -356,14 +357,37 @@ void TDMWorkFlowDocumentRights::EditUser() {
   user.DashboardUrl = QryUsers->FieldByName("US_DASHBOARD_URL")->AsString();
   user.Language =
       QryUsers->FieldByName("US_LANGUAGE")->IsNull() ? DefaultLanguage : QryUsers->FieldByName("US_LANGUAGE")->AsInteger();
+  const TUserData asRead = user;
   if (OnUserDialog && OnUserDialog(user, true, CountOtherActiveUsers(id))) {
     try {
+      if (!UserStillAsRead(asRead)) {
+        // Another administrator changed or removed this user meanwhile: his change stays.
+        Inform(tl::uni::RecordChangedText);
+        ReopenUsers(id);
+        return;
+      }
       EditUser(user);
     } catch (const EUserAdministration &e) {
       Inform(e.Message());
     }
   }
   ReopenUsers(id);
+}
+
+bool TDMWorkFlowDocumentRights::UserStillAsRead(const TUserData &u) {
+  auto q = NewQuery();
+  tl::db::OpenWith(*q,
+                   "select US_IDENT, US_FIRST_NAME, US_LAST_NAME, US_DESCRIPTION, US_BIRTHDAY, US_ACTIVE, US_LANGUAGE, "
+                   "US_EMAIL, US_DASHBOARD_URL from TBL_USERS where US_ID = :ID",
+                   {{"ID", u.Id}});
+  if (q->IsEmpty())
+    return false;
+  auto text = [&](int i) { return q->Fields()[i]->AsString(); };
+  const TDateTime birthday = q->Fields()[4]->IsNull() ? 0 : q->Fields()[4]->AsDateTime();
+  const int language = q->Fields()[6]->IsNull() ? DefaultLanguage : q->Fields()[6]->AsInteger();
+  return text(0) == u.Ident && text(1) == u.FirstName && text(2) == u.LastName && text(3) == u.Description &&
+         birthday == u.Birthday && (text(5) == "T") == u.Active && language == u.Language && text(7) == u.Email &&
+         text(8) == u.DashboardUrl;
 }
 
 void TDMWorkFlowDocumentRights::DeleteUser() {
@@ -512,14 +536,35 @@ void TDMWorkFlowDocumentRights::StoreRightBits() {
   const int value = FBitsView->CheckedRightBits() & 15;
   if (value == IntOf(dxActivities->FieldByName("oldaction")))
     return;
-  UpdateProgramRightValue(1, IntOf(dxActivities->FieldByName("prgid")), value);
+  // The value is written only over the one this grid read: another administrator's change stays.
+  tl::db::TPreparedStatement update("update TBL_PROGRAM_RIGHTS set PRG_VALUE = :V where PRG_ID = :ID and "
+                                    "PRG_VALUE = :OLD");
+  update.Execute({{"V", value},
+                  {"ID", IntOf(dxActivities->FieldByName("prgid"))},
+                  {"OLD", IntOf(dxActivities->FieldByName("oldaction"))}});
   const bool was = FMarking;
   FMarking = true;
   dxActivities->Edit();
-  dxActivities->FieldByName("action")->SetAsInteger(value);
-  dxActivities->FieldByName("oldaction")->SetAsInteger(value);
+  if (update.RowsAffected() == 0) {
+    // The row shows what is stored now.
+    Variant stored = SelectSingleValue("select PRG_VALUE from TBL_PROGRAM_RIGHTS where PRG_ID = :ID",
+                                       {{"ID", IntOf(dxActivities->FieldByName("prgid"))}});
+    if (stored.IsNullOrEmpty()) {
+      dxActivities->FieldByName("Selected")->SetAsBoolean(false);
+      for (const char *f : {"prgid", "action", "oldaction"})
+        dxActivities->FieldByName(f)->Clear();
+    } else {
+      dxActivities->FieldByName("action")->SetAsInteger(stored.AsInteger());
+      dxActivities->FieldByName("oldaction")->SetAsInteger(stored.AsInteger());
+    }
+  } else {
+    dxActivities->FieldByName("action")->SetAsInteger(value);
+    dxActivities->FieldByName("oldaction")->SetAsInteger(value);
+  }
   dxActivities->Post();
   FMarking = was;
+  if (update.RowsAffected() == 0)
+    Inform(tl::uni::RecordChangedText);
 }
 
 void TDMWorkFlowDocumentRights::CopyUserRights() {

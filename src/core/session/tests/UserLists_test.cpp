@@ -7,6 +7,7 @@
 #include "core/objects/docUserMessaging.h"
 #include "core/session/DM_WorkFlowDocumentRights.h"
 #include "core/session/QvConstants.h"
+#include "platform/unidac/UniError.h"
 
 using namespace tl::test;
 
@@ -274,4 +275,40 @@ TEST(Constants, SettingKeysAreDistinct) {
   EXPECT_EQ(keys.size(), SettingKeys::All.size());
   EXPECT_TRUE(keys.count("VAT_PROCES_ID"));
   EXPECT_EQ(std::string(MaintenanceAccount), "SYSDBA");
+}
+
+TEST_F(UserLists, AnotherAdministratorsChangeIsNeverOverwrittenUnseen) {
+  const int u = AddUser("LIES", "Lammers");
+  auto dm = OpenModule();
+  ASSERT_TRUE(dm->LocateUser(u));
+
+  // The user dialog: someone else renamed him while the dialog was open.
+  dm->OnUserDialog = [&](TUserData &user, bool editMode, int) {
+    EXPECT_TRUE(editMode);
+    user.FirstName = "Mijn";
+    Exec("update TBL_USERS set US_FIRST_NAME = 'Ander' where US_ID = " + std::to_string(u));
+    return true;
+  };
+  dm->EditUser();
+  EXPECT_EQ(Scalar("select US_FIRST_NAME from TBL_USERS where US_ID = " + std::to_string(u)).AsString(), "Ander");
+  ASSERT_FALSE(presenter.Texts.empty());
+  EXPECT_EQ(presenter.Texts.back(), tl::uni::RecordChangedText);
+  // Without anyone in between the change is stored.
+  dm->OnUserDialog = [](TUserData &user, bool, int) {
+    user.FirstName = "Mijn";
+    return true;
+  };
+  dm->EditUser();
+  EXPECT_EQ(Scalar("select US_FIRST_NAME from TBL_USERS where US_ID = " + std::to_string(u)).AsString(), "Mijn");
+
+  // The right bits: the value was changed elsewhere after the grid read it.
+  dm->GrantSelected({1111});
+  GoToActivity(*dm, 1111);
+  Exec("update TBL_PROGRAM_RIGHTS set PRG_VALUE = 4 where PRG_ACT_ID = 1111");
+  bits.Checked = 1;
+  GoToActivity(*dm, 2002);
+  EXPECT_EQ(RightsOf(u)[1111], 4);
+  EXPECT_EQ(presenter.Texts.back(), tl::uni::RecordChangedText);
+  GoToActivity(*dm, 1111);
+  EXPECT_EQ(bits.Shown, 4) << "the grid shows the stored value again";
 }

@@ -429,3 +429,24 @@ TEST_F(AccessRights, TheWindowsSpeakEnglishAndFrench) {
   GetApplicationSettings().SetLanguage(0);
   MachineLanguage = "0";
 }
+
+TEST_F(AccessRights, TheActivityDialogEditsTheActivitiesList) {
+  auto q = NewQuery();
+  q->SetUpdateMode(upWhereChanged);
+  tl::db::OpenWith(*q, "select ACT_ID, ACT_NAME from TBL_ACTIVITIES where ACT_ID = 3332");
+  auto *dlg = dynamic_cast<TFrmActivities *>(CreateFormByClassName("TFrmActivities", nullptr));
+  ASSERT_NE(dlg, nullptr);
+  dlg->SetDataSet(q.get());
+  q->Edit();
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = static_cast<TFrmActivities *>(f);
+    EXPECT_EQ(d->Caption(), "Activiteiten");
+    EXPECT_EQ(d->edtId->Text(), "3332");
+    SetText(d->edtActiviteit, "Eigen omschrijving");
+    Click(d->btnOk);
+  });
+  ASSERT_EQ(dlg->ShowModal(), mrOk);
+  q->Post();
+  dlg->Free();
+  EXPECT_EQ(Scalar("select ACT_NAME from TBL_ACTIVITIES where ACT_ID = 3332").AsString(), "Eigen omschrijving");
+}
