@@ -225,7 +225,7 @@ void TDMWorkFlowDocumentRights::ReopenUsers(int moveTo) {
 void TDMWorkFlowDocumentRights::ReopenDepartments(int moveTo) {
   QryDepartments->Close();
   std::string sql = "select DP_ID, DP_GROUP, DP_DESCRIPTION, DP_NEW_DESCR, DP_TYPE, DP_LEVEL from TBL_DEPARTMENTS";
-  if (FListMode == 1 && !FAllDepartments)
+  if (!FAllDepartments)
     sql += " where DP_LEVEL = 1";
   QryDepartments->SQL()->SetText(sql + " order by DP_NEW_DESCR, DP_ID");
   QryDepartments->Open();
@@ -325,6 +325,7 @@ void TDMWorkFlowDocumentRights::RemoveMembership() {
 
 int TDMWorkFlowDocumentRights::NewUser() {
   TUserData user;
+  user.Id = NextUserId(); // shown only: the insert takes the next number of its own moment
   user.Birthday = Date();
   user.Active = true;
   user.Language = DefaultLanguage;
@@ -403,6 +404,8 @@ void TDMWorkFlowDocumentRights::NewDepartment() {
   const int id = v.IsNullOrEmpty() ? 1 : v.AsInteger() + 1;
   QryDepartments->Append();
   QryDepartments->FieldByName("DP_ID")->SetAsInteger(id);
+  // A new group stands at the top level, so that the list of top-level groups shows it.
+  QryDepartments->FieldByName("DP_LEVEL")->SetAsInteger(1);
   if (OnDepartmentDialog && OnDepartmentDialog(QryDepartments)) {
     QryDepartments->Post();
     ReopenDepartments(id);

@@ -232,12 +232,12 @@ TEST_F(UserLists, ListModesMarkMembersAndShowTopLevelDepartments) {
   auto dm = OpenModule();
   ASSERT_TRUE(dm->LocateUser(a));
   EXPECT_EQ(dm->MembershipMarks(), (std::set<int>{top, sub}));
-  EXPECT_EQ(dm->QryDepartments->RecordCount(), 2) << "users mode lists every department";
-  ASSERT_TRUE(dm->LocateDepartment(sub));
+  EXPECT_EQ(dm->QryDepartments->RecordCount(), 1) << "the top-level groups are listed at first";
+  ASSERT_TRUE(dm->LocateDepartment(top));
   EXPECT_EQ(dm->QryDepartments->FieldByName("X")->AsString(), "X");
 
   dm->SetListMode(1);
-  EXPECT_EQ(dm->QryDepartments->RecordCount(), 1) << "departments mode lists level 1 only";
+  EXPECT_EQ(dm->QryDepartments->RecordCount(), 1);
   EXPECT_EQ(dm->MembershipMarks(), (std::set<int>{a, b}));
   dm->SetAllDepartments(true);
   EXPECT_EQ(dm->QryDepartments->RecordCount(), 2);

@@ -289,6 +289,21 @@ TEST_F(AccessRights, AUserIsCreatedWithADepartmentAndUnits) {
   ASSERT_GE(deptRow, 0);
   EXPECT_EQ(ShownCellText(window->DBSDepartments, deptRow, 0), "X") << "the department is marked as his";
 
+  // The groups: the top level at first, every group once the box is ticked.
+  Exec("insert into TBL_DEPARTMENTS (DP_ID, DP_NEW_DESCR, DP_LEVEL) values (99, 'Subgroep', 2)");
+  EXPECT_FALSE(window->CbxAllDepartments->Checked());
+  Click(window->RB_Departments);
+  EXPECT_FALSE(window->RB_Users->Checked());
+  EXPECT_EQ(window->DM()->ListMode(), 1);
+  EXPECT_EQ(ShownRowCount(window->DBSDepartments), 1);
+  Click(window->CbxAllDepartments);
+  EXPECT_EQ(ShownRowCount(window->DBSDepartments), 2);
+  ClickCell(window->DBSDepartments, RowOf(window->DBSDepartments, 1, "Planning"), 1);
+  const int pietRow = RowOf(window->DBSUsers, 1, "PIET");
+  ASSERT_GE(pietRow, 0);
+  EXPECT_EQ(ShownCellText(window->DBSUsers, pietRow, 0), "X") << "departments mode marks the members";
+  EXPECT_EQ(ShownCellText(window->DBSUsers, RowOf(window->DBSUsers, 1, "ANNA"), 0), "");
+
   // He logs on with his password and belongs to the department.
   window->Close();
   window = nullptr;
