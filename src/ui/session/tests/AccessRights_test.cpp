@@ -194,6 +194,13 @@ TEST_F(AccessRights, RightBitsAreShownAndStoredOnTheTwoActivitiesThatHaveThem) {
   window->CLBProgUser->SetChecked(3, false);
   ClickCell(window->dxDBGActivities, RowOf(window->dxDBGActivities, 2, "3332"), 3);
   EXPECT_EQ(RightsOf(u), (std::map<int, int>{{1111, 5}, {3332, 15}}));
+
+  // Rows chosen with Ctrl are granted together; a row held already keeps its value.
+  ClickCell(window->dxDBGActivities, RowOf(window->dxDBGActivities, 2, "2002"), 3);
+  ClickCell(window->dxDBGActivities, RowOf(window->dxDBGActivities, 2, "4"), 3, ssCtrl);
+  ClickCell(window->dxDBGActivities, RowOf(window->dxDBGActivities, 2, "1111"), 3, ssCtrl);
+  ClickMenu(window->mniRechtenToekennen);
+  EXPECT_EQ(RightsOf(u), (std::map<int, int>{{4, 15}, {1111, 5}, {2002, 15}, {3332, 15}}));
 }
 
 TEST_F(AccessRights, CopyingRightsFromOneUserToAnotherCopiesExactlyThoseRights) {
