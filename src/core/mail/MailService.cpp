@@ -3,9 +3,11 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/mail/MailErrors.h"
@@ -118,6 +120,34 @@ std::string UnprotectMailPassword(const std::string &stored) {
 
 void StoreMailPassword(const std::string &password, int module) {
   SetSetting(Keys::MailWachtwoord, ProtectMailPassword(password), module, 0);
+}
+
+std::vector<std::string> EmbedLocalImages(std::string &html) {
+  static const std::regex image(R"((<img\b[^>]*?\bsrc\s*=\s*["'])([^"']+)(["']))", std::regex::icase);
+  std::vector<std::string> files;
+  std::string out;
+  auto begin = std::sregex_iterator(html.begin(), html.end(), image);
+  size_t last = 0;
+  for (auto it = begin; it != std::sregex_iterator(); ++it) {
+    const std::smatch &m = *it;
+    std::string src = m[2].str();
+    std::string path = src.rfind("file://", 0) == 0 ? src.substr(7) : src;
+    const std::string lower = LowerCase(src);
+    bool local = lower.rfind("http:", 0) != 0 && lower.rfind("https:", 0) != 0 && lower.rfind("cid:", 0) != 0 &&
+                 lower.rfind("data:", 0) != 0 && std::filesystem::is_regular_file(path);
+    out += html.substr(last, m.position(0) - last);
+    if (local) {
+      out += m[1].str() + "cid:" + std::filesystem::path(path).filename().string() + m[3].str();
+      if (std::find(files.begin(), files.end(), path) == files.end())
+        files.push_back(path);
+    } else {
+      out += m[0].str();
+    }
+    last = m.position(0) + m.length(0);
+  }
+  out += html.substr(last);
+  html = out;
+  return files;
 }
 
 TMailServerSettings ReadMailServerSettings(int module) {

@@ -53,6 +53,10 @@ struct TMailRequest {
   std::string To, Cc, Bcc;              // address lists as typed
 };
 
+// Every picture of the HTML that refers to a file on this machine is made to refer to an inline
+// part instead ("cid:" and the file's name); returns the files, each once.
+std::vector<std::string> EmbedLocalImages(std::string &html);
+
 // Test hook: the bytes of the last message handed to the server, and the boundary prefix that
 // new messages get (random when empty).
 void SetMailBoundaryForTests(const std::string &prefix);
