@@ -37,6 +37,9 @@ TDMAttributeEditor::TDMAttributeEditor(TComponent *owner) : TDMQuorvanel(owner) 
   QryDelItems->SetDatabaseName(DefaultDatabaseName);
   PointEntriesAt(false);
 
+  // What was typed in an entry is written before the group changes.
+  QryDescription->BeforeScroll = [this](TDataSet *) { ApplyEditorUpdates(QryDescriptionDetail); };
+  QryDescription->BeforeClose = [this](TDataSet *) { ApplyEditorUpdates(QryDescriptionDetail); };
   QryDescription->AfterScroll = [this](TDataSet *) { GroupScrolled(); };
   QryDescription->AfterOpen = [this](TDataSet *) { GroupScrolled(); };
   QryDescription->AfterPost = [this](TDataSet *d) {
@@ -104,9 +107,9 @@ bool TDMAttributeEditor::ApplyEditorUpdates(TDataSet *DataSet) {
 void TDMAttributeEditor::AddItem() {
   if (!QryDescription->Active() || QryDescription->RecordCount() == 0) return;
   ApplyEditorUpdates(QryDescription);
+  ApplyEditorUpdates(QryDescriptionDetail);
   const std::string group = Text(QryDescription, "DG_IDENT");
   const int64_t id = NextGeneratorValue(dbkFirebird, DefaultDatabaseName, "GN_DESCRIPTOINS", 1);
-  QryDescriptionDetail->DisableControls();
   try {
     QryDescriptionDetail->Append();
     QryDescriptionDetail->FieldByName("DS_ID")->SetAsInteger(static_cast<int>(id));
@@ -118,10 +121,8 @@ void TDMAttributeEditor::AddItem() {
     QryDescriptionDetail->Locate("DS_ID", Variant(static_cast<int>(id)), 0);
   } catch (...) {
     if (QryDescriptionDetail->State() == dsInsert) QryDescriptionDetail->Cancel();
-    QryDescriptionDetail->EnableControls();
     throw;
   }
-  QryDescriptionDetail->EnableControls();
 }
 
 void TDMAttributeEditor::DeleteItem() {
