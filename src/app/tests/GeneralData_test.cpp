@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
+#include "app/un_OpenForms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/U_Inlog.h"
@@ -13,7 +14,7 @@ namespace {
 
 class GeneralData : public TProgramFixture {
 protected:
-  void PrepareAdministration() override { AddUser("BEHEER", "Beheer!1", {0, 1}); }
+  void PrepareAdministration() override { AddUser("BEHEER", "Beheer!1", {0, 1, 19100}); }
 
   TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
     TFrm_MainTamberlode *main = Start();
@@ -51,6 +52,22 @@ TEST_F(GeneralData, BeheerStamgegevensOpensTheAttributeEditor) {
   ProcessEvents();
   EXPECT_EQ(opened, "TFrmAttributeEditor");
   EXPECT_EQ(caption, "Attribute Editor");
+}
+
+TEST_F(GeneralData, AlgemeenOpensTheGeneralDataWindowWithItsLogSettings) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_TRUE(main->Action("ActAlgemeenLonen")->Enabled());
+  main->Action("ActAlgemeenLonen")->Execute();
+  ProcessEvents();
+  TCustomForm *w = FindOpenForm("TMardeluneAlgemeen");
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_EQ(w->FormStyle(), fsMDIChild);
+  bool logSettings = false;
+  for (int i = 0; i < w->ComponentCount(); ++i)
+    logSettings = logSettings || std::string(w->Components(i)->ClassName()) == "TFrmLogSettings";
+  EXPECT_TRUE(logSettings) << "the Logging tab holds the log settings window";
 }
 
 } // namespace
