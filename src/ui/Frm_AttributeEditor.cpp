@@ -90,7 +90,12 @@ void TFrmAttributeEditor::FormCreate(TObject *Sender) {
     if (afterScroll) afterScroll(d);
     ShowPicture();
   };
-  DM->OpenEditor();
+}
+
+void TFrmAttributeEditor::FormShow(TObject *Sender) {
+  TFrmQuorvanel::FormShow(Sender);
+  // The data is read when the window is shown, so that it shows what stands at that moment.
+  if (!DM->QryDescription->Active()) DM->OpenEditor();
   ShowPicture();
 }
 

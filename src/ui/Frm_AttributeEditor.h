@@ -31,6 +31,7 @@ public:
   TAction *ActAddGroup = nullptr, *ActDelGroup = nullptr, *ActAddItem = nullptr, *ActDelItem = nullptr;
 
   void FormCreate(TObject *Sender) override;
+  void FormShow(TObject *Sender) override;
   void FormDestroy(TObject *Sender) override;
   void ActAddGroupExecute(TObject *Sender);
   void ActDelGroupExecute(TObject *Sender);

@@ -104,26 +104,29 @@ void TMardeluneAlgemeen::FormCreate(TObject *Sender) {
                                {FormatDateTime(FormatSettings.ShortDateFormat, from),
                                 FormatDateTime(FormatSettings.ShortDateFormat, until)}));
 
-  // Local database settings of a consolidated administration.
-  TdmGlobalDBSettings &db = GlobalDBSettings();
-  const bool local = db.UseConsolidation && Session() && Session()->HasActivity(19400) == 1;
-  gbLocalDb->SetVisible(local);
-  if (local) {
-    if (db.LocalDbNumber > 0) {
-      edtLocalDbNumber->SetText(IntToStr(db.LocalDbNumber));
-      edtLocalDbNumber->SetReadOnly(true);
-    }
-    if (db.MaxRelationDigits > 0) {
-      edtMaxRelationDigits->SetText(IntToStr(db.MaxRelationDigits));
-      edtMaxRelationDigits->SetReadOnly(true);
-    }
-  }
   chkPrivateDir->SetVisible(Session() && Session()->HasActivity(19401) == 1);
   chkSpeedLog->SetVisible(Session() && Session()->HasActivity(19403) == 1 && Session()->HasUserRight(19403) != 0);
 }
 
 void TMardeluneAlgemeen::FormShow(TObject *Sender) {
   TFrmQuorvanel::FormShow(Sender);
+  if (!FLocalRead) {
+    FLocalRead = true;
+    // Local database settings of a consolidated administration.
+    TdmGlobalDBSettings &db = GlobalDBSettings();
+    const bool local = db.UseConsolidation && Session() && Session()->HasActivity(19400) == 1;
+    gbLocalDb->SetVisible(local);
+    if (local) {
+      if (db.LocalDbNumber > 0) {
+        edtLocalDbNumber->SetText(IntToStr(db.LocalDbNumber));
+        edtLocalDbNumber->SetReadOnly(true);
+      }
+      if (db.MaxRelationDigits > 0) {
+        edtMaxRelationDigits->SetText(IntToStr(db.MaxRelationDigits));
+        edtMaxRelationDigits->SetReadOnly(true);
+      }
+    }
+  }
   FShowing = true;
   chkNieuwsberichten->SetChecked(Settings->GetSetting(SettingKeys::ShowInformationScreen, "T", 0, UserCode()) == "T");
   chkModuleIndicatie->SetChecked(Settings->GetSetting(kModuleIndicatie, "F", 0, 0) == "T");

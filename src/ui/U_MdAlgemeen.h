@@ -53,4 +53,5 @@ protected:
 private:
   int UserCode() const;
   bool FShowing = false;
+  bool FLocalRead = false;
 };
