@@ -24,6 +24,9 @@
 #include "core/objects/docLogger.h"
 #include "ui/docTranslate.h"
 #include "ui/un_Translate.h"
+#include "ui/Frm_AttributeEditor.h"
+#include "ui/U_MdAlgemeen.h"
+#include "ui/session/frm_LogSettings.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -48,6 +51,11 @@ struct TMainActionWork {
   const char *Caption;
   std::vector<TFollowUp> Messages;
 };
+
+// Windows of the libraries that the work table opens only by class name: named here so that they
+// are linked into the program and registered.
+[[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
+    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
