@@ -99,3 +99,7 @@ CREATE INDEX IDX_TBL_MEMO_MASTER ON TBL_MEMO (TM_ORIGIN, TM_MASTER);
 
 /* The description groups are named by the free-field master lists. */
 ALTER TABLE TBL_DESC_GROUP ADD DG_GROUP_NAME VARCHAR(60);
+
+/* The description group "FFC" names the origins of free fields; each of its rows names in this
+   column the description group that lists the origin's types. */
+ALTER TABLE TBL_DESCRIPTIONS ADD DS_FIELDNAME VARCHAR(50);
