@@ -82,6 +82,7 @@ void TfrmVrijeVeldenGrid::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
   ReportData = TDMQuorvanel::Create<TdmFreeFieldReportData>(this);
   FilterData = TDMQuorvanel::Create<TdmFreeFieldFilter>(this);
+  cmbIndelingen->SetText("Standard");
 }
 
 void TfrmVrijeVeldenGrid::FormDestroy(TObject *Sender) {
