@@ -120,6 +120,9 @@ void TdmFreeFieldReportData::AddFieldColumns() {
     }
     kbmFreeFields->CreateTable();
     for (const auto &[name, label] : added) kbmFreeFields->FieldByName(name)->SetDisplayLabel(label);
+    kbmFreeFields->FieldByName("ID")->SetDisplayLabel(tl::db::TranslateTextVia("Nummer"));
+    kbmFreeFields->FieldByName("GROUP")->SetDisplayLabel(tl::db::TranslateTextVia("Groep"));
+    kbmFreeFields->FieldByName("GROUPID")->SetDisplayLabel(tl::db::TranslateTextVia("GroepID"));
     FColumnsAdded = true;
   }
   if (!kbmFreeFields->Active()) kbmFreeFields->Open();

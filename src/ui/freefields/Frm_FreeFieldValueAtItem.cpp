@@ -77,6 +77,11 @@ void TfrmFreeFieldValueAtItem::BindComponents() {
   edtFilename->SetFilter("All files (*.*)|*.*");
 }
 
+void TfrmFreeFieldValueAtItem::FormCreate(TObject *Sender) {
+  TFrmQuorvanelOkCancel::FormCreate(Sender);
+  SetHeader(TranslateText("Waarde"), TranslateText("Geef de waarde voor dit veld."));
+}
+
 std::string TfrmFreeFieldValueAtItem::ChoiceHint(int Index) const { return HintAt(ChoiceRemarks.get(), Index); }
 
 void TfrmFreeFieldValueAtItem::ChoiceChanged() {
@@ -209,6 +214,7 @@ void TfrmFreeFieldNewValueAtItem::BindComponents() {
 
 void TfrmFreeFieldNewValueAtItem::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
+  SetHeader(TranslateText("Nieuwe waarde"), TranslateText("Hier voegt u een nieuw waarde voor een extra veld toe ."));
   // One button each, pressed by Ctrl+Enter as well.
   for (TButtonEdit *e : {edtGroep, edtVeld}) {
     e->ClearButtons();

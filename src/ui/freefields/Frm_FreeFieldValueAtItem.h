@@ -43,6 +43,7 @@ public:
   // The explanations of the lookup choices, parallel to the combo box's items.
   std::unique_ptr<TStringList> ChoiceRemarks;
 
+  void FormCreate(TObject *Sender) override;
   void FormShow(TObject *Sender) override;
   void FormCloseQuery(TObject *Sender, bool &CanClose);
   void FormClose(TObject *Sender, TCloseAction &Action) override;

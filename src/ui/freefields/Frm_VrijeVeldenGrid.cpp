@@ -83,6 +83,9 @@ void TfrmVrijeVeldenGrid::FormCreate(TObject *Sender) {
   ReportData = TDMQuorvanel::Create<TdmFreeFieldReportData>(this);
   FilterData = TDMQuorvanel::Create<TdmFreeFieldFilter>(this);
   cmbIndelingen->SetText("Standard");
+  SetHeader(TranslateText("Vrije velden"),
+            TranslateText("Alle vrije velden worden als kolommen getoond. De indeling van de kolommen kunt u opslaan "
+                          "en weer ophalen, zodat u deze eigen indeling kunt exporteren."));
 }
 
 void TfrmVrijeVeldenGrid::FormDestroy(TObject *Sender) {
@@ -195,7 +198,7 @@ void TfrmVrijeVeldenGrid::actIndelingDeleteExecute(TObject *) {
 void TfrmVrijeVeldenGrid::AdvToolBarButton1Click(TObject *) {
   const std::string ids = MarkedRelationIds();
   if (ids.empty()) {
-    ShowMessage(TranslateText("Nothing selected. Please select something first"));
+    ShowMessage(TranslateUserMessage("Nothing selected. Please select something first"));
     return;
   }
   if (!gMerge) {
@@ -208,7 +211,7 @@ void TfrmVrijeVeldenGrid::AdvToolBarButton1Click(TObject *) {
 void TfrmVrijeVeldenGrid::AdvToolBarButton2Click(TObject *) {
   const std::string ids = MarkedRelationIds();
   if (ids.empty()) {
-    ShowMessage(TranslateText("Nothing selected. Please select something first"));
+    ShowMessage(TranslateUserMessage("Nothing selected. Please select something first"));
     return;
   }
   if (!gMerge) {
@@ -223,7 +226,7 @@ void TfrmVrijeVeldenGrid::btnOkClick(TObject *) {
   if (!SelectionTarget) return;
   std::string ids = MarkedRelationIds();
   if (ids.empty()) {
-    if (MessageDlg(TranslateText("There is nothing selected. \r\nWould you like to select all?"), mtConfirmation,
+    if (MessageDlg(TranslateUserMessage("There is nothing selected. \r\nWould you like to select all?"), mtConfirmation,
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes) {
       SetModalResult(mrNone);
       return;
