@@ -63,7 +63,8 @@ TEST_F(FreeFieldsTexts, EveryMessageOfTheFreeFieldsHasItsTranslations) {
   const char *texts[] = {"U heeft geen gebruikersrechten om aanpassingen te maken.",
                          "Er is geen nummerieke waarde ingevuld. Vul een nummerieke waarde in.",
                          "Weet u zeker dat u deze %s wilt verwijderen?", "Veldgroep", "Lijst met stamgegevens",
-                         "Tabelweergave", "Indeling opslaan", "Indeling ophalen",
+                         "Tabelweergave", "Indeling opslaan", "Indeling ophalen", "Invoegen / wijzigen record",
+                         "U kunt hier een nieuwe record maken of een bestaande record wijzigen.",
                          "Document aanmaken is in deze installatie niet beschikbaar."};
   for (int language : {2, 5}) {
     Use(language);
