@@ -134,7 +134,12 @@ void TfrmVrijeVeldenAtItems::FormClose(TObject *Sender, TCloseAction &Action) {
 
 // The choice of the radio buttons is kept per user.
 std::string TfrmVrijeVeldenAtItems::StorageKey() const {
-  return ControlStateKey(rdbAlle) + "FormStorage";
+  // Beside the saved control bounds of the program, under the class name: the panel is docked
+  // into many windows and keeps one choice for all of them.
+  std::string key = ControlStateKey(pnlAlleVeldenZichtbaar);
+  const size_t at = key.find("\\ControlState\\");
+  if (at != std::string::npos) key.resize(at);
+  return key + "\\FormStorage\\" + ClassName();
 }
 
 void TfrmVrijeVeldenAtItems::LoadPlacement() {

@@ -21,6 +21,8 @@
 #include "ui/freefields/DM_VrijeVeldenEnSchermenBeheer.h"
 #include "ui/freefields/Frm_FreeFieldValueAtItem.h"
 #include "ui/freefields/Frm_VrijeVeldenAtItems.h"
+#include "ui/freefields/Frm_VrijeVeldenGrid.h"
+#include "platform/vcl/Menus.h"
 
 namespace {
 
@@ -240,6 +242,55 @@ TEST_F(FreeFieldsPanel, ANewValueIsAddedByGroupAndFieldAndAValueIsDeletedAfterYe
   p->actDelete->Execute();
   EXPECT_EQ(0, Scalar("select count(*) from TBL_FREEFIELDVALUE").AsInteger());
   EXPECT_EQ("", Shown(p, "Sleutelnummer"));
+}
+
+TEST_F(FreeFieldsPanel, FieldsOnTheDesignedFormCanBeLeftOutAndTheChoiceIsKept) {
+  tl::test::NewValue(FCode, 100, "A-12");
+  tl::test::NewValue(FCode, 100, "A-13");
+  Exec("insert into TBL_FREEFORMS (FF_ID, FF_TYPE, FF_ORIGIN, FF_NAME) values (1, 2, 1, 'Scherm')");
+  Exec("insert into TBL_FREEFORMFIELDS (FFF_ID, FFF_FREEFORM_ID, FFF_FREEFIELD_ID, FFF_COMPONENT) values (1, 1, " +
+       std::to_string(FCode) + ", 'Edit1')");
+  auto *p = OpenPanel(2, 1, 100);
+  auto names = [&] {
+    std::vector<std::string> out;
+    auto *t = p->DataModule()->kbmFreeFieldAtItem;
+    for (t->First(); !t->Eof(); t->Next())
+      out.push_back(t->FieldByName("Omschrijving")->AsString() + ":" + t->FieldByName("Value")->AsString());
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"Algemeen:", "Aantal:", "Gekeurd:", "Sleutelnummer:A-12",
+                                      "Sleutelnummer:A-13"}),
+            names());
+  tl::test::Click(p->rdbAlleenNietOntworpenVelden);
+  // The designed field's first value goes; the group, its second value and the other fields stay.
+  EXPECT_EQ((std::vector<std::string>{"Algemeen:", "Aantal:", "Gekeurd:", "Sleutelnummer:A-13"}), names());
+  // Closing and opening the record window again keeps the choice.
+  TCloseAction action = caFree;
+  p->FormClose(p, action);
+  p->Free();
+  auto *again = OpenPanel(2, 1, 100);
+  EXPECT_TRUE(again->rdbAlleenNietOntworpenVelden->Checked());
+  tl::test::Click(again->rdbAlle);
+  TCloseAction keep = caFree;
+  again->FormClose(again, keep);
+}
+
+TEST_F(FreeFieldsPanel, TheTableViewOpensForTheRecordsOriginAndType) {
+  // The relations module's view, as far as the table reads it.
+  if (!ViewExists("VW_RELATION")) {
+    Exec("create table TST_RELATIONS (REL_ID integer not null, REL_KIND_ID integer, CN_LASTNAME varchar(60))");
+    Exec("create view VW_RELATION as select REL_ID, REL_KIND_ID, CN_LASTNAME from TST_RELATIONS");
+  }
+  auto *p = OpenPanel(2, 1, 100);
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *grid = dynamic_cast<TfrmVrijeVeldenGrid *>(f);
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(1, grid->Origin());
+    EXPECT_EQ(2, grid->TypeId);
+    tl::test::Click(grid->btnCancel);
+  });
+  tl::test::ClickMenu(p->TabelWeergave1);
+  EXPECT_EQ(1, FDialogs.Count(tl::DialogRequest::Modal));
 }
 
 } // namespace
