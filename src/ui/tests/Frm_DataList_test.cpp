@@ -113,12 +113,15 @@ protected:
     Exec("insert into TST_CAO values (1, 'Schoonmaak')");
     Exec("insert into TST_CAO values (2, 'Bouw')");
     Exec("insert into TST_CAO values (3, 'Horeca')");
+    // The window's change timer runs on the test clock from the start.
+    clock = std::make_unique<tl::test::ManualClock>();
     w = dynamic_cast<TFrmTestAgreements *>(CreateFormByClassName("TFrmTestAgreements", nullptr));
     w->Show();
     tl::test::ProcessEvents();
   }
   void TearDown() override {
     w->Free();
+    clock.reset();
     TListWindowFixture::TearDown();
   }
   std::vector<std::string> Shown() {
@@ -127,6 +130,7 @@ protected:
       names.push_back(tl::test::ShownCellText(w->dbgDataList, r, 1));
     return names;
   }
+  std::unique_ptr<tl::test::ManualClock> clock;
   TFrmTestAgreements *w = nullptr;
   tl::test::ScriptedMessages messages;
   tl::test::ScriptedDialogs dialogs;
@@ -214,20 +218,19 @@ TEST_F(DataListWindow, DeleteAsksAndWritesOnlyWhenAsked) {
 }
 
 TEST_F(DataListWindow, QuickScrollingGivesOneChangeNotice) {
-  tl::test::ManualClock clock;
   std::vector<TObject *> notices;
   w->OnChangeRecord = [&](TObject *s) { notices.push_back(s); };
-  clock.Advance(100);
+  clock->Advance(100);
   notices.clear();
   for (int i = 0; i < 5; ++i) {
     i % 2 ? w->kbmDataList->Prior() : w->kbmDataList->Next();
-    clock.Advance(10);
+    clock->Advance(10);
   }
   EXPECT_TRUE(notices.empty());
-  clock.Advance(50);
+  clock->Advance(50);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], w->dbgDataList);
-  clock.Advance(500);
+  clock->Advance(500);
   EXPECT_EQ(notices.size(), 1u);
 }
 
