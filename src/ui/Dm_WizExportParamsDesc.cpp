@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "ui/docTranslate.h"
 #include "ui/un_Translate.h"
+#include "ui/Frm_WizExportParamsDesc.h"
 #include "ui/vizWizard.h"
 
 TL_IMPLEMENT_COMPONENT(TDmWizExportParamsDesc, TDMQuorvanel)
@@ -98,11 +99,11 @@ TDmWizExportParamsDesc::TDmWizExportParamsDesc(TComponent *owner) : TDMQuorvanel
   w->ShowProgressInTitle = true;
   TvizWizardItem *first = w->Items()->AddItem();
   first->SetName("Export Parameters Descriptions");
-  first->SetForm("TFrmWizExportParamsDesc10");
+  first->SetForm(TFrmWizExportParamsDesc10::StaticClass()->ClassName());
   first->HtmlDescription()->SetHtml("<BR><B>Export parameters descriptions</B><BR><BR><BR><BR>");
   TvizWizardItem *second = first->Children()->AddItem();
   second->SetName("Select Export Sentences");
-  second->SetForm("TFrmWizExportParamsDesc20");
+  second->SetForm(TFrmWizExportParamsDesc20::StaticClass()->ClassName());
   second->HtmlDescription()->SetHtml(
       "<BR><B>Export parameters descriptions</B><BR><BR><IND x=\"40\">Select parameters descriptions to export<BR><BR>");
   first->HtmlDescription()->SetBackgroundImage("WIZ_INSERT");
