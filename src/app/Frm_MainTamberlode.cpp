@@ -23,6 +23,8 @@
 #include "platform/win/VirtualKeys.h"
 #include "core/objects/docLogger.h"
 #include "ui/docTranslate.h"
+#include "ui/Dm_WizExportParamsDesc.h"
+#include "ui/Frm_Translated.h"
 #include "ui/un_Translate.h"
 #include "ui/Frm_AttributeEditor.h"
 #include "ui/U_MdAlgemeen.h"
@@ -662,12 +664,28 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
     ClassNotBuilt("TFrmDagboek");
   } else if (name == "actChangeLanguage") ClassNotBuilt("TfrmLanguageSelector");
   else if (name == "ActWachtwoordWijzigen") ChangePassword();
+  else if (name == "actTranslateForm") OpenTranslationMonitor();
+  else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
   else
     NotBuilt(action->Caption());
+}
+
+// The translation monitor stands at the right edge of the screen and hears every translation;
+// a wide main window makes room for it.
+void TFrm_MainTamberlode::OpenTranslationMonitor() {
+  OpenFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
+  TCustomForm *monitor = FindOpenForm("TFrmTransLated");
+  if (!monitor)
+    return;
+  TranslationMonitorWindow = monitor->Handle();
+  monitor->SetLeft(Screen->Width() - monitor->Width());
+  monitor->SetTop(1);
+  if (Width() > 1024)
+    SetWidth(monitor->Left() - Left());
 }
 
 // The password window is made on first use and kept; its fields are emptied before and after
