@@ -9,6 +9,7 @@
 #include "platform/unidac/Uni.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/VirtualKeys.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_CLASS(TFilterSelection, TCollectionItem)
@@ -674,6 +675,42 @@ std::string TPlanGrid::FooterText(int col) {
 void TPlanGrid::CellClicked(int row, int col, TShiftState shift) {
   TDBSearchGrid::CellClicked(row, col, shift);
   if (row >= 0) SelectCell(std::max(0, col - FLeading), row);
+}
+
+bool TPlanGrid::KeyDown(WORD &key, TShiftState shift) {
+  TDataSet *ds = DataSet();
+  const int columns = Columns()->Count();
+  if ((key == VK_LEFT || key == VK_RIGHT) && ds && ds->Active() && columns > 0) {
+    // The cell to the left or right, as a click on it.
+    const int col = std::clamp(SelectedIndex() + (key == VK_LEFT ? -1 : 1), 0, columns - 1);
+    SetSelectedIndex(col);
+    SelectCell(std::max(0, col - FLeading), ds->RecordIndex());
+    key = 0;
+    Invalidate();
+    return true;
+  }
+  if ((key == VK_UP || key == VK_DOWN) && ds && ds->Active() && !(shift & (ssShift | ssCtrl))) {
+    key == VK_UP ? ds->Prior() : ds->Next();
+    SelectCell(std::max(0, SelectedIndex() - FLeading), ds->RecordIndex());
+    key = 0;
+    Invalidate();
+    return true;
+  }
+  const bool used = TDBSearchGrid::KeyDown(key, shift);
+  if (ds && ds->Active() && ds->RecordIndex() >= 0) SelectCell(std::max(0, SelectedIndex() - FLeading), ds->RecordIndex());
+  Invalidate();
+  return used;
+}
+
+void TPlanGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbRight) {
+    // The titles take the header menu, the key cells none, the totals and periods the data menu.
+    const TGridCoord cell = MouseCoord(x, y);
+    if (cell.Y < 0) SetPopupMenu(HeaderDataMenu);
+    else if (cell.X < FLeading) SetPopupMenu(nullptr);
+    else SetPopupMenu(DataMenu);
+  }
+  TDBSearchGrid::MouseUp(button, shift, x, y);
 }
 
 void TPlanGrid::SelectCell(int columnOffset, int rowIndex) {

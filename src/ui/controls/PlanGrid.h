@@ -164,6 +164,8 @@ public:
   bool HasFooter() override { return true; }
   std::string FooterText(int col) override;
   void CellClicked(int row, int col, TShiftState shift) override;
+  bool KeyDown(WORD &key, TShiftState shift) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;

@@ -3,6 +3,7 @@
 #include "db/testing/AdministrationFixture.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/vcl/TestKit.h"
+#include "platform/win/VirtualKeys.h"
 #include "ui/controls/PlanGrid.h"
 
 namespace {
@@ -244,5 +245,31 @@ TEST_F(PlanGridTest, AWeekPastTheEndOfTheYearCountsInTheNextYear) {
   ASSERT_EQ(grid->Columns()->Count(), 2 + 1 + 2);
   EXPECT_EQ(grid->FooterText(4), "5,00");
   Exec("delete from TBL_PG_PLAN where PLAN_ID = 8");
+}
+} // namespace
+
+namespace {
+TEST_F(PlanGridTest, ArrowKeysSelectTheNeighbouringCell) {
+  tl::test::ClickCell(grid, 0, 3); // Noord, Kantoor, week 202401
+  EXPECT_EQ(DetailIds(), (std::vector<int>{1, 2}));
+  grid->SetFocus();
+  tl::test::PressKey(grid, VK_RIGHT);
+  tl::test::PressKey(grid, VK_RIGHT); // week 202403
+  EXPECT_EQ(grid->SelectedColumnOffset(), 3);
+  EXPECT_EQ(DetailIds(), (std::vector<int>{3}));
+  tl::test::PressKey(grid, VK_LEFT); // week 202402: nothing planned
+  EXPECT_TRUE(DetailIds().empty());
+}
+} // namespace
+
+namespace {
+TEST_F(PlanGridTest, UpAndDownSelectTheCellOfTheNextRow) {
+  tl::test::ClickCell(grid, 0, 3); // Noord, Kantoor, week 202401
+  grid->SetFocus();
+  tl::test::PressKey(grid, VK_DOWN); // Noord, School, week 202401: empty
+  EXPECT_EQ(grid->SelectedRowIndex(), 1);
+  EXPECT_TRUE(DetailIds().empty());
+  tl::test::PressKey(grid, VK_DOWN); // Zuid, Kantoor, week 202401
+  EXPECT_EQ(DetailIds(), (std::vector<int>{5}));
 }
 } // namespace
