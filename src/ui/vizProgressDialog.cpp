@@ -6,6 +6,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/un_Translate.h"
 #include "ui/vizcxCaptions.h"
 
 TL_IMPLEMENT_CLASS(TvizCustomProgressDialog, TComponent)
@@ -174,7 +175,7 @@ void TvizCustomProgressDialog::ShowDialog() {
     } catch (const std::exception &e) {
       FTaskError = e.what();
     } catch (...) {
-      FTaskError = "Onbekende fout";
+      FTaskError = TranslateText("Onbekende fout");
     }
   }
 }

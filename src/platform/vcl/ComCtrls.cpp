@@ -22,6 +22,10 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/rtl/Streams.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextList>
 #include <algorithm>
@@ -748,14 +752,14 @@ TRichEdit::~TRichEdit() {
   FLines->OnChange = nullptr;
 }
 
-void TRichEdit::DocumentChanged() {
+void TRichEdit::DocumentChanged(bool selectionMoved) {
   FLinesSyncing = true;
   FLines->SetText(StdStr(PlainOf(FDoc->Document)));
   FText = Text();
   FLinesSyncing = false;
   Changed(chText);
   Change();
-  if (OnSelectionChange) OnSelectionChange(this);
+  if (selectionMoved && OnSelectionChange) OnSelectionChange(this);
 }
 
 void TRichEdit::SetText(const std::string &s) {
@@ -870,6 +874,53 @@ void TRichEdit::Clear() {
   DocumentChanged();
 }
 
+// ---- clipboard
+
+void TRichEdit::CopyToClipboard() {
+  QTextCursor sel = Selection(FDoc->Document, FSelStart, FSelLength);
+  if (!sel.hasSelection()) return;
+  QTextDocument part;
+  QTextCursor(&part).insertFragment(sel.selection());
+  auto *mime = new QMimeData;
+  QString plain = sel.selectedText();
+  plain.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  mime->setText(plain);
+  mime->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(tl::rtf::WriteRtf(part)));
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+void TRichEdit::CutToClipboard() {
+  if (FReadOnly || FSelLength == 0) return;
+  CopyToClipboard();
+  Selection(FDoc->Document, FSelStart, FSelLength).removeSelectedText();
+  FSelLength = 0;
+  FModified = true;
+  DocumentChanged();
+}
+void TRichEdit::PasteFromClipboard() {
+  if (FReadOnly) return;
+  const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime) return;
+  QTextCursor cur = Selection(FDoc->Document, FSelStart, FSelLength);
+  QTextDocument part;
+  if (mime->hasFormat(QStringLiteral("text/rtf")) &&
+      tl::rtf::ReadRtf(mime->data(QStringLiteral("text/rtf")).toStdString(), part)) {
+    cur.insertFragment(QTextDocumentFragment(&part));
+  } else if (mime->hasText()) {
+    QTextCharFormat f = cur.charFormat();
+    f.merge(FDoc->Typing);
+    cur.insertText(mime->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), f);
+  } else {
+    return;
+  }
+  FSelStart = cur.position();
+  FSelLength = 0;
+  FModified = true;
+  DocumentChanged();
+}
+void TRichEdit::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+void TRichEdit::SetClipboardText(const std::string &text) { QGuiApplication::clipboard()->setText(QStr(text)); }
+std::string TRichEdit::ClipboardText() { return StdStr(QGuiApplication::clipboard()->text()); }
+
 // ---- attributes
 
 namespace {
@@ -937,7 +988,7 @@ TColor TTextAttributes::Color() const {
   ApplyAttributes(FOwner, FOwner->FDoc->Document, FOwner->FDoc->Typing, FSelection, FOwner->FSelStart, FOwner->FSelLength, \
                   change);                                                                                                \
   FOwner->FModified = true;                                                                                               \
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 
 void TTextAttributes::SetName(const std::string &v) {
   QTextCharFormat c;
@@ -1023,7 +1074,7 @@ void TParaAttributes::SetFirstIndent(int v) {
     f.setTextIndent(-rel);
   });
   FOwner->FModified = true;
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 }
 void TParaAttributes::SetLeftIndent(int v) {
   QTextDocument &d = FOwner->FDoc->Document;
@@ -1034,20 +1085,20 @@ void TParaAttributes::SetLeftIndent(int v) {
     f.setTextIndent(first - others);
   });
   FOwner->FModified = true;
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 }
 void TParaAttributes::SetRightIndent(int v) {
   ForParagraphs(FOwner->FDoc->Document, FOwner->FSelStart, FOwner->FSelLength,
                 [&](QTextBlockFormat &f, QTextBlock &) { f.setRightMargin(std::max(0.0, PtToPx(v))); });
   FOwner->FModified = true;
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 }
 void TParaAttributes::SetAlignment(TAlignment v) {
   Qt::Alignment a = v == taCenter ? Qt::AlignHCenter : v == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
   ForParagraphs(FOwner->FDoc->Document, FOwner->FSelStart, FOwner->FSelLength,
                 [&](QTextBlockFormat &f, QTextBlock &) { f.setAlignment(a); });
   FOwner->FModified = true;
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 }
 void TParaAttributes::SetNumbering(TNumberingStyle v) {
   QTextDocument &d = FOwner->FDoc->Document;
@@ -1069,7 +1120,7 @@ void TParaAttributes::SetNumbering(TNumberingStyle v) {
     sel.createList(lf);
   }
   FOwner->FModified = true;
-  FOwner->DocumentChanged();
+  FOwner->DocumentChanged(false);
 }
 
 void *TRichEdit::CreateWidget(void *parentWidget) {

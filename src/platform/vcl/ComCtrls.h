@@ -373,9 +373,16 @@ public:
   bool CanUndo() const;
   void Undo();
   void Clear();
+  // The clipboard, with the selection as RTF and as plain text.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  static void ClearClipboard();
+  static void SetClipboardText(const std::string &text);
+  static std::string ClipboardText();
   void SetText(const std::string &s) override;
   void UserTyped(const std::string &newText) override;
-  // The rich edit's own change notice, after the text or its formatting changed.
+  // After the text changed or the selection moved through the memo's own operations.
   TNotifyEvent OnSelectionChange;
 
 protected:
@@ -383,7 +390,8 @@ protected:
   friend class TParaAttributes;
   void *CreateWidget(void *parentWidget) override;
   void UpdateWidget(unsigned changes) override;
-  void DocumentChanged();
+  // Text or formatting changed; the selection moved too unless told otherwise.
+  void DocumentChanged(bool selectionMoved = true);
   struct Doc;
   std::unique_ptr<Doc> FDoc;
   bool FPlainText = false;
