@@ -70,7 +70,7 @@ inline std::string PdfText(const std::string &pdfFile) {
   const std::string out = pdfFile + ".txt";
   const std::string cmd = "pdftotext -layout '" + pdfFile + "' '" + out + "'";
   if (std::system(cmd.c_str()) != 0) return "<pdftotext failed>";
-  return ReadFileBytes(out);
+  return tl::ReadFileBytes(out);
 }
 
 } // namespace tl::test
