@@ -128,6 +128,8 @@ public:
   // Data bands: print the band's headers and footers when the data set is empty.
   bool PrintIfEmpty = false;
   std::vector<TReportObject> Objects;
+  // Data bands without data set: asked before each record whether another one follows.
+  std::function<bool()> OnNeedData;
   // May veto the band for this occasion.
   std::function<void(TReportBand &, bool &)> BeforePrint;
   std::function<void(TReportBand &, bool)> AfterPrint;

@@ -408,9 +408,17 @@ private:
     FLineStack.push_back(0);
     if (!ds) {
       if (header != FDataHeader.end()) PlaceBand(*header->second);
-      FLineStack.back() = 1;
-      PlaceBand(b);
-      for (TReportBand *d : FDetails[&b]) RunDataBand(*d);
+      if (b.OnNeedData) {
+        while (b.OnNeedData()) {
+          ++FLineStack.back();
+          PlaceBand(b);
+          for (TReportBand *d : FDetails[&b]) RunDataBand(*d);
+        }
+      } else {
+        FLineStack.back() = 1;
+        PlaceBand(b);
+        for (TReportBand *d : FDetails[&b]) RunDataBand(*d);
+      }
       if (footer != FDataFooter.end()) PlaceBand(*footer->second);
       FLineStack.pop_back();
       return;
