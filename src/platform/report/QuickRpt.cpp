@@ -186,8 +186,12 @@ std::string TQVQuickReport::DataSetName(TDataSet *ds) {
 }
 
 void TQVQuickReport::Build() {
-  FReport = std::make_unique<TReport>();
+  // The same report object each time, so that what callers hold of it stays valid.
   TReport &r = *FReport;
+  r.Clear();
+  r.DataSets.clear();
+  r.Variables.clear();
+  r.OnStartPage = nullptr;
   r.Title = ReportTitle;
   static const char *const kPapers[] = {"A4", "A4", "A3", "A5", "Letter", "Legal"};
   r.Page.SetPaper(kPapers[PaperSize]);
@@ -296,9 +300,10 @@ void TQVQuickReport::Build() {
 
 void TQVQuickReport::Prepare() {
   FCancelled = false;
-  Build();
+  // The report's BeforePrint may still change texts and bands: it runs before they are read.
   bool print = true;
   if (BeforePrint) BeforePrint(this, print);
+  Build();
   if (!print) {
     FCancelled = true;
     FReport->Clear();
