@@ -190,7 +190,7 @@ void TQVQuickReport::Build() {
   TReport &r = *FReport;
   r.Clear();
   r.DataSets.clear();
-  r.Variables.clear();
+  r.Variables = Functions;
   r.OnStartPage = nullptr;
   r.Title = ReportTitle;
   static const char *const kPapers[] = {"A4", "A4", "A3", "A5", "Letter", "Legal"};

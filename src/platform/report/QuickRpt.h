@@ -7,6 +7,7 @@
 // components and runs it; preview, print and PDF go through the engine.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,9 @@ public:
   bool SQLCompatible = false;
   bool TitleBeforeHeader = true;
   int PageFrameWidth = 0;
+  // Values expressions of the report reach by name; while the report runs its code changes
+  // them through Report().Variables.
+  std::map<std::string, Variant> Functions;
   TQRReportBeforePrintEvent BeforePrint;
   TQRNotifyOperationEvent AfterPrint;
   // Asked before each detail record when the report has no data set.

@@ -10,10 +10,12 @@
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/print/Printers.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/vcl/TestKit.h"
 #include "reports/QRP_Quorvanel.h"
 #include "reports/Qrp_QvBase.h"
+#include "reports/QrpStringReport.h"
 
 using namespace tl::report;
 
@@ -352,4 +354,25 @@ TEST_F(BaseReportForms, OlderListsHeaderAndPortraitSwitch) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), "NL Nederland"), rows.end());
   EXPECT_NE(std::find(rows.begin(), rows.end(), "BE België"), rows.end());
   list->Free();
+}
+
+TEST(StringReport, PrintsEveryLineOfItsList) {
+  auto *f = TCustomForm::Create<TQrpstringReport>(nullptr);
+  EXPECT_TRUE(f->Text.empty());
+  auto lines = std::make_unique<TStringList>();
+  for (int i = 1; i <= 150; ++i) lines->Add("regel " + std::to_string(i) + " [niet uitrekenen]");
+  f->SetLines(std::move(lines));
+  f->QuickRep1->Prepare();
+  const TReport &r = f->QuickRep1->Report();
+  ASSERT_GE(r.PageCount(), 2);
+  int printed = 0;
+  for (int p = 0; p < r.PageCount(); ++p) {
+    const auto text = r.Pages()[p].TextLines();
+    EXPECT_EQ(text.front().rfind("Quorvanel Information System", 0), 0u);
+    EXPECT_EQ(text.back(), "Pag.-" + std::to_string(p + 1)); // the disabled "geprint door" stays out
+    for (auto &t : text)
+      if (t.rfind("regel ", 0) == 0) EXPECT_EQ(t, "regel " + std::to_string(++printed) + " [niet uitrekenen]");
+  }
+  EXPECT_EQ(printed, 150);
+  f->Free();
 }

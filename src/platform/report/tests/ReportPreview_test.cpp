@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
+#include "platform/print/Printers.h"
 #include "platform/report/Report.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
@@ -119,4 +120,22 @@ TEST_F(ReportPreview, ShowsTheTranslatedTexts) {
     ClickButton(f, "btnClose");
   });
   Report.ShowPreview();
+}
+
+TEST_F(ReportPreview, PrintsAfterThePrintDialog) {
+  auto previous = SetPrinter(std::make_unique<TPrinter>());
+  Printer()->SetOutput(pouPdf);
+  Printer()->SetFileName(tl::test::TempPath("preview-print.pdf"));
+  Dialogs.OnModal([&](TCustomForm *f) {
+    Dialogs.AnswerPrint(false); // cancelled: nothing printed
+    ClickButton(f, "btnPrint");
+    EXPECT_EQ(Printer()->PageCount(), 0);
+    Dialogs.AnswerPrint(true);
+    ClickButton(f, "btnPrint");
+    ClickButton(f, "btnClose");
+  });
+  Report.ShowPreview();
+  EXPECT_EQ(Printer()->PageCount(), Report.PageCount());
+  EXPECT_EQ(Dialogs.Pending(), 0);
+  SetPrinter(std::move(previous));
 }
