@@ -369,7 +369,7 @@ private:
       it.WordWrap = o.WordWrap;
       break;
     case okRichText:
-      it.Text = co.Text.Eval(*this, o.DisplayFormat);
+      it.Text = co.Text.EvalHtml(*this, o.DisplayFormat);
       it.Font = o.Font;
       break;
     case okCheckBox: {

@@ -537,6 +537,26 @@ void TCompiledText::Compile(const std::string &text, TCompileScope &scope) {
   FPieces.push_back(piece);
 }
 
+std::string TCompiledText::EvalHtml(TEvalContext &ctx, const std::string &mask) const {
+  std::string out = FPieces[0];
+  for (size_t i = 0; i < FExprs.size(); ++i) {
+    std::string v;
+    if (auto *f = dynamic_cast<TFieldNode *>(FExprs[i].get()); f && mask.empty()) v = f->Display();
+    else v = ValueText(FExprs[i]->Eval(ctx), mask);
+    for (char c : v) {
+      switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+      }
+    }
+    out += FPieces[i + 1];
+  }
+  return out;
+}
+
 std::string TCompiledText::Eval(TEvalContext &ctx, const std::string &mask, bool *isNumber, double *number) const {
   if (isNumber) *isNumber = false;
   if (FExprs.empty()) return FPieces.front();

@@ -60,6 +60,8 @@ public:
   void Compile(const std::string &text, TCompileScope &scope);
   // The text for this occasion; numbers formatted with mask when given.
   std::string Eval(TEvalContext &ctx, const std::string &mask, bool *isNumber = nullptr, double *number = nullptr) const;
+  // For rich text: the values of the expressions go in as text, never as markup.
+  std::string EvalHtml(TEvalContext &ctx, const std::string &mask) const;
   bool Constant() const { return FExprs.empty(); }
   const std::string &ConstantText() const { return FPieces.front(); }
 

@@ -90,8 +90,8 @@ public:
   // Finds the text after the last hit, going through the pages in order and round.
   void Find() {
     const std::string what = AnsiUpperCase(edtFind->Text());
-    if (what.empty()) return;
     const int n = FReport->PageCount();
+    if (what.empty() || n == 0) return;
     int page = FFoundItem < 0 ? FPage : FFoundPage;
     int item = FFoundItem + 1;
     for (int step = 0; step <= n; ++step) {

@@ -42,6 +42,32 @@ TEST(ReportPdf, TextOfThePdfHoldsTheReportLines) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
+TEST(ReportPdf, RichTextWithFieldsAndLines) {
+  TkbmMemTable sales;
+  tl::test::FillSales(sales, kSales);
+  TReport r;
+  r.Title = "Opmaak";
+  auto &data = r.AddBand(bkMasterData, "Data", 12);
+  data.DataSet = &sales;
+  TReportObject rich;
+  rich.Kind = okRichText;
+  rich.Width = 150;
+  rich.Height = 10;
+  rich.Text = "<p><b>Klant</b> <i>[NAME]</i> in [REGION]</p>";
+  data.AddObject(rich);
+  data.AddLine(0, 11, 190, 0).PenWidth = 0.5;
+  const std::string file = tl::test::TempPath("rich.pdf");
+  r.SaveToPdf(file);
+  const std::string text = tl::test::PdfText(file);
+  EXPECT_NE(text.find("Klant Kantoor <De Linde> in Zuid"), std::string::npos) << text;
+  // The line under each row is drawn: the picture of the page has dark pixels there.
+  const auto files = r.SaveToPictures(tl::test::TempPath("rich.png"), 100);
+  QImage img(QString::fromStdString(files.at(0)));
+  const int y = qRound((r.Page.MarginTop + 11) / 25.4 * 100), x = qRound(100 / 25.4 * 100);
+  EXPECT_LT(img.pixelColor(x, y).lightness(), 128);
+  EXPECT_GT(img.pixelColor(x, y + 8).lightness(), 200);
+}
+
 TEST(ReportPdf, LandscapePagesComeOutWide) {
   TkbmMemTable sales;
   tl::test::FillSales(sales, kSales);
