@@ -19,6 +19,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Registry.h"
+#include "reports/un_PreviewTexts.h"
 #include "ui/ObjectFrameworkWindows.h"
 #include "ui/un_Translate.h"
 
@@ -136,6 +137,8 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
       CloseSplash();
       return nullptr;
     }
+    // The report preview's own texts are English; the English messages' translator gives them.
+    TranslatePreviewTexts(GetTranslator().GetModuleTranslate(miMsgEng));
   } catch (const std::exception &e) {
     MessageDlgTitled(Application->Title(), StartupErrorText(ExceptionClassName(e), e.what()), mtError, mbOK, mbOK);
     CloseSplash();

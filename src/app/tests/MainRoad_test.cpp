@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/report/Report.h"
 #include "ProgramFixture.h"
 #include "ui/Frm_Quorvanel.h"
 #include "app/Frm_About.h"
@@ -630,3 +631,11 @@ TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
 }
 
 } // namespace
+
+TEST_F(MainRoad, ReportPreviewTextsInTheStartLanguage) {
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(tl::report::PreviewText("Close"), "Sluiten");
+  EXPECT_EQ(tl::report::PreviewText("Zoom to width"), "Paginabreedte");
+  tl::report::SetPreviewTextHook(nullptr);
+}
