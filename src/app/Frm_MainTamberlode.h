@@ -120,6 +120,8 @@ private:
   void ActOpenAdministratieExecute();
   void actHomeExecute();
   void ChangePassword();
+  void ChangeLanguage();
+  void AskActionUpdateDelay();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
   // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.
