@@ -117,6 +117,8 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   }
   if (MachineConfiguration().AdministrationList.Count() == 0)
     return nullptr;
+  // The language in force until a user of another language logs on.
+  MachineLanguage = Trim(MachineConfiguration().LanguageNumber).empty() ? "0" : Trim(MachineConfiguration().LanguageNumber);
   // The embedded browser comes with the home screen; until then the start behaves as when the
   // machine says to skip it.
   (void)ReadMachineSwitches().SkipBrowser;
