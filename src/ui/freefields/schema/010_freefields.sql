@@ -84,22 +84,7 @@ CREATE TABLE TBL_FREEFIELD_FILTERS (
   CONSTRAINT PK_TBL_FREEFIELD_FILTERS PRIMARY KEY (FFF_ID)
 );
 
-/* The program's shared notes table; free-field memos are its rows of origin 5000. */
-CREATE GENERATOR GN_MEMO;
-CREATE TABLE TBL_MEMO (
-  TM_ID INTEGER NOT NULL,
-  TM_ORIGIN INTEGER,
-  TM_MASTER INTEGER,
-  TM_OWNER INTEGER,
-  TM_MEMO BLOB SUB_TYPE 1,
-  TM_PRN_BON CHAR(1),
-  CONSTRAINT PK_TBL_MEMO PRIMARY KEY (TM_ID)
-);
+/* The program's shared notes table holds the free-field memos as its rows of origin 5000,
+   each with the record it belongs to. */
+ALTER TABLE TBL_MEMO ADD TM_MASTER INTEGER;
 CREATE INDEX IDX_TBL_MEMO_MASTER ON TBL_MEMO (TM_ORIGIN, TM_MASTER);
-
-/* The description groups are named by the free-field master lists. */
-ALTER TABLE TBL_DESC_GROUP ADD DG_GROUP_NAME VARCHAR(60);
-
-/* The description group "FFC" names the origins of free fields; each of its rows names in this
-   column the description group that lists the origin's types. */
-ALTER TABLE TBL_DESCRIPTIONS ADD DS_FIELDNAME VARCHAR(50);
