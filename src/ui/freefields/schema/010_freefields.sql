@@ -88,3 +88,5 @@ CREATE TABLE TBL_FREEFIELD_FILTERS (
    description group "FFC" names the origins of free fields, each of its rows naming in
    DS_FIELDNAME the description group that lists the origin's types: both columns come with the
    description groups' own script. */
+/* The free-field memos are rows of origin 5000 of the shared notes table, each with the record it
+   belongs to (TM_MASTER). */
