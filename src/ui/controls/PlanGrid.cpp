@@ -449,7 +449,10 @@ void TPlanGrid::RebuildSQL() {
       s.push_back("ORDER BY");
       s.push_back(Joined(FLists.ShowList));
       FRowsSQL = s;
-      if (rows) SetLines(rows, s);
+      if (rows) {
+        SetLines(rows, s);
+        rows->SetReadOnly(true); // key combinations are not edited here
+      }
     });
     Step("AlterData", [&] {
       std::vector<std::string> s = {"SELECT"};
@@ -520,6 +523,11 @@ void TPlanGrid::RebuildSQL() {
         FDetailSQL = s;
         if (detail) {
           SetLines(detail, s);
+          // A changed detail row goes back to the fact table by its key, and only when nobody
+          // changed the columns it writes since they were read.
+          detail->SetUpdatingTable(T);
+          detail->SetKeyFields(DetailKeyField);
+          detail->SetUpdateMode(upWhereChanged);
           SetRangeParams(detail);
           for (const auto &n : FLists.LinkNames) detail->ParamByName(n)->SetAsInteger(0);
           if (IsIntegerKind(FTimeColumnType)) detail->ParamByName(Pc)->SetAsInteger(0);

@@ -273,3 +273,25 @@ TEST_F(PlanGridTest, UpAndDownSelectTheCellOfTheNextRow) {
   EXPECT_EQ(DetailIds(), (std::vector<int>{5}));
 }
 } // namespace
+
+namespace {
+TEST_F(PlanGridTest, AChangedDetailRowIsWrittenBackUnlessSomeoneElseChangedIt) {
+  grid->DetailKeyField = "PLAN_ID";
+  grid->UpdateGrid(2);
+  grid->SelectCell(2, 1); // Noord, School, week 202402: plan 4
+  ASSERT_EQ(DetailIds(), (std::vector<int>{4}));
+  detail->First();
+  detail->Edit();
+  detail->FieldByName("PLAN_TIJD")->SetAsFloat(3.5);
+  detail->Post();
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TIJD from TBL_PG_PLAN where PLAN_ID = 4").AsFloat(), 3.5);
+  // Another user changes the hours meanwhile: this write is refused and the row kept.
+  Exec("update TBL_PG_PLAN set PLAN_TIJD = 9 where PLAN_ID = 4");
+  detail->Edit();
+  detail->FieldByName("PLAN_TIJD")->SetAsFloat(1);
+  EXPECT_ANY_THROW(detail->Post());
+  detail->Cancel();
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TIJD from TBL_PG_PLAN where PLAN_ID = 4").AsFloat(), 9);
+  Exec("update TBL_PG_PLAN set PLAN_TIJD = 3 where PLAN_ID = 4");
+}
+} // namespace
