@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/unidac/Uni.h"
@@ -680,6 +681,23 @@ std::string TPlanGrid::FooterText(int col) {
   return it == FTimeTotals.end() ? "0" : it->second;
 }
 
+TColor TPlanGrid::CellColor(int, TColumn *column) {
+  if (!column || !DatePeriods() || column->Index() <= FUsed) return clNone;
+  const int dow = DayOfWeek(FFrom + (column->Index() - FLeading - 1));
+  return dow == 1 || dow == 7 ? cl3DLight : clWhite;
+}
+
+void TPlanGrid::WriteDiagnostic(const std::string &fileName, const std::vector<std::string> &lines) const {
+  if (!Diagnostics || DiagnosticFolder.empty()) return;
+  TStringList out;
+  for (const auto &l : lines) out.Add(l);
+  try {
+    out.SaveToFile(IncludeTrailingPathDelimiter(DiagnosticFolder) + fileName);
+  } catch (const std::exception &) {
+    // A folder that cannot be written leaves the grid working.
+  }
+}
+
 void TPlanGrid::CellClicked(int row, int col, TShiftState shift) {
   TDBSearchGrid::CellClicked(row, col, shift);
   if (row >= 0) SelectCell(std::max(0, col - FLeading), row);
@@ -734,6 +752,11 @@ void TPlanGrid::SelectCell(int columnOffset, int rowIndex) {
   for (const auto &n : FLists.LinkNames) detail->ParamByName(n)->SetValue(cells->FieldByName(n)->Value());
   detail->ParamByName(FTimeColumn)->SetValue(period);
   detail->Open();
+  WriteDiagnostic("recordcountdetaildata.txt", {IntToStr(detail->RecordCount())});
+  std::vector<std::string> range = FDetailSQL;
+  range.push_back("Van =" + FloatToStr(FFrom));
+  range.push_back("Tot =" + FloatToStr(FFTo));
+  WriteDiagnostic("range.txt", range);
 }
 
 void TPlanGrid::ReselectCell() {

@@ -163,6 +163,11 @@ public:
   std::string CellText(int record, TColumn *column) override;
   bool HasFooter() override { return true; }
   std::string FooterText(int col) override;
+  // Weekends of day periods in the 3-D light colour, other days white.
+  TColor CellColor(int record, TColumn *column) override;
+  // Writes what a cell selection and a rebuild did into the diagnostic folder.
+  bool Diagnostics = false;
+  std::string DiagnosticFolder;
   void CellClicked(int row, int col, TShiftState shift) override;
   bool KeyDown(WORD &key, TShiftState shift) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -196,6 +201,7 @@ private:
   bool DatePeriods() const;
   static std::string ValueText(TField *f);
   static std::string KeyText(const Variant &v);
+  void WriteDiagnostic(const std::string &fileName, const std::vector<std::string> &lines) const;
 
   bool FAllowUpdate = false;
   int FVan = 1, FTot = 2;
