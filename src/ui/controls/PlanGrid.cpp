@@ -701,6 +701,17 @@ void TPlanGrid::WriteDiagnostic(const std::string &fileName, const std::vector<s
 void TPlanGrid::CellClicked(int row, int col, TShiftState shift) {
   TDBSearchGrid::CellClicked(row, col, shift);
   if (row >= 0) SelectCell(std::max(0, col - FLeading), row);
+  FDragRow = -1;
+  if ((shift & ssCtrl) && OnDragDrop && row >= 0) {
+    FDragRow = row;
+    BeginDrag(false);
+  }
+}
+
+bool TPlanGrid::DragOver(TObject *source, int x, int y, TDragState) {
+  if (source != this || FDragRow < 0) return false;
+  const TGridCoord cell = MouseCoord(x, y);
+  return cell.Y == FDragRow && cell.X > FUsed;
 }
 
 bool TPlanGrid::KeyDown(WORD &key, TShiftState shift) {

@@ -170,6 +170,8 @@ public:
   std::string DiagnosticFolder;
   void CellClicked(int row, int col, TShiftState shift) override;
   bool KeyDown(WORD &key, TShiftState shift) override;
+  // Ctrl-dragging a period cell may end only on a period cell of the same row.
+  bool DragOver(TObject *source, int x, int y, TDragState state) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 protected:
@@ -221,6 +223,7 @@ private:
   std::vector<std::string> FRowsSQL, FCellsSQL, FTimeTotalSQL, FItemTotalSQL, FDetailSQL;
   int FUsed = 0, FLeading = 0, FPeriodCount = 0, FLaidOutPeriods = 0;
   int FSelCol = -1, FSelRow = -1;
+  int FDragRow = -1;
   bool FRebuilding = false;
   bool FLayingOut = false;
   bool FOrderChanged = false;

@@ -386,3 +386,26 @@ TEST_F(PlanGridDays, ADaysDetailAndItsDiagnostics) {
   EXPECT_EQ(count.Strings(0), "1");
 }
 } // namespace
+
+namespace {
+TEST_F(PlanGridTest, CtrlDraggingStaysOnTheRowOfItsCell) {
+  std::vector<TPoint> drops;
+  grid->OnDragDrop = [&](TObject *, TObject *, int x, int y) { drops.push_back({x, y}); };
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  auto middle = [this](int col, int row) {
+    const TRect r = grid->CellRect(col, row);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  TPoint other = middle(5, 1);
+  tl::test::DragDrop(grid, grid, other.X, other.Y); // another row: refused
+  EXPECT_TRUE(drops.empty());
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  TPoint key = middle(1, 0);
+  tl::test::DragDrop(grid, grid, key.X, key.Y); // a key column: refused
+  EXPECT_TRUE(drops.empty());
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  TPoint same = middle(5, 0);
+  tl::test::DragDrop(grid, grid, same.X, same.Y);
+  EXPECT_EQ(drops.size(), 1u);
+}
+} // namespace
