@@ -126,22 +126,41 @@ void TFilterSelection::Assign(const TPersistent *source) {
   TCollectionItem::Assign(source);
 }
 
+TPlanGrid *TFilterSelection::Grid() const {
+  auto *owner = Collection() ? dynamic_cast<TFilterColumns *>(Collection()) : nullptr;
+  return owner ? dynamic_cast<TPlanGrid *>(owner->Owner()) : nullptr;
+}
+
+// The grid hears of the controls' end, so that an item never points at a freed one.
+void TFilterSelection::SetSelectionGrid(TDBSearchGrid *g) {
+  FSelectionGrid = g;
+  if (g && Grid()) Grid()->FreeNotification(g);
+}
+void TFilterSelection::SetUseInSelection(TCustomCheckBox *c) {
+  FUseInSelection = c;
+  if (c && Grid()) Grid()->FreeNotification(c);
+}
+void TFilterSelection::SetSelectAll(TCustomCheckBox *c) {
+  FSelectAll = c;
+  if (c && Grid()) Grid()->FreeNotification(c);
+}
+
 bool TFilterSelection::Used() const { return FUseInSelection && FUseInSelection->Checked(); }
 
 std::unique_ptr<TStringList> TFilterSelection::GetSelection() {
-  auto *owner = Collection() ? dynamic_cast<TFilterColumns *>(Collection()) : nullptr;
-  auto *grid = owner ? dynamic_cast<TPlanGrid *>(owner->Owner()) : nullptr;
+  TPlanGrid *grid = Grid();
   if (!FSelectAll || !FSelectionGrid) return nullptr;
   TDataSet *ds = FSelectionGrid->DataSet();
   if (FSelectAll->Checked()) {
-    if (ds) ds->AfterScroll = nullptr;
+    if (ds && grid) grid->Unhook(ds);
+    else if (ds) ds->AfterScroll = nullptr;
     return nullptr;
   }
   FSelectionGrid->VeldInSelect = FLinkField;
   FSelectionGrid->SelectField = FShowLinkField;
   auto lines = FSelectionGrid->GetSelectionList();
   if (lines && lines->Count() > 0 && grid) lines->Put(0, grid->TableName() + "." + lines->Strings(0));
-  if (ds && grid) ds->AfterScroll = [grid](TDataSet *d) { grid->SelectionChanged(d); };
+  if (ds && grid) grid->Hook(ds);
   return lines;
 }
 
@@ -151,9 +170,26 @@ TFilterColumns::TFilterColumns(TPlanGrid *owner)
 TFilterSelection *TFilterColumns::AddItem() { return static_cast<TFilterSelection *>(Add()); }
 
 void TFilterColumns::UnhookAll() {
-  for (int i = 0; i < Count(); ++i)
-    if (TDBSearchGrid *g = Items(i)->SelectionGrid())
-      if (TDataSet *ds = g->DataSet()) ds->AfterScroll = nullptr;
+  if (auto *grid = dynamic_cast<TPlanGrid *>(Owner())) {
+    for (TDataSet *ds : grid->FHooked) {
+      ds->AfterScroll = nullptr;
+      ds->RemoveFreeNotification(grid);
+    }
+    grid->FHooked.clear();
+  }
+}
+
+void TPlanGrid::Hook(TDataSet *ds) {
+  ds->AfterScroll = [this](TDataSet *d) { SelectionChanged(d); };
+  if (std::find(FHooked.begin(), FHooked.end(), ds) == FHooked.end()) {
+    FHooked.push_back(ds);
+    ds->FreeNotification(this);
+  }
+}
+
+void TPlanGrid::Unhook(TDataSet *ds) {
+  ds->AfterScroll = nullptr;
+  FHooked.erase(std::remove(FHooked.begin(), FHooked.end(), ds), FHooked.end());
 }
 
 // ---------------------------------------------------------------- plan grid
@@ -186,6 +222,7 @@ void TPlanGrid::Notification(TComponent *component, TOperation operation) {
   if (component == HeaderSelectionMenu) HeaderSelectionMenu = nullptr;
   if (component == HeaderDataMenu) HeaderDataMenu = nullptr;
   if (component == DataMenu) DataMenu = nullptr;
+  FHooked.erase(std::remove(FHooked.begin(), FHooked.end(), component), FHooked.end());
   for (int i = 0; i < FFilters->Count(); ++i) {
     TFilterSelection *f = FFilters->Items(i);
     if (component == f->FSelectionGrid) f->FSelectionGrid = nullptr;

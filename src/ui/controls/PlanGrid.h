@@ -36,11 +36,11 @@ public:
   const std::string &ShowTable() const { return FShowTable; }
   void SetShowTable(const std::string &v) { FShowTable = v; }
   TDBSearchGrid *SelectionGrid() const { return FSelectionGrid; }
-  void SetSelectionGrid(TDBSearchGrid *g) { FSelectionGrid = g; }
+  void SetSelectionGrid(TDBSearchGrid *g);
   TCustomCheckBox *UseInSelection() const { return FUseInSelection; }
-  void SetUseInSelection(TCustomCheckBox *c) { FUseInSelection = c; }
+  void SetUseInSelection(TCustomCheckBox *c);
   TCustomCheckBox *SelectAll() const { return FSelectAll; }
-  void SetSelectAll(TCustomCheckBox *c) { FSelectAll = c; }
+  void SetSelectAll(TCustomCheckBox *c);
   int Order() const { return FOrder; }
   void SetOrder(int v) { FOrder = v; }
 
@@ -53,6 +53,8 @@ public:
   // A row key of the grid: a UseInSelection box that is ticked (Boxed: the box alone).
   bool Boxed() const { return FUseInSelection != nullptr; }
   bool Used() const;
+  // The plan grid the item belongs to, none outside one.
+  TPlanGrid *Grid() const;
 
 private:
   friend class TPlanGrid;
@@ -180,6 +182,7 @@ protected:
 private:
   friend class TPlanDetail;
   friend class TFilterSelection;
+  friend class TFilterColumns;
   struct Lists {
     std::vector<std::string> KeyList, ShowList, AllShowList, LinkNames;
   };
@@ -229,6 +232,10 @@ private:
   bool FOrderChanged = false;
   TTimer *FTimer = nullptr;
   std::vector<TPlanDetail *> FDetails;
+  // The selection data sets whose scrolling rebuilds this grid.
+  std::vector<TDataSet *> FHooked;
+  void Hook(TDataSet *ds);
+  void Unhook(TDataSet *ds);
   // Cell, row-total and period-total texts by their keys, read once per rebuild.
   std::unordered_map<std::string, std::string> FCells, FRowTotals, FTimeTotals;
 };
