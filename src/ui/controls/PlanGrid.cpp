@@ -611,55 +611,57 @@ std::string TPlanGrid::KeyText(const Variant &v) {
   return v.AsString();
 }
 
-std::string TPlanGrid::ValueText(TField *f) {
-  if (!f || f->IsNull()) return "0";
-  if (IsIntegerKind(f->DataType())) return f->DisplayText();
-  if (IsFloatKind(f->DataType())) return Trim(FloatToStrF(f->AsFloat(), ffFixed, 15, 2));
-  return "";
-}
-
 void TPlanGrid::BuildCaches() {
   FCells.clear();
   FRowTotals.clear();
   FTimeTotals.clear();
-  auto linkKey = [this](TDataSet *ds) {
-    std::string k;
+  // Read by record number, the fields found once: no scrolling, no notices.
+  auto indexes = [this](TDataSet *ds) {
+    std::vector<int> out;
     for (const auto &n : FLists.LinkNames) {
       TField *f = ds->FindField(n);
-      k += (f ? KeyText(f->Value()) : std::string()) + kSep;
+      out.push_back(f ? f->Index() : -1);
     }
+    return out;
+  };
+  auto linkKey = [](TDataSet *ds, const std::vector<int> &idx, int r) {
+    std::string k;
+    for (int i : idx) k += (i >= 0 ? KeyText(ds->GetFieldValue(r, i)) : std::string()) + kSep;
     return k;
+  };
+  auto valueText = [](TDataSet *ds, TField *f, int r) -> std::string {
+    if (!f) return "0";
+    const Variant v = ds->GetFieldValue(r, f->Index());
+    if (v.IsNullOrEmpty()) return "0";
+    if (IsIntegerKind(f->DataType())) return ds->GetFieldDisplayText(r, f->Index());
+    if (IsFloatKind(f->DataType())) return Trim(FloatToStrF(v.AsFloat(), ffFixed, 15, 2));
+    return "";
   };
   const std::string valueField = SelectField;
   if (TUniQuery *cells = QueryOf(FDataSource2); cells && cells->Active()) {
+    const auto idx = indexes(cells);
     TField *p = cells->FindField(FTimeColumn);
     TField *v = cells->FindField(valueField);
-    cells->DisableControls();
-    TBookmark keep = cells->GetBookmark();
-    for (cells->First(); !cells->Eof(); cells->Next())
-      FCells[linkKey(cells) + "|" + (p ? KeyText(p->Value()) : "")] = ValueText(v);
-    cells->GotoBookmark(keep);
-    cells->EnableControls();
+    FCells.reserve(static_cast<size_t>(cells->RecordCount()));
+    for (int r = 0; r < cells->RecordCount(); ++r)
+      FCells[linkKey(cells, idx, r) + "|" + (p ? KeyText(cells->GetFieldValue(r, p->Index())) : "")] = valueText(cells, v, r);
   }
   if (TUniQuery *items = QueryOf(FDataItemTotal); items && items->Active()) {
+    const auto idx = indexes(items);
     TField *v = items->FindField(valueField);
-    items->DisableControls();
-    for (items->First(); !items->Eof(); items->Next()) FRowTotals[linkKey(items)] = ValueText(v);
-    items->First();
-    items->EnableControls();
+    for (int r = 0; r < items->RecordCount(); ++r) FRowTotals[linkKey(items, idx, r)] = valueText(items, v, r);
   }
   if (TUniQuery *times = QueryOf(FDataTimeTotal); times && times->Active()) {
     TField *p = times->FindField(FTimeColumn);
     TField *v = times->FindField(valueField);
     const bool dateField = p && (p->DataType() == ftDate || p->DataType() == ftDateTime || p->DataType() == ftTimeStamp);
-    times->DisableControls();
-    for (times->First(); !times->Eof(); times->Next()) {
+    for (int r = 0; r < times->RecordCount(); ++r) {
       std::string text = "0";
-      if (v && !v->IsNull()) text = dateField ? v->DisplayText() : Trim(FloatToStrF(v->AsFloat(), ffNumber, 15, 2));
-      FTimeTotals[p ? KeyText(p->Value()) : ""] = text;
+      const Variant value = v ? times->GetFieldValue(r, v->Index()) : Variant();
+      if (!value.IsNullOrEmpty())
+        text = dateField ? times->GetFieldDisplayText(r, v->Index()) : Trim(FloatToStrF(value.AsFloat(), ffNumber, 15, 2));
+      FTimeTotals[p ? KeyText(times->GetFieldValue(r, p->Index())) : ""] = text;
     }
-    times->First();
-    times->EnableControls();
   }
 }
 

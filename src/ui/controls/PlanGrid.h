@@ -204,7 +204,6 @@ private:
   std::string RowKey(int record) const;
   std::string DetailText() const;
   bool DatePeriods() const;
-  static std::string ValueText(TField *f);
   static std::string KeyText(const Variant &v);
   void WriteDiagnostic(const std::string &fileName, const std::vector<std::string> &lines) const;
 
