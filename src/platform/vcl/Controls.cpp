@@ -955,7 +955,8 @@ void tl::vcl::FinishDrag(TControl *target, int x, int y) {
   TControl *source = gDrag.Source;
   if (!source) return;
   bool accepted = false;
-  if (target && target != source) {
+  // A control may take a drop of its own (rows or cells moved within it).
+  if (target) {
     gDrag.Over = target;
     accepted = target->DragOver(source, x, y, dsDragEnter) && target->DragOver(source, x, y, dsDragMove);
   }
