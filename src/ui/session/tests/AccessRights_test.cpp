@@ -151,7 +151,7 @@ protected:
 } // namespace
 
 TEST_F(AccessRights, ARightGivenAndTakenAwayReachesTheUsersNextSession) {
-  AddUser("ANNA", "Aalders", "welkom");
+  const int anna = AddUser("ANNA", "Aalders", "welkom");
   Open();
   EXPECT_EQ(window->Caption(), "Toegangsrechten gebruikers");
   EXPECT_EQ(ShownHeaderText(window->DBSUsers, 5), "Gebruikers Status") << "the hidden Actief column is not shown";
@@ -169,7 +169,7 @@ TEST_F(AccessRights, ARightGivenAndTakenAwayReachesTheUsersNextSession) {
   Open();
   ChooseUser("ANNA");
   ToggleActivity(3332);
-  EXPECT_TRUE(RightsOf(s->UserCode()).empty());
+  EXPECT_TRUE(RightsOf(anna).empty());
   window->Close();
   window = nullptr;
   ProcessEvents();
