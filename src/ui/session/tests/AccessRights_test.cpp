@@ -409,7 +409,52 @@ TEST_F(AccessRights, TheDepartmentsListEditsADepartment) {
   EXPECT_FALSE(list->PostList());
   EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 1").AsString(), "Elders gewijzigd");
   list->qryList->Cancel();
+
+  // Deleting takes the current department away.
+  list->qryList->Locate("AFD_NUMMER", Variant(3));
+  list->Deleterecord();
+  EXPECT_EQ(Scalar("select count(*) from TBL_AFDELING where AFD_NUMMER = 3").AsInteger(), 0);
+  EXPECT_EQ(ShownRowCount(list->grdList), 2);
   list->Free();
+}
+
+TEST_F(AccessRights, F2AndDoubleClickOpenTheDialogsOfTheCurrentRow) {
+  TDMWorkFlowDocumentRights setup;
+  setup.NewDepartment("ADM", "Administratie", 1);
+  AddUser("ANNA", "Aalders");
+  Open();
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TFrmAfdeling *>(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->edtGroepsnaam->Text(), "Administratie");
+    SetText(d->edtGroepsnaam, "Boekhouding");
+    Click(d->btnOk);
+  });
+  ClickCell(window->DBSDepartments, 0, 1);
+  PressKey(window->DBSDepartments, VK_F2);
+  EXPECT_EQ(Scalar("select DP_NEW_DESCR from TBL_DEPARTMENTS").AsString(), "Boekhouding");
+
+  // Cancelling the dialog stores nothing.
+  dialogs.OnModal([](TCustomForm *f) {
+    SetText(static_cast<TFrmAfdeling *>(f)->edtGroepsnaam, "Weg");
+    Click(static_cast<TFrmAfdeling *>(f)->btnCancel);
+  });
+  PressKey(window->DBSDepartments, VK_F2);
+  EXPECT_EQ(Scalar("select DP_NEW_DESCR from TBL_DEPARTMENTS").AsString(), "Boekhouding");
+
+  ChooseUser("ANNA");
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TFrmUsers *>(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->edtIdent->Text(), "ANNA");
+    EXPECT_TRUE(d->edtIdent->Enabled());
+    SetText(d->edtFirstName, "Anna");
+    Click(d->btnOk);
+  });
+  // The grid's double-click event (a double click on the grid widget itself raises it twice in
+  // the test platform, so the event is raised as the control raises it).
+  window->DBSUsers->DblClick();
+  EXPECT_EQ(Scalar("select US_FIRST_NAME from TBL_USERS where US_IDENT = 'ANNA'").AsString(), "Anna");
 }
 
 TEST_F(AccessRights, TheWindowsSpeakEnglishAndFrench) {
