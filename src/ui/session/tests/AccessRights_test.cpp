@@ -451,8 +451,8 @@ TEST_F(AccessRights, F2AndDoubleClickOpenTheDialogsOfTheCurrentRow) {
     SetText(d->edtFirstName, "Anna");
     Click(d->btnOk);
   });
-  // The grid's double-click event (a double click on the grid widget itself raises it twice in
-  // the test platform, so the event is raised as the control raises it).
+  // The grid's double-click event, raised as the control raises it (the grid widget currently
+  // raises it twice for one double click of the mouse).
   window->DBSUsers->DblClick();
   EXPECT_EQ(Scalar("select US_FIRST_NAME from TBL_USERS where US_IDENT = 'ANNA'").AsString(), "Anna");
 }
