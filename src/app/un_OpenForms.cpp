@@ -10,7 +10,13 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Messages.h"
+#include "ui/orgunits/OrgExtWindows.h"
 #include "ui/un_Translate.h"
+
+// Windows of the libraries above that are only ever opened by class name: referring to their
+// lists links their registrations into the program.
+extern void *const tl_linked_orgext_windows;
+void *const tl_linked_orgext_windows = reinterpret_cast<void *>(&OrgExtWindowClasses);
 
 namespace {
 

@@ -80,10 +80,8 @@ void TFrmQuorvanelOk::FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift)
 
 // ---------------------------------------------------------------- wizard page base
 
-void TfrmVRNOWizardForm::CreateComponents() {
-  TfrmWizardForm::CreateComponents();
-  tl::ui::LoadFormResources(this);
-}
+// The page's resources (this class's and a descendant's) are read once, by the wizard page base.
+void TfrmVRNOWizardForm::CreateComponents() { TfrmWizardForm::CreateComponents(); }
 
 TdocCustomTranslate *TfrmVRNOWizardForm::GetTranslator() { return TextTranslator; }
 

@@ -28,9 +28,9 @@ protected:
     TAdministrationFixture::SetUpTestSuite();
     // Units: 1 <- 2 <- 3 (3's parent is 2, 2's parent is 1); tree 4.
     Exec("insert into TBL_ORGUNIT_ELEMENT (OE_ID, OE_NAME) values (4, 'Regio')");
-    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (1, 0, 4, 0, 'N', 'Noord')");
-    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (2, 1, 4, 0, 'NW', 'Noord-West')");
-    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (3, 2, 4, 0, 'NWA', 'Noord-West A')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (1, 0, 4, 0, 1, 'Noord')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (2, 1, 4, 0, 2, 'Noord-West')");
+    Exec("insert into TBL_ORGUNIT_UNITS (OU_ID, OU_PARENT_ID, OU_OE_ID, OU_REL_ID, OU_EXTID, OU_NAME) values (3, 2, 4, 0, 3, 'Noord-West A')");
     Exec("create table T_DM (D_ID integer not null primary key, D_NAME varchar(20))");
   }
   void SetUp() override { Exec("delete from TBL_ROWFILTER"); }
@@ -148,7 +148,7 @@ TEST_F(BaseDataModule, OrgUnitFieldsPerTree) {
   id->SetFieldName("REL_ID");
   id->SetDataSet(q);
   q->Open();
-  EXPECT_EQ(q->FieldByName("org_4")->AsString(), "NW Noord-West");
+  EXPECT_EQ(q->FieldByName("org_4")->AsString(), "2 Noord-West");
 }
 
 TEST_F(BaseDataModule, TranslatedLookupsTakeTheTranslations) {
