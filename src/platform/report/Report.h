@@ -34,6 +34,7 @@ class TDataSet;
 class TPrinter;
 class TComponent;
 class TCustomForm;
+struct TPageSetup;
 
 TL_DECLARE_EXCEPTION(EReportError, Exception)
 
@@ -184,6 +185,9 @@ struct TReportPage {
   double Width() const { return Landscape ? PaperHeight : PaperWidth; }
   double Height() const { return Landscape ? PaperWidth : PaperHeight; }
   void SetPaper(const std::string &name); // A3, A4, A5, Letter, Legal; EReportError otherwise
+  // From and to the printer layer's page setup (what the page-setup dialog chooses).
+  void Assign(const TPageSetup &setup);
+  void AssignTo(TPageSetup &setup) const;
 };
 
 class TCompiledText;

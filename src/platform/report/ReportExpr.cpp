@@ -504,15 +504,15 @@ std::string ValueText(const Variant &v, const std::string &mask) {
 }
 
 void TCompiledText::Compile(const std::string &text, TCompileScope &scope) {
-  FPieces.clear();
+  FParts.clear();
   FExprs.clear();
-  std::string piece;
+  std::string literal;
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '[') {
       // "[[" prints a bracket.
       if (i + 1 < text.size() && text[i + 1] == '[') {
-        piece += '[';
+        literal += '[';
         i += 2;
         continue;
       }
@@ -526,19 +526,19 @@ void TCompiledText::Compile(const std::string &text, TCompileScope &scope) {
         else if (!quote && text[j] == ']' && --depth == 0) break;
       }
       if (j >= text.size()) throw EReportError("Fout in rapporttekst: ']' ontbreekt in \"" + text + "\"");
-      FPieces.push_back(piece);
-      piece.clear();
+      FParts.push_back(literal);
+      literal.clear();
       FExprs.push_back(CompileExpression(text.substr(i + 1, j - i - 1), scope));
       i = j + 1;
       continue;
     }
-    piece += text[i++];
+    literal += text[i++];
   }
-  FPieces.push_back(piece);
+  FParts.push_back(literal);
 }
 
 std::string TCompiledText::EvalHtml(TEvalContext &ctx, const std::string &mask) const {
-  std::string out = FPieces[0];
+  std::string out = FParts[0];
   for (size_t i = 0; i < FExprs.size(); ++i) {
     std::string v;
     if (auto *f = dynamic_cast<TFieldNode *>(FExprs[i].get()); f && mask.empty()) v = f->Display();
@@ -552,19 +552,19 @@ std::string TCompiledText::EvalHtml(TEvalContext &ctx, const std::string &mask) 
       default: out += c;
       }
     }
-    out += FPieces[i + 1];
+    out += FParts[i + 1];
   }
   return out;
 }
 
 std::string TCompiledText::Eval(TEvalContext &ctx, const std::string &mask, bool *isNumber, double *number) const {
   if (isNumber) *isNumber = false;
-  if (FExprs.empty()) return FPieces.front();
-  std::string out = FPieces[0];
+  if (FExprs.empty()) return FParts.front();
+  std::string out = FParts[0];
   for (size_t i = 0; i < FExprs.size(); ++i) {
     if (auto *f = dynamic_cast<TFieldNode *>(FExprs[i].get()); f && mask.empty()) {
       out += f->Display();
-      if (isNumber && FExprs.size() == 1 && FPieces[0].empty() && FPieces[1].empty()) {
+      if (isNumber && FExprs.size() == 1 && FParts[0].empty() && FParts[1].empty()) {
         Variant v = f->Eval(ctx);
         if (IsNumberVariant(v)) {
           *isNumber = true;
@@ -574,12 +574,12 @@ std::string TCompiledText::Eval(TEvalContext &ctx, const std::string &mask, bool
     } else {
       Variant v = FExprs[i]->Eval(ctx);
       out += ValueText(v, mask);
-      if (isNumber && FExprs.size() == 1 && FPieces[0].empty() && FPieces[1].empty() && IsNumberVariant(v)) {
+      if (isNumber && FExprs.size() == 1 && FParts[0].empty() && FParts[1].empty() && IsNumberVariant(v)) {
         *isNumber = true;
         *number = v.AsFloat();
       }
     }
-    out += FPieces[i + 1];
+    out += FParts[i + 1];
   }
   return out;
 }

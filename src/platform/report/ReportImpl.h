@@ -54,7 +54,7 @@ struct TCompileScope {
 // Parses one expression (without brackets); raises EReportError with a Dutch message.
 TExprPtr CompileExpression(const std::string &text, TCompileScope &scope);
 
-// A text with literal pieces and bracketed expressions.
+// A text with literal parts and bracketed expressions.
 class TCompiledText {
 public:
   void Compile(const std::string &text, TCompileScope &scope);
@@ -63,10 +63,10 @@ public:
   // For rich text: the values of the expressions go in as text, never as markup.
   std::string EvalHtml(TEvalContext &ctx, const std::string &mask) const;
   bool Constant() const { return FExprs.empty(); }
-  const std::string &ConstantText() const { return FPieces.front(); }
+  const std::string &ConstantText() const { return FParts.front(); }
 
 private:
-  std::vector<std::string> FPieces; // FPieces.size() == FExprs.size() + 1
+  std::vector<std::string> FParts; // FParts.size() == FExprs.size() + 1
   std::vector<TExprPtr> FExprs;
 };
 

@@ -186,14 +186,33 @@ std::string TReport::PdfBytes() {
   return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 
+void TReportPage::Assign(const TPageSetup &setup) {
+  PaperName = setup.PaperName;
+  PaperWidth = setup.PaperWidth;
+  PaperHeight = setup.PaperHeight;
+  Landscape = setup.Orientation == poLandscape;
+  MarginLeft = setup.MarginLeft;
+  MarginTop = setup.MarginTop;
+  MarginRight = setup.MarginRight;
+  MarginBottom = setup.MarginBottom;
+}
+
+void TReportPage::AssignTo(TPageSetup &setup) const {
+  setup.PaperName = PaperName;
+  setup.PaperWidth = PaperWidth;
+  setup.PaperHeight = PaperHeight;
+  setup.Orientation = Landscape ? poLandscape : poPortrait;
+  setup.MarginLeft = MarginLeft;
+  setup.MarginTop = MarginTop;
+  setup.MarginRight = MarginRight;
+  setup.MarginBottom = MarginBottom;
+}
+
 void TReport::Print(TPrinter *printer) {
   EnsurePrepared();
   if (!printer) printer = ::Printer();
   TPageSetup &s = printer->PageSetup();
-  s.PaperName = Page.PaperName;
-  s.PaperWidth = Page.PaperWidth;
-  s.PaperHeight = Page.PaperHeight;
-  s.Orientation = Page.Landscape ? poLandscape : poPortrait;
+  Page.AssignTo(s);
   // The report places everything from the paper's corner; its own margins are in the pages.
   s.MarginLeft = s.MarginTop = s.MarginRight = s.MarginBottom = 0;
   printer->SetTitle(Title);

@@ -7,7 +7,9 @@
 
 #include "ReportFixture.h"
 #include "platform/db/DB.h"
+#include "platform/print/Printers.h"
 #include "platform/report/Report.h"
+#include "platform/vcl/TestKit.h"
 
 using namespace tl::report;
 using tl::test::TSale;
@@ -321,5 +323,29 @@ TEST(ReportCheckBoxes, CheckedByFieldValue) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(items[2 * i].Checked, cases[i].Checked) << i;
     EXPECT_TRUE(items[2 * i + 1].Checked) << "a box without field prints crossed";
+  }
+}
+
+TEST(ReportPages, PageSetupChosenByTheUser) {
+  tl::test::ScriptedDialogs dialogs;
+  dialogs.AnswerPageSetup([](tl::PageSetupValues &v) {
+    v.PaperName = "A5";
+    v.Landscape = true;
+    v.MarginTop = 20;
+    v.MarginBottom = 15;
+  });
+  TPageSetup setup;
+  ASSERT_TRUE(ChoosePageSetup(setup));
+  TkbmMemTable sales;
+  tl::test::FillSales(sales, ManySales(2, 40));
+  TReport r;
+  tl::test::BuildGroupedReport(r, &sales);
+  r.Page.Assign(setup);
+  r.Prepare();
+  EXPECT_DOUBLE_EQ(r.Page.Width(), 210);
+  EXPECT_DOUBLE_EQ(r.Page.Height(), 148);
+  for (const auto &p : r.Pages()) {
+    EXPECT_DOUBLE_EQ(p.Bands.front().Top, 20);
+    EXPECT_DOUBLE_EQ(p.Bands.back().Top + p.Bands.back().Height, 148 - 15);
   }
 }
