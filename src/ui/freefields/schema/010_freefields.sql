@@ -84,9 +84,7 @@ CREATE TABLE TBL_FREEFIELD_FILTERS (
   CONSTRAINT PK_TBL_FREEFIELD_FILTERS PRIMARY KEY (FFF_ID)
 );
 
-/* The description groups are named by the free-field master lists. */
-ALTER TABLE TBL_DESC_GROUP ADD DG_GROUP_NAME VARCHAR(60);
-
-/* The description group "FFC" names the origins of free fields; each of its rows names in this
-   column the description group that lists the origin's types. */
-ALTER TABLE TBL_DESCRIPTIONS ADD DS_FIELDNAME VARCHAR(50);
+/* The description groups are named by the free-field master lists (TBL_DESC_GROUP.DG_GROUP_NAME).
+   The description group "FFC" names the origins of free fields; each of its rows names in
+   TBL_DESCRIPTIONS.DS_FIELDNAME the description group that lists the origin's types. Both
+   columns come with the description groups' own script. */
