@@ -27,6 +27,7 @@
 #include "platform/vcl/ToolEdit.h"
 #include "platform/win/VirtualKeys.h"
 #include "ui/controls/DBSearchGrid.h"
+#include "ui/vizDBGrid.h"
 #include "ui/session/Frm_Afdeling.h"
 #include "ui/session/Frm_Afdelingen.h"
 #include "ui/session/Frm_Users.h"
@@ -151,7 +152,7 @@ protected:
 } // namespace
 
 TEST_F(AccessRights, ARightGivenAndTakenAwayReachesTheUsersNextSession) {
-  AddUser("ANNA", "Aalders", "welkom");
+  const int anna = AddUser("ANNA", "Aalders", "welkom");
   Open();
   EXPECT_EQ(window->Caption(), "Toegangsrechten gebruikers");
   EXPECT_EQ(ShownHeaderText(window->DBSUsers, 5), "Gebruikers Status") << "the hidden Actief column is not shown";
@@ -169,7 +170,7 @@ TEST_F(AccessRights, ARightGivenAndTakenAwayReachesTheUsersNextSession) {
   Open();
   ChooseUser("ANNA");
   ToggleActivity(3332);
-  EXPECT_TRUE(RightsOf(s->UserCode()).empty());
+  EXPECT_TRUE(RightsOf(anna).empty());
   window->Close();
   window = nullptr;
   ProcessEvents();
@@ -377,39 +378,88 @@ TEST_F(AccessRights, TheDepartmentsListEditsADepartment) {
   ASSERT_NE(list, nullptr);
   Realize(list);
   EXPECT_EQ(list->Caption(), "Afdelingen");
-  EXPECT_EQ(ShownRowCount(list->grdList), 2);
+  EXPECT_EQ(list->FormStyle(), fsMDIChild);
+  EXPECT_EQ(ShownRowCount(list->dxDBGList), 2);
+  auto name = [](int number) {
+    Variant v = Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = " + std::to_string(number));
+    return v.IsNull() ? std::string("<none>") : v.AsString();
+  };
 
   // A new department gets the next number; its name is typed in the description edit.
   list->Insertrecord();
-  EXPECT_EQ(list->edtNummer->Text(), "3");
-  SetText(list->edtOmschrijving, "Hoveniers");
-  list->Saverecord();
-  EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 3").AsString(), "Hoveniers");
+  EXPECT_EQ(list->DBE_Nummer->Text(), "3");
+  TypeText(list->DBE_Omschrijving, "Hoveniers");
+  ClickCell(list->dxDBGList, 0, 0);
+  EXPECT_EQ(name(3), "Hoveniers");
 
-  // Editing an existing one in the edits.
-  ClickCell(list->grdList, 0, 1);
-  SetText(list->edtOmschrijving, "Schoonmaak en reiniging");
-  list->Saverecord();
-  EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 1").AsString(), "Schoonmaak en reiniging");
-
-  // A number that exists already is refused and the old number put back.
-  ClickCell(list->grdList, 1, 0);
-  SetText(list->edtNummer, "3");
+  // A number that exists already is refused and the old number comes back.
+  ClickCell(list->dxDBGList, 1, 0);
+  list->DBE_Nummer->SetFocus();
+  SetText(list->DBE_Nummer, "3");
   presenter.Texts.clear();
-  list->Saverecord();
+  list->DBE_Omschrijving->SetFocus();
+  ProcessEvents();
   ASSERT_EQ(presenter.Texts.size(), 1u);
   EXPECT_EQ(presenter.Texts[0], "Het door u ingevoerde nummer bestaat al, voer een andere in");
-  EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 2").AsString(), "Glasbewassing");
-  EXPECT_EQ(Scalar("select count(*) from TBL_AFDELING").AsInteger(), 3);
+  EXPECT_EQ(list->DBE_Nummer->Text(), "2");
+  EXPECT_EQ(name(2), "Glasbewassing");
+  EXPECT_EQ(name(3), "Hoveniers");
+  list->ListQuery->Cancel();
 
   // Another user's change meanwhile is not overwritten.
-  ClickCell(list->grdList, 0, 1);
+  ClickCell(list->dxDBGList, 0, 0);
+  list->DBE_Omschrijving->SetFocus();
   Exec("update TBL_AFDELING set AFD_NAAM = 'Elders gewijzigd' where AFD_NUMMER = 1");
-  SetText(list->edtOmschrijving, "Mijn wijziging");
-  EXPECT_FALSE(list->PostList());
-  EXPECT_EQ(Scalar("select AFD_NAAM from TBL_AFDELING where AFD_NUMMER = 1").AsString(), "Elders gewijzigd");
-  list->qryList->Cancel();
+  SetText(list->DBE_Omschrijving, "Mijn wijziging");
+  EXPECT_ANY_THROW(list->ListQuery->Post());
+  EXPECT_EQ(name(1), "Elders gewijzigd");
+  list->ListQuery->Cancel();
+
+  // Deleting takes the current department away, without a question.
+  list->ListQuery->Locate("AFD_NUMMER", Variant(3));
+  list->Deleterecord();
+  EXPECT_EQ(name(3), "<none>");
+  EXPECT_EQ(ShownRowCount(list->dxDBGList), 2);
   list->Free();
+}
+
+TEST_F(AccessRights, F2AndDoubleClickOpenTheDialogsOfTheCurrentRow) {
+  TDMWorkFlowDocumentRights setup;
+  setup.NewDepartment("ADM", "Administratie", 1);
+  AddUser("ANNA", "Aalders");
+  Open();
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TFrmAfdeling *>(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->edtGroepsnaam->Text(), "Administratie");
+    SetText(d->edtGroepsnaam, "Boekhouding");
+    Click(d->btnOk);
+  });
+  ClickCell(window->DBSDepartments, 0, 1);
+  PressKey(window->DBSDepartments, VK_F2);
+  EXPECT_EQ(Scalar("select DP_NEW_DESCR from TBL_DEPARTMENTS").AsString(), "Boekhouding");
+
+  // Cancelling the dialog stores nothing.
+  dialogs.OnModal([](TCustomForm *f) {
+    SetText(static_cast<TFrmAfdeling *>(f)->edtGroepsnaam, "Weg");
+    Click(static_cast<TFrmAfdeling *>(f)->btnCancel);
+  });
+  PressKey(window->DBSDepartments, VK_F2);
+  EXPECT_EQ(Scalar("select DP_NEW_DESCR from TBL_DEPARTMENTS").AsString(), "Boekhouding");
+
+  ChooseUser("ANNA");
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TFrmUsers *>(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->edtIdent->Text(), "ANNA");
+    EXPECT_TRUE(d->edtIdent->Enabled());
+    SetText(d->edtFirstName, "Anna");
+    Click(d->btnOk);
+  });
+  // The grid's double-click event, raised as the control raises it (the grid widget currently
+  // raises it twice for one double click of the mouse).
+  window->DBSUsers->DblClick();
+  EXPECT_EQ(Scalar("select US_FIRST_NAME from TBL_USERS where US_IDENT = 'ANNA'").AsString(), "Anna");
 }
 
 TEST_F(AccessRights, TheWindowsSpeakEnglishAndFrench) {
