@@ -1,12 +1,15 @@
 /* Description entries: values kept as text (numeric groups are cast where they are listed), the
    entry's picture and the columns other modules fill for their own groups, and the table of the
-   text-valued groups (DG_TYPE -3). The group's name (DG_GROUP_NAME) and the entries' field name
-   (DS_FIELDNAME) come with the free-field schema, which names the groups of its master lists. */
+   text-valued groups (DG_TYPE -3); the group's name (DG_GROUP_NAME, which the free-field master
+   lists show) and the entries' field name (DS_FIELDNAME, which the free-field origins use). */
+
+ALTER TABLE TBL_DESC_GROUP ADD DG_GROUP_NAME VARCHAR(60);
 
 ALTER TABLE TBL_DESCRIPTIONS ALTER COLUMN DS_VALUE TYPE VARCHAR(40);
 ALTER TABLE TBL_DESCRIPTIONS ADD DS_IMAGE BLOB SUB_TYPE 0;
 ALTER TABLE TBL_DESCRIPTIONS ADD DS_PROJ_ID INTEGER;
 ALTER TABLE TBL_DESCRIPTIONS ADD DS_SHORTDESCRIPTION VARCHAR(60);
+ALTER TABLE TBL_DESCRIPTIONS ADD DS_FIELDNAME VARCHAR(60);
 ALTER TABLE TBL_DESCRIPTIONS ADD DS_EXPORTCODE VARCHAR(40);
 ALTER TABLE TBL_DESCRIPTIONS ADD DS_OVERRULE CHAR(1);
 
