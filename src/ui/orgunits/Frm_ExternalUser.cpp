@@ -8,6 +8,7 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "ui/orgunits/Frm_ExternalUserInstellingen.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TfrmUserPassword, TFrmQuorvanelOkCancel)
@@ -285,6 +286,14 @@ void TfrmExternalUser::BindComponents() {
     FGroupEdits = true;
   };
 
+  if (auto *settings = Find<TAction>("actInstellingen"))
+    settings->OnExecute = [this](TObject *) {
+      auto *w = TForm::Create<TFrmExternalUserInstellingen>(this);
+      if (Screen->Width() > 1279)
+        w->SetWidth(1260);
+      w->ShowModal();
+      w->Free();
+    };
   if (auto *outOfService = Find<TMenuItem>("mniShowEmployeesOutOfService"))
     outOfService->SetAutoCheck(true);
   if (auto *extra = Find<TMenuItem>("mniExtra")) {
