@@ -278,12 +278,16 @@ void TfrmExternalUser::BindComponents() {
   clbGroups->SetAlign(alRight);
   clbGroups->SetWidth(220);
   clbGroups->OnClickCheck = [this](TObject *) {
-    const int i = clbGroups->ItemIndex();
-    if (FLoading || i < 0 || i >= static_cast<int>(FGroups.size()))
+    if (FLoading)
       return;
-    FGroups[i].checked = clbGroups->Checked(i) ? "T" : "F";
-    FGroups[i].Edited = true;
-    FGroupEdits = true;
+    for (size_t i = 0; i < FGroups.size() && i < static_cast<size_t>(clbGroups->Items()->Count()); ++i) {
+      const std::string now = clbGroups->Checked(static_cast<int>(i)) ? "T" : "F";
+      if (now != FGroups[i].checked) {
+        FGroups[i].checked = now;
+        FGroups[i].Edited = true;
+        FGroupEdits = true;
+      }
+    }
   };
 
   if (auto *settings = Find<TAction>("actInstellingen"))
