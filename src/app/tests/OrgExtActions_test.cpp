@@ -64,3 +64,24 @@ TEST_F(OrgExtActions, TheMenuOpensTheUnitsAndTheExternalUsers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrgExtActions, TheUtilityCommandsCleanTheRowFilters) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  for (const char *values : {"(10, 1, 5)", "(10, 1, 5)", "(10, 1, 5)", "(0, 1002, 5)", "(0, 1003, 5)"})
+    tl::db::ExecWith(DefaultDatabaseName,
+                     std::string("insert into TBL_ROWFILTER (RF_ROW_ID, RF_RD_ID, RF_OU_ID) values ") + values);
+  auto count = [](const std::string &where) {
+    return SelectSingleValue("select count(*) from TBL_ROWFILTER where " + where).AsInteger();
+  };
+  main->Action("actRemove0FromRowFilter")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(count("RF_ROW_ID = 0"), 1) << "definitions 1003 and 1004 keep their rows of record 0";
+  main->Action("actRemoveDoubleRowFilter")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(count("RF_ROW_ID = 10"), 1);
+}
+
+} // namespace
