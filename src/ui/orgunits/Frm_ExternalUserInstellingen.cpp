@@ -14,6 +14,7 @@ TL_PUBLISHED(TFrmExternalUserInstellingen) {
   P.Method<TNotifyEvent>("chkMailVerificationClick", &TFrmExternalUserInstellingen::chkMailVerificationClick);
   P.Method<TNotifyEvent>("chkUseTLSClick", &TFrmExternalUserInstellingen::chkUseTLSClick);
   P.Method<TNotifyEvent>("memBodyChange", &TFrmExternalUserInstellingen::memBodyChange);
+  P.Method<TNotifyEvent>("mniVariableClick", &TFrmExternalUserInstellingen::mniVariableClick);
 }
 
 namespace {
@@ -177,6 +178,19 @@ void TFrmExternalUserInstellingen::chkUseTLSClick(TObject *) {
 void TFrmExternalUserInstellingen::memBodyChange(TObject *) {
   if (!FLoading)
     FBodyEdited = true;
+}
+
+void TFrmExternalUserInstellingen::mniVariableClick(TObject *Sender) {
+  auto *item = dynamic_cast<TComponent *>(Sender);
+  if (!item)
+    return;
+  static const std::pair<const char *, const char *> placeholders[] = {
+      {"mniGebruikersnaam", "<%UserName>"}, {"mniWachtwoord", "<%pass_word>"}, {"mniVoornaam", "<%FirstName>"},
+      {"mniAchternaam", "<%LastName>"},     {"mniKlantnummer", "<%Parentnbr>"}};
+  // Put straight in at the caret: the user's clipboard is left as it was.
+  for (const auto &[name, placeholder] : placeholders)
+    if (item->Name() == name)
+      memPlainBody->SetSelText(TranslateText(placeholder));
 }
 
 void TFrmExternalUserInstellingen::StoreShownBodies() {

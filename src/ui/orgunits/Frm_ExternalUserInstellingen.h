@@ -40,6 +40,8 @@ public:
   void PageControlEmailChanging(TObject *Sender, bool &AllowChange);
   void PageControlEmailChange(TObject *Sender);
   void memBodyChange(TObject *Sender);
+  // An entry of the variables menu: its placeholder at the caret of the plain body.
+  void mniVariableClick(TObject *Sender);
 
 protected:
   void BindComponents() override;

@@ -2,6 +2,7 @@
 
 #include "core/mail/MailService.h"
 #include "core/session/tests/SessionFixture.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/orgunits/Frm_ExternalUserInstellingen.h"
 
@@ -75,6 +76,18 @@ TEST_F(ExternalUserSettings, OkStoresTheServerAndOnlyTheKindsEdited) {
   Click(w->btnOk);
   w->Free();
   EXPECT_EQ(GetSetting("MailWachtwoord", "", 500), stored);
+}
+
+TEST_F(ExternalUserSettings, TheVariablesMenuPutsAPlaceholderAtTheCaret) {
+  auto *w = Open();
+  w->memPlainBody->SetText("Uw wachtwoord: ");
+  w->memPlainBody->SetSelStart(15);
+  tl::test::ClickMenu(w->Find<TMenuItem>("mniWachtwoord"));
+  EXPECT_EQ(w->memPlainBody->Text(), "Uw wachtwoord: <%pass_word>");
+  w->memPlainBody->SetSelStart(0);
+  tl::test::ClickMenu(w->Find<TMenuItem>("mniVoornaam"));
+  EXPECT_EQ(w->memPlainBody->Text(), "<%FirstName>Uw wachtwoord: <%pass_word>");
+  w->Free();
 }
 
 } // namespace
