@@ -20,11 +20,19 @@
 #include "db/QVSession.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/VirtualKeys.h"
 #include "core/objects/docLogger.h"
+#include "ui/Frm_SmallDialogs.h"
 #include "ui/docTranslate.h"
+#include "ui/Dm_WizExportParamsDesc.h"
+#include "ui/Frm_Translated.h"
 #include "ui/un_Translate.h"
+#include "ui/Frm_AttributeEditor.h"
+#include "ui/U_MdAlgemeen.h"
+#include "ui/session/frm_LogSettings.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -49,6 +57,11 @@ struct TMainActionWork {
   const char *Caption;
   std::vector<TFollowUp> Messages;
 };
+
+// Windows of the libraries that the work table opens only by class name: named here so that they
+// are linked into the program and registered.
+[[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
+    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
@@ -346,6 +359,9 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
     PostWork([this] { actHomeExecute(); });
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
+  const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
+  if (updateDelay > 0)
+    Application->SetActionUpdateDelay(updateDelay);
   // While the setting is on, no action's own update runs in the idle work.
   Application->OnActionUpdate = [this](TBasicAction *, bool &Handled) {
     if (ActionUpdateHandled) Handled = true;
@@ -653,16 +669,73 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   } else if (name == "ActBoekhouding") {
     GetSetting("DefaultDagboek", "1", 5, UserCode);
     ClassNotBuilt("TFrmDagboek");
-  } else if (name == "actChangeLanguage") ClassNotBuilt("TfrmLanguageSelector");
+  } else if (name == "actChangeLanguage") ChangeLanguage();
+  else if (name == "actActionUpdateDelay") AskActionUpdateDelay();
   else if (name == "ActWachtwoordWijzigen") ChangePassword();
   else if (name == "actRemove0FromRowFilter") TDMOrgUnitUtils::RemoveOrphanRowFilters();
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
+  else if (name == "actTranslateForm") OpenTranslationMonitor();
+  else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
   else
     NotBuilt(action->Caption());
+}
+
+// The translation monitor stands at the right edge of the screen and hears every translation;
+// a wide main window makes room for it.
+void TFrm_MainTamberlode::OpenTranslationMonitor() {
+  OpenFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
+  TCustomForm *monitor = FindOpenForm("TFrmTransLated");
+  if (!monitor)
+    return;
+  TranslationMonitorWindow = monitor->Handle();
+  monitor->SetLeft(Screen->Width() - monitor->Width());
+  monitor->SetTop(1);
+  if (Width() > 1024)
+    SetWidth(monitor->Left() - Left());
+}
+
+// The user's language for the rest of the session: the translators load the chosen language's
+// regions and the main window is translated again. The list shows the translation database's
+// regions; the session and the settings keep the program's language number of the region.
+void TFrm_MainTamberlode::ChangeLanguage() {
+  auto *selector = dynamic_cast<TfrmLanguageSelector *>(CreateFormByClassName("TfrmLanguageSelector", this));
+  if (!selector)
+    return;
+  tl::ScopeExit free([selector] { selector->Free(); });
+  selector->SetCaption(TranslateText("Aanpassen taal"));
+  const int current = FSession ? FSession->LanguageCode() : GetApplicationSettings().LanguageNumber;
+  std::string language, country;
+  if (TApplicationSettings::LanguageCodesOf(current, language, country))
+    selector->SetLanguageIndex(selector->IndexOfRegion(language, country));
+  if (selector->ShowModal() != mrOk)
+    return;
+  if (!selector->RegionAt(selector->GetLanguageIndex(), language, country))
+    return;
+  const int chosen = TApplicationSettings::LanguageNumberOf(language, country);
+  if (chosen < 0 || chosen == current)
+    return;
+  ApplyUserLanguage(chosen);
+  TranslateCatalogue();
+  if (FSession)
+    FSession->SetLanguageCode(chosen);
+}
+
+// The pause between two rounds of the actions' updates, for this session only.
+void TFrm_MainTamberlode::AskActionUpdateDelay() {
+  std::string value;
+  if (!InputQuery(TranslateText("Geef het aantal milliseconden op:"), TranslateText("Milliseconden"), value))
+    return;
+  int ms = 0;
+  if (!TryStrToInt(Trim(value), ms)) {
+    ShowMessage(TranslateText("Geen geldige integer waarde."));
+    return;
+  }
+  Application->SetActionUpdateDelay(ms);
+  ShowMessage(TranslateText("ActionUpdateDelay is ingesteld."));
 }
 
 // The password window is made on first use and kept; its fields are emptied before and after

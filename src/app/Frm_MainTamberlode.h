@@ -120,6 +120,9 @@ private:
   void ActOpenAdministratieExecute();
   void actHomeExecute();
   void ChangePassword();
+  void OpenTranslationMonitor();
+  void ChangeLanguage();
+  void AskActionUpdateDelay();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
   // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.

@@ -9,6 +9,7 @@
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
+#include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Registry.h"
+#include "reports/un_PreviewTexts.h"
 #include "ui/ObjectFrameworkWindows.h"
 #include "ui/un_Translate.h"
 
@@ -105,6 +107,7 @@ void InstallWaitCursor() {
 
 TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env) {
   tl::session::ResetHalt();
+  tl::ui::session::LinkRightsWindows();
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window.
   try {
@@ -114,6 +117,8 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   }
   if (MachineConfiguration().AdministrationList.Count() == 0)
     return nullptr;
+  // The language in force until a user of another language logs on.
+  MachineLanguage = Trim(MachineConfiguration().LanguageNumber).empty() ? "0" : Trim(MachineConfiguration().LanguageNumber);
   // The embedded browser comes with the home screen; until then the start behaves as when the
   // machine says to skip it.
   (void)ReadMachineSwitches().SkipBrowser;
@@ -134,6 +139,8 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
       CloseSplash();
       return nullptr;
     }
+    // The report preview's own texts are English; the English messages' translator gives them.
+    TranslatePreviewTexts(GetTranslator().GetModuleTranslate(miMsgEng));
   } catch (const std::exception &e) {
     MessageDlgTitled(Application->Title(), StartupErrorText(ExceptionClassName(e), e.what()), mtError, mbOK, mbOK);
     CloseSplash();

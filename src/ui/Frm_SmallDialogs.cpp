@@ -124,6 +124,7 @@ void TfrmLanguageSelector::BindComponents() {
 void TfrmLanguageSelector::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
   cbLanguage->Items()->Clear();
+  FRegions.clear();
   if (!TextTranslator || TextTranslator->DatabaseCount() == 0) return;
   TdocTranslationDB *db = TextTranslator->Databases(0);
   for (int i = 0;; ++i) {
@@ -133,7 +134,21 @@ void TfrmLanguageSelector::FormCreate(TObject *Sender) {
                              ? TextTranslator->RegionDB()->FindRegion(r->Language(), r->Country())
                              : nullptr;
     cbLanguage->Items()->Add(region && !region->Description.empty() ? region->Description : r->GetName());
+    FRegions.emplace_back(r->Language(), r->Country());
   }
+}
+
+bool TfrmLanguageSelector::RegionAt(int Index, std::string &Language, std::string &Country) const {
+  if (Index < 0 || Index >= static_cast<int>(FRegions.size())) return false;
+  Language = FRegions[static_cast<size_t>(Index)].first;
+  Country = FRegions[static_cast<size_t>(Index)].second;
+  return true;
+}
+
+int TfrmLanguageSelector::IndexOfRegion(const std::string &Language, const std::string &Country) const {
+  for (size_t i = 0; i < FRegions.size(); ++i)
+    if (SameText(FRegions[i].first, Language) && SameText(FRegions[i].second, Country)) return static_cast<int>(i);
+  return -1;
 }
 
 int TfrmLanguageSelector::GetLanguageIndex() const { return cbLanguage->ItemIndex(); }

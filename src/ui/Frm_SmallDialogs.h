@@ -75,7 +75,14 @@ public:
   int GetLanguageIndex() const;
   void SetLanguageIndex(int Index);
   void FormCreate(TObject *Sender) override;
+  // The language and country of a line of the list (false for a line that is not there), and
+  // the line of a language and country (-1 when the list does not hold it).
+  bool RegionAt(int Index, std::string &Language, std::string &Country) const;
+  int IndexOfRegion(const std::string &Language, const std::string &Country) const;
 
 protected:
   void BindComponents() override;
+
+private:
+  std::vector<std::pair<std::string, std::string>> FRegions; // per line: language, country
 };

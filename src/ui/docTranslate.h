@@ -74,6 +74,7 @@ public:
   void SetMarkUntranslated(bool v);
   void SetMarkFallback(bool v);
   void SetIgnoreAmpersand(bool v);
+  bool IgnoreAmpersand() const { return FIgnoreAmpersand; }
   bool StringTransEnabled() const { return FStringTransEnabled; }
   const std::string &OnlyTranslateStatus() const { return FOnlyTranslateStatus; }
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/Frm_SmallDialogs.h"
+
 #include <filesystem>
 
+#include "platform/report/Report.h"
 #include "ProgramFixture.h"
 #include "ui/Frm_Quorvanel.h"
 #include "app/Frm_About.h"
@@ -275,6 +278,57 @@ TEST_F(MainRoad, TheUsersLanguageTranslatesTheMenus) {
   EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
   EXPECT_EQ(main->Action("ActFinancieelPrinten")->Caption(), "Paie");
   EXPECT_EQ(main->MenuItem("Jaarwerk1")->Caption(), "Travaux de fin d'année");
+}
+
+// "Verander taal": the chosen language translates the main window at once and stays the
+// session's language; Cancel changes nothing.
+TEST_F(MainRoad, ChangingTheLanguageTranslatesTheMainWindow) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  const int dutch = main->Session()->LanguageCode();
+  const int french = 5; // the language number of DUPONT, who sees "Heures"
+  ASSERT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Uren");
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    FDialogs.OnModal([&](TCustomForm *f) {
+      auto *w = dynamic_cast<TfrmLanguageSelector *>(f);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->Caption(), "Aanpassen taal");
+      // the list holds the translation database's regions: nl_NL, en_US, fr_FR
+      ASSERT_EQ(w->cbLanguage->Items()->Count(), 3);
+      EXPECT_EQ(w->GetLanguageIndex(), 0);
+      w->cbLanguage->SetItemIndex(2);
+      Click(confirm ? w->btnOk : w->btnCancel);
+    });
+    main->Action("actChangeLanguage")->Execute();
+    ProcessEvents();
+    EXPECT_EQ(main->Session()->LanguageCode(), confirm ? french : dutch);
+    EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), confirm ? "Heures" : "Uren");
+  }
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+// "Stel ActionUpdateDelay waarde in": a whole number sets the pause between the actions'
+// updates; anything else says so and changes nothing.
+TEST_F(MainRoad, TheActionUpdateDelayIsAskedAndSet) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(Application->ActionUpdateDelay(), 100) << "the setting's default at log-on";
+  struct Case {
+    const char *typed;
+    int delay;
+    const char *said;
+  } cases[] = {{"250", 250, "ActionUpdateDelay is ingesteld."}, {"veel", 250, "Geen geldige integer waarde."}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    FDialogs.AnswerInput(true, c.typed);
+    FDialogs.AnswerMessage(mrOk);
+    main->Action("actActionUpdateDelay")->Execute();
+    ProcessEvents();
+    EXPECT_EQ(Application->ActionUpdateDelay(), c.delay);
+    EXPECT_EQ(FDialogs.Last().Text, c.said);
+  }
+  Application->SetActionUpdateDelay(0);
 }
 
 // The user's own password: stored (as a hash) only with the right old one and an equal
@@ -630,3 +684,11 @@ TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
 }
 
 } // namespace
+
+TEST_F(MainRoad, ReportPreviewTextsInTheStartLanguage) {
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(tl::report::PreviewText("Close"), "Sluiten");
+  EXPECT_EQ(tl::report::PreviewText("Zoom to width"), "Paginabreedte");
+  tl::report::SetPreviewTextHook(nullptr);
+}

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/session/QvConstants.h"
 #include "core/session/SessionUtils.h"
 #include "db/DM_Quorvanel.h"
 #include "platform/rtl/DateUtils.h"
@@ -34,27 +35,3 @@ public:
 std::string GetSetting(const std::string &key, const std::string &defaultValue, int module = 0, int user = 0);
 void SetSetting(const std::string &key, const std::string &value, int module = 0, int user = 0);
 
-// The setting keys that more than one part of the program reads or writes.
-namespace SettingKeys {
-inline constexpr const char *ShowInformationScreen = "ShowInformationScreen";
-inline constexpr const char *SpeedLog = "SpeedLog";
-inline constexpr const char *SaveGridLayouts = "SaveGridLayouts";
-inline constexpr const char *PasswordNeverTheSame = "PasswordNeverTheSame";
-inline constexpr const char *PasswordExpires90days = "PasswordExpires90days";
-inline constexpr const char *LanguageCode = "LANGUAGECODE";
-inline constexpr const char *UseConsolidation = "use_consolidation";
-inline constexpr const char *MaxRelationDigits = "max_relation_digits";
-inline constexpr const char *LocalDbNumber = "local_db_number";
-inline constexpr const char *SetActionUpdateToHandled = "SetActionUpdateToHandled";
-inline constexpr const char *ActionUpdateDelay = "ActionUpdateDelay";
-inline constexpr const char *DatabaseNamePreviousYear = "DatabaseNamePreviousYear";
-inline constexpr const char *DatabaseNameSameYear = "DatabaseNameSameYear";
-inline constexpr const char *DataBaseNamePreviousYearSocial = "DataBaseNamePreviousYearSocial";
-inline constexpr const char *DataBaseNamePreviousYearFiscal = "DataBaseNamePreviousYearFiscal";
-inline constexpr const char *DatabaseNameNextYear = "DatabaseNameNextYear";
-inline constexpr const char *DataBaseNameNextYearSocial = "DataBaseNameNextYearSocial";
-inline constexpr const char *DataBaseNameNextYearFiscal = "DataBaseNameNextYearFiscal";
-inline constexpr const char *DefaultDagboek = "DefaultDagboek";
-inline constexpr const char *UseLaatsteDagboek = "UseLaatsteDagboek";
-inline constexpr const char *SetOnOffClosedPeriodChecking = "SetOnOffClosedPeriodChecking";
-} // namespace SettingKeys

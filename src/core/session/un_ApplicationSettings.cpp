@@ -44,17 +44,21 @@ void TPathSettings::Init() {
 
 TApplicationSettings::TApplicationSettings() { PathSettings.Init(); }
 
+namespace {
+struct LanguageRow {
+  int N;
+  const char *L, *C, *FL, *FC;
+};
+// The program's language numbers with their language and country (and the fallback region).
+constexpr LanguageRow kLanguages[] = {{0, "nl", "NL", nullptr, nullptr}, {2, "en", "US", nullptr, nullptr},
+                                      {3, "it", "IT", nullptr, nullptr}, {4, "de", "DE", nullptr, nullptr},
+                                      {5, "fr", "FR", "fr", "FR"},       {6, "es", "ES", nullptr, nullptr},
+                                      {7, "pt", "PT", nullptr, nullptr}, {8, "nl", "BE", "nl", "NL"},
+                                      {9, "fr", "BE", "fr", "FR"},       {10, "pt", "BR", nullptr, nullptr}};
+} // namespace
+
 void TApplicationSettings::SetLanguage(int number) {
-  struct Row {
-    int N;
-    const char *L, *C, *FL, *FC;
-  };
-  static const Row rows[] = {{0, "nl", "NL", nullptr, nullptr}, {2, "en", "US", nullptr, nullptr},
-                             {3, "it", "IT", nullptr, nullptr}, {4, "de", "DE", nullptr, nullptr},
-                             {5, "fr", "FR", "fr", "FR"},       {6, "es", "ES", nullptr, nullptr},
-                             {7, "pt", "PT", nullptr, nullptr}, {8, "nl", "BE", "nl", "NL"},
-                             {9, "fr", "BE", "fr", "FR"},       {10, "pt", "BR", nullptr, nullptr}};
-  for (const Row &r : rows)
+  for (const LanguageRow &r : kLanguages)
     if (r.N == number) {
       G11nSettings.LanguageStr = r.L;
       G11nSettings.CountryStr = r.C;
@@ -65,6 +69,22 @@ void TApplicationSettings::SetLanguage(int number) {
       LanguageNumber = number;
       return;
     }
+}
+
+int TApplicationSettings::LanguageNumberOf(const std::string &language, const std::string &country) {
+  for (const LanguageRow &r : kLanguages)
+    if (SameText(language, r.L) && SameText(country, r.C)) return r.N;
+  return -1;
+}
+
+bool TApplicationSettings::LanguageCodesOf(int number, std::string &language, std::string &country) {
+  for (const LanguageRow &r : kLanguages)
+    if (r.N == number) {
+      language = r.L;
+      country = r.C;
+      return true;
+    }
+  return false;
 }
 
 bool TApplicationSettings::LoadFromRegistry() {

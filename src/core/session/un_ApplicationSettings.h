@@ -63,6 +63,10 @@ public:
   bool LoadFromRegistry();
   // The language number's codes (a number without codes changes nothing).
   void SetLanguage(int number);
+  // The language number of a language and country (-1 when the program has none), and the
+  // codes of a number (false for a number without codes).
+  static int LanguageNumberOf(const std::string &language, const std::string &country);
+  static bool LanguageCodesOf(int number, std::string &language, std::string &country);
   bool SaveToFile();
   std::string SettingsFileName() const;
 };

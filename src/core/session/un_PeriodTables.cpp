@@ -68,37 +68,69 @@ TDateTime FirstFourWeekSplitDate(TDateTime yearStart) {
   return DayOfTheWeek(yearStart) == 1 ? yearStart + 27 : yearStart + 35 - DayOfTheWeek(yearStart);
 }
 
-TPeriodSet BuildPeriodSet(const TAnnualConversionPeriod &, const TPeriod &year, int scheme, TDateTime splitDate) {
-  TPeriodSet out;
+namespace {
+
+TDateTime DateOfBound(const TdocCustomDateTime *d) { return static_cast<const TdocDate *>(d)->GetAsDateTime(); }
+
+void AddPeriod(TdocDatePeriodSet &set, TDateTime from, TDateTime until) {
+  auto *p = new TdocDatePeriod(new TdocDate(from), new TdocDate(until));
+  if (!set.Add(p)) TdocItem::FreeOrRelease(p);
+}
+
+// The pieces of the framework's split of [from, until], added to the set.
+void AddSplit(TdocDatePeriodSet &set, TDateTime from, TDateTime until, int n, bool months, TdocRemainderMode mode) {
+  if (from > until) return;
+  TdocDatePeriod whole(new TdocDate(from), new TdocDate(until));
+  std::unique_ptr<TdocDatePeriodSet> pieces = months ? whole.SplitByMonths(n, mode) : whole.SplitByDays(n, mode);
+  for (int i = 0; i < pieces->GetCount(); ++i) {
+    TdocCustomPeriod *p = pieces->PeriodAt(i);
+    AddPeriod(set, DateOfBound(p->GetLowerBound()), DateOfBound(p->GetUpperBound()));
+  }
+}
+
+} // namespace
+
+std::unique_ptr<TdocDatePeriodSet> BuildPeriodSet(const TAnnualConversionPeriod &, const TPeriod &year, int scheme,
+                                                  TDateTime splitDate) {
+  auto set = std::make_unique<TdocDatePeriodSet>();
   const TDateTime start = DateOf(year.first), end = DateOf(year.second);
   if (scheme < 0 || scheme > 4)
-    return out;
+    return set;
   if (scheme != 0 && (splitDate < start || splitDate > end))
-    return out;
+    return set;
   switch (scheme) {
   case 0:
-    CutMonths(out, start, end, 1, rKeep);
+    AddSplit(*set, start, end, 1, true, rmSeparate);
     break;
   case 1:
   case 2:
-    out.push_back({start, splitDate - 21});
-    CutDays(out, splitDate - 20, end, 7, scheme == 1 ? rJoin : rKeep);
+    AddPeriod(*set, start, splitDate - 21);
+    AddSplit(*set, splitDate - 20, end, 7, false, scheme == 1 ? rmMerge : rmSeparate);
     break;
   case 3:
   case 4: {
-    out.push_back({start, splitDate});
+    AddPeriod(*set, start, splitDate);
     const int firstDays = static_cast<int>(splitDate - start) + 1;
-    const TRest rest = scheme == 3 && (365 - firstDays) / 28 >= 12 ? rJoin : rKeep;
-    CutDays(out, splitDate + 1, end, 28, rest);
+    const bool join = scheme == 3 && (365 - firstDays) / 28 >= 12;
+    AddSplit(*set, splitDate + 1, end, 28, false, join ? rmMerge : rmSeparate);
     break;
   }
+  }
+  return set;
+}
+
+TPeriodSet PeriodBounds(const TdocDatePeriodSet &set) {
+  TPeriodSet out;
+  for (int i = 0; i < set.GetCount(); ++i) {
+    TdocCustomPeriod *p = set.PeriodAt(i);
+    out.push_back({DateOfBound(p->GetLowerBound()), DateOfBound(p->GetUpperBound())});
   }
   return out;
 }
 
 TPeriodSet BuildAdminPeriodTable(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end,
                                  TDateTime splitDate, int scheme) {
-  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  TPeriodSet set = PeriodBounds(*BuildPeriodSet(conversion, {start, end}, scheme, splitDate));
   if (set.empty())
     throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
   const std::string &db = conversion.DatabaseName;
@@ -237,7 +269,7 @@ TDateTime WagePayDate(const TPeriod &period, int payDay, bool payAfterPeriod) {
 
 TPeriodSet BuildCalculationPeriods(const TAnnualConversionPeriod &conversion, TDateTime start, TDateTime end,
                                    int scheme, TDateTime splitDate, bool payAfterPeriod) {
-  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  TPeriodSet set = PeriodBounds(*BuildPeriodSet(conversion, {start, end}, scheme, splitDate));
   if (set.empty())
     throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
   const std::string &db = conversion.DatabaseName;
@@ -387,7 +419,7 @@ TPeriodSet BuildWagePeriods(const TAnnualConversionPeriod &conversion, TDateTime
                             bool payAfterPeriod) {
   const std::string source = sourceDatabaseName.empty() ? conversion.DatabaseName : sourceDatabaseName;
   const std::string country = tl::session::ReadEmployerCountryCode(source);
-  TPeriodSet set = BuildPeriodSet(conversion, {start, end}, scheme, splitDate);
+  TPeriodSet set = PeriodBounds(*BuildPeriodSet(conversion, {start, end}, scheme, splitDate));
   if (set.empty())
     throw EDatabaseError(tl::db::TranslateTextVia("De periode indeling kan niet worden gemaakt: ongeldige splitsdatum."));
   // Both lists are read before anything is deleted, so the rebuild can carry their attributes.

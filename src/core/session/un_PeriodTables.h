@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
+#include "core/objects/docDate.h"
 #include "platform/rtl/DateUtils.h"
 
 // The year to build.
@@ -22,10 +25,12 @@ using TPeriod = std::pair<TDateTime, TDateTime>; // first and last day, both inc
 using TPeriodSet = std::vector<TPeriod>;
 
 // Schemes: 0 months, 1 weeks (short rest joined), 2 weeks (rest kept), 3 periods of 28 days
-// (thirteen a year), 4 periods of 28 days (rest kept). Empty for an unknown scheme or a split
-// date outside the year.
-TPeriodSet BuildPeriodSet(const TAnnualConversionPeriod &conversion, const TPeriod &year, int scheme,
-                          TDateTime splitDate);
+// (thirteen a year), 4 periods of 28 days (rest kept). The periods in order, as date periods of
+// the object framework; empty for an unknown scheme or a split date outside the year.
+std::unique_ptr<TdocDatePeriodSet> BuildPeriodSet(const TAnnualConversionPeriod &conversion, const TPeriod &year,
+                                                  int scheme, TDateTime splitDate);
+// The first and last day of each period of the set, in order.
+TPeriodSet PeriodBounds(const TdocDatePeriodSet &set);
 // The first Sunday on or after the date, plus n - 1 weeks.
 TDateTime NthSunday(TDateTime date, int n);
 // The split date the wage-period window passes: the Sunday that ends the first four weeks.

@@ -48,6 +48,12 @@ public:
   // Errors and the load goes on.
   void LoadSelections(const std::string &databaseName, bool skipOpen, TQVSession *session);
   TSelectionObject *FindSelection(const std::string &name) const;
+  // The names of the selections in the registry's order (by name, case ignored).
+  std::vector<std::string> SelectionNames() const {
+    std::vector<std::string> names;
+    for (const auto &entry : FSelections) names.push_back(entry.first);
+    return names;
+  }
   int SelectionCount() const { return static_cast<int>(FSelections.size()); }
   int DescriptorCount() const { return static_cast<int>(FDescriptors.size()); }
   void Clear();

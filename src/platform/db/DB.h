@@ -997,7 +997,12 @@ public:
   bool Bof() const { return FBof; }
   int RecNo() const; // 1-based; -1 when empty
   void SetRecNo(int recNo);
+  // The rows read so far: a query that reads as it goes has more while RowsPending().
   int RecordCount() const { return static_cast<int>(FView.size()); }
+  // Whether the source holds rows not read yet (a query that reads as it goes).
+  bool RowsPending() const { return FRowsPending; }
+  // Reads every row still pending.
+  void FetchAllRows();
   bool IsEmpty() const;
   bool IsSequenced() const { return true; }
 
@@ -1113,6 +1118,11 @@ protected:
   // data set, so a descendant that defines the structure clears FieldDefs() first.
   virtual void InternalOpen() {}
   virtual void InternalClose() {}
+  // A data set that reads as it goes: InternalOpen loads the first rows and calls
+  // SetRowsPending(true); InternalFetchRows loads up to `count` more with AddLoadedRecord and
+  // returns whether rows remain. Only called while rows are pending.
+  virtual bool InternalFetchRows(int /*count*/) { return false; }
+  void SetRowsPending(bool pending) { FRowsPending = pending; }
   // Writes one record (data fields in field-def order). Throwing keeps the edit.
   virtual void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
                             const std::vector<Variant> &newValues);
@@ -1270,6 +1280,9 @@ private:
                    const std::vector<TField *> &resultFields);
   // The first visible record matching the values, -1 when none.
   int FindMatch(const std::vector<TField *> &fields, const std::vector<Variant> &keys, TLocateOptions options);
+  // Reads up to `count` pending rows (all with count < 0) into the store; with `toView` they
+  // are added to the visible rows too. Returns how many were read.
+  int FetchPendingRows(int count, bool toView);
   // The same through a key index, when the fields allow one and it pays; false to scan instead.
   bool IndexedFind(const std::vector<TField *> &fields, const std::vector<Variant> &keys, TLocateOptions options,
                    int &pos);
@@ -1312,6 +1325,7 @@ private:
   bool FAutoCalcFields = true;
   bool FCachedUpdates = false;
   bool FLoading = false;
+  bool FRowsPending = false;
   int FCalcFieldCount = 0;
 
   std::string FFilterText;

@@ -264,6 +264,48 @@ void TDataSet::RowsChanged() {
   FGeneration = NewGeneration();
 }
 
+// ---------------------------------------------------------------- rows read as they are needed
+
+int TDataSet::FetchPendingRows(int count, bool toView) {
+  if (!FRowsPending) return 0;
+  const size_t before = FStore.size();
+  bool more = false;
+  {
+    auto loading = tl::SetForScope(FLoading, true);
+    try {
+      do {
+        more = InternalFetchRows(count < 0 ? 1000 : count);
+      } while (more && count < 0);
+    } catch (...) {
+      // what could not be read stays unread; the rows read so far are kept
+      FRowsPending = false;
+      if (toView)
+        for (size_t i = before; i < FStore.size(); ++i) FView.push_back(FStore[i].get());
+      FViewPos.Reset();
+      RowsChanged();
+      throw;
+    }
+  }
+  FRowsPending = more;
+  if (FStore.size() == before) return 0;
+  if (toView) {
+    // Pending rows exist only while the visible rows are the store's in order (no filter, range
+    // or sort: those read every row first), so the new rows go at the end.
+    for (size_t i = before; i < FStore.size(); ++i) FView.push_back(FStore[i].get());
+    FViewPos.Reset();
+  }
+  RowsChanged();
+  // the controls show the new rows
+  if (toView && FState == dsBrowse) DataEvent(deDataSetChange);
+  return static_cast<int>(FStore.size() - before);
+}
+
+void TDataSet::FetchAllRows() {
+  if (!Active() || !FRowsPending) return;
+  if (FetchPendingRows(-1, true) > 0 && FEof && FCur >= 0 && FCur < static_cast<int>(FView.size()) - 1)
+    FEof = false;
+}
+
 // ---------------------------------------------------------------- packed records
 
 const tl::RecordLayout &TDataSet::DataLayout() const {
@@ -664,6 +706,7 @@ void TDataSet::Open() {
 
 void TDataSet::OpenInternal(bool fireEvents) {
   FState = dsOpening;
+  FRowsPending = false;
   try {
     FLoading = true;
     InternalOpen();
@@ -716,6 +759,7 @@ void TDataSet::CloseInternal(bool) {
   FEditBuf = tl::DataRecord();
   FEditCalc.Reset();
   FReadOverride = nullptr;
+  FRowsPending = false;
   SetState(dsInactive);
   try {
     InternalClose();
@@ -812,6 +856,7 @@ void TDataSet::RebuildView() {
     }
   }
 
+  if (FRowsPending && (filtered || ranged || HasSortOrder())) FetchPendingRows(-1, false);
   std::vector<tl::DataRecord *> view;
   view.reserve(FStore.size());
   if (!(ranged && masterEmpty)) {
@@ -950,6 +995,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckActive();
   CheckBrowseMode();
+  FetchPendingRows(-1, true);
   DoBeforeScroll();
   int old = FCur;
   FCur = static_cast<int>(FView.size()) - 1;
@@ -962,6 +1008,9 @@ void TDataSet::Last() {
 int TDataSet::MoveBy(int distance) {
   CheckActive();
   CheckBrowseMode();
+  if (distance > 0)
+    while (FRowsPending && FCur + distance >= static_cast<int>(FView.size()))
+      FetchPendingRows(FCur + distance + 1 - static_cast<int>(FView.size()), true);
   DoBeforeScroll();
   int moved = 0;
   if ((distance > 0 && !FEof) || (distance < 0 && !FBof)) {
@@ -1011,6 +1060,8 @@ void TDataSet::MoveTo(int index, bool fireEvents) {
 void TDataSet::SetRecNo(int recNo) {
   CheckActive();
   CheckBrowseMode();
+  while (FRowsPending && recNo > static_cast<int>(FView.size()))
+    FetchPendingRows(recNo - static_cast<int>(FView.size()), true);
   if (recNo < 1 || recNo > static_cast<int>(FView.size()) || recNo - 1 == FCur) return;
   MoveTo(recNo - 1, true);
 }
@@ -1058,6 +1109,7 @@ void TDataSet::DoInsert(bool append) {
   std::vector<Variant> values(static_cast<size_t>(FFieldDefs.Count()), ::Null);
   FEditBuf.CalcValid = true;
   FEditBuf.Status = usInserted;
+  if (append) FetchPendingRows(-1, true); // the new row goes after every row of the source
   FInsertPos = append || FCur < 0 ? static_cast<int>(FView.size()) : FCur;
   InternalInitRecord(values);
   // A detail record starts with the master's key.
@@ -1443,6 +1495,7 @@ bool TDataSet::IndexedFind(const std::vector<TField *> &fields, const std::vecto
 
 int TDataSet::FindMatch(const std::vector<TField *> &fields, const std::vector<Variant> &keys,
                         TLocateOptions options) {
+  FetchPendingRows(-1, true);
   int pos = -1;
   if (IndexedFind(fields, keys, options, pos)) return pos;
   for (size_t i = 0; i < FView.size(); ++i)

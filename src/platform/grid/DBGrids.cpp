@@ -66,6 +66,8 @@ public:
     Syncing = false;
   }
   void HostCellClicked(int row, int col, TShiftState shift) override { G->CellClicked(row, col, shift); }
+  bool HostHasFooter() override { return G->HasFooter(); }
+  std::string HostFooterText(int col) override { return G->FooterText(col); }
   void HostHeaderClicked(int col, TShiftState) override {
     if (G->OnTitleClick && col >= 0 && col < HostColCount()) G->OnTitleClick(Cols[col]);
   }

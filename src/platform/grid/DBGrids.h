@@ -179,8 +179,11 @@ public:
   std::vector<TColumn *> VisibleColumns() const;
   TGridCoord MouseCoord(int x, int y);
   TRect CellRect(int col, int row);
-  // The text of a record's cell as the grid shows it.
-  std::string CellText(int record, TColumn *column);
+  // The text of a record's cell as the grid shows it (descendants show columns of their own).
+  virtual std::string CellText(int record, TColumn *column);
+  // A footer row under the records (descendants with totals); col counts the shown columns.
+  virtual bool HasFooter() { return false; }
+  virtual std::string FooterText(int col) { (void)col; return ""; }
 
   // Native table access for the test kit.
   void *TableWidget() const { return FTable; }
@@ -203,7 +206,7 @@ protected:
   void LayoutChanged();
   void DataChanged();
   void Scrolled();
-  void CellClicked(int row, int col, TShiftState shift);
+  virtual void CellClicked(int row, int col, TShiftState shift);
 
   std::unique_ptr<tl::grid::GridCore> FCore;
   std::unique_ptr<tl::grid::DBGridLink> FLink;

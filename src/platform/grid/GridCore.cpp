@@ -182,6 +182,11 @@ Variant GridCore::Summarize(TDataSet *ds, int fieldIndex, SummaryKind kind, cons
 }
 
 void GridCore::Rebuild() {
+  // Filters, groups, sorting and footer sums are over every row: a data set that reads its rows
+  // as it goes reads the rest first (telling its controls, this grid among them, before we build).
+  if (FDataSet && FDataSet->Active() && FDataSet->RowsPending() &&
+      (!FFilter.empty() || FRecordFilter || !FGroupFields.empty() || !FSort.empty() || !FFooterSpecs.empty()))
+    FDataSet->FetchAllRows();
   FDirty = false;
   FFiltered.clear();
   FGroupsList.clear();

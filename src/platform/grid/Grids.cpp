@@ -218,6 +218,8 @@ void TStringGrid::SetRowCount(int n) {
 }
 std::string TStringGrid::Cells(int col, int row) const {
   if (row < 0 || row >= FRowCount || col < 0 || col >= FColCount) return "";
+  // While the column or row count grows the table may ask before the store has grown.
+  if (row >= static_cast<int>(FCells.size()) || col >= static_cast<int>(FCells[row].size())) return "";
   return FCells[row][col];
 }
 void TStringGrid::SetCells(int col, int row, const std::string &s) {
@@ -234,6 +236,7 @@ void TStringGrid::SetCells(int col, int row, const std::string &s) {
 }
 TObject *TStringGrid::Objects(int col, int row) const {
   if (row < 0 || row >= FRowCount || col < 0 || col >= FColCount) return nullptr;
+  if (row >= static_cast<int>(FObjects.size()) || col >= static_cast<int>(FObjects[row].size())) return nullptr;
   return FObjects[row][col];
 }
 void TStringGrid::SetObjects(int col, int row, TObject *o) {

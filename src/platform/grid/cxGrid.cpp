@@ -502,7 +502,9 @@ void TcxDataFilterCriteria::EndUpdate() {
   if (FLock > 0 && --FLock == 0) Changed();
 }
 void TcxDataFilterCriteria::Changed() {
-  if (FLock == 0) FView->ApplyRecipe();
+  if (FLock != 0) return;
+  FView->ApplyRecipe();
+  if (OnChanged) OnChanged(FView);
 }
 std::string TcxDataFilterCriteria::FilterText() const {
   std::string out;

@@ -217,6 +217,8 @@ public:
   std::string FilterText() const;
   void BeginUpdate() { ++FLock; }
   void EndUpdate();
+  // After every change of the filter, once the rows are filtered again.
+  TNotifyEvent OnChanged;
 
 private:
   friend class TcxGridTableView;

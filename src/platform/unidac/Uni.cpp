@@ -161,6 +161,7 @@ TL_PUBLISHED(TCustomUniDataSet) {
   P.Enum("UpdateMode", &TCustomUniDataSet::UpdateMode, &TCustomUniDataSet::SetUpdateMode,
          {"upWhereAll", "upWhereChanged", "upWhereKeyOnly"}, "TUpdateMode");
   P.Boolean("FetchAll", &TCustomUniDataSet::FetchAll, &TCustomUniDataSet::SetFetchAll);
+  P.Integer("FetchRows", &TCustomUniDataSet::FetchRows, &TCustomUniDataSet::SetFetchRows);
 }
 
 TCustomUniDataSet::TCustomUniDataSet(TComponent *owner) : TDataSet(owner) {}
@@ -206,6 +207,7 @@ void TCustomUniDataSet::ConnectionDestroying(TUniConnection *c) {
 }
 
 void TCustomUniDataSet::ReleaseStatements() {
+  EndFetch();
   FApplyWork.reset();
   FWriteStatements.clear();
   FStatement.reset();
@@ -349,7 +351,9 @@ void TCustomUniDataSet::InternalOpen() {
   tl::uni::WaitScope busy;
   TUniConnection &c = CheckConnection();
   tl::uni::TraceTimer timer;
-  Work work(c, FTransaction, true);
+  EndFetch();
+  auto held = std::make_unique<Work>(c, FTransaction, true);
+  Work &work = *held;
   EnsurePrepared(work);
   if (!FStatement->HasCursor())
     throw EDAError("Statement does not return rows; use ExecSQL\nSQL: " + FParsedSQL);
@@ -366,19 +370,73 @@ void TCustomUniDataSet::InternalOpen() {
   DefineFields(FColumns);
   std::vector<Variant> row;
   uint64_t count = 0;
-  while (FStatement->Fetch(row)) {
+  // Rows read as they are needed keep the cursor in a read transaction of their own.
+  const bool lazy = !FFetchAll && work.OwnTransaction();
+  const uint64_t first = lazy ? static_cast<uint64_t>(FFetchRows) : UINT64_MAX;
+  bool more = false;
+  while (count < first || !lazy) {
+    if (!FStatement->Fetch(row)) {
+      more = false;
+      break;
+    }
     AddLoadedRecord(std::move(row));
     row.clear();
     ++count;
+    more = true;
   }
-  FStatement->CloseCursor();
-  work.Commit();
+  if (lazy && more && count >= first) {
+    FFetchWork = std::move(held);
+    SetRowsPending(true);
+  } else {
+    FStatement->CloseCursor();
+    work.Commit();
+  }
   FRowsAffected = count;
   if (tl::uni::SqlTraceActive())
     tl::uni::TraceSql(StatementText(), tl::uni::DescribeParams(FParamNames, values), timer.ElapsedMs());
 }
 
+bool TCustomUniDataSet::InternalFetchRows(int count) {
+  if (!FFetchWork || !FStatement)
+    return false;
+  FConnection->CheckThread();
+  std::vector<Variant> row;
+  const int want = std::max(count, FFetchRows);
+  int read = 0;
+  try {
+    while (read < want) {
+      if (!FStatement->Fetch(row)) {
+        FStatement->CloseCursor();
+        FFetchWork->Commit();
+        FFetchWork.reset();
+        return false;
+      }
+      AddLoadedRecord(std::move(row));
+      row.clear();
+      ++read;
+    }
+  } catch (...) {
+    EndFetch();
+    throw;
+  }
+  FRowsAffected += static_cast<uint64_t>(read);
+  return true;
+}
+
+// Lets go of a cursor with rows still to read and of its read transaction.
+void TCustomUniDataSet::EndFetch() {
+  if (!FFetchWork)
+    return;
+  try {
+    if (FStatement)
+      FStatement->CloseCursor();
+  } catch (...) {
+  }
+  FFetchWork.reset(); // rolls the read-only transaction back
+}
+
 void TCustomUniDataSet::InternalClose() {
+  EndFetch();
   FWriteStatements.clear();
   FReturned.clear();
   if (!FExplicitPrepare)

@@ -69,9 +69,15 @@ public:
   // transaction for the whole lock wait raises ERecordLocked.
   TUpdateMode UpdateMode() const { return FUpdateMode; }
   void SetUpdateMode(TUpdateMode m) { FUpdateMode = m; }
-  // Stored only: every open reads all rows.
+  // True (the default): an open reads every row. False: an open reads FetchRows rows and the
+  // rest as the data set moves to them (Next past the last row read, Last, Locate, a filter or
+  // sort), over a read-only transaction of its own that stays open until the last row is read
+  // or the data set closes. Inside an explicit transaction every row is read at open, since
+  // ending that transaction would end the cursor.
   bool FetchAll() const { return FFetchAll; }
   void SetFetchAll(bool f) { FFetchAll = f; }
+  int FetchRows() const { return FFetchRows; }
+  void SetFetchRows(int n) { FFetchRows = n < 1 ? 1 : n; }
   // An Open or ExecSQL with a connection that is not connected connects it.
   // The statement text as sent to the server ("?" in place of the parameters).
   const std::string &FinalSQL() const { return FParsedSQL; }
@@ -91,6 +97,8 @@ protected:
 
   void InternalOpen() override;
   void InternalClose() override;
+  bool InternalFetchRows(int count) override;
+  void EndFetch();
   void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
                     const std::vector<Variant> &newValues) override;
   void InternalDelete(const std::vector<Variant> &values) override;
@@ -141,6 +149,9 @@ private:
   std::string FKeyFields;
   TUpdateMode FUpdateMode = upWhereKeyOnly;
   bool FFetchAll = true;
+  int FFetchRows = 25;
+  // the read transaction of a cursor with rows still to read
+  std::unique_ptr<tl::uni::Work> FFetchWork;
 
   std::vector<tl::fb::FieldDesc> FColumns; // as the last open described them
   std::unique_ptr<WriteMap> FMap;

@@ -20,6 +20,16 @@
 #include <sstream>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/rtl/Streams.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextDocumentFragment>
+#include <QTextBlock>
+#include <QTextList>
+#include <algorithm>
+#include <functional>
 #include <QImage>
 #include <QPixmap>
 #include <QIcon>
@@ -705,7 +715,24 @@ void TMonthCalendar::UpdateWidget(unsigned changes) {
 
 struct TRichEdit::Doc {
   QTextDocument Document;
+  // The attributes of text typed next.
+  QTextCharFormat Typing;
 };
+
+namespace {
+QTextCursor Selection(QTextDocument &doc, int start, int length) {
+  int end = doc.characterCount() - 1;
+  QTextCursor cur(&doc);
+  cur.setPosition(std::clamp(start, 0, end));
+  cur.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
+  return cur;
+}
+QString PlainOf(const QTextDocument &doc) {
+  QString t = doc.toPlainText();
+  t.replace(QChar::LineSeparator, QChar('\n'));
+  return t;
+}
+} // namespace
 
 TRichEdit::TRichEdit(TComponent *AOwner) : TCustomMemo(AOwner), FDoc(std::make_unique<Doc>()) {
   FLines->OnChange = [this](TObject *) {
@@ -723,6 +750,16 @@ TRichEdit::TRichEdit(TComponent *AOwner) : TCustomMemo(AOwner), FDoc(std::make_u
 TRichEdit::~TRichEdit() {
   ReleaseNativeHooks();
   FLines->OnChange = nullptr;
+}
+
+void TRichEdit::DocumentChanged(bool selectionMoved) {
+  FLinesSyncing = true;
+  FLines->SetText(StdStr(PlainOf(FDoc->Document)));
+  FText = Text();
+  FLinesSyncing = false;
+  Changed(chText);
+  Change();
+  if (selectionMoved && OnSelectionChange) OnSelectionChange(this);
 }
 
 void TRichEdit::SetText(const std::string &s) {
@@ -748,12 +785,28 @@ void TRichEdit::UserTyped(const std::string &newText) {
 std::string TRichEdit::Html() const { return StdStr(FDoc->Document.toHtml()); }
 void TRichEdit::SetHtml(const std::string &html) {
   FDoc->Document.setHtml(QStr(html));
-  FLinesSyncing = true;
-  FLines->SetText(StdStr(FDoc->Document.toPlainText()));
-  FText = Text();
-  FLinesSyncing = false;
-  Changed(chText);
-  Change();
+  DocumentChanged();
+}
+std::string TRichEdit::RichText() const { return tl::rtf::WriteRtf(FDoc->Document); }
+void TRichEdit::SetRichText(const std::string &rtf) {
+  if (!tl::rtf::ReadRtf(rtf, FDoc->Document)) {
+    // Not RTF: shown as the plain text it is.
+    SetText(rtf);
+    return;
+  }
+  FDoc->Document.clearUndoRedoStacks();
+  DocumentChanged();
+}
+void TRichEdit::LoadFromStream(TStream &stream) {
+  std::string content(static_cast<size_t>(std::max<int64_t>(0, stream.Size() - stream.Position())), '\0');
+  if (!content.empty()) stream.ReadBuffer(content.data(), static_cast<int64_t>(content.size()));
+  if (FPlainText) SetText(content);
+  else SetRichText(content);
+  FModified = false;
+}
+void TRichEdit::SaveToStream(TStream &stream) const {
+  std::string content = FPlainText ? FLines->Text() : RichText();
+  if (!content.empty()) stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
 }
 void TRichEdit::LoadFromFile(const std::string &fileName) {
   std::ifstream in(fileName, std::ios::binary);
@@ -761,20 +814,19 @@ void TRichEdit::LoadFromFile(const std::string &fileName) {
   std::stringstream ss;
   ss << in.rdbuf();
   std::string content = ss.str();
-  if (FPlainText || !Qt::mightBeRichText(QStr(content))) SetText(content);
-  else SetHtml(content);
+  if (FPlainText) SetText(content);
+  else SetRichText(content);
+  FModified = false;
 }
 void TRichEdit::SaveToFile(const std::string &fileName) const {
   std::ofstream out(fileName, std::ios::binary);
   if (!out) throw EFCreateError(Format("Cannot create file \"%s\"", {fileName}));
-  out << (FPlainText ? FLines->Text() : Html());
+  out << (FPlainText ? FLines->Text() : RichText());
   if (!out) throw EWriteError(Format("Cannot write file \"%s\"", {fileName}));
 }
 namespace {
 void FormatRange(QTextDocument &doc, int start, int length, const std::function<void(QTextCharFormat &)> &f) {
-  QTextCursor cur(&doc);
-  cur.setPosition(start);
-  cur.setPosition(start + length, QTextCursor::KeepAnchor);
+  QTextCursor cur = Selection(doc, start, length);
   QTextCharFormat fmt;
   f(fmt);
   cur.mergeCharFormat(fmt);
@@ -792,6 +844,285 @@ void TRichEdit::SetSelColor(TColor c) {
   FormatRange(FDoc->Document, FSelStart, FSelLength, [c](QTextCharFormat &f) { f.setForeground(ToQColor(c)); });
   Changed(chText);
 }
+std::string TRichEdit::SelText() const {
+  QString t = Selection(FDoc->Document, FSelStart, FSelLength).selectedText();
+  t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  return StdStr(t);
+}
+void TRichEdit::SetSelText(const std::string &s) {
+  if (FReadOnly) return;
+  QTextCursor cur = Selection(FDoc->Document, FSelStart, FSelLength);
+  QTextCharFormat f = cur.charFormat();
+  f.merge(FDoc->Typing);
+  QString t = QStr(s).replace("\r\n", "\n");
+  cur.insertText(t, f);
+  FSelStart = cur.position();
+  FSelLength = 0;
+  FModified = true;
+  DocumentChanged();
+}
+bool TRichEdit::CanUndo() const { return FDoc->Document.isUndoAvailable(); }
+void TRichEdit::Undo() {
+  if (!CanUndo()) return;
+  FDoc->Document.undo();
+  DocumentChanged();
+}
+void TRichEdit::Clear() {
+  FDoc->Document.clear();
+  FDoc->Typing = QTextCharFormat();
+  FSelStart = FSelLength = 0;
+  DocumentChanged();
+}
+
+// ---- clipboard
+
+void TRichEdit::CopyToClipboard() {
+  QTextCursor sel = Selection(FDoc->Document, FSelStart, FSelLength);
+  if (!sel.hasSelection()) return;
+  QTextDocument part;
+  QTextCursor(&part).insertFragment(sel.selection());
+  auto *mime = new QMimeData;
+  QString plain = sel.selectedText();
+  plain.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  mime->setText(plain);
+  mime->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(tl::rtf::WriteRtf(part)));
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+void TRichEdit::CutToClipboard() {
+  if (FReadOnly || FSelLength == 0) return;
+  CopyToClipboard();
+  Selection(FDoc->Document, FSelStart, FSelLength).removeSelectedText();
+  FSelLength = 0;
+  FModified = true;
+  DocumentChanged();
+}
+void TRichEdit::PasteFromClipboard() {
+  if (FReadOnly) return;
+  const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime) return;
+  QTextCursor cur = Selection(FDoc->Document, FSelStart, FSelLength);
+  QTextDocument part;
+  if (mime->hasFormat(QStringLiteral("text/rtf")) &&
+      tl::rtf::ReadRtf(mime->data(QStringLiteral("text/rtf")).toStdString(), part)) {
+    cur.insertFragment(QTextDocumentFragment(&part));
+  } else if (mime->hasText()) {
+    QTextCharFormat f = cur.charFormat();
+    f.merge(FDoc->Typing);
+    cur.insertText(mime->text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), f);
+  } else {
+    return;
+  }
+  FSelStart = cur.position();
+  FSelLength = 0;
+  FModified = true;
+  DocumentChanged();
+}
+void TRichEdit::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+void TRichEdit::SetClipboardText(const std::string &text) { QGuiApplication::clipboard()->setText(QStr(text)); }
+std::string TRichEdit::ClipboardText() { return StdStr(QGuiApplication::clipboard()->text()); }
+
+// ---- attributes
+
+namespace {
+QTextCharFormat AttributesAt(QTextDocument &doc, int start, int length) {
+  // The attributes of the first selected character (of the one before the caret without one).
+  QTextCursor cur = Selection(doc, start + (length > 0 ? 1 : 0), 0);
+  return cur.charFormat();
+}
+} // namespace
+
+namespace {
+// With text selected its first character's attributes, else those of the text typed next.
+QTextCharFormat Effective(QTextDocument &doc, const QTextCharFormat &typing, bool selection, int start, int length) {
+  if (selection && length > 0) return AttributesAt(doc, start, length);
+  QTextCharFormat at = AttributesAt(doc, start, 0);
+  at.merge(typing);
+  return at;
+}
+} // namespace
+#define TL_ATTR_FORMAT \
+  QTextCharFormat f = Effective(FOwner->FDoc->Document, FOwner->FDoc->Typing, FSelection, FOwner->FSelStart, FOwner->FSelLength);
+
+namespace {
+void ApplyAttributes(TRichEdit *re, QTextDocument &doc, QTextCharFormat &typing, bool selection, int start, int length,
+                     const QTextCharFormat &change) {
+  if (selection && length > 0) {
+    Selection(doc, start, length).mergeCharFormat(change);
+  } else {
+    typing.merge(change);
+  }
+  (void)re;
+}
+} // namespace
+
+std::string TTextAttributes::Name() const {
+  TL_ATTR_FORMAT
+  QStringList fams = f.fontFamilies().toStringList();
+  if (!fams.isEmpty()) return StdStr(fams.front());
+  return StdStr(FOwner->FDoc->Document.defaultFont().family());
+}
+int TTextAttributes::Size() const {
+  TL_ATTR_FORMAT
+  double pt = f.fontPointSize();
+  if (pt <= 0) pt = FOwner->FDoc->Document.defaultFont().pointSizeF();
+  return static_cast<int>(std::lround(pt));
+}
+TFontStyles TTextAttributes::Style() const {
+  TL_ATTR_FORMAT
+  TFontStyles s = 0;
+  if (f.fontWeight() >= QFont::DemiBold) s |= fsBold;
+  if (f.fontItalic()) s |= fsItalic;
+  if (f.fontUnderline()) s |= fsUnderline;
+  if (f.fontStrikeOut()) s |= fsStrikeOut;
+  return s;
+}
+TColor TTextAttributes::Color() const {
+  TL_ATTR_FORMAT
+  if (f.foreground().style() == Qt::NoBrush) return clWindowText;
+  QColor c = f.foreground().color();
+  return static_cast<TColor>(c.red() | c.green() << 8 | c.blue() << 16);
+}
+#undef TL_ATTR_FORMAT
+
+#define TL_ATTR_APPLY(change)                                                                                             \
+  ApplyAttributes(FOwner, FOwner->FDoc->Document, FOwner->FDoc->Typing, FSelection, FOwner->FSelStart, FOwner->FSelLength, \
+                  change);                                                                                                \
+  FOwner->FModified = true;                                                                                               \
+  FOwner->DocumentChanged(false);
+
+void TTextAttributes::SetName(const std::string &v) {
+  QTextCharFormat c;
+  c.setFontFamilies(QStringList{QStr(v)});
+  TL_ATTR_APPLY(c)
+}
+void TTextAttributes::SetSize(int v) {
+  if (v <= 0) return;
+  QTextCharFormat c;
+  c.setFontPointSize(v);
+  TL_ATTR_APPLY(c)
+}
+void TTextAttributes::SetStyle(TFontStyles v) {
+  QTextCharFormat c;
+  c.setFontWeight((v & fsBold) ? QFont::Bold : QFont::Normal);
+  c.setFontItalic(v & fsItalic);
+  c.setFontUnderline(v & fsUnderline);
+  c.setFontStrikeOut(v & fsStrikeOut);
+  TL_ATTR_APPLY(c)
+}
+void TTextAttributes::SetColor(TColor v) {
+  QTextCharFormat c;
+  c.setForeground(ToQColor(v));
+  TL_ATTR_APPLY(c)
+}
+#undef TL_ATTR_APPLY
+
+namespace {
+// Points against the document's pixels (96 to the inch).
+double PtToPx(int pt) { return pt * 4.0 / 3.0; }
+int PxToPt(double px) { return static_cast<int>(std::lround(px * 0.75)); }
+
+QTextBlock FirstBlockOf(QTextDocument &doc, int start) { return Selection(doc, start, 0).block(); }
+
+// Runs f on the block format of every paragraph the selection touches.
+void ForParagraphs(QTextDocument &doc, int start, int length, const std::function<void(QTextBlockFormat &, QTextBlock &)> &f) {
+  QTextCursor sel = Selection(doc, start, length);
+  QTextBlock b = doc.findBlock(sel.selectionStart());
+  QTextBlock last = doc.findBlock(sel.selectionEnd());
+  for (; b.isValid(); b = b.next()) {
+    QTextBlockFormat bf = b.blockFormat();
+    f(bf, b);
+    QTextCursor(b).setBlockFormat(bf);
+    if (b == last) break;
+  }
+}
+double ListIndent(QTextDocument &doc, const QTextBlock &b) {
+  return b.textList() ? b.textList()->format().indent() * doc.indentWidth() : 0.0;
+}
+} // namespace
+
+int TParaAttributes::FirstIndent() const {
+  QTextDocument &d = FOwner->FDoc->Document;
+  QTextBlock b = FirstBlockOf(d, FOwner->FSelStart);
+  return PxToPt(b.blockFormat().leftMargin() + ListIndent(d, b) + b.blockFormat().textIndent());
+}
+int TParaAttributes::LeftIndent() const {
+  QTextBlock b = FirstBlockOf(FOwner->FDoc->Document, FOwner->FSelStart);
+  return PxToPt(-b.blockFormat().textIndent());
+}
+int TParaAttributes::RightIndent() const {
+  QTextBlock b = FirstBlockOf(FOwner->FDoc->Document, FOwner->FSelStart);
+  return PxToPt(b.blockFormat().rightMargin());
+}
+TAlignment TParaAttributes::Alignment() const {
+  QTextBlock b = FirstBlockOf(FOwner->FDoc->Document, FOwner->FSelStart);
+  Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+  if (a & Qt::AlignHCenter) return taCenter;
+  if (a & Qt::AlignRight) return taRightJustify;
+  return taLeftJustify;
+}
+TNumberingStyle TParaAttributes::Numbering() const {
+  QTextBlock b = FirstBlockOf(FOwner->FDoc->Document, FOwner->FSelStart);
+  return b.textList() ? nsBullet : nsNone;
+}
+void TParaAttributes::SetFirstIndent(int v) {
+  // The other lines keep their place relative to the first line.
+  QTextDocument &d = FOwner->FDoc->Document;
+  ForParagraphs(d, FOwner->FSelStart, FOwner->FSelLength, [&](QTextBlockFormat &f, QTextBlock &b) {
+    double first = PtToPx(v);
+    double rel = -f.textIndent();
+    f.setLeftMargin(std::max(0.0, first + rel - ListIndent(d, b)));
+    f.setTextIndent(-rel);
+  });
+  FOwner->FModified = true;
+  FOwner->DocumentChanged(false);
+}
+void TParaAttributes::SetLeftIndent(int v) {
+  QTextDocument &d = FOwner->FDoc->Document;
+  ForParagraphs(d, FOwner->FSelStart, FOwner->FSelLength, [&](QTextBlockFormat &f, QTextBlock &b) {
+    double first = f.leftMargin() + ListIndent(d, b) + f.textIndent();
+    double others = first + PtToPx(v);
+    f.setLeftMargin(std::max(0.0, others - ListIndent(d, b)));
+    f.setTextIndent(first - others);
+  });
+  FOwner->FModified = true;
+  FOwner->DocumentChanged(false);
+}
+void TParaAttributes::SetRightIndent(int v) {
+  ForParagraphs(FOwner->FDoc->Document, FOwner->FSelStart, FOwner->FSelLength,
+                [&](QTextBlockFormat &f, QTextBlock &) { f.setRightMargin(std::max(0.0, PtToPx(v))); });
+  FOwner->FModified = true;
+  FOwner->DocumentChanged(false);
+}
+void TParaAttributes::SetAlignment(TAlignment v) {
+  Qt::Alignment a = v == taCenter ? Qt::AlignHCenter : v == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+  ForParagraphs(FOwner->FDoc->Document, FOwner->FSelStart, FOwner->FSelLength,
+                [&](QTextBlockFormat &f, QTextBlock &) { f.setAlignment(a); });
+  FOwner->FModified = true;
+  FOwner->DocumentChanged(false);
+}
+void TParaAttributes::SetNumbering(TNumberingStyle v) {
+  QTextDocument &d = FOwner->FDoc->Document;
+  QTextCursor sel = Selection(d, FOwner->FSelStart, FOwner->FSelLength);
+  if (v == nsNone) {
+    QTextBlock b = d.findBlock(sel.selectionStart());
+    QTextBlock last = d.findBlock(sel.selectionEnd());
+    for (; b.isValid(); b = b.next()) {
+      if (QTextList *l = b.textList()) l->remove(b);
+      QTextBlockFormat f = b.blockFormat();
+      f.setIndent(0);
+      QTextCursor(b).setBlockFormat(f);
+      if (b == last) break;
+    }
+  } else if (!sel.block().textList()) {
+    QTextListFormat lf;
+    lf.setStyle(QTextListFormat::ListDisc);
+    lf.setIndent(1);
+    sel.createList(lf);
+  }
+  FOwner->FModified = true;
+  FOwner->DocumentChanged(false);
+}
+
 void *TRichEdit::CreateWidget(void *parentWidget) {
   auto *te = new QTextEdit(static_cast<QWidget *>(parentWidget));
   QObject::connect(te, &QTextEdit::textChanged, NativeHooks(this), [this, te] {

@@ -296,8 +296,53 @@ protected:
 
 // ---------------------------------------------------------------- rich text
 
+class TRichEdit;
+class TStream;
+
+// The character attributes of a rich memo: of its selection (SelAttributes) or of the text
+// typed next (DefAttributes). Sizes in points.
+class TTextAttributes {
+public:
+  TTextAttributes(TRichEdit *owner, bool selection) : FOwner(owner), FSelection(selection) {}
+  std::string Name() const;
+  void SetName(const std::string &v);
+  int Size() const;
+  void SetSize(int v);
+  TFontStyles Style() const;
+  void SetStyle(TFontStyles v);
+  TColor Color() const;
+  void SetColor(TColor v);
+
+private:
+  TRichEdit *FOwner;
+  bool FSelection;
+};
+
+enum TNumberingStyle { nsNone, nsBullet };
+
+// The paragraph attributes of the paragraphs the selection touches. Indents in points:
+// FirstIndent is the first line's indent, LeftIndent that of the other lines counted from the
+// first line's, RightIndent from the right edge.
+class TParaAttributes {
+public:
+  explicit TParaAttributes(TRichEdit *owner) : FOwner(owner) {}
+  int FirstIndent() const;
+  void SetFirstIndent(int v);
+  int LeftIndent() const;
+  void SetLeftIndent(int v);
+  int RightIndent() const;
+  void SetRightIndent(int v);
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment v);
+  TNumberingStyle Numbering() const;
+  void SetNumbering(TNumberingStyle v);
+
+private:
+  TRichEdit *FOwner;
+};
+
 // A memo with formatting. Lines hold the plain text; the formatted text is read and written
-// as our HTML (the subset QTextDocument writes) or as plain text.
+// as RTF (files, streams, RichText), or as our HTML.
 class TRichEdit : public TCustomMemo {
   TL_CLASS(TRichEdit, TCustomMemo)
 public:
@@ -305,22 +350,52 @@ public:
   ~TRichEdit() override;
   bool PlainText() const { return FPlainText; }
   void SetPlainText(bool v) { FPlainText = v; }
-  // Files: with PlainText the text as it stands (UTF-8), else our HTML.
+  // Files and streams: with PlainText the text as it stands, else RTF. Loading a text that is
+  // not RTF shows it as plain text.
   void LoadFromFile(const std::string &fileName);
   void SaveToFile(const std::string &fileName) const;
+  void LoadFromStream(TStream &stream);
+  void SaveToStream(TStream &stream) const;
+  std::string RichText() const;
+  void SetRichText(const std::string &rtf);
   std::string Html() const;
   void SetHtml(const std::string &html);
   // Formats the selection (SelStart/SelLength counted in characters of the plain text).
   void SetSelBold(bool v);
   void SetSelItalic(bool v);
   void SetSelColor(TColor c);
+  TTextAttributes *SelAttributes() { return &FSelAttributes; }
+  TTextAttributes *DefAttributes() { return &FDefAttributes; }
+  TParaAttributes *Paragraph() { return &FParagraph; }
+  // Replaces the selection with the text in the attributes of newly typed text.
+  void SetSelText(const std::string &s);
+  std::string SelText() const;
+  bool CanUndo() const;
+  void Undo();
+  void Clear();
+  // The clipboard, with the selection as RTF and as plain text.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  static void ClearClipboard();
+  static void SetClipboardText(const std::string &text);
+  static std::string ClipboardText();
   void SetText(const std::string &s) override;
   void UserTyped(const std::string &newText) override;
+  // After the text changed or the selection moved through the memo's own operations.
+  TNotifyEvent OnSelectionChange;
 
 protected:
+  friend class TTextAttributes;
+  friend class TParaAttributes;
   void *CreateWidget(void *parentWidget) override;
   void UpdateWidget(unsigned changes) override;
+  // Text or formatting changed; the selection moved too unless told otherwise.
+  void DocumentChanged(bool selectionMoved = true);
   struct Doc;
   std::unique_ptr<Doc> FDoc;
   bool FPlainText = false;
+  TTextAttributes FSelAttributes{this, true};
+  TTextAttributes FDefAttributes{this, false};
+  TParaAttributes FParagraph{this};
 };

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +28,7 @@
 #include "platform/win/Messages.h"
 
 #if __has_include("platform/rtl/Threads.h")
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Threads.h"
 #define TL_HAVE_THREADS 1
 #endif
@@ -1010,7 +1012,16 @@ TCustomForm *CreateFormByClassName(const std::string &className, TComponent *own
 // ---------------------------------------------------------------- application
 
 TApplication::TApplication(TComponent *AOwner) : TComponent(AOwner) {}
-TApplication::~TApplication() = default;
+TApplication::~TApplication() { delete FIdleTimer; }
+
+namespace {
+int IdleInterval(int delay) { return delay > 0 ? delay : 25; }
+} // namespace
+
+void TApplication::SetActionUpdateDelay(int ms) {
+  FActionUpdateDelay = ms < 0 ? 0 : ms;
+  if (FIdleTimer) FIdleTimer->setInterval(IdleInterval(FActionUpdateDelay));
+}
 
 void TApplication::Initialize(int &argc, char **argv) {
   if (!qApp) new QApplication(argc, argv);
@@ -1026,11 +1037,24 @@ std::string TApplication::ExeName() const {
 void TApplication::Run() {
   EnsureNativeApp();
   FTerminated = false;
+  if (!FIdleTimer) {
+    FIdleTimer = new QTimer();
+    QObject::connect(FIdleTimer, &QTimer::timeout, [this] {
+      try {
+        Idle();
+      } catch (...) {
+        HandleException(this);
+      }
+    });
+  }
+  FIdleTimer->setInterval(IdleInterval(FActionUpdateDelay));
+  FIdleTimer->start();
   if (FMainForm) FMainForm->Show();
   while (!FTerminated) {
     QApplication::exec();
     if (!FMainForm || !FMainForm->Visible()) break;
   }
+  FIdleTimer->stop();
 }
 
 void TApplication::ProcessMessages() {
@@ -1044,6 +1068,10 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Idle() {
+  // an update that shows a dialog runs the message loop again: no second round inside it
+  if (FInIdle) return;
+  FInIdle = true;
+  tl::ScopeExit done_([this] { FInIdle = false; });
   bool done = true;
   if (OnIdle) OnIdle(this, done);
   for (int i = 0; i < Screen->FormCount(); ++i) {

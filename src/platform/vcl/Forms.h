@@ -315,6 +315,8 @@ using TExceptionEvent = std::function<void(TObject *Sender, const std::exception
 using TIdleEvent = std::function<void(TObject *Sender, bool &Done)>;
 using TMessageEvent = std::function<void(TMessage &Msg, bool &Handled)>;
 
+class QTimer;
+
 class TApplication : public TComponent {
   TL_CLASS(TApplication, TComponent)
 public:
@@ -346,8 +348,13 @@ public:
   void Run();
   // Handles the native events, the posted messages and the synchronized calls that wait.
   void ProcessMessages();
-  // Runs the idle work: OnIdle and the OnUpdate of the actions of the visible forms.
+  // Runs the idle work: OnIdle and the OnUpdate of the actions of the visible forms. While Run
+  // handles messages it runs by itself, ActionUpdateDelay milliseconds apart.
   void Idle();
+  // The pause between two rounds of the idle work while the program runs; 0 (the default)
+  // means as often as the program is idle, here every 25 milliseconds.
+  int ActionUpdateDelay() const { return FActionUpdateDelay; }
+  void SetActionUpdateDelay(int ms);
   void Terminate();
   bool Terminated() const { return FTerminated; }
   void ResetTerminated() { FTerminated = false; }
@@ -379,6 +386,9 @@ private:
   std::string FHint;
   bool FShowHint = true;
   bool FTerminated = false;
+  int FActionUpdateDelay = 0;
+  bool FInIdle = false;
+  QTimer *FIdleTimer = nullptr; // made by Run
 };
 
 extern TApplication *Application;

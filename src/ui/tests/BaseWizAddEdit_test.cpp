@@ -50,8 +50,7 @@ protected:
     Exec("create table TBL_ADR_CITY (AW_CITY varchar(40))");
     Exec("insert into TBL_ADR_CITY values ('Den Haag')");
     Exec("insert into TBL_ADR_CITY values ('Den Haag')");
-    Exec("create table tbl_afdeling (afd_nummer integer, afd_naam varchar(40))");
-    Exec("insert into tbl_afdeling values (4, 'Schoonmaak')");
+    Exec("insert into tbl_afdeling (afd_nummer, afd_naam) values (4, 'Schoonmaak')");
   }
 };
 

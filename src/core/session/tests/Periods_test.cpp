@@ -33,8 +33,10 @@ TEST(PeriodSets, SchemesCutTheYearAsTheWagePeriodWindowAsks) {
       {2024, 1, EncodeDate(2024, 1, 28), 52, "2024-01-07", "2024-12-23", "2024-12-31"},
   };
   for (const auto &c : cases) {
-    TPeriodSet s = BuildPeriodSet(Conversion(c.Year), {EncodeDate(c.Year, 1, 1), EncodeDate(c.Year, 12, 31)}, c.Scheme,
-                                  c.Split);
+    auto set = BuildPeriodSet(Conversion(c.Year), {EncodeDate(c.Year, 1, 1), EncodeDate(c.Year, 12, 31)}, c.Scheme,
+                              c.Split);
+    ASSERT_EQ(set->GetCount(), static_cast<int>(c.Count)) << c.Scheme;
+    TPeriodSet s = PeriodBounds(*set);
     ASSERT_EQ(s.size(), c.Count) << c.Scheme;
     EXPECT_EQ(D(s.front().second), c.FirstEnd) << c.Scheme;
     EXPECT_EQ(D(s.back().first), c.LastStart) << c.Scheme;
@@ -44,7 +46,7 @@ TEST(PeriodSets, SchemesCutTheYearAsTheWagePeriodWindowAsks) {
   }
   EXPECT_TRUE(BuildPeriodSet(Conversion(2024), {EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)}, 3,
                              EncodeDate(2025, 1, 5))
-                  .empty());
+                  ->IsEmpty());
   EXPECT_EQ(D(FirstFourWeekSplitDate(EncodeDate(2024, 1, 1))), "2024-01-28");
 }
 

@@ -207,3 +207,25 @@ TEST_F(GridOverDatabase, AGroupedFilteredBandedViewShowsTheRightRowsAndSums) {
 }
 
 } // namespace
+
+TEST_F(GridOverDatabase, AQueryThatReadsAsItGoesShowsItsRowsAndReadsTheRestToSort) {
+  TcxGrid *g = FForm->grdHours;
+  TUniQuery *q = FForm->qryHours;
+  q->Close();
+  q->SetFetchAll(false);
+  q->SetFetchRows(2);
+  q->Open();
+  ASSERT_TRUE(q->RowsPending());
+  EXPECT_EQ(tl::test::ShownRowCount(g), 2);
+  // moving past the last row read reads on
+  q->Last();
+  EXPECT_EQ(tl::test::ShownRowCount(g), 5);
+  q->Close();
+  q->Open();
+  ASSERT_EQ(tl::test::ShownRowCount(g), 2);
+  // sorting is over every row
+  tl::test::ClickHeader(g, 0);
+  EXPECT_EQ(tl::test::ShownRowCount(g), 5);
+  EXPECT_EQ(tl::test::ShownCellText(g, 0, 0), "Dubois");
+  EXPECT_EQ(tl::test::ShownCellText(g, 4, 0), "Peeters");
+}

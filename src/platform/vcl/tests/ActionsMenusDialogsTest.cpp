@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -87,6 +89,24 @@ TEST_F(ActionFixture, IdleRunsOnUpdateOfTheVisibleFormsActions) {
   canSave = true;
   Application->Idle();
   EXPECT_TRUE(button->Enabled());
+}
+
+// The running program does the idle work by itself, ActionUpdateDelay apart.
+TEST_F(ActionFixture, RunDoesTheIdleWorkByItself) {
+  int updates = 0;
+  act->OnUpdate = [&](TObject *) {
+    if (++updates == 3) Application->Terminate();
+  };
+  TCustomForm *oldMain = Application->MainForm();
+  Application->SetMainForm(form);
+  Application->SetActionUpdateDelay(5);
+  // a safety net: the test ends even when no update comes
+  QTimer::singleShot(20000, [] { Application->Terminate(); });
+  Application->Run();
+  Application->SetMainForm(oldMain);
+  Application->ResetTerminated();
+  Application->SetActionUpdateDelay(0);
+  EXPECT_GE(updates, 3);
 }
 
 TEST_F(ActionFixture, ShortcutRunsTheActionAfterItsUpdate) {

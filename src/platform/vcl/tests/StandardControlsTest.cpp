@@ -420,7 +420,7 @@ TEST_F(ControlsFixture, IndentsPlaceTextAtTheirPixel) {
   EXPECT_FALSE(inkBetween);
 }
 
-TEST_F(ControlsFixture, RichEditLoadsAndSavesPlainTextAndHtml) {
+TEST_F(ControlsFixture, RichEditLoadsAndSavesRtfAndPlainText) {
   auto *re = Add<TRichEdit>();
   re->Lines()->Add("Eerste regel");
   re->Lines()->Add("Tweede regel");
@@ -428,7 +428,7 @@ TEST_F(ControlsFixture, RichEditLoadsAndSavesPlainTextAndHtml) {
   re->SetSelLength(6);
   re->SetSelBold(true);
   std::string dir = tl::test::TempDir();
-  re->SaveToFile(dir + "/memo.html");
+  re->SaveToFile(dir + "/memo.rtf");
   re->SetPlainText(true);
   re->SaveToFile(dir + "/memo.txt");
   std::ifstream txt(dir + "/memo.txt");
@@ -436,10 +436,69 @@ TEST_F(ControlsFixture, RichEditLoadsAndSavesPlainTextAndHtml) {
   EXPECT_EQ(content, "Eerste regel\r\nTweede regel\r\n");
 
   auto *re2 = Add<TRichEdit>();
-  re2->LoadFromFile(dir + "/memo.html");
+  re2->LoadFromFile(dir + "/memo.rtf");
   EXPECT_EQ(re2->Lines()->Count(), 2);
   EXPECT_EQ(re2->Lines()->Strings(1), "Tweede regel");
-  EXPECT_NE(re2->Html().find("font-weight:700"), std::string::npos);
+  EXPECT_EQ(re2->RichText().rfind("{\\rtf1", 0), 0u);
+  re2->SetSelStart(1);
+  re2->SetSelLength(2);
+  EXPECT_EQ(re2->SelAttributes()->Style() & fsBold, fsBold);
+  re2->SetSelStart(8);
+  re2->SetSelLength(2);
+  EXPECT_EQ(re2->SelAttributes()->Style() & fsBold, 0u);
+  // A file that is not RTF shows as the text it is.
+  re2->LoadFromFile(dir + "/memo.txt");
+  EXPECT_EQ(re2->Lines()->Strings(0), "Eerste regel");
+}
+
+TEST_F(ControlsFixture, RichEditAttributesOfSelectionTypingAndParagraphs) {
+  auto *re = Add<TRichEdit>();
+  re->SetRichText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 een twee\\par drie}");
+  ASSERT_EQ(re->Lines()->Count(), 2);
+  EXPECT_EQ(re->SelAttributes()->Name(), "Arial");
+  EXPECT_EQ(re->SelAttributes()->Size(), 10);
+  // Formatting a selection touches only that.
+  re->SetSelStart(4);
+  re->SetSelLength(4);
+  re->SelAttributes()->SetStyle(fsItalic | fsUnderline);
+  re->SelAttributes()->SetSize(14);
+  EXPECT_EQ(re->SelAttributes()->Style(), fsItalic | fsUnderline);
+  re->SetSelStart(0);
+  re->SetSelLength(3);
+  EXPECT_EQ(re->SelAttributes()->Style(), 0u);
+  EXPECT_EQ(re->SelAttributes()->Size(), 10);
+  // Without a selection the attributes are those of the text typed next.
+  re->SetSelStart(3);
+  re->DefAttributes()->SetStyle(fsBold);
+  re->SetSelText("!");
+  EXPECT_EQ(re->Lines()->Strings(0), "een! twee");
+  re->SetSelStart(3);
+  re->SetSelLength(1);
+  EXPECT_EQ(re->SelAttributes()->Style(), fsBold);
+  re->SetSelStart(0);
+  re->SetSelLength(2);
+  EXPECT_EQ(re->SelAttributes()->Style(), 0u);
+  // Paragraph indents in points; the other lines counted from the first.
+  re->SetSelStart(12);
+  re->SetSelLength(0);
+  re->Paragraph()->SetFirstIndent(18);
+  re->Paragraph()->SetLeftIndent(36);
+  re->Paragraph()->SetRightIndent(9);
+  re->Paragraph()->SetAlignment(taCenter);
+  EXPECT_EQ(re->Paragraph()->FirstIndent(), 18);
+  EXPECT_EQ(re->Paragraph()->LeftIndent(), 36);
+  EXPECT_EQ(re->Paragraph()->RightIndent(), 9);
+  re->SetSelStart(0);
+  EXPECT_EQ(re->Paragraph()->FirstIndent(), 0);
+  EXPECT_EQ(re->Paragraph()->Alignment(), taLeftJustify);
+  std::string rtf = re->RichText();
+  // First line at 18 pt (360 twips), the others at 54 pt (1080 twips), right 9 pt.
+  EXPECT_NE(rtf.find("\\pard\\qc\\fi-720\\li1080\\ri180"), std::string::npos) << rtf;
+  re->Paragraph()->SetNumbering(nsBullet);
+  EXPECT_EQ(re->Paragraph()->Numbering(), nsBullet);
+  EXPECT_TRUE(re->CanUndo());
+  re->Undo();
+  EXPECT_EQ(re->Paragraph()->Numbering(), nsNone);
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+// The general data of the administration reached from the main window's menus.
+
+#include <gtest/gtest.h>
+
+#include "ProgramFixture.h"
+#include "app/un_OpenForms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "ui/session/Frm_Bedrijven.h"
+#include "ui/session/U_Inlog.h"
+
+using namespace tl::test;
+
+namespace {
+
+class GeneralData : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("BEHEER", "Beheer!1", {0, 1, 19100}); }
+
+  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
+    TFrm_MainTamberlode *main = Start();
+    EXPECT_NE(main, nullptr);
+    main->Show();
+    ProcessEvents();
+    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+    EXPECT_NE(adm, nullptr);
+    Click(adm->Btn_Ok);
+    ProcessEvents();
+    TFrmInlog *logon = nullptr;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible()) logon = f;
+    EXPECT_NE(logon, nullptr);
+    if (!logon) return main;
+    logon->edtUsername->SetText(user);
+    logon->edtPassword->SetText(password);
+    Click(logon->btnOk);
+    ProcessEvents();
+    return main;
+  }
+};
+
+TEST_F(GeneralData, BeheerStamgegevensOpensTheAttributeEditor) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  std::string opened, caption;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    opened = f->ClassName();
+    caption = f->Caption();
+    f->SetModalResult(mrCancel);
+  });
+  ASSERT_TRUE(main->Action("ActAttributeeditor")->Enabled());
+  main->Action("ActAttributeeditor")->Execute();
+  ProcessEvents();
+  EXPECT_EQ(opened, "TFrmAttributeEditor");
+  EXPECT_EQ(caption, "Attribute Editor");
+}
+
+TEST_F(GeneralData, AlgemeenOpensTheGeneralDataWindowWithItsLogSettings) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_TRUE(main->Action("ActAlgemeenLonen")->Enabled());
+  main->Action("ActAlgemeenLonen")->Execute();
+  ProcessEvents();
+  TCustomForm *w = FindOpenForm("TMardeluneAlgemeen");
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_EQ(w->FormStyle(), fsMDIChild);
+  bool logSettings = false;
+  for (int i = 0; i < w->ComponentCount(); ++i)
+    logSettings = logSettings || std::string(w->Components(i)->ClassName()) == "TFrmLogSettings";
+  EXPECT_TRUE(logSettings) << "the Logging tab holds the log settings window";
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The report preview's own texts in the user's language: at start-up, once the translation
+// system is ready, every English text of the preview is translated and kept for the preview
+// windows opened later.
+
+class IdocTranslator;
+
+// Translates every text of the preview with the translator (nil: the English texts stay).
+void TranslatePreviewTexts(IdocTranslator *Translator);

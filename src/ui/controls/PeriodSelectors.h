@@ -1,0 +1,180 @@
+#pragma once
+// Period selection grids: the user ticks periods by clicking cells and the ticks are kept as a
+// string of digits, one per period ("0" not ticked, "1" ticked, "2" preferred). TDaySelector
+// ticks days (a week, two or four weeks, a month, a year), TInvoiceSelector invoice periods
+// (months, four-week and two-week periods, weeks). TDBDaySelector and TDBInvoiceSelector keep
+// the digits in a string field of a data set.
+
+#include <memory>
+#include <string>
+
+#include "platform/grid/Grids.h"
+#include "platform/vcl/DBCtrls.h"
+
+enum TDaySelection { slYear, slMonth, slFourWeek, slTwoWeek, slWeek };
+enum TInvoiceSelection { islYear, islMonth, islFourWeek, islTwoWeek, islWeek };
+enum TDayDrawType { dtCross, dtCheck };
+enum TInvoiceDrawType { idtCross, idtCheck };
+
+class TDaySelector : public TStringGrid {
+  TL_CLASS(TDaySelector, TStringGrid)
+public:
+  explicit TDaySelector(TComponent *AOwner);
+
+  const std::string &Selection() const { return FSelection; }
+  void SetSelection(const std::string &value);
+  TDaySelection SelectionType() const { return FSelectionType; }
+  void SetSelectionType(TDaySelection value);
+  TColor ColorChecks() const { return FColorChecks; }
+  void SetColorChecks(TColor c);
+  TColor ColorPreffered() const { return FColorPreffered; }
+  void SetColorPreffered(TColor c);
+  TColor ColorWeek() const { return FColorWeek; }
+  void SetColorWeek(TColor c);
+  TColor ColorWeekend() const { return FColorWeekend; }
+  void SetColorWeekend(TColor c);
+  bool DrawCellText() const { return FDrawCellText; }
+  void SetDrawCellText(bool v) { FDrawCellText = v; }
+  TDayDrawType DrawType() const { return FDrawType; }
+  void SetDrawType(TDayDrawType t) { FDrawType = t; Invalidate(); }
+  int MaxDayCount() const { return FMaxDayCount; }
+  void SetMaxDayCount(int v) { FMaxDayCount = v; }
+  bool UseMaxDays() const { return FUseMaxDays; }
+  void SetUseMaxDays(bool v) { FUseMaxDays = v; }
+  TNotifyEvent OnChangeType;
+
+  void ClearSelection();
+  int SelectedCount() const;
+  // The period of a cell (1 = the first), 0 for none.
+  int PeriodOfCell(int col, int row) const;
+  // Paints one cell on any canvas, as the grid does.
+  void PaintCell(TCanvas *canvas, int col, int row, const TRect &rect);
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+protected:
+  bool DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawState AState) override;
+  // A click on the period; true when the selection changed.
+  bool ToggleAt(int col, int row);
+  virtual void SelectionWillChange() {}
+  std::string FSelection;
+  TDaySelection FSelectionType = slWeek;
+
+private:
+  void LayOut();
+  TColor FColorChecks = clBlack, FColorPreffered = clRed, FColorWeek = clWhite, FColorWeekend = clSilver;
+  bool FDrawCellText = false;
+  TDayDrawType FDrawType = dtCross;
+  int FMaxDayCount = 365;
+  bool FUseMaxDays = false;
+};
+
+class TInvoiceSelector : public TStringGrid {
+  TL_CLASS(TInvoiceSelector, TStringGrid)
+public:
+  explicit TInvoiceSelector(TComponent *AOwner);
+
+  const std::string &Selection() const { return FSelection; }
+  void SetSelection(const std::string &value);
+  TInvoiceSelection SelectionType() const { return FSelectionType; }
+  void SetSelectionType(TInvoiceSelection value);
+  TColor ColorChecks() const { return FColorChecks; }
+  void SetColorChecks(TColor c);
+  TColor ColorPreffered() const { return FColorPreffered; }
+  void SetColorPreffered(TColor c);
+  TColor ColorWeek() const { return FColorWeek; }
+  void SetColorWeek(TColor c);
+  TColor ColorWeekend() const { return FColorWeekend; }
+  void SetColorWeekend(TColor c);
+  bool DrawCellText() const { return FDrawCellText; }
+  void SetDrawCellText(bool v) { FDrawCellText = v; }
+  TInvoiceDrawType DrawType() const { return FDrawType; }
+  void SetDrawType(TInvoiceDrawType t) { FDrawType = t; Invalidate(); }
+  int MaxInvoiceFreqCount() const { return FMaxCount; }
+  void SetMaxInvoiceFreqCount(int v) { FMaxCount = v; }
+  bool UseMaxInvoiceFreq() const { return FUseMax; }
+  void SetUseMaxInvoiceFreq(bool v) { FUseMax = v; }
+  TNotifyEvent OnChangeType;
+
+  int PeriodOfCell(int col, int row) const { (void)row; return col + 1; }
+  void PaintCell(TCanvas *canvas, int col, int row, const TRect &rect);
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+protected:
+  bool DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawState AState) override;
+  bool ToggleAt(int col, int row);
+  virtual void SelectionWillChange() {}
+  std::string FSelection;
+  TInvoiceSelection FSelectionType = islMonth;
+
+private:
+  void LayOut();
+  TColor FColorChecks = clBlack, FColorPreffered = clRed, FColorWeek = clWhite, FColorWeekend = clSilver;
+  bool FDrawCellText = false;
+  TInvoiceDrawType FDrawType = idtCross;
+  int FMaxCount = 13;
+  bool FUseMax = false;
+};
+
+class TDBDaySelector : public TDaySelector {
+  TL_CLASS(TDBDaySelector, TDaySelector)
+public:
+  explicit TDBDaySelector(TComponent *AOwner);
+  ~TDBDaySelector() override;
+  TDataSource *DataSource() const { return FLink.DataSource(); }
+  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
+  const std::string &DataField() const { return FLink.DataField(); }
+  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool Direct() const { return FDirect; }
+  void SetDirect(bool v) { FDirect = v; }
+  TDataSetNotifyEvent OnUpdateData;
+  void UpdateRecord();
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DoExit() override;
+
+protected:
+  void SelectionWillChange() override;
+  void Notification(TComponent *component, TOperation operation) override;
+
+private:
+  void DataChange();
+  void TypeChanged();
+  void MarkModified();
+  TDBControlLink FLink;
+  bool FReadOnly = false;
+  bool FDirect = false;
+  bool FReading = false;
+};
+
+class TDBInvoiceSelector : public TInvoiceSelector {
+  TL_CLASS(TDBInvoiceSelector, TInvoiceSelector)
+public:
+  explicit TDBInvoiceSelector(TComponent *AOwner);
+  ~TDBInvoiceSelector() override;
+  TDataSource *DataSource() const { return FLink.DataSource(); }
+  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
+  const std::string &DataField() const { return FLink.DataField(); }
+  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool Direct() const { return FDirect; }
+  void SetDirect(bool v) { FDirect = v; }
+  TDataSetNotifyEvent OnUpdateData;
+  void UpdateRecord();
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DoExit() override;
+
+protected:
+  void SelectionWillChange() override;
+  void Notification(TComponent *component, TOperation operation) override;
+
+private:
+  void DataChange();
+  void TypeChanged();
+  void MarkModified();
+  TDBControlLink FLink;
+  bool FReadOnly = false;
+  bool FDirect = false;
+  bool FReading = false;
+};

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/grid/GridTestKit.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/vcl/TestKit.h"
+#include "platform/win/VirtualKeys.h"
+#include "ui/controls/BOGrid.h"
+
+namespace {
+
+class TShiftBO : public TBO {
+  TL_CLASS(TShiftBO, TBO)
+public:
+  std::string Naam;
+  int Uren = 0;
+  bool Vast = false;
+  int Soort = 0;
+  const std::string &GetNaam() const { return Naam; }
+  void SetNaam(const std::string &v) { Naam = v; }
+  int GetUren() const { return Uren; }
+  void SetUren(int v) { Uren = v; }
+  bool GetVast() const { return Vast; }
+  void SetVast(bool v) { Vast = v; }
+  int GetSoort() const { return Soort; }
+  void SetSoort(int v) { Soort = v; }
+};
+TL_IMPLEMENT_CLASS(TShiftBO, TBO)
+TL_PUBLISHED(TShiftBO) {
+  P.String("Naam", &TShiftBO::GetNaam, &TShiftBO::SetNaam);
+  P.Integer("Uren", &TShiftBO::GetUren, &TShiftBO::SetUren);
+  P.Boolean("Vast", &TShiftBO::GetVast, &TShiftBO::SetVast);
+  P.Integer("Soort", &TShiftBO::GetSoort, &TShiftBO::SetSoort);
+}
+
+class BOGridTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    form = TForm::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 500, 300);
+    grid = new TBOGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 480, 280);
+    const char *names[] = {"Bram", "anna", "Cees"};
+    const int hours[] = {8, 4, 6};
+    for (int i = 0; i < 3; ++i) {
+      auto *o = new TShiftBO;
+      o->Naam = names[i];
+      o->Uren = hours[i];
+      o->Soort = i + 1;
+      list.Add(o);
+    }
+    grid->SetBOList(&list);
+    auto col = [this](const char *name, TBOFieldType type, const std::string &values = "") {
+      auto *c = new TBOColumn(name, name, 80, false, values, false);
+      c->SetFieldType(type);
+      grid->BOColumns()->AddColumn(c);
+    };
+    col("Naam", TBOFieldType::ftString);
+    col("Uren", TBOFieldType::ftInteger);
+    col("Vast", TBOFieldType::ftBoolean);
+    col("Soort", TBOFieldType::ftInteger, "1=Dag\n2=Nacht");
+    form->Show();
+    tl::test::ProcessEvents();
+  }
+  void TearDown() override {
+    grid->SetBOList(nullptr);
+    form->Free();
+  }
+  std::vector<std::string> Column(int c) {
+    std::vector<std::string> out;
+    for (int r = 1; r < grid->RowCount(); ++r) out.push_back(grid->GetCellText(c, r));
+    return out;
+  }
+  TForm *form = nullptr;
+  TBOGrid *grid = nullptr;
+  TBOList list;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(BOGridTest, CellsShowTheirPropertiesByType) {
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->ColCount(), 5);
+  EXPECT_EQ(grid->GetCellText(0, 0), "NrCrt.");
+  EXPECT_EQ(grid->GetCellText(1, 0), "Naam");
+  EXPECT_EQ(Column(1), (V{"Bram", "anna", "Cees"}));
+  EXPECT_EQ(Column(2), (V{"8", "4", "6"}));
+  EXPECT_EQ(Column(3), (V{" ", " ", " "}));
+  EXPECT_EQ(Column(4), (V{"Dag", "Nacht", ""})); // a value without an entry shows empty
+  EXPECT_EQ(tl::test::ShownCellText(grid, 1, 2), "anna");
+}
+
+TEST_F(BOGridTest, HeaderClicksSortUpThenDown) {
+  int sorted = 0;
+  grid->AfterSort = [&](TObject *, int c) { sorted = c; };
+  grid->SortByColumn(2);
+  EXPECT_EQ(grid->SortedCol(), 2);
+  EXPECT_EQ(sorted, 2);
+  EXPECT_EQ(Column(2), (V{"4", "6", "8"}));
+  grid->SortByColumn(2);
+  EXPECT_EQ(grid->SortedCol(), -2);
+  EXPECT_EQ(Column(2), (V{"8", "6", "4"}));
+  grid->SortByColumn(1);
+  EXPECT_EQ(Column(1), (V{"Bram", "Cees", "anna"}));
+}
+
+TEST_F(BOGridTest, TypingFiltersTheCurrentColumnAndEscapeClearsIt) {
+  grid->SetFocus();
+  grid->FocusCell(1, 1);
+  tl::test::PressKey(grid, 'A');
+  EXPECT_TRUE(grid->FilterEdit()->Parent()->Visible());
+  EXPECT_EQ(Column(1), (V{"Bram", "anna"})); // contains "a", case-insensitive
+  tl::test::TypeText(grid->FilterEdit(), "n");
+  EXPECT_EQ(Column(1), (V{"anna"}));
+  grid->SetFocus();
+  tl::test::PressKey(grid, VK_ESCAPE);
+  EXPECT_EQ(Column(1).size(), 3u);
+}
+
+TEST_F(BOGridTest, DoubleClicksToggleBooleansAndEditsAreChecked) {
+  tl::test::ClickCell(grid, 3, 2);
+  grid->DblClick();
+  EXPECT_TRUE(static_cast<TShiftBO *>(list.GetItem(1))->Vast);
+  EXPECT_EQ(grid->GetCellText(3, 2), "X");
+  // Letters in a whole-number cell are refused with the message; the object stays.
+  tl::test::ScriptedDialogs dialogs;
+  int changes = 0;
+  grid->OnChangeBO = [&](TObject *, TBO *&, const std::string &name, const Variant &, TBOFieldType) {
+    ++changes;
+    EXPECT_EQ(name, "Uren");
+  };
+  grid->FocusCell(2, 1);
+  list.GetItem(0)->Changed = false;
+  grid->StartEdit();
+  grid->TextEditor()->SetText("abc");
+  dialogs.AnswerMessage(mrOk);
+  tl::test::PressKey(grid->TextEditor(), VK_RETURN);
+  EXPECT_EQ(dialogs.Last().Text, "Value:\"abc\" is wrong for Intreg");
+  EXPECT_EQ(static_cast<TShiftBO *>(list.GetItem(0))->Uren, 8);
+  EXPECT_FALSE(list.GetItem(0)->Changed);
+  grid->StartEdit();
+  grid->TextEditor()->SetText("12");
+  tl::test::PressKey(grid->TextEditor(), VK_RETURN);
+  EXPECT_EQ(static_cast<TShiftBO *>(list.GetItem(0))->Uren, 12);
+  EXPECT_TRUE(list.GetItem(0)->Changed);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(BOGridTest, FreeWidthIsSharedByTheResizableColumns) {
+  grid->BOColumns()->Column(0)->SetResizable(true);
+  grid->BOColumns()->Column(0)->SetWidth(100);
+  grid->BOColumns()->Column(1)->SetResizable(true);
+  grid->BOColumns()->Column(1)->SetWidth(50);
+  grid->BOColumns()->Column(2)->SetWidth(30);
+  grid->BOColumns()->Column(3)->SetWidth(0);
+  grid->SetAutoSizeColumns(true);
+  grid->ResizeColumns(330);
+  EXPECT_EQ(grid->BOColumns()->Column(0)->Width(), 200);
+  EXPECT_EQ(grid->BOColumns()->Column(1)->Width(), 100);
+  EXPECT_EQ(grid->ColWidths(1), 200);
+}
+
+TEST_F(BOGridTest, LineColoursAlternateWithoutAColourEvent) {
+  grid->LineColors()->Add(IntToStr(clYellow));
+  grid->LineColors()->Add(IntToStr(clAqua));
+  TBitmap bmp(40, 16);
+  grid->PaintCell(bmp.Canvas(), 1, 1, Rect(0, 0, 40, 16), 0);
+  EXPECT_EQ(bmp.Pixel(38, 2), clAqua); // row 1 takes the second line
+  grid->PaintCell(bmp.Canvas(), 1, 2, Rect(0, 0, 40, 16), 0);
+  EXPECT_EQ(bmp.Pixel(38, 2), clYellow);
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "ui/freefields/Frm_VrijeVeldenAtItems.h"
+
+#include <set>
+
+#include "core/objects/docUserMessaging.h"
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
+#include "db/QVSession.h"
+#include "platform/grid/cxTL.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolEdit.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Shell.h"
+#include "ui/FormResources.h"
+#include "ui/freefields/DM_VrijeVeldenEnSchermenBeheer.h"
+#include "ui/freefields/Frm_FreeFieldValueAtItem.h"
+#include "ui/freefields/Frm_VrijeVeldenGrid.h"
+#include "ui/freefields/un_FreeFields.h"
+#include "ui/un_Translate.h"
+
+TL_IMPLEMENT_FORM(TfrmVrijeVeldenAtItems, TFrmQuorvanel)
+TL_FORM_RESOURCE(TfrmVrijeVeldenAtItems, frmVrijeVeldenAtItems)
+
+TL_PUBLISHED(TfrmVrijeVeldenAtItems) {
+  P.Method<TNotifyEvent>("actNieuwExecute", &TfrmVrijeVeldenAtItems::actNieuwExecute);
+  P.Method<TNotifyEvent>("actWijzigenExecute", &TfrmVrijeVeldenAtItems::actWijzigenExecute);
+  P.Method<TNotifyEvent>("actDeleteExecute", &TfrmVrijeVeldenAtItems::actDeleteExecute);
+  P.Method<TNotifyEvent>("actOpenDocExecute", &TfrmVrijeVeldenAtItems::actOpenDocExecute);
+  P.Method<TNotifyEvent>("dtlModuleGroupsFieldsDblClick", &TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsDblClick);
+  P.Method<TNotifyEvent>("dtlModuleGroupsFieldsEnter", &TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsEnter);
+  P.Method<TNotifyEvent>("dtlModuleGroupsFieldsExit", &TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsExit);
+  P.Method<TNotifyEvent>("rdbAlleClick", &TfrmVrijeVeldenAtItems::rdbAlleClick);
+  P.Method<TNotifyEvent>("rdbAlleenNietOntworpenVeldenClick",
+                         &TfrmVrijeVeldenAtItems::rdbAlleenNietOntworpenVeldenClick);
+  P.Method<TNotifyEvent>("TabelWeergave1Click", &TfrmVrijeVeldenAtItems::TabelWeergave1Click);
+}
+
+namespace {
+
+constexpr TColor clTreeHeaderActive = 0x66B3FF;
+constexpr TColor clTreeHeaderInactive = 0xDACFC2;
+
+void Inform(const std::string &text) {
+  ShowUserMessage(GetUserMessaging(), TranslateText(tl::db::ApplicationTitle()), TranslateText(text), 2, 0, awNone);
+}
+
+} // namespace
+
+TfrmVrijeVeldenAtItems::TfrmVrijeVeldenAtItems(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
+TfrmVrijeVeldenAtItems::~TfrmVrijeVeldenAtItems() = default;
+
+void TfrmVrijeVeldenAtItems::BindComponents() {
+  Bind(pnlAlleVeldenZichtbaar, "pnlAlleVeldenZichtbaar");
+  Bind(rdbAlle, "rdbAlle");
+  Bind(rdbAlleenNietOntworpenVelden, "rdbAlleenNietOntworpenVelden");
+  Bind(aclWijzigen, "aclWijzigen");
+  Bind(actNieuw, "actNieuw");
+  Bind(actWijzigen, "actWijzigen");
+  Bind(actDelete, "actDelete");
+  Bind(actOpenDoc, "actOpenDoc");
+  Bind(pmuWijzigen, "pmuWijzigen");
+  Bind(TabelWeergave1, "TabelWeergave1");
+
+  // The tree of groups, fields and values.
+  dtlModuleGroupsFields = new TcxDBTreeList(this);
+  dtlModuleGroupsFields->SetName("dtlModuleGroupsFields");
+  dtlModuleGroupsFields->SetParent(this);
+  dtlModuleGroupsFields->SetAlign(alClient);
+  dtlModuleGroupsFields->SetColor(0xF9F9F9);
+  dtlModuleGroupsFields->SetKeyField("RecId");
+  dtlModuleGroupsFields->SetParentField("ParentID");
+  dtlModuleGroupsFields->SetRootValue(Variant(-1));
+  dtlModuleGroupsFields->SetPopupMenu(pmuWijzigen);
+  struct Col {
+    TcxDBTreeListColumn **Member;
+    const char *Field;
+    const char *Caption;
+    bool Visible;
+  };
+  for (const Col &c : {Col{&dtlModuleGroupsFieldsName, "Omschrijving", "", true},
+                       Col{&dtlModuleGroupsFieldsValue, "Value", "Waarde", true},
+                       Col{&dtlModuleGroupsFieldsRemark, "Remark", "Opmerking", true},
+                       Col{&dtlModuleGroupsFieldsType, "Type", "Type", false},
+                       Col{&dtlModuleGroupsFieldsID, "ID", "ID", false}}) {
+    *c.Member = dtlModuleGroupsFields->CreateColumn();
+    (*c.Member)->SetFieldName(c.Field);
+    (*c.Member)->SetCaption(c.Caption);
+    (*c.Member)->SetVisible(c.Visible);
+  }
+  auto *header = new TcxStyle(this);
+  header->SetName("stlTreeHeader");
+  header->SetColor(clTreeHeaderInactive);
+  dtlModuleGroupsFields->Styles()->Header = header;
+  dtlModuleGroupsFields->OnDblClick = [this](TObject *s) { dtlModuleGroupsFieldsDblClick(s); };
+  dtlModuleGroupsFields->OnEnter = [this](TObject *s) { dtlModuleGroupsFieldsEnter(s); };
+  dtlModuleGroupsFields->OnExit = [this](TObject *s) { dtlModuleGroupsFieldsExit(s); };
+  dtlModuleGroupsFields->OnFocusedNodeChanged = [this](TcxDBTreeList *, TcxTreeListNode *, TcxTreeListNode *) {
+    dtlModuleGroupsFieldsCanNodeSelected(dtlModuleGroupsFields);
+  };
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void TfrmVrijeVeldenAtItems::FormCreate(TObject *Sender) {
+  TFrmQuorvanel::FormCreate(Sender);
+  FDM = TDMQuorvanel::Create<TdmVrijeVeldenEnSchermenBeheer>(this);
+  FTreeSource = FDM->dsFreeFieldAtItem;
+  LoadPlacement();
+}
+
+void TfrmVrijeVeldenAtItems::FormDestroy(TObject *Sender) {
+  TFrmQuorvanel::FormDestroy(Sender);
+  if (dtlModuleGroupsFields) dtlModuleGroupsFields->SetDataSource(nullptr);
+  if (FDM) {
+    FDM->Free();
+    FDM = nullptr;
+  }
+}
+
+void TfrmVrijeVeldenAtItems::FormShow(TObject *Sender) {
+  TFrmQuorvanel::FormShow(Sender);
+  if (!FormMode && rdbAlleenNietOntworpenVelden->Checked()) ApplyNotDesignedFilter();
+}
+
+void TfrmVrijeVeldenAtItems::FormClose(TObject *Sender, TCloseAction &Action) {
+  TFrmQuorvanel::FormClose(Sender, Action);
+  SavePlacement();
+}
+
+// The choice of the radio buttons is kept per user.
+std::string TfrmVrijeVeldenAtItems::StorageKey() const {
+  // Beside the saved control bounds of the program, under the class name: the panel is docked
+  // into many windows and keeps one choice for all of them.
+  std::string key = ControlStateKey(pnlAlleVeldenZichtbaar);
+  const size_t at = key.find("\\ControlState\\");
+  if (at != std::string::npos) key.resize(at);
+  return key + "\\FormStorage\\" + ClassName();
+}
+
+void TfrmVrijeVeldenAtItems::LoadPlacement() {
+  TRegistry reg;
+  if (!reg.OpenKeyReadOnly(StorageKey())) return;
+  if (reg.ValueExists("rdbAlleenNietOntworpenVelden.Checked") && reg.ReadBool("rdbAlleenNietOntworpenVelden.Checked"))
+    rdbAlleenNietOntworpenVelden->SetChecked(true);
+  else
+    rdbAlle->SetChecked(true);
+}
+
+void TfrmVrijeVeldenAtItems::SavePlacement() {
+  TRegistry reg;
+  if (!reg.OpenKey(StorageKey(), true)) return;
+  reg.WriteBool("rdbAlle.Checked", rdbAlle->Checked());
+  reg.WriteBool("rdbAlleenNietOntworpenVelden.Checked", rdbAlleenNietOntworpenVelden->Checked());
+}
+
+// ---------------------------------------------------------------- rights
+
+int TfrmVrijeVeldenAtItems::EditRight(int AOrigin, int ATypeId) {
+  static const int bases[] = {51000, 53000, 55000, 57000, 59000};
+  if (AOrigin < 1 || AOrigin > 5) return 0;
+  return bases[AOrigin - 1] + ATypeId;
+}
+
+bool TfrmVrijeVeldenAtItems::MayEdit() {
+  const int right = EditRight(Origin, TypeId);
+  TQVSession *session = FSession ? FSession : (GetSessionList() ? GetSessionList()->CurrentSession() : nullptr);
+  if (right != 0 && session && session->HasUserRight(right)) return true;
+  Inform("U heeft geen gebruikersrechten om aanpassingen te maken.");
+  return false;
+}
+
+// ---------------------------------------------------------------- the tree
+
+bool TfrmVrijeVeldenAtItems::TreeHasFocus() const { return dtlModuleGroupsFields->Focused(); }
+
+bool TfrmVrijeVeldenAtItems::FocusedFieldRow() {
+  auto *t = FDM->kbmFreeFieldAtItem;
+  return t->Active() && !t->IsEmpty() && t->FieldByName("ParentID")->AsInteger() != -1;
+}
+
+void TfrmVrijeVeldenAtItems::ExpandAndFocusFirst() {
+  dtlModuleGroupsFields->FullExpand();
+  if (dtlModuleGroupsFields->Root()->Count() > 0) dtlModuleGroupsFields->Root()->Items(0)->SetFocused(true);
+}
+
+void TfrmVrijeVeldenAtItems::ShowItem(int ATypeId, int AOrigin, int AMaster) {
+  dtlModuleGroupsFields->SetDataSource(nullptr);
+  if (!FDM) {
+    FDM = TDMQuorvanel::Create<TdmVrijeVeldenEnSchermenBeheer>(this);
+    FTreeSource = FDM->dsFreeFieldAtItem;
+  }
+  FDM->BuildItemTree(ATypeId, AOrigin, AMaster);
+  dtlModuleGroupsFields->SetDataSource(FTreeSource);
+  TypeId = ATypeId;
+  Origin = AOrigin;
+  Master = AMaster;
+  ExpandAndFocusFirst();
+  dtlModuleGroupsFieldsCanNodeSelected(dtlModuleGroupsFields);
+  if (FormMode) pnlAlleVeldenZichtbaar->SetVisible(false);
+}
+
+void TfrmVrijeVeldenAtItems::EditValue() {
+  auto *t = FDM->kbmFreeFieldAtItem;
+  if (!t->Active() || t->IsEmpty() || !FocusedFieldRow()) return;
+  if (!MayEdit()) return;
+  const std::string caption = t->FieldByName("Omschrijving")->AsString();
+  const int kind = t->FieldByName("KindID")->AsInteger();
+  const int fieldId = t->FieldByName("ID")->AsInteger();
+  const int valueId = t->FieldByName("ValueID")->AsInteger();
+  const std::string remark = t->FieldByName("Remark")->AsString();
+  TFreeFieldValue value;
+  value.Load(valueId);
+  auto *dlg = TCustomForm::Create<TfrmFreeFieldValueAtItem>(this);
+  tl::ScopeExit freeDialog([dlg] { dlg->Free(); });
+  dlg->FieldCaption = caption;
+  dlg->Kind = kind;
+  dlg->FieldId = fieldId;
+  dlg->Value = value.Value;
+  dlg->Remark = remark;
+  dlg->memWaarde->Lines()->Assign(&value.MemoLines);
+  if (dlg->ShowModal() != mrOk) return;
+  const bool wasEmpty = value.Value.empty();
+  if (dlg->memWaarde->Visible()) {
+    value.InMemo = true;
+    value.MemoLines.Assign(dlg->memWaarde->Lines());
+  }
+  if (!dlg->memWaarde->Visible()) value.Value = dlg->Value;
+  value.Remark = dlg->Remark;
+  value.FieldId = dlg->FieldId;
+  value.Standard = false;
+  value.Master = Master;
+  if (wasEmpty)
+    value.Insert();
+  else
+    value.Update();
+  ShowItem(TypeId, Origin, Master);
+}
+
+void TfrmVrijeVeldenAtItems::AddValue() {
+  if (!MayEdit()) return;
+  if (!FDM->AttachmentsExist(Origin, TypeId)) return;
+  auto *dlg = TCustomForm::Create<TfrmFreeFieldNewValueAtItem>(this);
+  tl::ScopeExit freeDialog([dlg] { dlg->Free(); });
+  dlg->Origin = Origin;
+  dlg->TypeId = TypeId;
+  if (dlg->ShowModal() != mrOk || dlg->FieldId == 0) return;
+  TFreeFieldValue value;
+  value.Remark = dlg->edtOpmerking->Text();
+  if (dlg->chkWaarde->Visible())
+    value.Value = dlg->chkWaarde->Checked() ? "T" : "F";
+  else if (dlg->dtpWaarde->Visible())
+    value.Value = DateToStr(dlg->dtpWaarde->Date());
+  else if (dlg->memWaarde->Visible()) {
+    value.InMemo = true;
+    value.MemoLines.Assign(dlg->memWaarde->Lines());
+  } else if (dlg->edtFilename->Visible())
+    value.Value = dlg->edtFilename->Text();
+  else
+    value.Value = dlg->cmbWaarde->Text();
+  value.Master = Master;
+  value.Standard = false;
+  value.FieldId = dlg->FieldId;
+  value.Insert();
+  ShowItem(TypeId, Origin, Master);
+}
+
+void TfrmVrijeVeldenAtItems::DeleteValue() {
+  if (!MayEdit()) return;
+  auto *t = FDM->kbmFreeFieldAtItem;
+  if (!t->Active() || t->IsEmpty()) return;
+  const int valueId = t->FieldByName("ValueID")->AsInteger();
+  if (valueId <= 0) return;
+  const uint8_t answer =
+      ShowUserMessage(GetUserMessaging(), TranslateText(tl::db::ApplicationTitle()),
+                      Format(TranslateText("Weet u zeker dat u deze %s wilt verwijderen?"), {TranslateText("waarde")}),
+                      3, AnswerBit(awYes) | AnswerBit(awNo), awNo);
+  if (answer != awYes) return;
+  TFreeFieldValue value;
+  value.Load(valueId);
+  value.Delete();
+  ShowItem(TypeId, Origin, Master);
+}
+
+// ---------------------------------------------------------------- fields not on the free form
+
+void TfrmVrijeVeldenAtItems::ApplyNotDesignedFilter() {
+  auto *t = FDM->kbmFreeFieldAtItem;
+  std::set<int> onForm;
+  const Variant formId = SelectSingleValue("select first 1 FF_ID from TBL_FREEFORMS where FF_TYPE = :T and FF_ORIGIN = :O",
+                                           {{"T", TypeId}, {"O", Origin}});
+  if (!formId.IsNullOrEmpty()) {
+    auto *q = FDM->qryGetVeldBijComponenten;
+    q->Close();
+    q->ParamByName("FFF_FREEFORM_ID")->SetAsInteger(formId.AsInteger());
+    q->Open();
+    for (; !q->Eof(); q->Next())
+      if (const int id = q->FieldByName("FFF_FREEFIELD_ID")->AsInteger(); id > 0) onForm.insert(id);
+    q->Close();
+  }
+  dtlModuleGroupsFields->SetDataSource(nullptr);
+  if (onForm.empty()) {
+    t->OnFilterRecord = nullptr;
+    t->SetFiltered(false);
+  } else {
+    t->OnFilterRecord = [onForm](TDataSet *ds, bool &accept) {
+      accept = ds->FieldByName("ParentID")->AsInteger() == -1 || ds->FieldByName("Group")->AsInteger() != 1 ||
+               onForm.count(ds->FieldByName("ID")->AsInteger()) == 0;
+    };
+    t->SetFiltered(true);
+  }
+  dtlModuleGroupsFields->SetDataSource(FTreeSource);
+  ExpandAndFocusFirst();
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TfrmVrijeVeldenAtItems::actNieuwExecute(TObject *) {
+  if (TreeHasFocus()) AddValue();
+}
+
+void TfrmVrijeVeldenAtItems::actWijzigenExecute(TObject *) {
+  if (TreeHasFocus()) EditValue();
+}
+
+void TfrmVrijeVeldenAtItems::actDeleteExecute(TObject *) {
+  if (TreeHasFocus()) DeleteValue();
+}
+
+void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsDblClick(TObject *) { EditValue(); }
+
+void TfrmVrijeVeldenAtItems::actOpenDocExecute(TObject *) {
+  if (!MayEdit()) return;
+  auto *t = FDM->kbmFreeFieldAtItem;
+  if (!t->Active() || t->IsEmpty() || t->FieldByName("KindID")->AsInteger() != ffkDocument) return;
+  TFreeFieldValue value;
+  value.Load(t->FieldByName("ValueID")->AsInteger());
+  if (value.Value.empty()) return;
+  ShellExecute(0, "OPEN", value.Value, "", "", SW_SHOWMAXIMIZED);
+}
+
+void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsEnter(TObject *) {
+  dtlModuleGroupsFields->Styles()->Header->SetColor(clTreeHeaderActive);
+  ExpandAndFocusFirst();
+}
+
+void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsExit(TObject *) {
+  dtlModuleGroupsFields->Styles()->Header->SetColor(clTreeHeaderInactive);
+}
+
+void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsCanNodeSelected(TObject *) {
+  auto *t = FDM ? FDM->kbmFreeFieldAtItem : nullptr;
+  actOpenDoc->SetEnabled(t && t->Active() && !t->IsEmpty() && t->FieldByName("KindID")->AsInteger() == ffkDocument &&
+                         t->FieldByName("ParentID")->AsInteger() != -1);
+}
+
+void TfrmVrijeVeldenAtItems::rdbAlleClick(TObject *) {
+  if (!rdbAlle->Checked()) return;
+  FDM->kbmFreeFieldAtItem->SetFiltered(false);
+  FDM->kbmFreeFieldAtItem->OnFilterRecord = nullptr;
+  ShowItem(TypeId, Origin, Master);
+}
+
+void TfrmVrijeVeldenAtItems::rdbAlleenNietOntworpenVeldenClick(TObject *) {
+  if (rdbAlleenNietOntworpenVelden->Checked()) ApplyNotDesignedFilter();
+}
+
+void TfrmVrijeVeldenAtItems::TabelWeergave1Click(TObject *) {
+  auto *grid = TCustomForm::Create<TfrmVrijeVeldenGrid>(this);
+  tl::ScopeExit freeGrid([grid] { grid->Free(); });
+  grid->SetOrigin(Origin);
+  grid->TypeId = TypeId;
+  grid->SelectionTarget = SelectionTarget;
+  grid->ShowModal();
+}

@@ -1,0 +1,82 @@
+// The free-field windows speak English and French.
+
+#include <gtest/gtest.h>
+
+#include "core/session/un_ApplicationSettings.h"
+#include "db/QVSession.h"
+#include "db/testing/AdministrationFixture.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+#include "ui/freefields/Frm_FreeFieldValueAtItem.h"
+#include "ui/freefields/Frm_VrijeVeldenAtItems.h"
+#include "ui/freefields/un_FreeFields.h"
+#include "ui/un_Translate.h"
+
+namespace {
+
+class FreeFieldsTexts : public tl::test::TAdministrationFixture {
+protected:
+  void SetUp() override {
+    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
+    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
+    MachineLanguage = "0";
+    ASSERT_TRUE(InitTranslations());
+    SetSessionList(std::make_unique<TQVSessionList>());
+    GetSessionList()->AddSession("AutoCreate", GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
+  }
+  void TearDown() override {
+    SetSessionList(nullptr);
+    DoneTranslations();
+    GetApplicationSettings().SetLanguage(0);
+    MachineLanguage = "0";
+  }
+  static void Use(int number) {
+    GetApplicationSettings().SetLanguage(number);
+    MachineLanguage = std::to_string(number);
+    ReloadTranslationLanguages();
+  }
+};
+
+TEST_F(FreeFieldsTexts, ThePanelAndTheValueDialogAreTranslatedWhenCreated) {
+  struct Case {
+    int Language;
+    const char *All, *NotDesigned, *Remark, *Kind;
+  } cases[] = {
+      {2, "All free fields", "Only fields not on the designed screen", "Description", "True / False"},
+      {5, "Tous les champs libres", "Uniquement les champs absents de l'écran conçu", "Description", "Vrai / Faux"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Language);
+    Use(c.Language);
+    auto *p = TCustomForm::Create<TfrmVrijeVeldenAtItems>(nullptr);
+    EXPECT_EQ(c.All, p->rdbAlle->Caption());
+    EXPECT_EQ(c.NotDesigned, p->rdbAlleenNietOntworpenVelden->Caption());
+    p->Free();
+    auto *d = TCustomForm::Create<TfrmFreeFieldValueAtItem>(nullptr);
+    EXPECT_EQ(c.Remark, d->lblOmschrijving->Caption());
+    d->Free();
+    EXPECT_EQ(c.Kind, FreeFieldKindText(ffkBoolean));
+  }
+}
+
+TEST_F(FreeFieldsTexts, EveryMessageOfTheFreeFieldsHasItsTranslations) {
+  const char *texts[] = {"U heeft geen gebruikersrechten om aanpassingen te maken.",
+                         "Er is geen nummerieke waarde ingevuld. Vul een nummerieke waarde in.",
+                         "Weet u zeker dat u deze %s wilt verwijderen?", "Veldgroep", "Lijst met stamgegevens",
+                         "Tabelweergave", "Indeling opslaan", "Indeling ophalen", "Invoegen / wijzigen record",
+                         "U kunt hier een nieuwe record maken of een bestaande record wijzigen.",
+                         "Document aanmaken is in deze installatie niet beschikbaar."};
+  for (int language : {2, 5}) {
+    Use(language);
+    for (const char *t : texts) EXPECT_NE(TranslateText(t), t) << language << ": " << t;
+  }
+  // The messages written in English have their Dutch and French.
+  const char *messages[] = {"Nothing selected. Please select something first", "Groupnumber %s is already in use.",
+                            "Are you sure you delete?", "There is nothing selected. \r\nWould you like to select all?"};
+  for (int language : {0, 5}) {
+    Use(language);
+    for (const char *t : messages) EXPECT_NE(TranslateUserMessage(t), t) << language << ": " << t;
+  }
+}
+
+} // namespace
