@@ -19,6 +19,7 @@
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/cxTL.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -930,6 +931,12 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     }
     return;
   }
+  case 0x806B:
+    if (auto *tree = reinterpret_cast<TcxDBTreeList *>(message.LParam)) {
+      const bool expand = message.WParam == 0;
+      ExportGrid(2, ".xls", [tree, expand](const std::string &f) { ExportTreeListToXLSX(f, tree, expand); });
+    }
+    return;
   case 0x806C:
     if (auto *grid = reinterpret_cast<TcxGrid *>(message.LParam))
       ExportGrid(3, ".html", [grid](const std::string &f) { ExportGridToHTML(f, grid); });

@@ -9,6 +9,7 @@
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
+#include "ui/freefields/FreeFieldWindows.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
@@ -108,6 +109,7 @@ void InstallWaitCursor() {
 TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env) {
   tl::session::ResetHalt();
   tl::ui::session::LinkRightsWindows();
+  tl::ui::freefields::LinkFreeFieldWindows();
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window.
   try {

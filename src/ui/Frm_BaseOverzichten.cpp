@@ -1,11 +1,14 @@
 #include "ui/Frm_BaseOverzichten.h"
 
+#include <algorithm>
+
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/UniQv.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
+#include "platform/grid/GridHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
@@ -111,6 +114,18 @@ void TFrmBaseOverzichten::CreateComponents() {
   qryStatus->AfterPost = [this](TDataSet *) { dxDBGPeriodeColumn3ToggleClick(dxDBGPeriode); };
   qryType->AfterPost = [this](TDataSet *) { dxDBGridCheckColumn1ToggleClick(dxDBGrdType); };
 
+  pnlCellHint = new TPanel(this);
+  pnlCellHint->SetName("pnlCellHint");
+  pnlCellHint->SetParent(this);
+  pnlCellHint->SetVisible(false);
+  pnlCellHint->SetCaption("");
+  pnlCellHint->SetColor(0xF9F9F9);
+  pnlCellHint->SetBevelOuter(bvNone);
+  pnlCellHint->SetBorderStyle(bsSingle);
+  dxDBGDebiteuren->OnMouseMove = [this](TObject *s, TShiftState sh, int x, int y) { dxDBGDebiteurenMouseMove(s, sh, x, y); };
+  dxDBGDebiteuren->OnKeyDown = [this](TObject *s, WORD &k, TShiftState sh) { dxDBGDebiteurenKeyDown(s, k, sh); };
+  dxDBGDebiteuren->OnMouseLeave = [this](TObject *s) { dxDBGDebiteurenMouseLeave(s); };
+
   dxTrLstSorteerVolgorde->SetDragMode(dmAutomatic);
   dxTrLstSorteerVolgorde->OnDragOver = [this](TObject *s, TObject *src, int x, int y, TDragState st, bool &a) {
     dxTrLstSorteerVolgordeDragOver(s, src, x, y, st, a);
@@ -174,7 +189,52 @@ void TFrmBaseOverzichten::FormShow(TObject *Sender) {
 }
 
 void TFrmBaseOverzichten::FormDestroy(TObject *Sender) { TFrmQuorvanel::FormDestroy(Sender); }
-void TFrmBaseOverzichten::FormDeactivate(TObject *Sender) { TFrmQuorvanel::FormDeactivate(Sender); }
+void TFrmBaseOverzichten::FormDeactivate(TObject *Sender) {
+  TFrmQuorvanel::FormDeactivate(Sender);
+  HideCellHint();
+}
+
+// ---------------------------------------------------------------- hint of truncated debtor cells
+
+void TFrmBaseOverzichten::HideCellHint() {
+  if (pnlCellHint) pnlCellHint->SetVisible(false);
+}
+
+void TFrmBaseOverzichten::dxDBGDebiteurenMouseMove(TObject *, TShiftState Shift, int X, int Y) {
+  if (Shift & (ssLeft | ssRight | ssMiddle)) return;
+  try {
+    int row = -1;
+    TcxGridColumn *column = nullptr;
+    dxDBGDebiteuren->HitTest(X, Y, row, column);
+    if (row == FHintRow && column == FHintColumn) return;
+    FHintRow = row;
+    FHintColumn = column;
+    const int record = row >= 0 ? dxDBGDebiteuren->NodeRecord(row) : -1;
+    if (!column || record < 0) {
+      HideCellHint();
+      return;
+    }
+    const std::string text = dxDBGDebiteuren->View()->DisplayTexts(record, column);
+    const TRect cell = tl::grid::GridWidgetCellRect(dxDBGDebiteuren->TableWidget(), row, column->VisibleIndex());
+    Canvas()->Font()->Assign(dxDBGDebiteuren->Font());
+    if (Canvas()->TextWidth(text) <= cell.Width() - 5) {
+      HideCellHint();
+      return;
+    }
+    // The whole text, at most as wide as the grid, over the cell.
+    const int width = std::min(Canvas()->TextWidth(text) + 8, dxDBGDebiteuren->Width());
+    const TPoint at = ScreenToClient(dxDBGDebiteuren->ClientToScreen(TPoint{cell.Left, cell.Top}));
+    pnlCellHint->SetCaption(text);
+    pnlCellHint->SetBounds(at.X - 1, at.Y - 1, width, Canvas()->TextHeight(text) + 4);
+    pnlCellHint->SetVisible(true);
+    pnlCellHint->BringToFront();
+  } catch (const std::exception &) {
+    HideCellHint();
+  }
+}
+
+void TFrmBaseOverzichten::dxDBGDebiteurenKeyDown(TObject *, WORD &, TShiftState) { HideCellHint(); }
+void TFrmBaseOverzichten::dxDBGDebiteurenMouseLeave(TObject *) { HideCellHint(); }
 
 void TFrmBaseOverzichten::FormKeyPress(TObject *, char &Key) {
   if (Key == kEscape) {

@@ -11,6 +11,7 @@
 #include "ui/Frm_Quorvanel.h"
 
 class TGroupBox;
+class TPanel;
 class TLabel;
 class TButton;
 class TBitBtn;
@@ -130,6 +131,12 @@ public:
   virtual void dxTrLstSorteerVolgordeDragOver(TObject *Sender, TObject *Source, int X, int Y, TDragState State,
                                               bool &Accept);
   virtual void dxTrLstSorteerVolgordeDragDrop(TObject *Sender, TObject *Source, int X, int Y);
+  virtual void dxDBGDebiteurenMouseMove(TObject *Sender, TShiftState Shift, int X, int Y);
+  virtual void dxDBGDebiteurenKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
+  virtual void dxDBGDebiteurenMouseLeave(TObject *Sender);
+
+  // The hint window of debtor names too long for their cell.
+  TPanel *pnlCellHint = nullptr;
 
 protected:
   void CreateComponents() override;
@@ -140,5 +147,8 @@ private:
   void Fold(TBitBtn *open, TBitBtn *close, TGroupBox *box, bool opening);
   TcxGridColumn *AddColumn(TvizDBGrid *grid, const char *field, const char *caption, bool editing);
   void Toggled(TDataSet *DataSet, TLabel *Label);
+  void HideCellHint();
   bool FCheckingAll = false;
+  int FHintRow = -1;
+  TcxGridColumn *FHintColumn = nullptr;
 };

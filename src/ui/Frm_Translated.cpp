@@ -36,6 +36,26 @@ constexpr UINT WM_EXPORTGRID = 32875;
 
 template <class T> T *HandleIn(TField *f) { return f->IsNull() ? nullptr : reinterpret_cast<T *>(f->AsLargeInt()); }
 int64_t HandleValue(const void *p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+// A row's handles are used only while the program's translator still holds that database (its
+// databases go when the translations are loaded anew), and the entry and sentence are still the
+// ones of the row's text in it. Pointers are compared before anything is read through them.
+bool DatabaseLoaded(const TdocTranslationDB *db) {
+  if (!db) return false;
+  if (!TextTranslator) return true;
+  for (int i = 0; i < TextTranslator->DatabaseCount(); ++i)
+    if (TextTranslator->Databases(i) == db) return true;
+  return false;
+}
+
+bool RowHandlesLive(TkbmMemTable *table, TdocTranslationDB *db, TdocSentencesItem *entry, TdocSentenceItem *sentence) {
+  if (!DatabaseLoaded(db) || !entry) return false;
+  if (db->FindSentences(table->FieldByName("BaseLanguage")->AsString()) != entry) return false;
+  if (!sentence) return true;
+  for (int c = 0; c < entry->Translations()->GetCount(); ++c)
+    if (entry->Translation(c) == sentence) return true;
+  return false;
+}
 } // namespace
 
 TFrmTranslated::~TFrmTranslated() {
@@ -177,6 +197,9 @@ void TFrmTranslated::actTestAanpassingExecute(TObject *) {
     const std::string text = kbmTranslated->FieldByName("NewTranslation")->AsString();
     auto *sentence = HandleIn<TdocSentenceItem>(kbmTranslated->FieldByName("SentenceItem"));
     if (text.empty() || !sentence) continue;
+    if (!RowHandlesLive(kbmTranslated, HandleIn<TdocTranslationDB>(kbmTranslated->FieldByName("TranslationDB")),
+                        HandleIn<TdocSentencesItem>(kbmTranslated->FieldByName("SentencesItem")), sentence))
+      continue;
     sentence->SetStatus(kbmTranslated->FieldByName("Status")->AsString());
     sentence->SetText(EscapeText(text));
   }
@@ -192,7 +215,8 @@ void TFrmTranslated::actAanpassingDoorvoerenExecute(TObject *) {
   const TBookmark at = kbmTranslated->GetBookmark();
   for (kbmTranslated->First(); !kbmTranslated->Eof(); kbmTranslated->Next()) {
     auto *db = HandleIn<TdocTranslationDB>(kbmTranslated->FieldByName("TranslationDB"));
-    if (db && !kbmTranslated->FieldByName("NewTranslation")->AsString().empty()) databases[db->FileName()] = db;
+    if (DatabaseLoaded(db) && !kbmTranslated->FieldByName("NewTranslation")->AsString().empty())
+      databases[db->FileName()] = db;
   }
   if (kbmTranslated->BookmarkValid(at)) kbmTranslated->GotoBookmark(at);
   kbmTranslated->EnableControls();
@@ -203,7 +227,7 @@ void TFrmTranslated::actVerwijderUitDatabaseExecute(TObject *) {
   if (!kbmTranslated->Active() || kbmTranslated->IsEmpty()) return;
   TranslationDB = HandleIn<TdocTranslationDB>(kbmTranslated->FieldByName("TranslationDB"));
   SentencesItem = HandleIn<TdocSentencesItem>(kbmTranslated->FieldByName("SentencesItem"));
-  if (!TranslationDB || !SentencesItem) return;
+  if (!RowHandlesLive(kbmTranslated, TranslationDB, SentencesItem, nullptr)) return;
   const int64_t removed = HandleValue(SentencesItem);
   TranslationDB->Sentences()->Remove(SentencesItem);
   // The row and its sentences are gone: no row may reach them again.

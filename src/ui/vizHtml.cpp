@@ -8,6 +8,8 @@ TL_PUBLISHED(TvizHtml) {
   P.Boolean("Show", &TvizHtml::Show, &TvizHtml::SetShow);
   P.Integer("BackgroundColor", &TvizHtml::BackgroundColor, &TvizHtml::SetBackgroundColor).TypeName = "TColor";
   P.String("BackgroundImage", &TvizHtml::BackgroundImage, &TvizHtml::SetBackgroundImage);
+  P.String("BackgroundImageResource", &TvizHtml::BackgroundImageResource, &TvizHtml::SetBackgroundImageResource);
+  P.Integer("UrlColor", &TvizHtml::UrlColor, &TvizHtml::SetUrlColor).TypeName = "TColor";
 }
 
 void TvizHtml::Assign(const TPersistent *source) {

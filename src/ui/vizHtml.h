@@ -10,6 +10,8 @@
 
 class THtmlPanel;
 
+enum TBackGroundPosition { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpTiled, bpStretched, bpCenter };
+
 class TvizHtml : public TPersistent {
   TL_CLASS(TvizHtml, TPersistent)
 public:
@@ -21,10 +23,10 @@ public:
   }
 
   const std::string &Html() const { return FHtml; }
-  // Sets the text; a text that is not empty is shown.
+  // Sets the text; it is shown exactly when it is not empty.
   void SetHtml(const std::string &html) {
     FHtml = html;
-    if (!html.empty()) FShow = true;
+    FShow = !html.empty();
   }
   bool Show() const { return FShow; }
   void SetShow(bool v) { FShow = v; }
@@ -32,6 +34,12 @@ public:
   void SetBackgroundColor(TColor c) { FBackgroundColor = c; }
   const std::string &BackgroundImage() const { return FBackgroundImage; }
   void SetBackgroundImage(const std::string &resourceName) { FBackgroundImage = resourceName; }
+  const std::string &BackgroundImageResource() const { return FBackgroundImage; }
+  void SetBackgroundImageResource(const std::string &resourceName) { FBackgroundImage = resourceName; }
+  TColor UrlColor() const { return FUrlColor; }
+  void SetUrlColor(TColor c) { FUrlColor = c; }
+  TBackGroundPosition BackgroundPosition() const { return FBackgroundPosition; }
+  void SetBackgroundPosition(TBackGroundPosition p) { FBackgroundPosition = p; }
   using TPersistent::Assign;
   void Assign(const TvizHtml &other) { CopyFrom(other); }
   void Assign(const TPersistent *source) override;
@@ -45,9 +53,13 @@ private:
     FShow = other.FShow;
     FBackgroundColor = other.FBackgroundColor;
     FBackgroundImage = other.FBackgroundImage;
+    FUrlColor = other.FUrlColor;
+    FBackgroundPosition = other.FBackgroundPosition;
   }
   std::string FHtml;
-  bool FShow = true;
+  bool FShow = false;
   TColor FBackgroundColor = clBtnFace;
   std::string FBackgroundImage;
+  TColor FUrlColor = clBlue;
+  TBackGroundPosition FBackgroundPosition = bpTopRight;
 };

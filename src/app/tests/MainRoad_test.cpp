@@ -16,6 +16,8 @@
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/db/kbmMemTable.h"
+#include "platform/grid/cxTL.h"
 #include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/U_Inlog.h"
 #include "db/DbLog.h"
@@ -489,6 +491,44 @@ TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
   ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
   ProcessEvents();
   EXPECT_NE(FDialogs.Last().Text.find("TFrm_Roosters"), std::string::npos) << FDialogs.Last().Text;
+}
+
+// 0x806B saves a tree list as a spreadsheet under the name asked (".xls" added when the name
+// lacks it) and opens it with the shell.
+TEST_F(MainRoad, ATreeListIsSavedAsASpreadsheetAndOpened) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  TForm *owner = TCustomForm::Create<TForm>(nullptr);
+  auto *table = new TkbmMemTable(owner);
+  table->FieldDefs().Add("ID", ftInteger);
+  table->FieldDefs().Add("PARENT", ftInteger);
+  table->FieldDefs().Add("NAME", ftString, 20);
+  table->CreateTable();
+  table->Open();
+  table->AppendRecord({1, 0, "Schoonmaak"});
+  table->AppendRecord({2, 1, "Kantoren"});
+  auto *source = new TDataSource(owner);
+  source->SetDataSet(table);
+  auto *tree = new TcxDBTreeList(owner);
+  tree->SetParent(owner);
+  tree->SetKeyField("ID");
+  tree->SetParentField("PARENT");
+  tree->SetRootValue(0);
+  tree->SetDataSource(source);
+  tree->CreateAllItems();
+  struct Case {
+    std::string typed, saved;
+  } cases[] = {{FData + "/bomen", FData + "/bomen.xls"}, {FData + "/lijst.xls.bak", FData + "/lijst.xls.bak"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    FDialogs.AnswerFile(c.typed);
+    SendMessage(main->Handle(), 0x806B, 0, reinterpret_cast<LPARAM>(tree));
+    EXPECT_TRUE(std::filesystem::exists(c.saved));
+    EXPECT_GT(std::filesystem::file_size(c.saved), 0u);
+    EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Shell);
+    EXPECT_EQ(FDialogs.Last().Text, c.saved);
+  }
+  owner->Free();
 }
 
 // The database calls of the program show the busy cursor while they run.

@@ -68,6 +68,14 @@ public:
   void HostCellClicked(int row, int col, TShiftState shift) override { G->CellClicked(row, col, shift); }
   bool HostHasFooter() override { return G->HasFooter(); }
   std::string HostFooterText(int col) override { return G->FooterText(col); }
+  TcxViewParams HostCellLook(int row, int col, bool selected, bool active) override {
+    TcxViewParams p = GridHost::HostCellLook(row, col, selected, active);
+    if (!selected && col >= 0 && col < HostColCount()) {
+      const TColor c = G->CellColor(row, Cols[col]);
+      if (c != clNone) p.Color = c;
+    }
+    return p;
+  }
   void HostHeaderClicked(int col, TShiftState) override {
     if (G->OnTitleClick && col >= 0 && col < HostColCount()) G->OnTitleClick(Cols[col]);
   }

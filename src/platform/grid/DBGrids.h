@@ -184,6 +184,8 @@ public:
   // A footer row under the records (descendants with totals); col counts the shown columns.
   virtual bool HasFooter() { return false; }
   virtual std::string FooterText(int col) { (void)col; return ""; }
+  // The background of a record's cell (clNone: the grid's own).
+  virtual TColor CellColor(int record, TColumn *column) { (void)record; (void)column; return clNone; }
 
   // Native table access for the test kit.
   void *TableWidget() const { return FTable; }

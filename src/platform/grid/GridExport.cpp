@@ -2,6 +2,10 @@
 
 #include <xlsxwriter.h>
 
+#include <functional>
+
+#include "platform/grid/cxTL.h"
+
 #include <fstream>
 
 #include "platform/grid/cxGrid.h"
@@ -114,6 +118,64 @@ void ExportGridToXLSX(const std::string &fileName, TcxGridTableView *view) {
         worksheet_write_number(ws, row, cc, v.AsFloat(), nullptr);
       else
         worksheet_write_string(ws, row, cc, col->DisplayText(r).c_str(), nullptr);
+    }
+    ++row;
+  }
+  lxw_error err = workbook_close(wb);
+  if (err != LXW_NO_ERROR) throw EcxGridError("Cannot write file " + fileName + ": " + lxw_strerror(err));
+}
+
+void ExportTreeListToXLSX(const std::string &fileName, TcxDBTreeList *tree, bool expand) {
+  if (!tree) throw EcxGridError("No tree list to export");
+  std::vector<int> cols; // the visible columns' indexes
+  for (int c = 0; c < tree->ColumnCount(); ++c)
+    if (tree->Columns(c)->Visible()) cols.push_back(c);
+  std::vector<TcxTreeListNode *> nodes;
+  if (expand) {
+    std::function<void(TcxTreeListNode *)> walk = [&](TcxTreeListNode *n) {
+      for (int i = 0; i < n->Count(); ++i) {
+        nodes.push_back(n->Items(i));
+        walk(n->Items(i));
+      }
+    };
+    walk(tree->Root());
+  } else {
+    for (int i = 0; i < tree->VisibleCount(); ++i) nodes.push_back(tree->VisibleItems(i));
+  }
+  lxw_workbook *wb = workbook_new(fileName.c_str());
+  if (!wb) throw EcxGridError("Cannot create file " + fileName);
+  lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+  lxw_format *bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  lxw_format *date = workbook_add_format(wb);
+  format_set_num_format(date, "dd-mm-yyyy");
+  std::vector<lxw_format *> indents; // per level
+  auto indentOf = [&](int level) -> lxw_format * {
+    if (level <= 0) return nullptr;
+    while (static_cast<int>(indents.size()) < level) {
+      lxw_format *f = workbook_add_format(wb);
+      format_set_indent(f, static_cast<uint8_t>(indents.size() + 1));
+      indents.push_back(f);
+    }
+    return indents[static_cast<size_t>(level - 1)];
+  };
+  for (size_t c = 0; c < cols.size(); ++c)
+    worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), tree->Columns(cols[c])->Caption().c_str(), bold);
+  lxw_row_t row = 1;
+  for (TcxTreeListNode *n : nodes) {
+    for (size_t c = 0; c < cols.size(); ++c) {
+      TField *f = tree->Columns(cols[c])->Field();
+      auto cc = static_cast<lxw_col_t>(c);
+      Variant v = n->Values(cols[c]);
+      if (v.IsNullOrEmpty()) continue;
+      if (c == 0)
+        worksheet_write_string(ws, row, cc, n->Texts(cols[c]).c_str(), indentOf(n->Level()));
+      else if (f && (f->DataType() == ftDate || f->DataType() == ftDateTime))
+        worksheet_write_number(ws, row, cc, v.AsFloat(), date);
+      else if (f && dynamic_cast<TNumericField *>(f))
+        worksheet_write_number(ws, row, cc, v.AsFloat(), nullptr);
+      else
+        worksheet_write_string(ws, row, cc, n->Texts(cols[c]).c_str(), nullptr);
     }
     ++row;
   }

@@ -89,6 +89,10 @@ std::string ShownCellText(TCustomGrid *grid, int col, int row) {
 std::string ShownCellHint(TCustomGrid *grid, int col, int row) {
   return tl::grid::GridWidgetCellHint(TableOf(grid), row - HeaderOff(grid), col);
 }
+void ClickHeader(TCustomGrid *grid, int col, TShiftState shift) {
+  tl::grid::GridWidgetClickHeader(TableOf(grid), col, shift);
+  ProcessEvents();
+}
 void ClickCell(TCustomGrid *grid, int col, int row, TShiftState shift) {
   tl::grid::GridWidgetClickCell(TableOf(grid), row - HeaderOff(grid), col, false, shift);
   ProcessEvents();

@@ -42,6 +42,8 @@ void EditCell(TCustomDBGrid *grid, int row, int col, const std::string &text);
 std::string ShownCellText(TCustomGrid *grid, int col, int row);
 std::string ShownCellHint(TCustomGrid *grid, int col, int row);
 void ClickCell(TCustomGrid *grid, int col, int row, TShiftState shift = 0);
+// A click on the title of a column of a grid whose first row is fixed.
+void ClickHeader(TCustomGrid *grid, int col, TShiftState shift = 0);
 void EditCell(TCustomGrid *grid, int col, int row, const std::string &text);
 
 } // namespace tl::test

@@ -70,6 +70,7 @@ public:
   }
   TColor HostHeaderColor() override { return G->FFixedColor; }
   void HostDblClick() override { G->DblClick(); }
+  void HostHeaderClicked(int col, TShiftState shift) override { G->HeaderClicked(col, shift); }
 };
 
 } // namespace tl::grid

@@ -101,6 +101,8 @@ protected:
   virtual std::string GetEditText(int ACol, int ARow);
   virtual void SetEditText(int ACol, int ARow, const std::string &value);
   virtual std::string ShownText(int ACol, int ARow) { (void)ACol; (void)ARow; return ""; }
+  // A click on the title of a column (grids whose first row is fixed show it as the titles).
+  virtual void HeaderClicked(int ACol, TShiftState shift) { (void)ACol; (void)shift; }
   void Reshape();
   bool CanSelect(int col, int row);
 

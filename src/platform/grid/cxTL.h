@@ -160,3 +160,9 @@ protected:
   TcxTreeListStyles FStyles{[this] { StylesChanged(); }};
   void StylesChanged();
 };
+
+// Writes the tree list's visible columns to a spreadsheet file (xlsx), one row per node in shown
+// order, the first column indented by the node's level; with expand every node is written, as if
+// the tree were fully open, otherwise only the nodes inside open parents. Numbers and dates stay
+// values. Raises EcxGridError when the file cannot be written.
+void ExportTreeListToXLSX(const std::string &fileName, TcxDBTreeList *tree, bool expand);

@@ -387,6 +387,18 @@ void TControl::PaintTo(TCanvas *canvas, int x, int y) {
   }
 }
 
+void TControl::PaintFaceTo(TCanvas *canvas, int x, int y) {
+  QWidget *w = static_cast<QWidget *>(Widget());
+  if (!w || !canvas) return;
+  auto flags = QWidget::RenderFlags(QWidget::DrawWindowBackground);
+  if (QPainter *p = canvas->Impl()->Painter) {
+    w->render(p, QPoint(x, y), QRegion(), flags);
+  } else if (canvas->Impl()->Image) {
+    QPainter ip(canvas->Impl()->Image);
+    w->render(&ip, QPoint(x, y), QRegion(), flags);
+  }
+}
+
 void TControl::Repaint() {
   if (QWidget *w = ExistingWidget(this)) w->repaint();
 }
@@ -943,7 +955,8 @@ void tl::vcl::FinishDrag(TControl *target, int x, int y) {
   TControl *source = gDrag.Source;
   if (!source) return;
   bool accepted = false;
-  if (target && target != source) {
+  // A control may take a drop of its own (rows or cells moved within it).
+  if (target) {
     gDrag.Over = target;
     accepted = target->DragOver(source, x, y, dsDragEnter) && target->DragOver(source, x, y, dsDragMove);
   }

@@ -221,6 +221,9 @@ public:
   // Paints the control with its children on the canvas at (x, y), as it shows on screen
   // (transparent controls paint their parent's picture below themselves this way).
   void PaintTo(TCanvas *canvas, int x, int y);
+  // Paints only the control's own face (its background and what it draws), none of its
+  // child windows.
+  void PaintFaceTo(TCanvas *canvas, int x, int y);
 
   // Drag and drop between controls.
   TDragMode DragMode() const { return FDragMode; }

@@ -144,6 +144,9 @@ void PaintHtml(TCanvas *canvas, const std::string &html, const TRect &r, const T
 } // namespace
 
 std::string tl::MiniHtmlToRichText(const std::string &html) { return RichText(html, nullptr); }
+void tl::PaintMiniHtml(TCanvas *canvas, const std::string &html, const TRect &r, const TFont &font) {
+  PaintHtml(canvas, html, r, font);
+}
 
 namespace {
 std::string RichText(const std::string &html, std::vector<int> *indents) {

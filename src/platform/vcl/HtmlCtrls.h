@@ -10,6 +10,8 @@
 namespace tl {
 // The mini HTML as the rich text the native widgets show.
 std::string MiniHtmlToRichText(const std::string &html);
+// Paints the mini HTML in the rectangle with the font (its colour the text's colour).
+void PaintMiniHtml(TCanvas *canvas, const std::string &html, const TRect &r, const TFont &font);
 // The text without tags: <BR> and </P> become line breaks, entities are decoded.
 std::string MiniHtmlToPlainText(const std::string &html);
 } // namespace tl

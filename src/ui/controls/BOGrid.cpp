@@ -369,6 +369,11 @@ void TBOGrid::SortByColumn(int c) {
   if (AfterSort) AfterSort(this, c);
 }
 
+void TBOGrid::HeaderClicked(int ACol, TShiftState) {
+  FTextEditor->SetVisible(false);
+  SortByColumn(ACol);
+}
+
 void TBOGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TDrawGrid::MouseDown(button, shift, x, y);
   int col = -1, row = -1;

@@ -176,6 +176,7 @@ public:
 protected:
   bool DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawState AState) override;
   std::string ShownText(int ACol, int ARow) override { return GetCellText(ACol, ARow); }
+  void HeaderClicked(int ACol, TShiftState shift) override;
 
 private:
   TBOColumn *ColumnOf(int gridCol) const;

@@ -344,6 +344,12 @@ void TInvoiceSelector::MouseDown(TMouseButton button, TShiftState shift, int x, 
   TStringGrid::MouseDown(button, shift, x, y);
 }
 
+void TInvoiceSelector::HeaderClicked(int ACol, TShiftState) {
+  Guard(3, [&] {
+    if (ToggleAt(ACol, 0)) Toggled();
+  });
+}
+
 void TInvoiceSelector::PaintCell(TCanvas *canvas, int col, int row, const TRect &rect) {
   Guard(11, [&] {
     if (row < FixedRows()) DrawHeader(canvas, rect, Cells(col, row), FixedColor());

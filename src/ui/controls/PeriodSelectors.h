@@ -101,8 +101,11 @@ public:
 
 protected:
   bool DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawState AState) override;
+  // The titles are cells of their column's period as well.
+  void HeaderClicked(int ACol, TShiftState shift) override;
   bool ToggleAt(int col, int row);
   virtual void SelectionWillChange() {}
+  virtual void Toggled() {}
   std::string FSelection;
   TInvoiceSelection FSelectionType = islMonth;
 
@@ -167,6 +170,7 @@ public:
 
 protected:
   void SelectionWillChange() override;
+  void Toggled() override { UpdateRecord(); }
   void Notification(TComponent *component, TOperation operation) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/unidac/Uni.h"
@@ -125,22 +126,41 @@ void TFilterSelection::Assign(const TPersistent *source) {
   TCollectionItem::Assign(source);
 }
 
+TPlanGrid *TFilterSelection::Grid() const {
+  auto *owner = Collection() ? dynamic_cast<TFilterColumns *>(Collection()) : nullptr;
+  return owner ? dynamic_cast<TPlanGrid *>(owner->Owner()) : nullptr;
+}
+
+// The grid hears of the controls' end, so that an item never points at a freed one.
+void TFilterSelection::SetSelectionGrid(TDBSearchGrid *g) {
+  FSelectionGrid = g;
+  if (g && Grid()) Grid()->FreeNotification(g);
+}
+void TFilterSelection::SetUseInSelection(TCustomCheckBox *c) {
+  FUseInSelection = c;
+  if (c && Grid()) Grid()->FreeNotification(c);
+}
+void TFilterSelection::SetSelectAll(TCustomCheckBox *c) {
+  FSelectAll = c;
+  if (c && Grid()) Grid()->FreeNotification(c);
+}
+
 bool TFilterSelection::Used() const { return FUseInSelection && FUseInSelection->Checked(); }
 
 std::unique_ptr<TStringList> TFilterSelection::GetSelection() {
-  auto *owner = Collection() ? dynamic_cast<TFilterColumns *>(Collection()) : nullptr;
-  auto *grid = owner ? dynamic_cast<TPlanGrid *>(owner->Owner()) : nullptr;
+  TPlanGrid *grid = Grid();
   if (!FSelectAll || !FSelectionGrid) return nullptr;
   TDataSet *ds = FSelectionGrid->DataSet();
   if (FSelectAll->Checked()) {
-    if (ds) ds->AfterScroll = nullptr;
+    if (ds && grid) grid->Unhook(ds);
+    else if (ds) ds->AfterScroll = nullptr;
     return nullptr;
   }
   FSelectionGrid->VeldInSelect = FLinkField;
   FSelectionGrid->SelectField = FShowLinkField;
   auto lines = FSelectionGrid->GetSelectionList();
   if (lines && lines->Count() > 0 && grid) lines->Put(0, grid->TableName() + "." + lines->Strings(0));
-  if (ds && grid) ds->AfterScroll = [grid](TDataSet *d) { grid->SelectionChanged(d); };
+  if (ds && grid) grid->Hook(ds);
   return lines;
 }
 
@@ -150,9 +170,26 @@ TFilterColumns::TFilterColumns(TPlanGrid *owner)
 TFilterSelection *TFilterColumns::AddItem() { return static_cast<TFilterSelection *>(Add()); }
 
 void TFilterColumns::UnhookAll() {
-  for (int i = 0; i < Count(); ++i)
-    if (TDBSearchGrid *g = Items(i)->SelectionGrid())
-      if (TDataSet *ds = g->DataSet()) ds->AfterScroll = nullptr;
+  if (auto *grid = dynamic_cast<TPlanGrid *>(Owner())) {
+    for (TDataSet *ds : grid->FHooked) {
+      ds->AfterScroll = nullptr;
+      ds->RemoveFreeNotification(grid);
+    }
+    grid->FHooked.clear();
+  }
+}
+
+void TPlanGrid::Hook(TDataSet *ds) {
+  ds->AfterScroll = [this](TDataSet *d) { SelectionChanged(d); };
+  if (std::find(FHooked.begin(), FHooked.end(), ds) == FHooked.end()) {
+    FHooked.push_back(ds);
+    ds->FreeNotification(this);
+  }
+}
+
+void TPlanGrid::Unhook(TDataSet *ds) {
+  ds->AfterScroll = nullptr;
+  FHooked.erase(std::remove(FHooked.begin(), FHooked.end(), ds), FHooked.end());
 }
 
 // ---------------------------------------------------------------- plan grid
@@ -185,6 +222,7 @@ void TPlanGrid::Notification(TComponent *component, TOperation operation) {
   if (component == HeaderSelectionMenu) HeaderSelectionMenu = nullptr;
   if (component == HeaderDataMenu) HeaderDataMenu = nullptr;
   if (component == DataMenu) DataMenu = nullptr;
+  FHooked.erase(std::remove(FHooked.begin(), FHooked.end(), component), FHooked.end());
   for (int i = 0; i < FFilters->Count(); ++i) {
     TFilterSelection *f = FFilters->Items(i);
     if (component == f->FSelectionGrid) f->FSelectionGrid = nullptr;
@@ -449,7 +487,10 @@ void TPlanGrid::RebuildSQL() {
       s.push_back("ORDER BY");
       s.push_back(Joined(FLists.ShowList));
       FRowsSQL = s;
-      if (rows) SetLines(rows, s);
+      if (rows) {
+        SetLines(rows, s);
+        rows->SetReadOnly(true); // key combinations are not edited here
+      }
     });
     Step("AlterData", [&] {
       std::vector<std::string> s = {"SELECT"};
@@ -520,6 +561,11 @@ void TPlanGrid::RebuildSQL() {
         FDetailSQL = s;
         if (detail) {
           SetLines(detail, s);
+          // A changed detail row goes back to the fact table by its key, and only when nobody
+          // changed the columns it writes since they were read.
+          detail->SetUpdatingTable(T);
+          detail->SetKeyFields(DetailKeyField);
+          detail->SetUpdateMode(upWhereChanged);
           SetRangeParams(detail);
           for (const auto &n : FLists.LinkNames) detail->ParamByName(n)->SetAsInteger(0);
           if (IsIntegerKind(FTimeColumnType)) detail->ParamByName(Pc)->SetAsInteger(0);
@@ -565,55 +611,57 @@ std::string TPlanGrid::KeyText(const Variant &v) {
   return v.AsString();
 }
 
-std::string TPlanGrid::ValueText(TField *f) {
-  if (!f || f->IsNull()) return "0";
-  if (IsIntegerKind(f->DataType())) return f->DisplayText();
-  if (IsFloatKind(f->DataType())) return Trim(FloatToStrF(f->AsFloat(), ffFixed, 15, 2));
-  return "";
-}
-
 void TPlanGrid::BuildCaches() {
   FCells.clear();
   FRowTotals.clear();
   FTimeTotals.clear();
-  auto linkKey = [this](TDataSet *ds) {
-    std::string k;
+  // Read by record number, the fields found once: no scrolling, no notices.
+  auto indexes = [this](TDataSet *ds) {
+    std::vector<int> out;
     for (const auto &n : FLists.LinkNames) {
       TField *f = ds->FindField(n);
-      k += (f ? KeyText(f->Value()) : std::string()) + kSep;
+      out.push_back(f ? f->Index() : -1);
     }
+    return out;
+  };
+  auto linkKey = [](TDataSet *ds, const std::vector<int> &idx, int r) {
+    std::string k;
+    for (int i : idx) k += (i >= 0 ? KeyText(ds->GetFieldValue(r, i)) : std::string()) + kSep;
     return k;
+  };
+  auto valueText = [](TDataSet *ds, TField *f, int r) -> std::string {
+    if (!f) return "0";
+    const Variant v = ds->GetFieldValue(r, f->Index());
+    if (v.IsNullOrEmpty()) return "0";
+    if (IsIntegerKind(f->DataType())) return ds->GetFieldDisplayText(r, f->Index());
+    if (IsFloatKind(f->DataType())) return Trim(FloatToStrF(v.AsFloat(), ffFixed, 15, 2));
+    return "";
   };
   const std::string valueField = SelectField;
   if (TUniQuery *cells = QueryOf(FDataSource2); cells && cells->Active()) {
+    const auto idx = indexes(cells);
     TField *p = cells->FindField(FTimeColumn);
     TField *v = cells->FindField(valueField);
-    cells->DisableControls();
-    TBookmark keep = cells->GetBookmark();
-    for (cells->First(); !cells->Eof(); cells->Next())
-      FCells[linkKey(cells) + "|" + (p ? KeyText(p->Value()) : "")] = ValueText(v);
-    cells->GotoBookmark(keep);
-    cells->EnableControls();
+    FCells.reserve(static_cast<size_t>(cells->RecordCount()));
+    for (int r = 0; r < cells->RecordCount(); ++r)
+      FCells[linkKey(cells, idx, r) + "|" + (p ? KeyText(cells->GetFieldValue(r, p->Index())) : "")] = valueText(cells, v, r);
   }
   if (TUniQuery *items = QueryOf(FDataItemTotal); items && items->Active()) {
+    const auto idx = indexes(items);
     TField *v = items->FindField(valueField);
-    items->DisableControls();
-    for (items->First(); !items->Eof(); items->Next()) FRowTotals[linkKey(items)] = ValueText(v);
-    items->First();
-    items->EnableControls();
+    for (int r = 0; r < items->RecordCount(); ++r) FRowTotals[linkKey(items, idx, r)] = valueText(items, v, r);
   }
   if (TUniQuery *times = QueryOf(FDataTimeTotal); times && times->Active()) {
     TField *p = times->FindField(FTimeColumn);
     TField *v = times->FindField(valueField);
     const bool dateField = p && (p->DataType() == ftDate || p->DataType() == ftDateTime || p->DataType() == ftTimeStamp);
-    times->DisableControls();
-    for (times->First(); !times->Eof(); times->Next()) {
+    for (int r = 0; r < times->RecordCount(); ++r) {
       std::string text = "0";
-      if (v && !v->IsNull()) text = dateField ? v->DisplayText() : Trim(FloatToStrF(v->AsFloat(), ffNumber, 15, 2));
-      FTimeTotals[p ? KeyText(p->Value()) : ""] = text;
+      const Variant value = v ? times->GetFieldValue(r, v->Index()) : Variant();
+      if (!value.IsNullOrEmpty())
+        text = dateField ? times->GetFieldDisplayText(r, v->Index()) : Trim(FloatToStrF(value.AsFloat(), ffNumber, 15, 2));
+      FTimeTotals[p ? KeyText(times->GetFieldValue(r, p->Index())) : ""] = text;
     }
-    times->First();
-    times->EnableControls();
   }
 }
 
@@ -672,9 +720,37 @@ std::string TPlanGrid::FooterText(int col) {
   return it == FTimeTotals.end() ? "0" : it->second;
 }
 
+TColor TPlanGrid::CellColor(int, TColumn *column) {
+  if (!column || !DatePeriods() || column->Index() <= FUsed) return clNone;
+  const int dow = DayOfWeek(FFrom + (column->Index() - FLeading - 1));
+  return dow == 1 || dow == 7 ? cl3DLight : clWhite;
+}
+
+void TPlanGrid::WriteDiagnostic(const std::string &fileName, const std::vector<std::string> &lines) const {
+  if (!Diagnostics || DiagnosticFolder.empty()) return;
+  TStringList out;
+  for (const auto &l : lines) out.Add(l);
+  try {
+    out.SaveToFile(IncludeTrailingPathDelimiter(DiagnosticFolder) + fileName);
+  } catch (const std::exception &) {
+    // A folder that cannot be written leaves the grid working.
+  }
+}
+
 void TPlanGrid::CellClicked(int row, int col, TShiftState shift) {
   TDBSearchGrid::CellClicked(row, col, shift);
   if (row >= 0) SelectCell(std::max(0, col - FLeading), row);
+  FDragRow = -1;
+  if ((shift & ssCtrl) && OnDragDrop && row >= 0) {
+    FDragRow = row;
+    BeginDrag(false);
+  }
+}
+
+bool TPlanGrid::DragOver(TObject *source, int x, int y, TDragState) {
+  if (source != this || FDragRow < 0) return false;
+  const TGridCoord cell = MouseCoord(x, y);
+  return cell.Y == FDragRow && cell.X > FUsed;
 }
 
 bool TPlanGrid::KeyDown(WORD &key, TShiftState shift) {
@@ -726,6 +802,11 @@ void TPlanGrid::SelectCell(int columnOffset, int rowIndex) {
   for (const auto &n : FLists.LinkNames) detail->ParamByName(n)->SetValue(cells->FieldByName(n)->Value());
   detail->ParamByName(FTimeColumn)->SetValue(period);
   detail->Open();
+  WriteDiagnostic("recordcountdetaildata.txt", {IntToStr(detail->RecordCount())});
+  std::vector<std::string> range = FDetailSQL;
+  range.push_back("Van =" + FloatToStr(FFrom));
+  range.push_back("Tot =" + FloatToStr(FFTo));
+  WriteDiagnostic("range.txt", range);
 }
 
 void TPlanGrid::ReselectCell() {

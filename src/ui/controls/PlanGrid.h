@@ -36,11 +36,11 @@ public:
   const std::string &ShowTable() const { return FShowTable; }
   void SetShowTable(const std::string &v) { FShowTable = v; }
   TDBSearchGrid *SelectionGrid() const { return FSelectionGrid; }
-  void SetSelectionGrid(TDBSearchGrid *g) { FSelectionGrid = g; }
+  void SetSelectionGrid(TDBSearchGrid *g);
   TCustomCheckBox *UseInSelection() const { return FUseInSelection; }
-  void SetUseInSelection(TCustomCheckBox *c) { FUseInSelection = c; }
+  void SetUseInSelection(TCustomCheckBox *c);
   TCustomCheckBox *SelectAll() const { return FSelectAll; }
-  void SetSelectAll(TCustomCheckBox *c) { FSelectAll = c; }
+  void SetSelectAll(TCustomCheckBox *c);
   int Order() const { return FOrder; }
   void SetOrder(int v) { FOrder = v; }
 
@@ -53,6 +53,8 @@ public:
   // A row key of the grid: a UseInSelection box that is ticked (Boxed: the box alone).
   bool Boxed() const { return FUseInSelection != nullptr; }
   bool Used() const;
+  // The plan grid the item belongs to, none outside one.
+  TPlanGrid *Grid() const;
 
 private:
   friend class TPlanGrid;
@@ -163,8 +165,15 @@ public:
   std::string CellText(int record, TColumn *column) override;
   bool HasFooter() override { return true; }
   std::string FooterText(int col) override;
+  // Weekends of day periods in the 3-D light colour, other days white.
+  TColor CellColor(int record, TColumn *column) override;
+  // Writes what a cell selection and a rebuild did into the diagnostic folder.
+  bool Diagnostics = false;
+  std::string DiagnosticFolder;
   void CellClicked(int row, int col, TShiftState shift) override;
   bool KeyDown(WORD &key, TShiftState shift) override;
+  // Ctrl-dragging a period cell may end only on a period cell of the same row.
+  bool DragOver(TObject *source, int x, int y, TDragState state) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 protected:
@@ -173,6 +182,7 @@ protected:
 private:
   friend class TPlanDetail;
   friend class TFilterSelection;
+  friend class TFilterColumns;
   struct Lists {
     std::vector<std::string> KeyList, ShowList, AllShowList, LinkNames;
   };
@@ -194,8 +204,8 @@ private:
   std::string RowKey(int record) const;
   std::string DetailText() const;
   bool DatePeriods() const;
-  static std::string ValueText(TField *f);
   static std::string KeyText(const Variant &v);
+  void WriteDiagnostic(const std::string &fileName, const std::vector<std::string> &lines) const;
 
   bool FAllowUpdate = false;
   int FVan = 1, FTot = 2;
@@ -215,11 +225,16 @@ private:
   std::vector<std::string> FRowsSQL, FCellsSQL, FTimeTotalSQL, FItemTotalSQL, FDetailSQL;
   int FUsed = 0, FLeading = 0, FPeriodCount = 0, FLaidOutPeriods = 0;
   int FSelCol = -1, FSelRow = -1;
+  int FDragRow = -1;
   bool FRebuilding = false;
   bool FLayingOut = false;
   bool FOrderChanged = false;
   TTimer *FTimer = nullptr;
   std::vector<TPlanDetail *> FDetails;
+  // The selection data sets whose scrolling rebuilds this grid.
+  std::vector<TDataSet *> FHooked;
+  void Hook(TDataSet *ds);
+  void Unhook(TDataSet *ds);
   // Cell, row-total and period-total texts by their keys, read once per rebuild.
   std::unordered_map<std::string, std::string> FCells, FRowTotals, FTimeTotals;
 };

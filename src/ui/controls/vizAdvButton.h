@@ -42,13 +42,13 @@ public:
   TBtnBackground Background() const { return FBackground; }
   void SetBackground(TBtnBackground v);
   TColor HoverColor() const { return FHoverColor; }
-  void SetHoverColor(TColor c) { FHoverColor = c; }
+  void SetHoverColor(TColor c) { FHoverColor = c; Changed(chOther); }
   TColor DownColor() const { return FDownColor; }
-  void SetDownColor(TColor c) { FDownColor = c; }
+  void SetDownColor(TColor c) { FDownColor = c; Changed(chOther); }
   bool Ellipsis() const { return FEllipsis; }
   void SetEllipsis(bool v) { if (v != FEllipsis) { FEllipsis = v; Invalidate(); } }
   bool Flat() const { return FFlat; }
-  void SetFlat(bool v) { if (v != FFlat) { FFlat = v; Invalidate(); } }
+  void SetFlat(bool v) { if (v != FFlat) { FFlat = v; Changed(chOther); } }
   TColor ShadowColor() const { return FShadowColor; }
   void SetShadowColor(TColor c) { if (c != FShadowColor) { FShadowColor = c; Invalidate(); } }
   int ShadowOffset() const { return FShadowOffset; }

@@ -34,7 +34,7 @@ void CheckColumnName(const std::string &name) {
   bool ok = !name.empty();
   for (char ch : name)
     if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.' || ch == '$')) ok = false;
-  if (!ok) throw Exception("Ongeldige kolomnaam voor een bereik: " + name);
+  if (!ok) throw Exception(TranslateText("Ongeldige kolomnaam voor een bereik: ") + name);
 }
 
 // Shows the refusal of a text in a plain message box.

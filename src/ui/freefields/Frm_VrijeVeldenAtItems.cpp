@@ -10,12 +10,12 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
 #include "platform/win/Registry.h"
-#include "platform/win/Shell.h"
 #include "ui/FormResources.h"
 #include "ui/freefields/DM_VrijeVeldenEnSchermenBeheer.h"
 #include "ui/freefields/Frm_FreeFieldValueAtItem.h"
@@ -340,7 +340,8 @@ void TfrmVrijeVeldenAtItems::actOpenDocExecute(TObject *) {
   TFreeFieldValue value;
   value.Load(t->FieldByName("ValueID")->AsInteger());
   if (value.Value.empty()) return;
-  ShellExecute(0, "OPEN", value.Value, "", "", SW_SHOWMAXIMIZED);
+  // The desktop opens the file with its own program, as the shell's "OPEN" does.
+  tl::ShellOpen(value.Value, "", "OPEN");
 }
 
 void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsEnter(TObject *) {

@@ -655,8 +655,8 @@ std::string TFreeFieldGroupOrigin::StandardFlags() {
 
 void TFreeFieldGroupOrigin::SaveCombination(const std::string &AGroupIds, int AOrigin, int ATypeId,
                                             const std::string &AStandardFlags) {
-  // The attachments written before a refused one stay, the old ones stay deleted: the
-  // administration screen shows the refusal and the state as it is.
+  // One transaction: a refused group leaves the combination as it was loaded.
+  tl::db::TTransactionScope tx;
   DeleteCombination();
   Origin = AOrigin;
   TypeId = ATypeId;
@@ -668,4 +668,5 @@ void TFreeFieldGroupOrigin::SaveCombination(const std::string &AGroupIds, int AO
     Order = static_cast<int>(i);
     Insert();
   }
+  tx.Commit();
 }

@@ -4,7 +4,9 @@
 #include "ListWindowTestKit.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
+#include "platform/grid/GridHost.h"
 #include "platform/grid/GridTestKit.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/StdCtrls.h"
@@ -190,6 +192,32 @@ TEST_F(OverviewWindow, TheSortOrderIsDraggedIntoPlace) {
   EXPECT_FALSE(list->DragOver(list, 10, 3, dsDragMove)) << "an item dropped on itself is refused";
   TListBox other(w);
   EXPECT_FALSE(list->DragOver(&other, 10, 3, dsDragMove)) << "only from the list itself";
+}
+
+TEST_F(OverviewWindow, ANameTooLongForItsCellShowsInFull) {
+  Exec("update TST_DEBITEUR set CN_LASTNAME = 'Schoonmaakbedrijf Zwolle en omstreken BV' where REL_ID = 102");
+  w->Free();
+  w = dynamic_cast<TFrmTestOverzicht *>(CreateFormByClassName("TFrmTestOverzicht", nullptr));
+  w->Show();
+  tl::test::Click(w->BitBtnDebiteuren);
+  TcxGridColumn *name = w->dxDBGDebiteuren->ColumnByFieldName("CN_LASTNAME");
+  name->SetWidth(140);
+  tl::test::ProcessEvents();
+  auto moveOver = [&](int row) {
+    const TRect cell = tl::grid::GridWidgetCellRect(w->dxDBGDebiteuren->TableWidget(), row, name->VisibleIndex());
+    w->dxDBGDebiteurenMouseMove(w->dxDBGDebiteuren, 0, cell.Left + 3, cell.Top + 3);
+  };
+  moveOver(1);
+  EXPECT_TRUE(w->pnlCellHint->Visible());
+  EXPECT_EQ(w->pnlCellHint->Caption(), "Schoonmaakbedrijf Zwolle en omstreken BV");
+  EXPECT_LE(w->pnlCellHint->Width(), w->dxDBGDebiteuren->Width());
+  moveOver(2); // "Kantoor Assen" fits
+  EXPECT_FALSE(w->pnlCellHint->Visible());
+  moveOver(1);
+  EXPECT_TRUE(w->pnlCellHint->Visible());
+  WORD key = VK_DOWN;
+  w->dxDBGDebiteurenKeyDown(w->dxDBGDebiteuren, key, 0);
+  EXPECT_FALSE(w->pnlCellHint->Visible()) << "a key hides it";
 }
 
 TEST_F(OverviewWindow, EscapeCancels) {

@@ -154,6 +154,28 @@ TEST_F(TranslationsWindow, ASentenceRemovedFromItsDatabaseIsNotReachedAgain) {
   EXPECT_EQ(translator->Translated("Sluiten"), "Sluiten");
 }
 
+TEST_F(TranslationsWindow, RowsOfDatabasesNoLongerLoadedAreLeftAlone) {
+  translator->Translated("Opslaan");
+  TypeNew("Opslaan", "Store");
+  const std::string before = Read(a);
+  // The program's translations were loaded anew: the listed database is not one of them.
+  TdocMultiTranslate other(nullptr, std::string(TL_G11N_DIR) + "/Quorvanel2005.rdb", std::vector<std::string>{b});
+  TdocMultiTranslate *previous = TextTranslator;
+  TextTranslator = &other;
+  w->actTestAanpassing->Execute();
+  w->actAanpassingDoorvoeren->Execute();
+  ASSERT_TRUE(At("Opslaan"));
+  w->actVerwijderUitDatabase->Execute();
+  TextTranslator = previous;
+  EXPECT_EQ(translator->Translated("Opslaan"), "Save");
+  EXPECT_EQ(Read(a), before);
+  // Back with the database loaded, the row works again.
+  TextTranslator = translator.get();
+  w->actTestAanpassing->Execute();
+  TextTranslator = previous;
+  EXPECT_EQ(translator->Translated("Opslaan"), "Store");
+}
+
 TEST_F(TranslationsWindow, LanguageButtonsSwitchTheProgramsRegion) {
   TdocMultiTranslate *previous = TextTranslator;
   TextTranslator = translator.get();

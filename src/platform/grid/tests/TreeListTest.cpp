@@ -4,6 +4,7 @@
 
 #include "platform/db/kbmMemTable.h"
 #include "platform/grid/GridHost.h"
+#include "platform/grid/cxGrid.h"
 #include "platform/grid/cxTL.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestKit.h"
@@ -98,3 +99,33 @@ TEST_F(TreeListTest, ANewRecordJoinsItsParentAndOpenNodesStayOpen) {
 }
 
 } // namespace
+
+// The spreadsheet export writes the nodes in shown order, indented by level: only the open ones,
+// or every node when asked to expand.
+TEST_F(TreeListTest, TheSpreadsheetExportWritesTheShownOrEveryNode) {
+  FTree->FullCollapse();
+  FTree->FindNodeByKeyValue(1)->SetExpanded(true);
+  const std::string file = tl::test::TempDir() + "/tree-export.xlsx";
+  auto names = [&](bool expand) {
+    ExportTreeListToXLSX(file, FTree, expand);
+    std::string strings, sheet;
+    for (auto [what, out] : {std::pair{"xl/sharedStrings.xml", &strings}, std::pair{"xl/worksheets/sheet1.xml", &sheet}}) {
+      FILE *p = popen(("unzip -p '" + file + "' " + what).c_str(), "r");
+      char buf[4096];
+      size_t n;
+      while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
+      if (p) pclose(p);
+    }
+    // the shared strings in the order of first use: header, then the nodes
+    std::vector<std::string> out;
+    for (size_t at = 0; (at = strings.find("<t>", at)) != std::string::npos; at += 3)
+      out.push_back(strings.substr(at + 3, strings.find("</t>", at) - at - 3));
+    EXPECT_EQ(sheet.find("<c r=\"A1\" s=\"1\""), sheet.find("<c r=\"A1\"")) << "the header is bold";
+    return out;
+  };
+  EXPECT_EQ(names(false),
+            (std::vector<std::string>{"NAME", "Schoonmaak", "Kantoren", "Scholen", "Glasbewassing", "Kring A"}));
+  EXPECT_EQ(names(true), (std::vector<std::string>{"NAME", "Schoonmaak", "Kantoren", "Utrecht", "Scholen",
+                                                  "Glasbewassing", "Kring A", "Kring B"}));
+  EXPECT_THROW(ExportTreeListToXLSX(tl::test::TempDir() + "/no/such/folder/x.xlsx", FTree, true), EcxGridError);
+}

@@ -93,14 +93,14 @@ TEST_F(BOGridTest, CellsShowTheirPropertiesByType) {
 TEST_F(BOGridTest, HeaderClicksSortUpThenDown) {
   int sorted = 0;
   grid->AfterSort = [&](TObject *, int c) { sorted = c; };
-  grid->SortByColumn(2);
+  tl::test::ClickHeader(grid, 2);
   EXPECT_EQ(grid->SortedCol(), 2);
   EXPECT_EQ(sorted, 2);
   EXPECT_EQ(Column(2), (V{"4", "6", "8"}));
-  grid->SortByColumn(2);
+  tl::test::ClickHeader(grid, 2);
   EXPECT_EQ(grid->SortedCol(), -2);
   EXPECT_EQ(Column(2), (V{"8", "6", "4"}));
-  grid->SortByColumn(1);
+  tl::test::ClickHeader(grid, 1);
   EXPECT_EQ(Column(1), (V{"Bram", "Cees", "anna"}));
 }
 

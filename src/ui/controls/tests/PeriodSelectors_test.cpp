@@ -105,6 +105,8 @@ TEST(InvoiceSelector, ClicksTickTheColumnsPeriodAndLayoutsResetTheTicks) {
   inv->SetSelection("111111111111");
   tl::test::ClickCell(inv, 3, 1);
   EXPECT_EQ(inv->Selection(), "111011111111");
+  tl::test::ClickHeader(inv, 0); // the title of a month is a cell of that month too
+  EXPECT_EQ(inv->Selection(), "011011111111");
   struct Case {
     TInvoiceSelection Type;
     std::string Selection;

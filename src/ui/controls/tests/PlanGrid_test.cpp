@@ -273,3 +273,139 @@ TEST_F(PlanGridTest, UpAndDownSelectTheCellOfTheNextRow) {
   EXPECT_EQ(DetailIds(), (std::vector<int>{5}));
 }
 } // namespace
+
+namespace {
+TEST_F(PlanGridTest, AChangedDetailRowIsWrittenBackUnlessSomeoneElseChangedIt) {
+  grid->DetailKeyField = "PLAN_ID";
+  grid->UpdateGrid(2);
+  grid->SelectCell(2, 1); // Noord, School, week 202402: plan 4
+  ASSERT_EQ(DetailIds(), (std::vector<int>{4}));
+  detail->First();
+  detail->Edit();
+  detail->FieldByName("PLAN_TIJD")->SetAsFloat(3.5);
+  detail->Post();
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TIJD from TBL_PG_PLAN where PLAN_ID = 4").AsFloat(), 3.5);
+  // Another user changes the hours meanwhile: this write is refused and the row kept.
+  Exec("update TBL_PG_PLAN set PLAN_TIJD = 9 where PLAN_ID = 4");
+  detail->Edit();
+  detail->FieldByName("PLAN_TIJD")->SetAsFloat(1);
+  EXPECT_ANY_THROW(detail->Post());
+  detail->Cancel();
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TIJD from TBL_PG_PLAN where PLAN_ID = 4").AsFloat(), 9);
+  Exec("update TBL_PG_PLAN set PLAN_TIJD = 3 where PLAN_ID = 4");
+}
+} // namespace
+
+namespace {
+// Hours per department by day over the week from Friday 1 March 2024.
+class PlanGridDays : public tl::test::TAdministrationFixture {
+protected:
+  static void SetUpTestSuite() {
+    TAdministrationFixture::SetUpTestSuite();
+    Exec("create table TBL_PG_AFD (AFD_NUMMER integer, AFD_NAAM varchar(20))");
+    Exec("create table TBL_PG_DAG (DAG_ID integer, DAG_AFD integer, DAG_DATUM date, DAG_TIJD double precision)");
+    Exec("insert into TBL_PG_AFD values (1, 'Noord')");
+    const char *rows[] = {"1, 1, '2024-03-01', 2", "2, 1, '2024-03-02', 3", "3, 1, '2024-03-07', 4",
+                          "4, 1, '2024-03-08', 50" /* the end is not in the range */, "5, 1, '2024-02-29', 60"};
+    for (const char *r : rows) Exec(std::string("insert into TBL_PG_DAG values (") + r + ")");
+  }
+  void SetUp() override {
+    form = TForm::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 900, 400);
+    auto source = [this](std::unique_ptr<TUniQvQuery> &q) {
+      q = NewQuery();
+      auto *s = new TDataSource(form);
+      s->SetDataSet(q.get());
+      return s;
+    };
+    grid = new TPlanGrid(form);
+    grid->SetParent(form);
+    grid->SetAlign(alClient);
+    grid->SetDataSource(source(rows));
+    grid->SetDataSource2(source(cells));
+    grid->SetDataTimeTotal(source(times));
+    grid->SetDataItemTotal(source(items));
+    grid->SetDataDetail(source(detail));
+    grid->SetTableName("TBL_PG_DAG");
+    grid->SetTimeColumn("DAG_DATUM");
+    grid->SetTimeColumnType(ftDate);
+    grid->SetSelectColumn("DAG_DATUM");
+    grid->SetPeriodType(0);
+    grid->SelectField = "DAG_TIJD";
+    TStringList aggregates;
+    aggregates.Add("SUM(DAG_TIJD) AS DAG_TIJD");
+    grid->SetAggregateColumns(&aggregates);
+    TFilterSelection *f = grid->FilterSelection()->AddItem();
+    f->SetLinkField("DAG_AFD");
+    f->SetShowLinkField("AFD_NUMMER");
+    f->SetShowField("AFD_NAAM");
+    f->SetShowTable("TBL_PG_AFD");
+    auto *use = new TCheckBox(form);
+    use->SetChecked(true);
+    f->SetUseInSelection(use);
+    grid->SetFrom(EncodeDate(2024, 3, 1));
+    grid->SetFTo(EncodeDate(2024, 3, 8));
+    grid->SetVan(1);
+    grid->SetTot(8);
+    form->Show();
+    grid->UpdateGrid(3);
+    grid->SetAllowUpdate(true);
+    tl::test::ProcessEvents();
+  }
+  void TearDown() override {
+    form->Free();
+    for (auto *q : {&rows, &cells, &times, &items, &detail}) q->reset();
+  }
+  TForm *form = nullptr;
+  TPlanGrid *grid = nullptr;
+  std::unique_ptr<TUniQvQuery> rows, cells, times, items, detail;
+};
+
+TEST_F(PlanGridDays, DaysOfTheRangeWithWeekendsMarked) {
+  ASSERT_EQ(grid->Columns()->Count(), 1 + 1 + 7);
+  std::vector<std::string> row;
+  for (int c = 0; c < 9; ++c) row.push_back(tl::test::ShownCellText(grid, 0, c));
+  EXPECT_EQ(row, (std::vector<std::string>{"Noord", "9,00", "2,00", "3,00", "0", "0", "0", "0", "4,00"}));
+  EXPECT_EQ(grid->CellColor(0, grid->Columns()->Items(2)), clWhite);    // Friday 1 March
+  EXPECT_EQ(grid->CellColor(0, grid->Columns()->Items(3)), cl3DLight);  // Saturday
+  EXPECT_EQ(grid->CellColor(0, grid->Columns()->Items(4)), cl3DLight);  // Sunday
+  EXPECT_EQ(grid->CellColor(0, grid->Columns()->Items(5)), clWhite);
+  EXPECT_EQ(grid->CellColor(0, grid->Columns()->Items(0)), clNone);     // key cells keep the grid's own
+}
+
+TEST_F(PlanGridDays, ADaysDetailAndItsDiagnostics) {
+  const std::string folder = tl::test::TempDir();
+  grid->Diagnostics = true;
+  grid->DiagnosticFolder = folder;
+  tl::test::ClickCell(grid, 0, 3); // Saturday 2 March
+  ASSERT_TRUE(detail->Active());
+  EXPECT_EQ(detail->RecordCount(), 1);
+  EXPECT_EQ(detail->FieldByName("DAG_ID")->AsInteger(), 2);
+  TStringList count;
+  count.LoadFromFile(folder + "/recordcountdetaildata.txt");
+  EXPECT_EQ(count.Strings(0), "1");
+}
+} // namespace
+
+namespace {
+TEST_F(PlanGridTest, CtrlDraggingStaysOnTheRowOfItsCell) {
+  std::vector<TPoint> drops;
+  grid->OnDragDrop = [&](TObject *, TObject *, int x, int y) { drops.push_back({x, y}); };
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  auto middle = [this](int col, int row) {
+    const TRect r = grid->CellRect(col, row);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  TPoint other = middle(5, 1);
+  tl::test::DragDrop(grid, grid, other.X, other.Y); // another row: refused
+  EXPECT_TRUE(drops.empty());
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  TPoint key = middle(1, 0);
+  tl::test::DragDrop(grid, grid, key.X, key.Y); // a key column: refused
+  EXPECT_TRUE(drops.empty());
+  tl::test::ClickCell(grid, 0, 3, ssCtrl);
+  TPoint same = middle(5, 0);
+  tl::test::DragDrop(grid, grid, same.X, same.Y);
+  EXPECT_EQ(drops.size(), 1u);
+}
+} // namespace

@@ -55,6 +55,7 @@ TEST_F(AdvButton, ClicksLikeAButtonAndKeepsItsSettings) {
   tl::test::Click(button);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(GetPropValue(button, "About").AsString(), "1.0");
+
 }
 
 TEST_F(AdvButton, ShadedBackgroundsRunFromLightToDark) {

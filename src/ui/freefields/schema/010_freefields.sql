@@ -84,9 +84,9 @@ CREATE TABLE TBL_FREEFIELD_FILTERS (
   CONSTRAINT PK_TBL_FREEFIELD_FILTERS PRIMARY KEY (FFF_ID)
 );
 
-/* The description groups are named by the free-field master lists. */
-ALTER TABLE TBL_DESC_GROUP ADD DG_GROUP_NAME VARCHAR(60);
-
-/* The description group "FFC" names the origins of free fields; each of its rows names in this
-   column the description group that lists the origin's types. */
-ALTER TABLE TBL_DESCRIPTIONS ADD DS_FIELDNAME VARCHAR(50);
+/* The description groups are named by the free-field master lists (DG_GROUP_NAME), and the
+   description group "FFC" names the origins of free fields, each of its rows naming in
+   DS_FIELDNAME the description group that lists the origin's types: both columns come with the
+   description groups' own script. */
+/* The free-field memos are rows of origin 5000 of the shared notes table, each with the record it
+   belongs to (TM_MASTER). */

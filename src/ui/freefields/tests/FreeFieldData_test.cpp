@@ -247,6 +247,18 @@ TEST_F(FreeFieldData, AGroupIsAttachedToOneCombinationOnly) {
     EXPECT_EQ("Groupnumber " + std::to_string(g1.Id) + " is already in use.", e.Message());
   }
   EXPECT_EQ(2, Count("select count(*) from TBL_FREEGROUPORIGIN"));
+  // A list with a group of another combination is refused as a whole: nothing changes.
+  TFreeFieldGroup g3;
+  g3.Name = "Drie";
+  g3.Insert();
+  TFreeFieldGroupOrigin elsewhere;
+  elsewhere.SaveCombination(std::to_string(g3.Id), 2, 5, "T");
+  TFreeFieldGroupOrigin refused;
+  refused.Load(Count("select min(FGO_ID) from TBL_FREEGROUPORIGIN where FGO_TYPE = 2"));
+  EXPECT_THROW(refused.SaveCombination(std::to_string(g2.Id) + "," + std::to_string(g3.Id), 1, 2, "T,T"), Exception);
+  EXPECT_EQ("T,F", combo.StandardFlags());
+  EXPECT_EQ(std::to_string(g1.Id) + "," + std::to_string(g2.Id), combo.GroupIds());
+  elsewhere.DeleteCombination();
 
   // Moving the groups to another type: the old attachments go, new ones are written in order.
   TFreeFieldGroupOrigin edit;

@@ -293,4 +293,24 @@ TEST_F(FreeFieldsPanel, TheTableViewOpensForTheRecordsOriginAndType) {
   EXPECT_EQ(1, FDialogs.Count(tl::DialogRequest::Modal));
 }
 
+TEST_F(FreeFieldsPanel, OpenDocumentOpensOnlyADocumentFieldsFile) {
+  const int contract = tl::test::NewField("Contract", ffkDocument);
+  const int g = tl::test::NewGroup("Stukken", {contract});
+  TFreeFieldGroupOrigin o;
+  o.Load(Scalar("select min(FGO_ID) from TBL_FREEGROUPORIGIN").AsInteger());
+  o.SaveCombination(tl::test::Ids({FGroup, g}), 1, 2, "T,T");
+  tl::test::NewValue(contract, 100, "/srv/stukken/contract-100.pdf");
+  auto *p = OpenPanel(2, 1, 100);
+  FocusField(p, "Sleutelnummer");
+  p->dtlModuleGroupsFieldsCanNodeSelected(p->dtlModuleGroupsFields);
+  EXPECT_FALSE(p->actOpenDoc->Enabled());
+  FocusField(p, "Contract");
+  EXPECT_EQ("Document", p->DataModule()->kbmFreeFieldAtItem->FieldByName("Type")->AsString());
+  p->dtlModuleGroupsFieldsCanNodeSelected(p->dtlModuleGroupsFields);
+  EXPECT_TRUE(p->actOpenDoc->Enabled());
+  p->actOpenDoc->Execute();
+  ASSERT_EQ(1, FDialogs.Count(tl::DialogRequest::Shell));
+  EXPECT_EQ("/srv/stukken/contract-100.pdf", FDialogs.Last().Text);
+}
+
 } // namespace
