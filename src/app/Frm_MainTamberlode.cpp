@@ -8,6 +8,7 @@
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
 #include "core/session/Frm_Bedrijven.h"
+#include "core/session/dm_wizAddEditOrgUnit.h"
 #include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/session/U_Inlog.h"
@@ -672,6 +673,8 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   } else if (name == "actChangeLanguage") ChangeLanguage();
   else if (name == "actActionUpdateDelay") AskActionUpdateDelay();
   else if (name == "ActWachtwoordWijzigen") ChangePassword();
+  else if (name == "actRemove0FromRowFilter") TDMOrgUnitUtils::RemoveOrphanRowFilters();
+  else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (name == "ActHelpInhoud")

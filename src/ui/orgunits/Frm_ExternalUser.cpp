@@ -8,6 +8,7 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "ui/orgunits/Frm_ExternalUserInstellingen.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TfrmUserPassword, TFrmQuorvanelOkCancel)
@@ -277,14 +278,26 @@ void TfrmExternalUser::BindComponents() {
   clbGroups->SetAlign(alRight);
   clbGroups->SetWidth(220);
   clbGroups->OnClickCheck = [this](TObject *) {
-    const int i = clbGroups->ItemIndex();
-    if (FLoading || i < 0 || i >= static_cast<int>(FGroups.size()))
+    if (FLoading)
       return;
-    FGroups[i].checked = clbGroups->Checked(i) ? "T" : "F";
-    FGroups[i].Edited = true;
-    FGroupEdits = true;
+    for (size_t i = 0; i < FGroups.size() && i < static_cast<size_t>(clbGroups->Items()->Count()); ++i) {
+      const std::string now = clbGroups->Checked(static_cast<int>(i)) ? "T" : "F";
+      if (now != FGroups[i].checked) {
+        FGroups[i].checked = now;
+        FGroups[i].Edited = true;
+        FGroupEdits = true;
+      }
+    }
   };
 
+  if (auto *settings = Find<TAction>("actInstellingen"))
+    settings->OnExecute = [this](TObject *) {
+      auto *w = TForm::Create<TFrmExternalUserInstellingen>(this);
+      if (Screen->Width() > 1279)
+        w->SetWidth(1260);
+      w->ShowModal();
+      w->Free();
+    };
   if (auto *outOfService = Find<TMenuItem>("mniShowEmployeesOutOfService"))
     outOfService->SetAutoCheck(true);
   if (auto *extra = Find<TMenuItem>("mniExtra")) {

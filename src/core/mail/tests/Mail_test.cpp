@@ -288,3 +288,15 @@ TEST_F(MailSending, TheAccountPasswordIsStoredEncryptedAndUsedForTheLogOn) {
   std::filesystem::remove(FKey);
   EXPECT_EQ(UnprotectMailPassword(stored), "") << "another installation's key opens nothing";
 }
+
+TEST(MailImages, LocalPicturesBecomeInlineParts) {
+  const std::string folder = tl::test::TestFolder();
+  std::ofstream(folder + "/logo.png", std::ios::binary) << "png";
+  std::string html = "<p><img src=\"" + folder + "/logo.png\" alt=x><IMG SRC='http://web.test/a.png'>" +
+                     "<img src=\"cid:other.png\"><img src=\"" + folder + "/missing.png\"><img src=\"" + folder +
+                     "/logo.png\"></p>";
+  const auto files = EmbedLocalImages(html);
+  EXPECT_EQ(files, std::vector<std::string>{folder + "/logo.png"});
+  EXPECT_EQ(html, "<p><img src=\"cid:logo.png\" alt=x><IMG SRC='http://web.test/a.png'><img src=\"cid:other.png\"><img "
+                  "src=\"" + folder + "/missing.png\"><img src=\"cid:logo.png\"></p>");
+}
