@@ -15,27 +15,6 @@ namespace {
 class GeneralData : public TProgramFixture {
 protected:
   void PrepareAdministration() override { AddUser("BEHEER", "Beheer!1", {0, 1, 19100}); }
-
-  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
-    TFrm_MainTamberlode *main = Start();
-    EXPECT_NE(main, nullptr);
-    main->Show();
-    ProcessEvents();
-    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
-    EXPECT_NE(adm, nullptr);
-    Click(adm->Btn_Ok);
-    ProcessEvents();
-    TFrmInlog *logon = nullptr;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible()) logon = f;
-    EXPECT_NE(logon, nullptr);
-    if (!logon) return main;
-    logon->edtUsername->SetText(user);
-    logon->edtPassword->SetText(password);
-    Click(logon->btnOk);
-    ProcessEvents();
-    return main;
-  }
 };
 
 TEST_F(GeneralData, BeheerStamgegevensOpensTheAttributeEditor) {

@@ -70,31 +70,6 @@ protected:
                      "('SpeedLog', 'T', 0, :U)",
                      {{"U", speedy}});
   }
-
-  TFrmInlog *LogonWindow() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible())
-        return f;
-    return nullptr;
-  }
-
-  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
-    TFrm_MainTamberlode *main = Start();
-    EXPECT_NE(main, nullptr);
-    main->Show();
-    ProcessEvents();
-    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
-    EXPECT_NE(adm, nullptr);
-    Click(adm->Btn_Ok);
-    ProcessEvents();
-    TFrmInlog *logon = LogonWindow();
-    EXPECT_NE(logon, nullptr);
-    SetText(logon->edtUsername, user);
-    SetText(logon->edtPassword, password);
-    Click(logon->btnOk);
-    ProcessEvents();
-    return main;
-  }
 };
 
 TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {

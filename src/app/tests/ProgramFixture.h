@@ -16,7 +16,9 @@
 #include "app/un_Startup.h"
 #include "core/session/DM_Security.h"
 #include "core/session/DM_WorkFlowDocumentRights.h"
+#include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/ProgramEnd.h"
+#include "ui/session/U_Inlog.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "core/objects/docLogger.h"
 #include "ui/un_Translate.h"
@@ -103,6 +105,41 @@ protected:
   }
 
   static std::string SettingsFile() { return GetApplicationSettings().SettingsFileName(); }
+
+  // The log-on window on screen, if any.
+  static TFrmInlog *LogonWindow() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible())
+        return f;
+    return nullptr;
+  }
+
+  // Starts the program, chooses the administration and logs on as a user does.
+  TFrm_MainTamberlode *LogOn(const std::string &user, const std::string &password) {
+    TFrm_MainTamberlode *main = Start();
+    EXPECT_NE(main, nullptr);
+    if (!main)
+      return nullptr;
+    main->Show();
+    tl::test::ProcessEvents();
+    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+    EXPECT_NE(adm, nullptr);
+    if (!adm)
+      return main;
+    tl::test::Click(adm->Btn_Ok);
+    tl::test::ProcessEvents();
+    TFrmInlog *logon = LogonWindow();
+    EXPECT_NE(logon, nullptr);
+    if (!logon)
+      return main;
+    for (auto [edit, text] : {std::pair{logon->edtUsername, &user}, std::pair{logon->edtPassword, &password}}) {
+      edit->SetText("");
+      tl::test::TypeText(edit, *text);
+    }
+    tl::test::Click(logon->btnOk);
+    tl::test::ProcessEvents();
+    return main;
+  }
 
   TScopedRegistryFiles FRegistry;
   ScriptedDialogs FDialogs;

@@ -19,30 +19,10 @@ namespace {
 class TranslationTools : public TProgramFixture {
 protected:
   void PrepareAdministration() override { AddUser("VERTALER", "Vertaal!1", {0, 720, 730}, 2); }
-
-  TFrm_MainTamberlode *LogOn() {
-    TFrm_MainTamberlode *main = Start();
-    EXPECT_NE(main, nullptr);
-    main->Show();
-    ProcessEvents();
-    TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
-    EXPECT_NE(adm, nullptr);
-    Click(adm->Btn_Ok);
-    ProcessEvents();
-    TFrmInlog *logon = nullptr;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto *f = dynamic_cast<TFrmInlog *>(Screen->Forms(i)); f && f->Visible()) logon = f;
-    EXPECT_NE(logon, nullptr);
-    TypeText(logon->edtUsername, "VERTALER");
-    TypeText(logon->edtPassword, "Vertaal!1");
-    Click(logon->btnOk);
-    ProcessEvents();
-    return main;
-  }
 };
 
 TEST_F(TranslationTools, TheMonitorOpensAtTheRightEdgeAndHearsTranslations) {
-  TFrm_MainTamberlode *main = LogOn();
+  TFrm_MainTamberlode *main = LogOn("VERTALER", "Vertaal!1");
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(main->Action("actTranslateForm")->Enabled());
   main->Action("actTranslateForm")->Execute();
@@ -60,7 +40,7 @@ TEST_F(TranslationTools, TheMonitorOpensAtTheRightEdgeAndHearsTranslations) {
 }
 
 TEST_F(TranslationTools, TheExportRunsItsWizard) {
-  TFrm_MainTamberlode *main = LogOn();
+  TFrm_MainTamberlode *main = LogOn("VERTALER", "Vertaal!1");
   ASSERT_NE(main, nullptr);
   bool shown = false;
   FDialogs.OnModal([&](TCustomForm *f) {
