@@ -131,7 +131,8 @@ public:
     if (G->OnColumnMoved) G->OnColumnMoved(G, fromIndex, toIndex);
   }
   TColor HostHeaderColor() override { return G->FixedColor(); }
-  void HostDblClick() override { G->DblClick(); }
+  // the form layer reports the double click of every control, this one too
+  void HostDblClick() override {}
 };
 
 } // namespace tl::grid

@@ -49,6 +49,10 @@ void ClickCell(TCustomDBGrid *grid, int row, int col, TShiftState shift) {
   tl::grid::GridWidgetClickCell(TableOf(grid), row, col, false, shift);
   ProcessEvents();
 }
+void DblClickCell(TCustomDBGrid *grid, int row, int col) {
+  tl::grid::GridWidgetClickCell(TableOf(grid), row, col, true, 0);
+  ProcessEvents();
+}
 void ClickHeader(TCustomDBGrid *grid, int col, TShiftState shift) {
   tl::grid::GridWidgetClickHeader(TableOf(grid), col, shift);
   ProcessEvents();

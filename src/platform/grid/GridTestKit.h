@@ -24,6 +24,7 @@ int ShownRowCount(TCustomDBGrid *grid);
 std::string ShownCellText(TCustomDBGrid *grid, int row, int col);
 std::string ShownHeaderText(TCustomDBGrid *grid, int col);
 void ClickCell(TCustomDBGrid *grid, int row, int col, TShiftState shift = 0);
+void DblClickCell(TCustomDBGrid *grid, int row, int col);
 void ClickHeader(TCustomDBGrid *grid, int col, TShiftState shift = 0);
 void DragHeader(TCustomDBGrid *grid, int from, int to);
 void DragHeader(TcxGrid *grid, int from, int to);

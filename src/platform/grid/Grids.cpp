@@ -69,7 +69,8 @@ public:
     }
   }
   TColor HostHeaderColor() override { return G->FFixedColor; }
-  void HostDblClick() override { G->DblClick(); }
+  // the form layer reports the double click of every control, this one too
+  void HostDblClick() override {}
   void HostHeaderClicked(int col, TShiftState shift) override { G->HeaderClicked(col, shift); }
 };
 

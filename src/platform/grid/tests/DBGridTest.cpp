@@ -108,3 +108,16 @@ TEST_F(DBGridTest, TitleClicksHitTestsAndOwnerDrawingSeeTheirRow) {
 }
 
 } // namespace
+
+// One double click is one OnDblClick, on the record clicked.
+TEST_F(DBGridTest, ADoubleClickIsReportedOnce) {
+  int clicks = 0;
+  std::string city;
+  FGrid->OnDblClick = [&](TObject *) {
+    ++clicks;
+    city = FTable->FieldByName("CITY")->AsString();
+  };
+  tl::test::DblClickCell(FGrid, 2, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(city, "Breda");
+}
