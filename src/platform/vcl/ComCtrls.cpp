@@ -1,4 +1,5 @@
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Clipbrd.h"
 
 #include <QWidget>
 #include <QCalendarWidget>
@@ -917,9 +918,9 @@ void TRichEdit::PasteFromClipboard() {
   FModified = true;
   DocumentChanged();
 }
-void TRichEdit::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
-void TRichEdit::SetClipboardText(const std::string &text) { QGuiApplication::clipboard()->setText(QStr(text)); }
-std::string TRichEdit::ClipboardText() { return StdStr(QGuiApplication::clipboard()->text()); }
+void TRichEdit::ClearClipboard() { Clipboard()->Clear(); }
+void TRichEdit::SetClipboardText(const std::string &text) { Clipboard()->SetAsText(text); }
+std::string TRichEdit::ClipboardText() { return Clipboard()->AsText(); }
 
 // ---- attributes
 

@@ -416,6 +416,43 @@ void TButton::UpdateWidget(unsigned changes) {
   if (changes & chOther) b->setDefault(FDefault);
 }
 
+namespace {
+QString CssColor(TColor c) {
+  const TColor rgb = ColorToRGB(c);
+  return QString("#%1%2%3")
+      .arg(rgb & 0xFF, 2, 16, QChar('0'))
+      .arg((rgb >> 8) & 0xFF, 2, 16, QChar('0'))
+      .arg((rgb >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+} // namespace
+
+void TButton::SetNativeFace(TColor face, TColor hover, TColor down, bool flat) {
+  auto *b = qobject_cast<QPushButton *>(ExistingWidget(this));
+  if (!b) return;
+  const QString border =
+      flat ? QString("1px solid %1").arg(CssColor(clBtnShadow)) : QString("2px outset %1").arg(CssColor(clGray));
+  b->setStyleSheet(QString("QPushButton{background-color:%1;border:%2;padding:2px;}"
+                           "QPushButton:hover{background-color:%3;}"
+                           "QPushButton:pressed{background-color:%4;border-style:%5;}"
+                           "QPushButton:disabled{color:%6;}")
+                       .arg(CssColor(face), border, CssColor(hover), CssColor(down), flat ? "solid" : "inset",
+                            CssColor(clGray)));
+}
+
+void TButton::SetNativeCaption(const std::string &text, int hotKey) {
+  auto *b = qobject_cast<QPushButton *>(ExistingWidget(this));
+  if (!b) return;
+  // The native button reads "&" as the hot-key mark: a shown ampersand is doubled there.
+  QString q;
+  int byte = 0;
+  for (QChar ch : QString::fromUtf8(text.c_str())) {
+    if (byte == hotKey) q += '&';
+    q += ch == '&' ? QString("&&") : QString(ch);
+    byte += QString(ch).toUtf8().size();
+  }
+  b->setText(q);
+}
+
 TCustomCheckBox::TCustomCheckBox(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 97;
   FHeight = 17;

@@ -202,6 +202,11 @@ protected:
   bool ClicksOnMouseUp() const override { return false; }
   void *CreateWidget(void *parentWidget) override;
   void UpdateWidget(unsigned changes) override;
+  // For buttons that draw their own face: the colours of the native button (face, under the
+  // mouse, pressed), a flat or a raised border, and the caption as shown with the byte offset
+  // of its hot key (-1: none; other "&" are shown as they are).
+  void SetNativeFace(TColor face, TColor hover, TColor down, bool flat);
+  void SetNativeCaption(const std::string &text, int hotKey);
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
   bool FCancel = false;

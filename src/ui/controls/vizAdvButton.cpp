@@ -1,9 +1,8 @@
 #include "ui/controls/vizAdvButton.h"
 
-#include <QPushButton>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "platform/rtl/TypInfo.h"
@@ -122,42 +121,15 @@ void TvizAdvButton::Notification(TComponent *component, TOperation operation) {
   if (operation == opRemove && component == FImages) FImages = nullptr;
 }
 
-namespace {
-QString Css(TColor c) {
-  const TColor rgb = ColorToRGB(c);
-  return QString("#%1%2%3")
-      .arg(rgb & 0xFF, 2, 16, QChar('0'))
-      .arg((rgb >> 8) & 0xFF, 2, 16, QChar('0'))
-      .arg((rgb >> 16) & 0xFF, 2, 16, QChar('0'));
-}
-} // namespace
-
 void TvizAdvButton::UpdateWidget(unsigned changes) {
   TButton::UpdateWidget(changes);
-  if ((changes & (chColor | chOther)) && HasWidget()) {
+  if ((changes & (chColor | chOther)) && HasWidget())
     // The face colours on screen: the button's colour, the hover and the pressed colour, a
     // flat or a raised border.
-    const QString border = FFlat ? QString("1px solid %1").arg(Css(clBtnShadow)) : QString("2px outset %1").arg(Css(clGray));
-    static_cast<QPushButton *>(Widget())->setStyleSheet(
-        QString("QPushButton{background-color:%1;border:%2;padding:2px;}"
-                "QPushButton:hover{background-color:%3;}"
-                "QPushButton:pressed{background-color:%4;border-style:%5;}"
-                "QPushButton:disabled{color:%6;}")
-            .arg(Css(Color()), border, Css(FHoverColor), Css(FDownColor), FFlat ? "solid" : "inset", Css(clGray)));
-  }
-  if (!(changes & chText)) return;
-  if (auto *b = static_cast<QPushButton *>(Widget())) {
-    // The native button reads "&" as the hot-key mark: a shown ampersand is doubled there.
+    SetNativeFace(Color(), FHoverColor, FDownColor, FFlat);
+  if ((changes & chText) && HasWidget()) {
     const TAdvCaption c = RenderAdvCaption(DisplayText());
-    QString q;
-    const QString text = QString::fromUtf8(c.Text.c_str());
-    int byte = 0;
-    for (QChar ch : text) {
-      if (byte == c.HotKey) q += '&';
-      q += ch == '&' ? QString("&&") : QString(ch);
-      byte += QString(ch).toUtf8().size();
-    }
-    b->setText(q);
+    SetNativeCaption(c.Text, c.HotKey);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "ui/controls/vizNumEdits.h"
+#include "platform/vcl/Clipbrd.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <cerrno>
 #include <cfloat>
@@ -119,14 +118,11 @@ std::string WithoutThousands(const std::string &text) {
   return out;
 }
 std::string ClipboardText(bool &has) {
-  QClipboard *cb = QGuiApplication::clipboard();
-  QString t = cb ? cb->text() : QString();
-  has = cb && !t.isNull() && !t.isEmpty();
-  return t.toStdString();
+  std::string t = Clipboard()->AsText();
+  has = !t.empty();
+  return t;
 }
-void SetClipboardText(const std::string &text) {
-  if (QClipboard *cb = QGuiApplication::clipboard()) cb->setText(QString::fromStdString(text));
-}
+void SetClipboardText(const std::string &text) { Clipboard()->SetAsText(text); }
 // At most 255 characters of text from the 0-based position on.
 std::string Tail(const std::string &text, size_t from) { return from >= text.size() ? std::string() : text.substr(from, 255); }
 } // namespace
@@ -232,7 +228,7 @@ bool TCommonEdit::KeyDown(WORD &key, TShiftState shift) {
 }
 
 void TCommonEdit::DoEnter() {
-  const bool byMouse = QGuiApplication::mouseButtons() & Qt::LeftButton;
+  const bool byMouse = CurrentShiftState() & ssLeft;
   if (AutoSelect() && !byMouse) SelectAll();
   Font()->SetColor(FColorNormal);
   TWinControl::DoEnter();

@@ -1,6 +1,6 @@
 #include "ui/controls/vizRangeEdit.h"
+#include "platform/vcl/Clipbrd.h"
 
-#include <QGuiApplication>
 
 #include "core/objects/un_SharedRoutines.h"
 #include "platform/rtl/SysUtils.h"
@@ -171,7 +171,7 @@ void TvizAccountNumberEdit::CheckAccountNumber() {
 }
 
 bool TvizAccountNumberEdit::KeyPress(char &key) {
-  const bool modifier = QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool modifier = CurrentShiftState() & (ssShift | ssCtrl | ssAlt);
   const bool allowed = key == 8 || key == ',' || key == '-' || (key >= '0' && key <= '9');
   if (!modifier && !allowed) {
     key = 0;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
 
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/VirtualKeys.h"
 #include "ui/controls/vizNumEdits.h"
@@ -36,7 +35,7 @@ protected:
   }
   void Leave() { other->SetFocus(); tl::test::ProcessEvents(); }
   void Paste(TCommonEdit *e, const std::string &clip) {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(clip));
+    Clipboard()->SetAsText(clip);
     e->SetFocus();
     tl::test::PressKey(e, 'V', ssCtrl);
   }
@@ -148,7 +147,7 @@ TEST_F(NumberEdits, CutAfterALeadingSignLeavesTheSign) {
   whole->SetSelLength(2);
   tl::test::PressKey(whole, 'X', ssCtrl);
   EXPECT_EQ(whole->Text(), "-");
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "12");
+  EXPECT_EQ(Clipboard()->AsText(), "12");
   Leave();
   EXPECT_EQ(whole->Text(), "0");
 }
