@@ -13,6 +13,7 @@
 #include "app/Frm_About.h"
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_QuorvanelHoofdModule.h"
+#include "app/Frm_QuorvanelHoofdModulePrint.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
@@ -635,7 +636,44 @@ public:
 };
 TL_IMPLEMENT_FORM(TfrmOtherHubProbe, TfrmHubProbe)
 
+// A print window as the modules make them.
+class TfrmPrintHubProbe : public TfrmQuorvanelHoofdModulePrint {
+  TL_CLASS(TfrmPrintHubProbe, TfrmQuorvanelHoofdModulePrint)
+public:
+  explicit TfrmPrintHubProbe(TComponent *o) : TfrmQuorvanelHoofdModulePrint(o) {}
+  int Prints = 0, Previews = 0;
+  void FormCreate(TObject *Sender) override {
+    Action("ActAfdrukken")->OnExecute = [this](TObject *) { ++Prints; };
+    Action("actAfdrukvoorbeeld")->OnExecute = [this](TObject *) { ++Previews; };
+    TfrmQuorvanelHoofdModulePrint::FormCreate(Sender);
+  }
+};
+TL_IMPLEMENT_FORM(TfrmPrintHubProbe, TfrmQuorvanelHoofdModulePrint)
+
 namespace {
+
+TEST_F(MainRoad, PrintHubsShowOnlyPrintingAndTheirHandlersRun) {
+  LogOn("JANSEN", "Geheim!1");
+  auto *hub = dynamic_cast<TfrmPrintHubProbe *>(OpenFormByClassName("TfrmPrintHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  ProcessEvents();
+  for (const char *name : {"btnNieuw", "btnWijzigen", "btnVerwijderen", "btnOpslaan", "btnKnippen", "btnKopieren"})
+    EXPECT_FALSE(hub->Find<TToolButton>(name)->Visible()) << name;
+  EXPECT_TRUE(hub->Find<TToolButton>("btnAfdrukken")->Visible());
+  for (const char *name : {"mniActNieuw", "mniActOpslaan", "mniBewerken", "mniWeergave", "mniExtra"})
+    EXPECT_FALSE(hub->Find<TMenuItem>(name)->Visible()) << name;
+  EXPECT_TRUE(hub->Find<TMenuItem>("mniActAfdrukvoorbeeld")->Visible());
+  EXPECT_EQ(hub->Action("ActNieuw")->ShortCut(), scNone);
+  EXPECT_FALSE(hub->Action("actOverzichten")->Visible());
+  EXPECT_FALSE(hub->tbHoofdModuleSpecifiek->Visible()) << "nothing on the module's own tool bar";
+  EXPECT_EQ(hub->tbHoofdModule->Width(), hub->mbHoofdModule->Width());
+  Click(hub->Find<TToolButton>("btnAfdrukken"));
+  hub->Find<TMenuItem>("mniActAfdrukvoorbeeld")->Click();
+  EXPECT_EQ(hub->Prints, 1);
+  EXPECT_EQ(hub->Previews, 1);
+  hub->Close();
+  ProcessEvents();
+}
 
 TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
   TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");

@@ -165,19 +165,35 @@ void TMenuItem::SetShortCut(TShortCut s) {
 }
 
 void TMenuItem::SetAction(TBasicAction *a) {
-  if (TBasicAction::Relink(FAction, a, this)) ActionChanged();
+  if (TBasicAction::Relink(FAction, a, this)) {
+    FActionValues.reset();
+    ActionChanged();
+  }
 }
 
 void TMenuItem::ActionChanged() {
   auto *a = dynamic_cast<TCustomAction *>(FAction);
   if (!a) return;
-  FCaption = FBaseCaption = a->Caption();
-  FEnabled = a->Enabled();
-  FVisible = a->Visible();
-  FChecked = a->Checked();
-  FShortCut = a->ShortCut();
-  FImageIndex = a->ImageIndex();
-  FHint = a->Hint();
+  // Only what changed in the action since the item last took it (everything right after
+  // linking): an item the program hid stays hidden.
+  TActionValues now;
+  now.Caption = a->Caption();
+  now.Hint = a->Hint();
+  now.Enabled = a->Enabled();
+  now.Visible = a->Visible();
+  now.Checked = a->Checked();
+  now.ShortCut = a->ShortCut();
+  now.ImageIndex = a->ImageIndex();
+  const bool all = !FActionValues;
+  const TActionValues was = all ? now : *FActionValues;
+  FActionValues = now;
+  if (all || now.Caption != was.Caption) FCaption = FBaseCaption = now.Caption;
+  if (all || now.Enabled != was.Enabled) FEnabled = now.Enabled;
+  if (all || now.Visible != was.Visible) FVisible = now.Visible;
+  if (all || now.Checked != was.Checked) FChecked = now.Checked;
+  if (all || now.ShortCut != was.ShortCut) FShortCut = now.ShortCut;
+  if (all || now.ImageIndex != was.ImageIndex) FImageIndex = now.ImageIndex;
+  if (all || now.Hint != was.Hint) FHint = now.Hint;
   Changed();
 }
 

@@ -100,6 +100,7 @@ private:
   int FImageIndex = -1;
   bool FDefault = false;
   TBasicAction *FAction = nullptr;
+  std::optional<TActionValues> FActionValues;
   TMenuAutoFlag FAutoHotkeys = maParent;
   std::vector<TMenuItem *> FItems; // owned
   TMenuItem *FParent = nullptr;
