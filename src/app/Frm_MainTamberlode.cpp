@@ -1,5 +1,7 @@
 #include "app/Frm_MainTamberlode.h"
 
+#include "ui/Dm_Skins.h"
+
 #include <algorithm>
 
 #include "app/Frm_ChangePassword.h"
@@ -162,6 +164,13 @@ void TFrm_MainTamberlode::CreateComponents() {
     if (auto *a = dynamic_cast<TAction *>(AclMain->Actions(i)))
       FDutchCaptions[a->Name()] = a->Caption();
   TranslateCatalogue();
+  if (TDmSkins *skins = DmSkins()) {
+    skins->stModuleBarStyler->Attach(cbMainTamberlode);
+    for (const char *name : {"MnuMod_Loonadmin", "MnuMod_Uren", "MnuMod_Stock", "MnuMod_ManagemenentInformatie",
+                             "MnuMod_Help", "MnuMod_Instellingen", "MnuMod_Finance", "apmWEB", "apmApps", "mnumod_Home"})
+      skins->stModuleBarDropDownMenuStyler->Attach(Find<TPopupMenu>(name));
+    skins->stPopupMenuStyler->Attach(PM_Menu);
+  }
   OnPaintMDIBackground = [this](TObject *, TCanvas *canvas, const TRect &rect) { PaintBackground(canvas, rect); };
 }
 
@@ -373,6 +382,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     FOpenScreenlogAfterLogon = false;
     PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
   }
+  // The employer's colours, once per opened administration.
+  ApplyEmployerColours(DmSkins());
 }
 
 void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {

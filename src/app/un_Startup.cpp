@@ -1,5 +1,7 @@
 #include "app/un_Startup.h"
 
+#include "ui/Dm_Skins.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -164,6 +166,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   }
   InstallWaitCursor();
 
+  if (!DmSkins()) SetDmSkins(new TDmSkins(Application));
   auto *main = Application->CreateForm<TFrm_MainTamberlode>();
   main->CommandLine = commandLine;
   CloseSplash();

@@ -745,3 +745,35 @@ TEST_F(MainRoad, ReportPreviewTextsInTheStartLanguage) {
   EXPECT_EQ(tl::report::PreviewText("Zoom to width"), "Paginabreedte");
   tl::report::SetPreviewTextHook(nullptr);
 }
+
+namespace {
+
+class EmployerScheme : public TProgramFixture {
+protected:
+  void PrepareAdministration() override {
+    AddUser("JANSEN", "Geheim!1", {0, 1, 2});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update or insert into TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM, WG_COLOR_ADMINISTRATION) values "
+                     "(1, 'Schoonmaak Noord', 8421376) matching (WG_KODE)",
+                     {});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE) values "
+                     "('MenuSelectedItemColor', '33023', 0)",
+                     {});
+  }
+};
+
+TEST_F(EmployerScheme, TheOpenedAdministrationsColoursReachTheModuleBarAndItsMenus) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->cbMainTamberlode->Color(), 8421376);
+  EXPECT_EQ(main->Find<TPopupMenu>("MnuMod_Uren")->Look().SelectedItemColor, 33023);
+  EXPECT_EQ(main->PM_Menu->Look().SelectedItemColor, 33023);
+  // A hub's menu bar takes the menu colours as well; its dock keeps the designed colour.
+  auto *hub = dynamic_cast<TfrmQuorvanelHoofdModule *>(OpenFormByClassName("TfrmHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->mmuHoofdModule->Look().SelectedItemColor, 33023);
+  EXPECT_NE(hub->cbHoofdmodule->Color(), 8421376);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/CanvasImpl.h"
 #include <QImage>
 #include <QPixmap>
 #include <QIcon>
@@ -406,6 +407,26 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
   return true;
 }
 
+namespace {
+// The style sheet of a menu's look, for the menu and its sub-menus.
+QString LookStyleSheet(const TMenuLook &look) {
+  if (look == TMenuLook()) return {};
+  auto name = [](TColor c) { return tl::vcl::ToQColor(c).name(); };
+  QString css;
+  if (look.BackgroundColor != clNone) {
+    const TColor to = look.BackgroundColorTo != clNone ? look.BackgroundColorTo : look.BackgroundColor;
+    css += "QMenu, QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 " + name(look.BackgroundColor) +
+           ", stop:1 " + name(to) + "); }";
+  } else if (look.BackgroundColorTo != clNone) {
+    css += "QMenu, QMenuBar { background: " + name(look.BackgroundColorTo) + "; }";
+  }
+  if (look.IconBarColor != clNone) css += " QMenu::icon { background: " + name(look.IconBarColor) + "; }";
+  if (look.SelectedItemColor != clNone)
+    css += " QMenu::item:selected, QMenuBar::item:selected { background: " + name(look.SelectedItemColor) + "; }";
+  return css;
+}
+} // namespace
+
 void *TMenu::NativeMenu() {
   if (FNative && !FDirty) return FNative;
   EnsureNativeApp();
@@ -428,9 +449,18 @@ void *TMenu::NativeMenu() {
   for (QObject *child : children)
     if (qobject_cast<QMenu *>(child) || qobject_cast<QActionGroup *>(child)) delete child;
   BuildMenu(w, FItems.get(), this);
+  const QString css = LookStyleSheet(FLook);
+  if (w->styleSheet() != css) w->setStyleSheet(css);
   FDirty = false;
   return FNative;
 }
+
+void TMenu::SetLook(const TMenuLook &look) {
+  if (look == FLook) return;
+  FLook = look;
+  MenuChanged();
+}
+
 
 void TMenu::MenuChanged() {
   FDirty = true;
