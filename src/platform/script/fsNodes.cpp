@@ -986,7 +986,7 @@ TFlow TForStmt::Exec(TExec &X) {
   if (Down ? from < to : from > to) return TFlow::Normal;
   for (int64_t i = from;; Down ? --i : ++i) {
     *v = TfsValue::Int(i);
-    if (X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
+    if (i != from && X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
     TFlow f = RunStmt(Body, X);
     if (f == TFlow::Break) break;
     if (f == TFlow::Exit) return f;
@@ -1010,8 +1010,8 @@ TFlow TWhileStmt::Exec(TExec &X) {
 }
 
 TFlow TRepeatStmt::Exec(TExec &X) {
-  for (;;) {
-    if (X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
+  for (bool first = true;; first = false) {
+    if (!first && X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
     TFlow f = Body->Exec(X);
     if (f == TFlow::Break) break;
     if (f == TFlow::Exit) return f;

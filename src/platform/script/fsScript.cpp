@@ -241,7 +241,7 @@ bool TfsScript::HasProcedure(const std::string &Name) const {
   return FProgram && FProgram->TopProcs.count(UpperCase(Name));
 }
 
-TfsValue TfsScript::CallFunction(const std::string &Name, TfsArgs Args) {
+TfsValue TfsScript::CallFunction(const std::string &Name, TfsArgs &Args) {
   if (!FProgram) throw EInvalidOperation("The script is not compiled");
   auto it = FProgram->TopProcs.find(UpperCase(Name));
   if (it == FProgram->TopProcs.end()) throw Exception("Undeclared identifier: '" + Name + "'");

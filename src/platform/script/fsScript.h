@@ -181,8 +181,10 @@ public:
   void Execute();
   bool Run() { if (!Compile()) return false; Execute(); return true; }
   bool Running() const { return FRunning; }
-  // Calls a procedure or function of the compiled script by name.
-  TfsValue CallFunction(const std::string &Name, TfsArgs Args = {});
+  // Calls a procedure or function of the compiled script by name; var parameters are written
+  // back into Args.
+  TfsValue CallFunction(const std::string &Name, TfsArgs &Args);
+  TfsValue CallFunction(const std::string &Name, TfsArgs &&Args = TfsArgs()) { return CallFunction(Name, Args); }
   bool HasProcedure(const std::string &Name) const;
   // Stops the run before its next line; safe from another thread and from a line handler.
   void Terminate() { FTerminate.store(true, std::memory_order_relaxed); }
