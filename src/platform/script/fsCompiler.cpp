@@ -440,6 +440,11 @@ private:
         Expect("]");
         Expect("OF");
         const TType *elem = ParseType();
+        int64_t total = Elements(elem);
+        for (auto &[lo, hi] : dims) {
+          total *= hi - lo + 1;
+          if (total > kMaxArray) throw EfsCompileError("Data type too large: exceeds " + IntToStr(kMaxArray) + " elements", line, col);
+        }
         for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
           TType *t = P.NewType(TType::tArr);
           t->Low = it->first;
@@ -482,6 +487,7 @@ private:
       Expect("END");
       t->Rec = rt.get();
       P.RecordTypes.push_back(std::move(rt));
+      if (Elements(t) > kMaxArray) throw EfsCompileError("Data type too large: exceeds " + IntToStr(kMaxArray) + " elements", line, col);
       return t;
     }
     if (IsSym("(")) { // enumeration
@@ -527,6 +533,18 @@ private:
     ConstInt(lo);
     ConstInt(hi);
     return BasicType("INTEGER");
+  }
+
+  // Elements a value of the type holds when it is made (static arrays and records nest).
+  static int64_t Elements(const TType *t) {
+    if (!t) return 1;
+    if (t->B == TType::tArr) return std::max<int64_t>(1, (t->High - t->Low + 1) * Elements(t->Elem));
+    if (t->B == TType::tRec) {
+      int64_t n = 1;
+      for (const TType *f : t->FieldTypes) n += Elements(f);
+      return n;
+    }
+    return 1;
   }
 
   int64_t ConstInt(TExpr *e) {

@@ -25,6 +25,26 @@ int Int32(const TfsValue &v) {
 
 TfsValue Str(std::string s) { return TfsValue::Str(std::move(s)); }
 
+// Dates the calendar routines can take (years 1 to 9999 and a little around).
+double DateArg(const TfsValue &v) {
+  double d = v.AsFloat();
+  if (!std::isfinite(d) || d < -700000 || d > 3000000) RunError("Invalid date: " + v.AsString());
+  return d;
+}
+
+// Widths and precisions in a format stay within what a text can sensibly hold.
+std::string CheckedFormat(const std::string &fmt) {
+  int64_t n = 0;
+  for (char c : fmt) {
+    if (c >= '0' && c <= '9') {
+      n = n * 10 + (c - '0');
+      if (n > 4096) RunError("Format '" + fmt + "' invalid or incompatible with argument");
+    } else
+      n = 0;
+  }
+  return fmt;
+}
+
 std::vector<TVarRec> FormatArgs(const TfsValue &v) {
   std::vector<TVarRec> r;
   if (v.Kind != TfsKind::Arr) {
@@ -57,9 +77,9 @@ void StandardFunctions(TfsScript &U) {
   U.AddFunction("function StrToFloatDef(s: String; Default: Extended): Extended",
                 [](TfsArgs &a) { return TfsValue::Float(StrToFloatDef(a[0].AsString(), a[1].AsFloat())); });
   U.AddFunction("function FormatFloat(Format: String; Value: Extended): String",
-                [](TfsArgs &a) { return Str(FormatFloat(a[0].AsString(), a[1].AsFloat())); });
+                [](TfsArgs &a) { return Str(FormatFloat(CheckedFormat(a[0].AsString()), a[1].AsFloat())); });
   U.AddFunction("function Format(Fmt: String; Args: array of const): String",
-                [](TfsArgs &a) { return Str(Format(a[0].AsString(), FormatArgs(a[1]))); });
+                [](TfsArgs &a) { return Str(Format(CheckedFormat(a[0].AsString()), FormatArgs(a[1]))); });
   U.AddFunction("function IntToHex(Value: Integer; Digits: Integer): String",
                 [](TfsArgs &a) { return Str(IntToHex(a[0].AsInt(), Int32(a[1]) > 32 ? 32 : Int32(a[1]))); });
   U.AddFunction("function BoolToStr(B: Boolean): String", [](TfsArgs &a) { return Str(a[0].AsBool() ? "True" : "False"); });
@@ -161,11 +181,11 @@ void StandardFunctions(TfsScript &U) {
   U.AddFunction("function Date: TDateTime", [](TfsArgs &) { return TfsValue::Float(Date()); });
   U.AddFunction("function Time: TDateTime", [](TfsArgs &) { return TfsValue::Float(Time()); });
   U.AddFunction("function FormatDateTime(Fmt: String; DateTime: TDateTime): String",
-                [](TfsArgs &a) { return Str(FormatDateTime(a[0].AsString(), a[1].AsFloat())); });
-  U.AddFunction("function DateToStr(e: TDateTime): String", [](TfsArgs &a) { return Str(DateToStr(a[0].AsFloat())); });
-  U.AddFunction("function TimeToStr(e: TDateTime): String", [](TfsArgs &a) { return Str(TimeToStr(a[0].AsFloat())); });
+                [](TfsArgs &a) { return Str(FormatDateTime(a[0].AsString(), DateArg(a[1]))); });
+  U.AddFunction("function DateToStr(e: TDateTime): String", [](TfsArgs &a) { return Str(DateToStr(DateArg(a[0]))); });
+  U.AddFunction("function TimeToStr(e: TDateTime): String", [](TfsArgs &a) { return Str(TimeToStr(DateArg(a[0]))); });
   U.AddFunction("function DateTimeToStr(e: TDateTime): String",
-                [](TfsArgs &a) { return Str(DateTimeToStr(a[0].AsFloat())); });
+                [](TfsArgs &a) { return Str(DateTimeToStr(DateArg(a[0]))); });
   U.AddFunction("function StrToDate(s: String): TDateTime", [](TfsArgs &a) { return TfsValue::Float(StrToDate(a[0].AsString())); });
   U.AddFunction("function EncodeDate(Year, Month, Day: Word): TDateTime",
                 [](TfsArgs &a) { return TfsValue::Float(EncodeDate(Int32(a[0]), Int32(a[1]), Int32(a[2]))); });
@@ -173,8 +193,7 @@ void StandardFunctions(TfsScript &U) {
     return TfsValue::Float(EncodeTime(Int32(a[0]), Int32(a[1]), Int32(a[2]), Int32(a[3])));
   });
   U.AddFunction("procedure DecodeDate(Date: TDateTime; var Year, Month, Day: Word)", [](TfsArgs &a) {
-    double d = a[0].AsFloat();
-    if (!std::isfinite(d) || std::fabs(d) > 3e6) RunError("Invalid date");
+    double d = DateArg(a[0]);
     int y, m, dd;
     DecodeDate(d, y, m, dd);
     a[1] = TfsValue::Int(y);
@@ -183,8 +202,7 @@ void StandardFunctions(TfsScript &U) {
     return TfsValue();
   });
   U.AddFunction("procedure DecodeTime(Time: TDateTime; var Hour, Min, Sec, MSec: Word)", [](TfsArgs &a) {
-    double d = a[0].AsFloat();
-    if (!std::isfinite(d) || std::fabs(d) > 3e6) RunError("Invalid time");
+    double d = DateArg(a[0]);
     int h, m, s, ms;
     DecodeTime(d, h, m, s, ms);
     a[1] = TfsValue::Int(h);
@@ -194,13 +212,11 @@ void StandardFunctions(TfsScript &U) {
     return TfsValue();
   });
   U.AddFunction("function DayOfWeek(Date: TDateTime): Integer", [](TfsArgs &a) {
-    double d = a[0].AsFloat();
-    if (!std::isfinite(d) || std::fabs(d) > 3e6) RunError("Invalid date");
+    double d = DateArg(a[0]);
     return TfsValue::Int(DayOfWeek(d));
   });
   U.AddFunction("function IncMonth(Date: TDateTime; NumberOfMonths: Integer = 1): TDateTime", [](TfsArgs &a) {
-    double d = a[0].AsFloat();
-    if (!std::isfinite(d) || std::fabs(d) > 3e6) RunError("Invalid date");
+    double d = DateArg(a[0]);
     int64_t n = a[1].AsInt();
     if (n < -100000 || n > 100000) RunError("Invalid date");
     return TfsValue::Float(IncMonth(d, static_cast<int>(n)));

@@ -45,12 +45,12 @@ TfsValue DefaultValue(const TType *t) {
 void Coerce(const TType *t, TfsValue &v) {
   if (v.Kind == TfsKind::Ref) v = *v.P;
   if (!t) {
-    if ((v.Kind == TfsKind::Arr && !v.Dynamic) || v.Kind == TfsKind::Rec) v = v.Copy();
+    if (v.Kind == TfsKind::Arr || v.Kind == TfsKind::Rec) v = v.Copy();
     return;
   }
   switch (t->B) {
   case TType::tVariant:
-    if ((v.Kind == TfsKind::Arr && !v.Dynamic) || v.Kind == TfsKind::Rec) v = v.Copy();
+    if (v.Kind == TfsKind::Arr || v.Kind == TfsKind::Rec) v = v.Copy();
     return;
   case TType::tInt:
     if (v.Kind != TfsKind::Int) v = TfsValue::Int(v.AsInt());
@@ -74,11 +74,14 @@ void Coerce(const TType *t, TfsValue &v) {
   case TType::tArr:
   case TType::tDynArr:
     if (v.Kind != TfsKind::Arr) RunError("Incompatible types: an array is expected");
+    if (t->B == TType::tArr && static_cast<int64_t>(v.A->size()) != t->High - t->Low + 1)
+      RunError("Incompatible types: array sizes differ");
+    v = v.Copy();
     if (t->B == TType::tArr) {
-      if (static_cast<int64_t>(v.A->size()) != t->High - t->Low + 1) RunError("Incompatible types: array sizes differ");
-      v = v.Copy();
+      v.Dynamic = false;
       v.I = t->Low;
-    }
+    } else
+      v.Dynamic = true;
     return;
   case TType::tRec:
     if (v.Kind != TfsKind::Rec || v.R != t->Rec) RunError("Incompatible types: a record of type " + t->Rec->Name + " is expected");
@@ -522,6 +525,7 @@ void SetMember(TExec &X, TfsValue &b0, const std::string &name, TfsValue v) {
   if (base.Kind == TfsKind::Rec) {
     int i = base.R ? base.R->FieldIndex(name) : -1;
     if (i < 0) UnknownMember(base, name);
+    if (v.Kind == TfsKind::Arr || v.Kind == TfsKind::Rec) v = v.Copy();
     (*base.A)[static_cast<size_t>(i)] = std::move(v);
     return;
   }
@@ -752,7 +756,7 @@ void TIndexExpr::Store(TExec &X, TfsValue V) {
       k = v->A;
       v = &(*v->A)[ElementIndex(*v, i)];
       if (last) {
-        if ((V.Kind == TfsKind::Arr && !V.Dynamic) || V.Kind == TfsKind::Rec) V = V.Copy();
+        if (V.Kind == TfsKind::Arr || V.Kind == TfsKind::Rec) V = V.Copy();
         *v = std::move(V);
         return;
       }
@@ -954,7 +958,7 @@ TFlow TAssignStmt::Exec(TExec &X) {
   if (T) {
     if (!((T->B == TType::tInt && v.Kind == TfsKind::Int) || (T->B == TType::tStr && v.Kind == TfsKind::Str)))
       Coerce(T, v);
-  } else if (v.Kind == TfsKind::Ref || (v.Kind == TfsKind::Arr && !v.Dynamic) || v.Kind == TfsKind::Rec)
+  } else if (v.Kind == TfsKind::Ref || v.Kind == TfsKind::Arr || v.Kind == TfsKind::Rec)
     Coerce(nullptr, v);
   L->Store(X, std::move(v));
   return TFlow::Normal;

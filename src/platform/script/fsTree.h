@@ -15,7 +15,7 @@ constexpr int kMaxLevel = 16;       // nesting of procedures
 constexpr int kMaxCallDepth = 200;  // calls of script procedures within one another
 constexpr int kMaxNesting = 400;    // nesting of statements and expressions in the source
 constexpr size_t kMaxString = 64u << 20;
-constexpr int64_t kMaxArray = 16 << 20;
+constexpr int64_t kMaxArray = 1 << 20; // elements of one array, static or dynamic
 
 // The error a script sees and may catch; engine errors and raised exceptions alike.
 class EfsRaised : public Exception {

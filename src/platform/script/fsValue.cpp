@@ -125,12 +125,16 @@ TObject *TfsValue::AsObject() const {
   }
 }
 
-TfsValue TfsValue::Copy() const {
-  if ((Kind == TfsKind::Arr && !Dynamic) || Kind == TfsKind::Rec) {
+TfsValue TfsValue::Copy() const { return Copy(0); }
+
+TfsValue TfsValue::Copy(int depth) const {
+  if (Kind == TfsKind::Arr || Kind == TfsKind::Rec) {
+    // Arrays within arrays are copies, so none can hold itself; their depth stays bounded.
+    if (depth > 256) throw EInvalidOperation("Arrays nested too deeply");
     TfsValue r = *this;
     r.A = std::make_shared<TfsArray>();
     r.A->reserve(A->size());
-    for (const TfsValue &e : *A) r.A->push_back(e.Copy());
+    for (const TfsValue &e : *A) r.A->push_back(e.Copy(depth + 1));
     return r;
   }
   return *this;

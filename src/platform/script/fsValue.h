@@ -1,8 +1,8 @@
 #pragma once
 // One value of the script language: what variables hold and what passes between a script and the
 // program. Integers are 64-bit, floats (and dates, TDateTime days) are doubles, characters are
-// strings of length one. Dynamic arrays share their elements, as the platform's do; static arrays
-// and records are copied on assignment.
+// strings of length one. Arrays (static, dynamic and variant arrays alike) and records are
+// copied on assignment, as the variant arrays of the script engine are.
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +37,7 @@ using TfsArray = std::vector<TfsValue>;
 
 struct TfsValue {
   TfsKind Kind = TfsKind::Empty;
-  bool Dynamic = false; // for Arr: a dynamic array (shared), else copied on assignment
+  bool Dynamic = false; // for Arr: a dynamic array (indexed from 0), else a static one (from I)
   union {
     int64_t I = 0;
     double F;
@@ -70,8 +70,9 @@ struct TfsValue {
   std::string AsString() const;
   TObject *AsObject() const;
 
-  // The value with its own copy of static arrays and records (dynamic arrays stay shared).
+  // The value with its own copy of arrays and records.
   TfsValue Copy() const;
+  TfsValue Copy(int depth) const;
 
   Variant ToVariant() const;
   static TfsValue FromVariant(const Variant &v);

@@ -97,10 +97,11 @@ const TCase kRuns[] = {
      "var a: array[1..3] of Integer; d: array of string; i: Integer; begin for i := Low(a) to High(a) do a[i] := i * i;"
      " SetLength(d, 2); d[0] := 'x'; d[1] := 'y'; Print(a[3]); Print(Length(d)); Print(d[0] + d[High(d)]) end.",
      "9|2|xy"},
-    {"static arrays are copied, dynamic ones shared",
-     "var a, b: array[0..1] of Integer; d, e: array of Integer; begin a[0] := 1; b := a; b[0] := 2; Print(a[0]);"
-     " SetLength(d, 1); d[0] := 1; e := d; e[0] := 2; Print(d[0]) end.",
-     "1|2"},
+    {"arrays are copied on assignment, also into themselves",
+     "var a, b: array[0..1] of Integer; d, e: array of Variant; begin a[0] := 1; b := a; b[0] := 2; Print(a[0]);"
+     " SetLength(d, 1); d[0] := 1; e := d; e[0] := 2; Print(d[0]);"
+     " SetLength(e, 2); e[1] := e; Print(Length(e[1])) end.",
+     "1|1|2"},
     {"records and with",
      "type TPoint = record X, Y: Integer; Name: string; end; var p, q: TPoint;\n"
      "begin p.X := 3; with p do begin Y := X + 1; Name := 'pt' end; q := p; q.X := 9; Print(p.X + p.Y); Print(q.Name + IntToStr(q.X)) end.",
