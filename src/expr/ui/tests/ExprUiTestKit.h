@@ -46,3 +46,22 @@ private:
 };
 
 } // namespace tl::test
+
+#include "expr/docExpression.h"
+
+namespace tl::test {
+
+// A tree as lines "relative path = expression text" (a folder without "="), depth first.
+inline std::vector<std::string> TreeLines(TdocTreeItem *tree) {
+  std::vector<std::string> out;
+  auto it = tree->GetSubtreeIterator(false);
+  while (it->HasNext()) {
+    TdocTreeItem *i = it->NextNode();
+    std::string line = i->GetRelativePath().empty() ? "<root " + i->Name() + ">" : i->GetRelativePath();
+    if (auto *e = dynamic_cast<TdocExpression *>(i->Data())) line += " = " + e->Name() + ": " + e->ExpressionText();
+    out.push_back(line);
+  }
+  return out;
+}
+
+} // namespace tl::test
