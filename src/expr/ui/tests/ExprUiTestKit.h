@@ -51,13 +51,15 @@ private:
 
 namespace tl::test {
 
-// A tree as lines "relative path = expression text" (a folder without "="), depth first.
+// A subtree as lines "path below its top = name: expression text" (a folder without "="),
+// depth first.
 inline std::vector<std::string> TreeLines(TdocTreeItem *tree) {
   std::vector<std::string> out;
   auto it = tree->GetSubtreeIterator(false);
+  const std::string top = tree->GetPath();
   while (it->HasNext()) {
     TdocTreeItem *i = it->NextNode();
-    std::string line = i->GetRelativePath().empty() ? "<root " + i->Name() + ">" : i->GetRelativePath();
+    std::string line = i == tree ? "<top " + i->Name() + ">" : i->GetPath().substr(top.size() + 1);
     if (auto *e = dynamic_cast<TdocExpression *>(i->Data())) line += " = " + e->Name() + ": " + e->ExpressionText();
     out.push_back(line);
   }
