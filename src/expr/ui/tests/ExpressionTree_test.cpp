@@ -328,3 +328,45 @@ TEST_F(ExpressionTreeControl, ExportPutsThePathBelowDataTreeOnTheClipboard) {
   EXPECT_EQ(days->ExpressionText(), "21");
   std::remove(file.c_str());
 }
+
+TEST_F(ExpressionTreeControl, EditAndRenameInPlace) {
+  Select("Payroll.Employee.Age");
+  Dialogs.OnModal([](TCustomForm *f) {
+    auto *d = static_cast<TPopupEditorForm *>(f);
+    EXPECT_EQ(d->Caption(), "Edit node");
+    d->teName->SetText("Years");
+    d->vetAssociatedExpression->Memo()->SetModified(true);
+    d->vetAssociatedExpression->Memo()->SetText("43");
+    tl::test::Click(d->btnOk);
+  });
+  Control->ExecuteEdit();
+  auto *years = dynamic_cast<TdocExpression *>(Tree->GetDataByPath("Payroll.Employee.Years"));
+  ASSERT_NE(years, nullptr);
+  EXPECT_EQ(years->ExpressionText(), "43");
+  EXPECT_EQ(Node("Payroll.Employee.Years")->Text(), "Years");
+  EXPECT_TRUE(Control->Modified);
+  // Cancelling an edit puts the old text back.
+  Dialogs.OnModal([](TCustomForm *f) {
+    auto *d = static_cast<TPopupEditorForm *>(f);
+    d->vetAssociatedExpression->Memo()->SetModified(true);
+    d->vetAssociatedExpression->Memo()->SetText("99");
+    tl::test::Click(d->btnCancel);
+  });
+  Control->ExecuteEdit();
+  EXPECT_EQ(years->ExpressionText(), "43");
+  // Renaming in place: the root refuses, a clash restores the old text.
+  Select("Payroll");
+  Control->ExecuteRename();
+  EXPECT_FALSE(Control->View()->IsEditing());
+  Select("Payroll.Employee.Hours");
+  Control->ExecuteRename();
+  ASSERT_TRUE(Control->View()->IsEditing());
+  tl::test::TMessageScript messages({});
+  Control->View()->EndEditing(false, "Years");
+  EXPECT_EQ(messages.CountOf(100), 1);
+  EXPECT_EQ(Node("Payroll.Employee.Hours")->Text(), "Hours");
+  Control->ExecuteRename();
+  Control->View()->EndEditing(false, "Time");
+  EXPECT_NE(Tree->FindItem("Payroll.Employee.Time"), nullptr);
+  EXPECT_EQ(Tree->FindItem("Payroll.Employee.Hours"), nullptr);
+}
