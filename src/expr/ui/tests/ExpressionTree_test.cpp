@@ -370,3 +370,27 @@ TEST_F(ExpressionTreeControl, EditAndRenameInPlace) {
   EXPECT_NE(Tree->FindItem("Payroll.Employee.Time"), nullptr);
   EXPECT_EQ(Tree->FindItem("Payroll.Employee.Hours"), nullptr);
 }
+
+TEST_F(ExpressionTreeControl, ADamagedImportLeavesTheTreeAsItWas) {
+  const std::string file = tl::test::TempDir() + "/damaged-" + std::to_string(::getpid()) + ".xml";
+  {
+    std::FILE *f = std::fopen(file.c_str(), "w");
+    std::fputs("<root name=\"ExpressionTree vizExpression\"><object name=\"ExpressionTree\" class=\"Tdoc", f);
+    std::fclose(f);
+  }
+  const std::vector<std::string> before = tl::test::TreeLines(Tree.get());
+  const std::vector<std::string> outline = Outline(Control);
+  Select("Payroll.Settings");
+  Dialogs.OnModal([&](TCustomForm *f) {
+    auto *d = static_cast<TXMLExportImportForm *>(f);
+    d->beFileName->SetText(file);
+    tl::test::Click(d->btnOK);
+  });
+  tl::test::TMessageScript messages({});
+  Control->ExecuteImportFromXML();
+  EXPECT_EQ(messages.CountOf(108), 1);
+  EXPECT_EQ(tl::test::TreeLines(Tree.get()), before);
+  EXPECT_EQ(Outline(Control), outline);
+  EXPECT_FALSE(Control->Modified);
+  std::remove(file.c_str());
+}
