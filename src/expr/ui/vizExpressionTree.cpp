@@ -168,8 +168,17 @@ void TvizExpressionTree::BeforeDestruction() {
 }
 
 void TvizExpressionTree::SetExpressionEditor(TvizExpressionEditor *Editor) {
+  if (FExpressionEditor && FExpressionEditor != Editor) FExpressionEditor->RemoveFreeNotification(this);
   FExpressionEditor = Editor;
-  if (Editor) Editor->SetEvaluator(FEvaluator.get());
+  if (Editor) {
+    Editor->FreeNotification(this);
+    Editor->SetEvaluator(FEvaluator.get());
+  }
+}
+
+void TvizExpressionTree::Notification(TComponent *Component, TOperation Operation) {
+  TCustomControl::Notification(Component, Operation);
+  if (Operation == opRemove && Component == FExpressionEditor) FExpressionEditor = nullptr;
 }
 
 void TvizExpressionTree::SetBounds(int Left, int Top, int Width, int Height) {

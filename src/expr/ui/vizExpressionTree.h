@@ -260,6 +260,10 @@ public:
   // Runs the pop-up menu's opening over the current node (what a right click does).
   void PopupAtCurrent();
 
+protected:
+  // A linked editor that goes is forgotten.
+  void Notification(TComponent *Component, TOperation Operation) override;
+
 private:
   friend class TvizExpressionTreePopupMenu;
   void BuildView();
