@@ -286,10 +286,9 @@ int TScanner::Next() {
       while (Position < t.size() && !IsDelimiter(t[Position])) ++Position;
       Token = t.substr(start, Position - start);
       double d = 0;
-      const std::string upper = UpperCase(Token);
       if (LooksNumeric(Token) && ReadDecimal(Token, d))
         TokenCode = 3;
-      else if (upper == "T" || upper == "TRUE" || upper == "F" || upper == "NIL" || upper == "FALSE")
+      else if (Token == "T" || Token == "TRUE" || Token == "F" || Token == "NIL" || Token == "FALSE")
         TokenCode = 8;
       else if (FindKeyword(Token))
         TokenCode = 6;

@@ -8,7 +8,7 @@
 namespace LispInterpeter {
 
 struct TLispNode {
-  enum TType { List, Number, String, Name, Boolean } Type = List;
+  enum TType { List, Number, String, Name, Boolean, Variable } Type = List;
   std::string Text;
   double Value = 0;
   bool Flag = false;
@@ -131,12 +131,12 @@ std::unique_ptr<TLispNode> TLispReader::Parse(const std::string &Text) {
       break;
     case 8: {
       node->Type = TLispNode::Boolean;
-      const std::string upper = UpperCase(scanner.Token);
-      node->Flag = upper == "T" || upper == "TRUE";
+      node->Flag = scanner.Token == "T" || scanner.Token == "TRUE";
       break;
     }
     default:
-      node->Type = TLispNode::Name;
+      node->Type = scanner.Token.size() > 1 && scanner.Token[0] == '@' ? TLispNode::Variable : TLispNode::Name;
+      if (node->Type == TLispNode::Variable) node->Text = scanner.Token.substr(1);
       break;
     }
     TLispNode *raw = node.get();
@@ -171,6 +171,9 @@ TParam *TLispReader::Eval(const TLispNode &Node, int Depth) {
   case TLispNode::String:
   case TLispNode::Name:
     return kit::String(Node.Text);
+  case TLispNode::Variable:
+    if (TParam *value = FindVariable(Scopes, Node.Text)) return value;
+    Fail("Onbekende variabele " + Node.Text, Node.Line, Node.Column);
   case TLispNode::List:
     break;
   }

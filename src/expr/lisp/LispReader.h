@@ -3,8 +3,10 @@
 //
 // Syntax: a form is a list "(KEYWORD argument ...)", a number ("12", "-2.5", "1e3", with "." as
 // the decimal separator), a string in double quotes (a backslash takes the next character as it
-// is), a boolean (T, TRUE, F, NIL, FALSE) or a name, which is a string naming a variable or a
-// keyword; ";" starts a comment up to the end of the line. The arguments of a list are evaluated
+// is), a boolean (T, TRUE, F, NIL, FALSE, in capitals) or a name, which is a string naming a variable or a
+// keyword; a name written with "@" before it ("@ds") stands for the value of that variable, for
+// the keywords that take a value without looking its name up; ";" starts a comment up to the end
+// of the line. The arguments of a list are evaluated
 // from left to right and handed to the keyword under its call contract; a call that gives no
 // result hands on a void value. Besides: (IF test then [else]) evaluates only the branch the test
 // chooses; (WHILE test form ...) repeats its forms while the test gives true; a keyword that

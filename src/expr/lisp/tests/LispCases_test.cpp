@@ -53,6 +53,7 @@ const TCase kArithmetic[] = {
     {"(*)", "1", ""},
     {"(+ 1 2.5 -0.5)", "3", ""},
     {"(+ 1 a 2)", "3", "Optellen : geen real2 String"},
+    {"(+ 1 t)", "1", "Optellen : geen real2 String"},
     {"(- 10 3 2)", "5", ""},
     {"(- 5 a)", "5", "Aftrekken : geen real ,paramnum 1 String"},
     {"(- a 5)", "-5", "Aftrekken : geen realString"},
@@ -172,6 +173,9 @@ const TCase kVariablesAndLists[] = {
     {"(ASSOC a)", "error: Fout bij ASSOC : List index out of bounds (0) (regel 1, kolom 2)", ""},
     {"(ASSOC a b)", "1", "Assoc p2 is geen lijst"},
     {"(ASSOC)", "nil", ""},
+    {"(SET l (LIST 1 2)) (LENGTH @l)", "2", ""},
+    {"(SET l (LIST a b)) (NTH 1 @l)", "\"b\"", ""},
+    {"(LENGTH @nergens)", "error: Onbekende variabele nergens (regel 1, kolom 9)", ""},
     {"(VARLISTFIRST 1 2 3)", "F", ""},
     {"(BOFVARLIST 1)", "F", ""},
 };
