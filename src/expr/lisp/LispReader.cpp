@@ -58,6 +58,7 @@ std::string PrintValue(const TParam *p, int depth) {
   case lkNumber:
     return NumberText(p->Number());
   case lkList: {
+    if (!p->List()) return "()";
     std::string s = "(";
     bool first = true;
     for (const auto &e : *p->List()) {

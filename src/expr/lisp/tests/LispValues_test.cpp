@@ -248,6 +248,30 @@ TEST_F(LispValues, DeeplyNestedBuffersEndInAReportNotACrash) {
   EXPECT_TRUE(LoadNameStack().empty());
 }
 
+TEST_F(LispValues, NamesAndReferencesThatCannotBeWrittenAreReported) {
+  TVar_Col vars;
+  const double n = 1;
+  const std::string longName(300, 'n');
+  vars.Put(new TAtom(longName, &n, lkNumber));
+  auto *field = new TLispField("f", 0, "E", "x");
+  field->Ref.clear();
+  vars.Put(field);
+  TLispBufferPos pos;
+  vars.SaveToBuffer(pos, true);
+  EXPECT_EQ(host.Messages, (std::vector<std::string>{"Length ref = 0", "300 " + longName}));
+}
+
+TEST_F(LispValues, ErrorReportsListTheStacksFirst) {
+  std::vector<std::string> functions{"BEREKEN"}, components{"Knop1"};
+  LispState().FunctionStack = &functions;
+  LispState().ComponentStack = &components;
+  ReportLispError("fout");
+  LispState().FunctionStack = nullptr;
+  LispState().ComponentStack = nullptr;
+  EXPECT_EQ(host.StatusLines,
+            (std::vector<std::string>{"Component Stack", "Knop1", "Function Stack", "BEREKEN", "\nfout"}));
+}
+
 TEST_F(LispValues, ConversionsToVariantsAndFromText) {
   TVar_Col vars;
   const double n = 2.5;

@@ -266,6 +266,32 @@ TEST_F(LispInProgram, TheInputLineEditorEditsAField) {
   editor->Free();
 }
 
+TEST_F(LispInProgram, FieldValuesAreTakenFromAndLocatedInDatasets) {
+  auto q = NewQuery(DefaultDatabaseName);
+  q->SQL()->SetText("select DS_VALUE, DS_DESCRIPTION, DS_ID from TBL_DESCRIPTIONS where DS_GROUP = 'KLEUR' "
+                    "order by DS_ID");
+  q->Open();
+  TVar_Col vars;
+  vars.SetFromField("omschrijving", lcStringText, q->FieldByName("DS_DESCRIPTION"));
+  vars.SetFromField("id", lkNumber, q->FieldByName("DS_ID"));
+  vars.SetFromField("niets", lkTriple, q->FieldByName("DS_ID"));
+  vars.SetFromField("leeg", lkString, nullptr);
+  EXPECT_EQ(TLispReader::Print(std::unique_ptr<LispValue>(vars.GetPath("omschrijving")).get()), "\"Rood\"");
+  EXPECT_EQ(TLispReader::Print(std::unique_ptr<LispValue>(vars.GetPath("id")).get()), "201");
+  EXPECT_EQ(vars.Count(), 2);
+
+  TDescriptionObject entry;
+  entry.Kind = 0;
+  entry.KeyFields = {"DS_VALUE"};
+  TLispField field("kleur", 0, "KLEUR", "W");
+  LocateFieldValue(entry, field, *q);
+  EXPECT_EQ(q->FieldByName("DS_DESCRIPTION")->AsString(), "Wit");
+  TLispField green("kleur", 0, "KLEUR", "G");
+  entry.Kind = 2;
+  LocateFieldValue(entry, green, *q);
+  EXPECT_EQ(q->FieldByName("DS_DESCRIPTION")->AsString(), "Wit") << "lists keyed by more columns are left";
+}
+
 TEST_F(LispInProgram, SetConnectionClosesAndRebindsTheFormsDatasets) {
   auto *editor = TCustomForm::Create<TFrmInputlineEditor>(Application);
   auto *query = new TUniQvQuery(editor);
