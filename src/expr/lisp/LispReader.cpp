@@ -1,7 +1,7 @@
 #include "expr/lisp/LispReader.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "expr/lisp/LispKeywordKit.h"
 
@@ -24,15 +24,15 @@ std::string Where(int Line, int Column) { return " (regel " + IntToStr(Line) + "
   throw ELispError(Message + Where(Line, Column));
 }
 
+// The shortest text of a number, with "." whatever the C locale.
 std::string NumberText(double v) {
-  if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::trunc(v)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
-    return buf;
-  }
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+  const auto r = std::fabs(v) < 1e15 && v == std::trunc(v)
+                     ? std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::fixed, 0)
+                     : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+  return std::string(buf, r.ptr);
 }
 
 std::string PrintValue(const TParam *p, int depth);

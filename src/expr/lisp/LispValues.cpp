@@ -1,9 +1,10 @@
 #include "expr/lisp/LispValues.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "core/objects/AlgText.h"
 #include "expr/lisp/LispInterpeter.h"
@@ -78,12 +79,17 @@ bool ReadDecimal(const std::string &Text, double &Value) {
 }
 
 std::string FixedText(double Value, int Width, int Decimals) {
-  if (!std::isfinite(Value)) return PadLeft(std::isnan(Value) ? "NAN" : Value > 0 ? "INF" : "-INF", Width);
+  if (!std::isfinite(Value)) {
+    const std::string text = std::isnan(Value) ? "NAN" : Value > 0 ? "INF" : "-INF";
+    return PadLeft(text, std::clamp(Width, static_cast<int>(text.size()), 200));
+  }
   Width = std::clamp(Width, 0, 200);
   Decimals = std::clamp(Decimals, 0, 30);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%*.*f", Width, Decimals, Value);
-  return buf;
+  // Written without the C locale, so that the separator is "." whatever the program set.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
+  const std::string text = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+  return PadLeft(text, std::max(Width, static_cast<int>(text.size())));
 }
 
 // ---------------------------------------------------------------- buffer reading and writing
@@ -803,7 +809,14 @@ int TVar_Col::SaveToBuffer(TLispBufferPos &Position, bool Allocate) const {
 }
 
 bool TVar_Col::CreateFromBuffer(TLispBufferPos &Position) {
-  const int32_t count = ReadRaw<int32_t>(Position);
+  int32_t count = 0;
+  try {
+    count = ReadRaw<int32_t>(Position);
+  } catch (const EReadError &) {
+    if (BufferDepth > 0) throw; // the item that holds this list reports it
+    Host().Message("Error loading parameter nr : 0");
+    return false;
+  }
   std::string lastName;
   for (int32_t i = 0; i < count; ++i) {
     if (Position.Pos >= Position.Size) break; // nothing left to read

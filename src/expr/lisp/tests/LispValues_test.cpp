@@ -224,6 +224,8 @@ TEST_F(LispValues, DamagedBuffersAreReportedAndReadingStops) {
       {{1, 0, 0, 0, 2, 0, 1, 0, 0, 0, 'f', 0, 0, 0, 200, 0, 0, 0}, "Size reference", 0},
       // cut off in the middle of a number
       {{1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 'x', 0xF4, 0xFF, 0, 0}, "Error loading parameter nr : 0", 0},
+      // too short to hold the count
+      {{2, 4}, "Error loading parameter nr : 0", 0},
       // a string longer than the buffer
       {{1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 's', 0xF3, 0xFF, 0xFF, 0xFF, 0, 0x7F}, "Error loading parameter nr : 0", 0},
   };
