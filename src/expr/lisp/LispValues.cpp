@@ -676,10 +676,17 @@ void SplitPath(const std::string &Path, std::string &Head, std::string &Rest, bo
 
 TAtom *TVar_Col::SetPath(const std::string &Path, int16_t Kind, const void *Source, TLispField *Field) {
   std::unique_ptr<TLispField> field(Field);
+  // A list stored in a variable is a copy: no variable holds a list that holds it.
+  std::unique_ptr<TParam> copy;
+  if (!field && Source && (Kind == lkList || Kind == lkVarList)) {
+    copy.reset(DeepCopy(TParam(Kind, Source)));
+    Source = copy->Source();
+  }
   TVar_Col *list = this;
   TAtom *top = nullptr;
   std::string path = Path;
-  for (;;) {
+  for (int level = 0;; ++level) {
+    if (level > kMaxLispNesting) throw EListError("Lijst te diep genest");
     std::string head, rest;
     bool hasDot = false;
     SplitPath(path, head, rest, hasDot);
@@ -846,6 +853,57 @@ bool TVar_Col::CreateFromBuffer(TLispBufferPos &Position) {
   }
   Loading = 0;
   return true;
+}
+
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+void CheckDepth(int Depth) {
+  if (Depth > kMaxLispNesting) throw EListError("Lijst te diep genest");
+}
+
+} // namespace
+
+TParam *DeepCopy(const TParam &Value, int Depth) {
+  CheckDepth(Depth);
+  if (Value.Kind() == lkList && Value.List()) {
+    auto list = std::make_shared<TLispList>();
+    for (const auto &e : *Value.List()) list->emplace_back(e ? DeepCopy(*e, Depth + 1) : nullptr);
+    return new TParam(lkList, &list);
+  }
+  if (Value.Kind() == lkVarList && Value.Vars()) {
+    auto vars = std::make_shared<TVar_Col>();
+    for (int i = 0; i < Value.Vars()->Count(); ++i) vars->Append(Value.Vars()->Items(i)->Duplicate(Depth + 1));
+    return new TParam(lkVarList, &vars);
+  }
+  return Value.Copy();
+}
+
+TAtom *TAtom::Duplicate(int Depth) const {
+  std::unique_ptr<TParam> value(DeepCopy(*this, Depth));
+  auto *atom = new TAtom();
+  atom->Name = Name;
+  atom->TakeValueOf(*value);
+  if (atom->Vars()) atom->Vars()->OwnerAtom = atom;
+  return atom;
+}
+
+TAtom *TLispField::Duplicate(int Depth) const {
+  std::unique_ptr<TParam> value(DeepCopy(*this, Depth));
+  auto *field = new TLispField();
+  field->Name = Name;
+  field->TakeValueOf(*value);
+  if (field->Vars()) field->Vars()->OwnerAtom = field;
+  field->Default1 = Default1;
+  field->Default2 = Default2;
+  field->Desc = Desc;
+  field->Cleared = Cleared;
+  field->ProjectId = ProjectId;
+  field->Ref = Ref;
+  field->Flag = Flag;
+  field->Changed = Changed;
+  return field;
 }
 
 // ---------------------------------------------------------------- conversions

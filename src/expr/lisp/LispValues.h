@@ -142,6 +142,11 @@ public:
   void SetBool(bool Value) { FBool = Value; }
   // Takes kind and value of another value (which is left empty).
   void TakeValueOf(TParam &Other);
+  // Replaces kind and value as the constructor makes them.
+  void SetValue(int16_t Kind, const void *Source) {
+    Release();
+    Assign(Kind, Source);
+  }
 
 protected:
   void Assign(int16_t Kind, const void *Source);
@@ -190,6 +195,8 @@ public:
   virtual void AddToTree(TLispTreeNodes &Nodes, void *Parent) const;
   virtual std::string GetText() const { return {}; }
   virtual TAtom *Clone() const;
+  // A copy of the atom (of its own class) whose lists and variable lists are copies too.
+  virtual TAtom *Duplicate(int Depth = 0) const;
   virtual std::string HtmlRow() const;
 
 protected:
@@ -225,6 +232,7 @@ public:
   std::string LispText() const override;
   std::string HtmlRow() const override;
   std::string HtmlRowFull() const { return HtmlRow(); }
+  TAtom *Duplicate(int Depth = 0) const override;
 };
 
 class TVar_Col : public TObject {
@@ -269,6 +277,13 @@ public:
 private:
   std::vector<TAtom *> FItems;
 };
+
+// How deep lists and variable lists may nest inside one another in a variable.
+constexpr int kMaxLispNesting = 100;
+
+// A value of the same kind whose list or variable list is a copy of the original, so that a
+// variable never holds a list it is itself part of (EListError beyond kMaxLispNesting levels).
+TParam *DeepCopy(const TParam &Value, int Depth = 0);
 
 // The variant of a value; other kinds leave Value unchanged.
 void ValueToVariant(const TParam *Value, Variant &Out);

@@ -176,6 +176,9 @@ const TCase kVariablesAndLists[] = {
     {"(SET l (LIST 1 2)) (LENGTH @l)", "2", ""},
     {"(SET l (LIST a b)) (NTH 1 @l)", "\"b\"", ""},
     {"(LENGTH @nergens)", "error: Onbekende variabele nergens (regel 1, kolom 9)", ""},
+    {"(SET a.b 1) (SET a.c @a) (+ @a.c.b 1)", "2", ""},
+    {"(SET a.b 1) (SET a.c @a) (EXIST a.c.c)", "F", ""},
+    {"(SET a.b 1) (SET a.c (LIST @a)) (SET a.b 5) (NTH 0 @a.c)", "{b=1}", ""},
     {"(VARLISTFIRST 1 2 3)", "F", ""},
     {"(BOFVARLIST 1)", "F", ""},
 };
@@ -230,6 +233,19 @@ TEST(LispReaderLimits, DeepNestingEndsInAnErrorNotACrash) {
   for (int i = 0; i < 60; ++i) closed += "(+ 1 ";
   closed += std::string(60, ')');
   EXPECT_EQ(Outcome(reader, closed), "60");
+  SetHost(nullptr);
+}
+
+TEST(LispReaderLimits, AVariableNestsOnlySoDeep) {
+  StartLispInterpreter();
+  TMemoryLispHost host;
+  SetHost(&host);
+  TLispReader reader;
+  std::string path = "a";
+  for (int i = 0; i < 150; ++i) path += ".a";
+  EXPECT_EQ(Outcome(reader, "(SET " + path + " 1)"), "nil");
+  ASSERT_FALSE(host.StatusLines.empty());
+  EXPECT_EQ(host.StatusLines.back(), "Set exception");
   SetHost(nullptr);
 }
 
