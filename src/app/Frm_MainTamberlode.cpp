@@ -36,6 +36,7 @@
 #include "ui/Frm_AttributeEditor.h"
 #include "ui/U_MdAlgemeen.h"
 #include "ui/session/frm_LogSettings.h"
+#include "expr/lisp/ui/Frm_Inputlineeditor.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -64,7 +65,8 @@ struct TMainActionWork {
 // Windows of the libraries that the work table opens only by class name: named here so that they
 // are linked into the program and registered.
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
-    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass()};
+    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
+    TFrmInputlineEditor::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
