@@ -5,6 +5,7 @@
 
 #include "DbToolsFixture.h"
 #include "app/dbtools/DM_Tablelist.h"
+#include "app/dbtools/Frm_Datapump.h"
 #include "db/DBUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -139,6 +140,56 @@ TEST(DataPumpTypes, FirebirdColumnsKeepTheirType) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(TDMTablelist::ColumnType(c.type, c.sub, c.length, c.precision, c.scale), c.expected) << c.type;
+}
+
+} // namespace
+
+namespace {
+
+class DataPumpWindow : public TDbToolsFixture {};
+
+TEST_F(DataPumpWindow, CopiesTheTickedTablesAndReportsWhatWasCopied) {
+  const std::string dest = TestFolder() + "/pump-window.fdb";
+  {
+    TUniConnection c;
+    c.SetDatabase(dest);
+    c.SetUsername("SYSDBA");
+    c.CreateDatabase();
+  }
+  auto *w = TCustomForm::Create<TFrmDatapump>(Application);
+  w->Show();
+  for (auto [side, file] : {std::pair{w->Source, DatabasePath()}, std::pair{w->Destination, dest}}) {
+    side->Edtdbname->SetText("");
+    TypeText(side->Edtdbname, file);
+    EXPECT_FALSE(side->BitBtn2->Enabled());
+    Click(side->BitBtn1);
+    EXPECT_TRUE(side->DM()->Connected());
+    EXPECT_TRUE(side->BitBtn2->Enabled());
+  }
+  // Space in the list ticks the current row.
+  for (const std::string table : {"TBL_DBT_KLANT", "TBL_DBT_ORDER"}) {
+    ASSERT_TRUE(w->Source->DM()->dxTables->Locate("Name", Variant(table), 0));
+    PressKey(w->Source->dxDBGActivities, VK_SPACE);
+  }
+  EXPECT_EQ(w->Source->TickedTables(), (std::vector<std::string>{"TBL_DBT_KLANT", "TBL_DBT_ORDER"}));
+  Click(w->btnCopyAll);
+  ASSERT_EQ(w->Results().size(), 2u);
+  EXPECT_EQ(w->Results()[0].Rows, 3);
+  EXPECT_EQ(w->Results()[1].Rows, 2);
+  EXPECT_TRUE(w->Source->TickedTables().empty());
+  EXPECT_EQ(w->memReport->Lines()->Count(), 2);
+  EXPECT_NE(w->memReport->Lines()->Strings(0).find("TBL_DBT_KLANT"), std::string::npos);
+  EXPECT_TRUE(w->Destination->DM()->dxTables->Locate("Name", Variant("TBL_DBT_ORDER"), 0));
+  EXPECT_EQ(w->pgBar->Position(), 2);
+
+  // Counting the ticked tables of the destination fills their row counts.
+  w->Destination->SetTicked("TBL_DBT_KLANT", true);
+  w->Destination->actCountRecords->Execute();
+  ASSERT_TRUE(w->Destination->DM()->dxTables->Locate("Name", Variant("TBL_DBT_KLANT"), 0));
+  EXPECT_EQ(w->Destination->DM()->dxTables->FieldByName("RecordCount")->AsInteger(), 3);
+  w->Close();
+  ProcessEvents();
+  EXPECT_EQ(FindConnection("SOURCE"), nullptr);
 }
 
 } // namespace
