@@ -25,7 +25,7 @@ TFrmTableList::TFrmTableList(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 
 void TFrmTableList::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
-  SetName("FrmTableList");
+
   SetCaption("Tabel overzicht");
   SetBorderStyle(bsNone);
   FDM = new TDMTablelist(this);
@@ -287,7 +287,6 @@ TFrmDatapump::TFrmDatapump(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 
 void TFrmDatapump::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
-  SetName("FrmDatapump");
   SetCaption("Datapump");
   SetClientWidth(1000);
   SetClientHeight(600);

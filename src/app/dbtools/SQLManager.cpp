@@ -189,3 +189,40 @@ void TfrmSQLManager::ExportToFile(const std::string &fileName) {
   if (!out)
     throw EInOutError(Format(TranslateText("Het bestand %s kan niet worden geschreven."), {fileName}));
 }
+
+// ---------------------------------------------------------------- SQL monitor
+
+TL_IMPLEMENT_FORM(TFrmSqlMonitor, TForm)
+
+TFrmSqlMonitor::~TFrmSqlMonitor() { tl::dbtools::RemoveTraceListener(this); }
+
+void TFrmSqlMonitor::CreateComponents() {
+  SetName("frmSqlMonitor");
+  SetCaption("SQL Monitor");
+  SetFormStyle(fsStayOnTop);
+  SetClientWidth(640);
+  SetClientHeight(420);
+  memTrace = new TMemo(this);
+  memTrace->SetName("memTrace");
+  memTrace->SetParent(this);
+  memTrace->SetAlign(alClient);
+  memTrace->SetReadOnly(true);
+  memTrace->SetScrollBars(ssBoth);
+  OnClose = [this](TObject *, TCloseAction &action) {
+    SetTracing(false);
+    action = caHide;
+    if (OnClosed)
+      OnClosed(this);
+  };
+}
+
+void TFrmSqlMonitor::SetTracing(bool on) {
+  FTracing = on;
+  if (on)
+    tl::dbtools::AddTraceListener(this, [this](const std::string &sql, const std::string &params, double ms) {
+      memTrace->Lines()->Add(TimeToStr(Now()) + "  " + Trim(sql) + (params.empty() ? "" : "  [" + params + "]") +
+                             "  (" + FormatFloat("0.0", ms) + " ms)");
+    });
+  else
+    tl::dbtools::RemoveTraceListener(this);
+}

@@ -53,3 +53,23 @@ private:
   int FNextId = 0;
   bool FTracing = false;
 };
+
+// The SQL monitor: every statement the program sends, as text, one after the other, while it is
+// switched on.
+class TFrmSqlMonitor : public TForm {
+  TL_CLASS(TFrmSqlMonitor, TForm)
+public:
+  explicit TFrmSqlMonitor(TComponent *AOwner) : TForm(AOwner) {}
+  ~TFrmSqlMonitor() override;
+  TMemo *memTrace = nullptr;
+  void SetTracing(bool on);
+  bool Tracing() const { return FTracing; }
+  // Runs when the user closes the window.
+  TNotifyEvent OnClosed;
+
+protected:
+  void CreateComponents() override;
+
+private:
+  bool FTracing = false;
+};

@@ -64,7 +64,6 @@ TFrm_Viewer::~TFrm_Viewer() {
 
 void TFrm_Viewer::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
-  SetName("Frm_Viewer");
   SetCaption("Tabel viewer");
   SetClientWidth(1000);
   SetClientHeight(640);
