@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "app/FormHostingExports.h"
 #include "app/Frm_MainTamberlode.h"
+#include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/Scramble.h"
@@ -27,6 +29,10 @@
 #include "ui/un_Translate.h"
 
 namespace {
+
+// Windows the action table opens only by class name: named here so that they are linked into the
+// program and registered.
+[[maybe_unused]] const TMetaClass *const kDbToolWindows[] = {TFrmDataBaseServersInfo::StaticClass()};
 
 TFrmSqlMonitor *GMonitor = nullptr;
 TfrmSQLManager *GManager = nullptr;
@@ -191,6 +197,8 @@ TCustomForm *SqlMonitorWindow() { return GMonitor; }
 TCustomForm *SqlManagerWindow() { return GManager; }
 
 bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *action) {
+  // The exports for an outside host stay in the program with this file.
+  [[maybe_unused]] static const TExportedFunction *const exports = kFormHostingExports;
   if (name == "ActTableViewer")
     OpenTableViewer();
   else if (name == "Actdatapump")
@@ -226,12 +234,12 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
   else if (name == "actWaykNow") {
     std::string net;
     if (ProgramsFolder(net) && StartSupportProgram(net + "teamviewer/WaykNow.exe", {}, true))
-      Inform("Team Viewer Quick Support is opening!");
+      Inform(TranslateText("Team Viewer Quick Support is opening!"));
   } else if (name == "actTeamViewerQS") {
     const std::string program =
         IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "teamviewer/TeamViewerQS.exe";
     if (StartSupportProgram(program, {}, true))
-      Inform("Team Viewer Quick Support is opening!");
+      Inform(TranslateText("Team Viewer Quick Support is opening!"));
   } else if (name == "actUniDacqueryMonitor") {
     std::string net;
     if (!ProgramsFolder(net))
@@ -240,7 +248,7 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
     if (!tl::IsProcessRunning(ExtractFileName(program))) {
       int error = 0;
       if (!FileExists(program) || tl::ShellService().StartProcess(program, {}, "", false, &error) == 0) {
-        tl::db::Tell(Application->Title(), "DBMonitor.exe was not found or could not be run.", 0);
+        tl::db::Tell(Application->Title(), TranslateText("DBMonitor.exe was not found or could not be run."), 0);
         return true;
       }
     }

@@ -236,8 +236,8 @@ TPumpResult TDMTablelist::CopyTable(const std::string &table) {
       r.Created = true;
     } else if (FPartner->CountRows(table) > 0) {
       const int answer = tl::db::Tell(tl::db::ApplicationTitle(),
-                                      TranslateText("De destination table " + table + " is niet leeg" +
-                                                    "wilt u toch de data overzetten"),
+                                      Format(TranslateText("De destination table %s is niet leeg wilt u toch de data overzetten"),
+                                             {table}),
                                       3);
       if (answer != awYes) {
         r.Skipped = true;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ProgramFixture.h"
 #include "app/MainDbTools.h"
+#include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/TableView.h"
@@ -17,7 +20,7 @@ namespace {
 class DbTools : public TProgramFixture {
 protected:
   void PrepareAdministration() override {
-    AddUser("BEHEER", "Beheer!1", {0, 7, 700, 707, 709});
+    AddUser("BEHEER", "Beheer!1", {0, 7, 700, 707, 709, 710});
     AddUser("GEWOON", "Gewoon!2", {0, 1001});
   }
   template <class W> static std::vector<W *> Windows() {
@@ -74,6 +77,24 @@ TEST_F(DbTools, TheDatapumpAndTheSqlManagerOpenFromTheirActions) {
   EXPECT_FALSE(manager->Checked());
 }
 
+TEST_F(DbTools, TheServerInformationShowsTheAdministrationsServer) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_TRUE(main->Action("actDataBaseServerInfo")->Visible());
+  std::string body;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    if (auto *info = dynamic_cast<TFrmDataBaseServersInfo *>(f))
+      body = info->BodyText();
+    f->SetModalResult(mrOk);
+  });
+  main->Action("actDataBaseServerInfo")->Execute();
+  ProcessEvents();
+  for (size_t p; (p = body.find("<br><IND x=\"40\">")) != std::string::npos;)
+    body.erase(p, 16);
+  EXPECT_NE(body.find(FDatabaseFile), std::string::npos) << body;
+  EXPECT_NE(body.find("FIREBIRD"), std::string::npos) << body;
+}
+
 TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
   TFrm_MainTamberlode *main = LogOn("GEWOON", "Gewoon!2");
   ASSERT_NE(main->Session(), nullptr);
@@ -85,6 +106,54 @@ TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
   ProcessEvents();
   EXPECT_TRUE(Windows<TFrm_Viewer>().empty());
   EXPECT_TRUE(Windows<TFrmDatapump>().empty());
+}
+
+} // namespace
+
+#include "platform/win/Exports.h"
+
+namespace {
+
+class FormHosting : public DbTools {};
+
+TEST_F(FormHosting, AHostCreatesShowsAsksAndClosesWindowsThroughTheExportedFunctions) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  using Create = void *(const char *, void *);
+  using Close = void(const char *);
+  using Caption = void(const char *, char *, int);
+  using Size = void(const char *, int *, int *);
+  auto *create = tl::FindExportedFunction<Create>("Admin_CreateForm");
+  auto *close = tl::FindExportedFunction<Close>("Admin_CloseForm");
+  auto *caption = tl::FindExportedFunction<Caption>("Admin_GetCaption");
+  auto *size = tl::FindExportedFunction<Size>("Admin_GetFormSize");
+  ASSERT_TRUE(create && close && caption && size);
+
+  void *form = create("TfrmSQLManager", nullptr);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(create("TFRMSQLMANAGER", nullptr), form);
+  auto *f = static_cast<TCustomForm *>(form);
+  EXPECT_EQ(f->FormStyle(), fsNormal);
+  EXPECT_TRUE(f->Visible());
+  char text[64] = "unchanged";
+  caption("tfrmsqlmanager", text, sizeof text);
+  EXPECT_STREQ(text, "SQL manager");
+  int height = -1, width = -1;
+  size("TFrmNietGeopend", &height, &width);
+  EXPECT_EQ(height, -1);
+  EXPECT_EQ(width, -1);
+  size("TfrmSQLManager", &height, &width);
+  EXPECT_EQ(height, f->Height());
+  EXPECT_EQ(width, f->Width());
+
+  close("TfrmSQLManager");
+  std::strcpy(text, "unchanged");
+  caption("TfrmSQLManager", text, sizeof text);
+  EXPECT_STREQ(text, "unchanged");
+
+  // An unknown class gives nothing and says so.
+  FDialogs.OnModal([](TCustomForm *m) { m->SetModalResult(mrOk); });
+  EXPECT_EQ(create("TFrmBestaatNiet", nullptr), nullptr);
 }
 
 } // namespace
