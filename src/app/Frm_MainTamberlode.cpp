@@ -146,6 +146,8 @@ void TFrm_MainTamberlode::CreateComponents() {
     FHandlers.Notify.emplace(handler, [this, handler](TObject *sender) {
       if (handler == "ActInstellingenExecute")
         DropDown("btnInstellingen");
+      else if (RunMainDbMenu(this, handler)) {
+      }
       else if (auto *item = dynamic_cast<TMenuItem *>(sender))
         NotBuilt(item->Caption());
     });

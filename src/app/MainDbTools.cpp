@@ -13,6 +13,8 @@
 #include "core/objects/AlgUtils.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "ui/session/Frm_Bedrijven.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
@@ -191,7 +193,95 @@ void StartVnc() {
     Inform(TranslateText("Hulp op afstand kan niet bereikt worden."));
 }
 
+std::string Delimiter() {
+  return std::string(1, MachineConfiguration().NetworkMode ? ServerPathDelimiter() : PathDelim);
+}
+
+std::string DatabaseSetting(const char *first, const char *second) {
+  std::string name = GetSetting(first, "", 0, 0);
+  if (name.empty())
+    name = GetSetting(second, "", 0, 0);
+  return name;
+}
+
+void StartSecondProgram(TFrm_MainTamberlode *main, const std::string &program, const std::string &reference,
+                        const std::string &secondReference) {
+  const std::string user = main->Session() ? main->Session()->Username() : std::string();
+  int error = 0;
+  if (tl::ShellService().StartProcess(program, SecondProgramArguments(reference, secondReference, GetDatabaseFolder(), user),
+                                      "", false, &error) != 0)
+    return;
+  std::string text;
+  if (error == SE_ERR_FNF || error == SE_ERR_PNF)
+    text = Format(TranslateText("Bestand %s niet gevonden!"), {program});
+  else if (error == ERROR_BAD_FORMAT)
+    text = TranslateText("Bestand in verkeerd formaat! (.exe, .com, .bat)");
+  else
+    text = TranslateText("Opstarten om een onbekende reden mislukt!");
+  MessageDlgTitled("ERROR!", text, mtError, mbOK, mbOK);
+}
+
+void OpenOtherAdministration(TFrm_MainTamberlode *main) {
+  auto *list = TCustomForm::Create<TFrmBedrijven>(nullptr);
+  tl::ScopeExit free([list] { list->Free(); });
+  list->ChooseOnly = true;
+  list->StartUpMode = false;
+  list->FilterYear = main->AdministrationYear;
+  list->SetFormStyle(fsStayOnTop);
+  list->Btn_Ok->SetModalResult(mrOk);
+  list->ListAdministrationsOfYear();
+  if (list->ShowModal() != mrOk)
+    return;
+  std::string line = list->SelectedLine();
+  const size_t blank = line.find(' ');
+  if (line.empty() || blank == std::string::npos)
+    return;
+  const std::string reference = GetDatabaseFolder() + Delimiter() + Trim(line.substr(blank + 1));
+  StartSecondProgram(main, Application->ExeName(), reference, reference);
+}
+
 } // namespace
+
+std::vector<std::string> SecondProgramArguments(const std::string &reference, const std::string &secondReference,
+                                                const std::string &folder, const std::string &user) {
+  return {"/ao", reference, secondReference, folder, user, " "};
+}
+
+std::string NextYearProgram(const std::string &runningProgram, int year, const std::string &networkFolder) {
+  const std::string oldYear = IntToStr(year), newYear = IntToStr(year + 1);
+  const std::string folder = ExtractFilePath(runningProgram), file = ExtractFileName(runningProgram);
+  const std::string candidate = StringReplace(folder, oldYear, newYear, rfReplaceAll) +
+                                StringReplace(file, oldYear, newYear, rfReplaceAll);
+  if (FileExists(candidate))
+    return candidate;
+  return IncludeTrailingPathDelimiter(networkFolder) + StringReplace(file, oldYear, "", rfReplaceAll);
+}
+
+bool RunMainDbMenu(TFrm_MainTamberlode *main, const std::string &handler) {
+  const int year = main->AdministrationYear;
+  // The database file as the administrations list names it.
+  const std::string current = ExtractFileName(MachineConfiguration().DatabaseFileName);
+  if (handler == "mniOpenSameAdministrationClick") {
+    StartSecondProgram(main, Application->ExeName(), current, GetDatabaseFolder() + Delimiter() + current);
+  } else if (handler == "mniOtherAdministrationSameYearClick") {
+    OpenOtherAdministration(main);
+  } else if (handler == "mniPreviousAdministrationClick") {
+    const std::string program = IncludeTrailingPathDelimiter(ExtractFilePath(Application->ExeName())) + "tb" +
+                                IntToStr(year - 1) + PathDelim + "Tamberlode" + IntToStr(year - 1);
+    const std::string reference =
+        GetDatabaseFolder() + Delimiter() + DatabaseSetting("DataBaseNamePreviousYearSocial", "DatabaseNamePreviousYear");
+    StartSecondProgram(main, program, reference, reference);
+  } else if (handler == "mniNextAdministrationClick") {
+    const std::string name = DatabaseSetting("DataBaseNameNextYearSocial", "DatabaseNameNextYear");
+    const std::string reference = name.empty()
+                                      ? StringReplace(current, IntToStr(year), IntToStr(year + 1), rfReplaceAll)
+                                      : GetDatabaseFolder() + Delimiter() + name;
+    StartSecondProgram(main, NextYearProgram(Application->ExeName(), year, MachineConfiguration().FilesFolder),
+                       reference, reference);
+  } else
+    return false;
+  return true;
+}
 
 TCustomForm *SqlMonitorWindow() { return GMonitor; }
 TCustomForm *SqlManagerWindow() { return GManager; }

@@ -157,3 +157,45 @@ TEST_F(FormHosting, AHostCreatesShowsAsksAndClosesWindowsThroughTheExportedFunct
 }
 
 } // namespace
+
+#include "platform/rtl/FileUtils.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/ShellRecorder.h"
+
+namespace {
+
+class SecondProgram : public DbTools {};
+
+TEST_F(SecondProgram, TheSameAdministrationStartsTheProgramAgainWithItsArguments) {
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService scoped{std::unique_ptr<tl::IShellService>(shell)};
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto *item = main->Find<TMenuItem>("mniOpenSameAdministration");
+  ASSERT_NE(item, nullptr);
+  item->Click();
+  ProcessEvents();
+  std::vector<tl::TRecordingShellService::Request> starts;
+  for (const auto &r : shell->Requests())
+    if (r.Kind == "start")
+      starts.push_back(r);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].File, Application->ExeName());
+  EXPECT_EQ(starts[0].Args, (std::vector<std::string>{"/ao", "Demo.fdb", FData + "/Demo.fdb", FData,
+                                                      main->Session()->Username(), " "}));
+}
+
+TEST(SecondProgramParts, ArgumentsStaySeparateAndTheNextYearEditionIsFound) {
+  // A double quote in a user name stays inside its own argument.
+  EXPECT_EQ(SecondProgramArguments("a", "b", "c", "Jan \"de\" Vries"),
+            (std::vector<std::string>{"/ao", "a", "b", "c", "Jan \"de\" Vries", " "}));
+  const std::string folder = tl::test::TestFolder() + "/prog2024";
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(NextYearProgram(folder + "/Tamberlode2024", 2024, "/net"), "/net/Tamberlode");
+  const std::string next = tl::test::TestFolder() + "/prog2025";
+  std::filesystem::create_directories(next);
+  std::ofstream(next + "/Tamberlode2025") << "x";
+  EXPECT_EQ(NextYearProgram(folder + "/Tamberlode2024", 2024, "/net"), next + "/Tamberlode2025");
+}
+
+} // namespace
