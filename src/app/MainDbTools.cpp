@@ -9,6 +9,7 @@
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/Scramble.h"
 #include "app/dbtools/TableView.h"
+#include "app/dbtools/YearStatistics.h"
 #include "app/un_OpenForms.h"
 #include "core/objects/AlgUtils.h"
 #include "core/session/DM_ProgramSecurity.h"
@@ -263,6 +264,8 @@ bool RunMainDbMenu(TFrm_MainTamberlode *main, const std::string &handler) {
   const std::string current = ExtractFileName(MachineConfiguration().DatabaseFileName);
   if (handler == "mniOpenSameAdministrationClick") {
     StartSecondProgram(main, Application->ExeName(), current, GetDatabaseFolder() + Delimiter() + current);
+  } else if (handler == "mniExportYearStatisticsClick") {
+    tl::dbtools::ExportYearStatistics(year);
   } else if (handler == "mniOtherAdministrationSameYearClick") {
     OpenOtherAdministration(main);
   } else if (handler == "mniPreviousAdministrationClick") {
