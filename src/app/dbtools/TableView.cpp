@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/dbtools/FieldEditors.h"
 #include "app/dbtools/SqlTool.h"
 #include "core/objects/AlgFiles.h"
 #include "core/objects/AlgUtils.h"
@@ -171,6 +172,27 @@ void TFrm_Viewer::CreateComponents() {
   actExportAlsUpdateStatement = action("actExportAlsUpdateStatement", "Export als update statement", 0,
                                        [this](TObject *) { ExportStatements(true); });
 
+  // The field editors, on the selected field of the grid of the current page.
+  auto selected = [this]() -> std::pair<TDataSet *, TField *> {
+    TDBGrid *grid = DataPage->ActivePageIndex() == pgQuery ? DBGrid1 : DBGrid2;
+    TDataSet *ds = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+    return {ds, ds && ds->Active() && !ds->IsEmpty() ? grid->SelectedField() : nullptr};
+  };
+  actEditMemo = action("actEditMemo", "Bewerk als memo", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && (f->DataType() == ftMemo || f->DataType() == ftWideMemo))
+      EditMemoField(ds, f->FieldName());
+  });
+  actEditBinary = action("actEditBinary", "Bewerk als binary data", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && f->IsBlob())
+      ViewBlobField(ds, f->FieldName());
+  });
+  actEditPicture = action("actEditPicture", "Bewerk als plaatje", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && f->IsBlob())
+      EditPictureField(ds, f->FieldName());
+  });
   auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
     auto *pm = new TPopupMenu(this);
     pm->SetName(name);
@@ -184,7 +206,8 @@ void TFrm_Viewer::CreateComponents() {
   pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
                                actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
                                actGenerateSqlDelete});
-  pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement});
+  pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
+                           actEditMemo, actEditBinary, actEditPicture});
 
   // ---- bottom panel
   auto *bottom = new TPanel(this);
@@ -293,6 +316,10 @@ void TFrm_Viewer::CreateComponents() {
   Lbl_RecordCount->SetAlign(alBottom);
   Lbl_RecordCount->SetCaption("");
   DBGrid2 = grid("DBGrid2", pages[pgData], dsTable);
+  DBGrid2->OnDblClick = [this](TObject *) {
+    if (TableViewer->Active() && !TableViewer->IsEmpty())
+      EditFieldByType(TableViewer, DBGrid2->SelectedField());
+  };
   // Query
   auto *queryTools = new TPanel(this);
   queryTools->SetName("pnlQueryTools");
@@ -342,6 +369,10 @@ void TFrm_Viewer::CreateComponents() {
   lblRawQueryTime->SetName("lblRawQueryTime");
   Qry_Memo = memo("Qry_Memo", pages[pgQuery], alTop, false);
   DBGrid1 = grid("DBGrid1", pages[pgQuery], dsQuery);
+  DBGrid1->OnDblClick = [this](TObject *) {
+    if (DataQry2->Active() && !DataQry2->IsEmpty())
+      EditFieldByType(DataQry2, DBGrid1->SelectedField());
+  };
   // Procedures, columns, indexes, triggers, source
   SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, true);
   grdProcedures = grid("grdProcedures", pages[pgProcedures], dsProcedures);

@@ -63,7 +63,8 @@ public:
           *actremoveHistory = nullptr, *actRecreateHistorytrigger = nullptr, *actUpdateAllHisTables = nullptr,
           *actGenerateSqlSelect = nullptr, *actGenerateSqlDelete = nullptr, *ActExecuteQuery = nullptr,
           *ActExportToClipboard = nullptr, *Actexportalsinsertstatements = nullptr,
-          *actExportAlsUpdateStatement = nullptr;
+          *actExportAlsUpdateStatement = nullptr, *actEditMemo = nullptr, *actEditBinary = nullptr,
+          *actEditPicture = nullptr;
   TPopupMenu *pmTables = nullptr, *pmGrid = nullptr;
 
   const std::string &DatabaseName() const { return FDatabaseName; }
