@@ -162,3 +162,28 @@ TEST_F(TableViewer, ExportsRowsAsStatementsWithCorrectLiterals) {
 }
 
 } // namespace
+
+namespace {
+
+class ViewerHistory : public TableViewer {};
+
+TEST_F(ViewerHistory, TheTableListSwitchesATablesChangeHistory) {
+  TFrm_Viewer *v = OpenViewer();
+  ChooseRow(v->cxTables, v->cxTables->Items()->IndexOf("TBL_DBT_ORDER"));
+  v->actCreateHistory->Execute();
+  EXPECT_GE(v->cxTables->Items()->IndexOf("HIS_DBT_ORDER"), 0);
+  EXPECT_EQ(v->SelectedTable(), "TBL_DBT_ORDER");
+  Exec("update TBL_DBT_ORDER set OR_OMSCHRIJVING = 'Glas' where OR_ID = 10");
+  const int written = Scalar("select count(*) from HIS_DBT_ORDER").AsInteger();
+  EXPECT_GE(written, 1);
+
+  v->actDisableHistory->Execute();
+  Exec("update TBL_DBT_ORDER set OR_OMSCHRIJVING = 'Deur' where OR_ID = 10");
+  EXPECT_EQ(Scalar("select count(*) from HIS_DBT_ORDER").AsInteger(), written);
+
+  v->actremoveHistory->Execute();
+  EXPECT_LT(v->cxTables->Items()->IndexOf("HIS_DBT_ORDER"), 0);
+  EXPECT_EQ(Scalar("select count(*) from rdb$relations where rdb$relation_name = 'HIS_DBT_ORDER'").AsInteger(), 0);
+}
+
+} // namespace
