@@ -6,6 +6,7 @@
 
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
+#include "app/MainDbTools.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -149,6 +150,8 @@ void TFrm_MainTamberlode::CreateComponents() {
     FHandlers.Notify.emplace(handler, [this, handler](TObject *sender) {
       if (handler == "ActInstellingenExecute")
         DropDown("btnInstellingen");
+      else if (RunMainDbMenu(this, handler)) {
+      }
       else if (auto *item = dynamic_cast<TMenuItem *>(sender))
         NotBuilt(item->Caption());
     });
@@ -690,7 +693,8 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
-  else if (name == "ActHelpInhoud")
+  else if (RunMainDbTool(this, name, action)) {
+  } else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
