@@ -4,6 +4,7 @@
 
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
+#include "app/home/Frm_HomeScreen.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -762,8 +763,15 @@ void TFrm_MainTamberlode::actHomeExecute() {
     home->Show();
     return;
   }
-  if (FSession && FSession->HasActivity(32000))
-    OpenModuleWindow("TfrmHomeScreen");
+  if (!FSession || !FSession->HasActivity(32000))
+    return;
+  auto *home = dynamic_cast<TfrmHomeScreen *>(OpenModuleWindow("TfrmHomeScreen"));
+  if (!home)
+    return;
+  home->StartHome();
+  for (int i = 0; AclMain && i < AclMain->ActionCount(); ++i)
+    if (auto *a = dynamic_cast<TCustomAction *>(AclMain->Actions(i)); a && a->Visible())
+      home->AddAvailableAction(a->Name(), a->Category(), a->ImageIndex(), a->Caption());
 }
 
 void TFrm_MainTamberlode::actAfsluitenExecute() {

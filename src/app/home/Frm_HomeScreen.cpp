@@ -633,6 +633,9 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
     grdCRMNotes->SetVisible(false);
     CEFWPMain->SetVisible(true);
   }
+  FReady = true;
+  // An MDI child shows while it is being made.
+  if (Visible()) FirstShow();
 }
 
 void TfrmHomeScreen::StartHome() {
@@ -650,11 +653,15 @@ void TfrmHomeScreen::AddAvailableAction(const std::string &Name, const std::stri
 
 void TfrmHomeScreen::FormShow(TObject *Sender) {
   TFrmQuorvanel::FormShow(Sender);
-  if (!FShown) {
-    FShown = true;
-    ApplyTimePeriod();
-    if (!StartPageUrl.empty()) CreateBrowser();
-  }
+  if (FReady) FirstShow();
+}
+
+void TfrmHomeScreen::FirstShow() {
+  if (FShown) return;
+  FShown = true;
+  ApplyTimePeriod();
+  RefreshTasks();
+  if (!StartPageUrl.empty()) CreateBrowser();
 }
 
 void TfrmHomeScreen::CreateBrowser() {
@@ -669,6 +676,8 @@ void TfrmHomeScreen::tmrChromiumMainTimer(TObject *) {
 
 void TfrmHomeScreen::FormActivate(TObject *Sender) {
   TFrmQuorvanel::FormActivate(Sender);
+  // An MDI child is activated while it is still being made; its data come later.
+  if (!FReady) return;
   SetCurrentCRM(DMCRM);
   RefreshTasks();
   DmMainCRM->RefreshNotes(1);
@@ -678,6 +687,7 @@ void TfrmHomeScreen::FormActivate(TObject *Sender) {
 
 void TfrmHomeScreen::FormDeactivate(TObject *Sender) {
   TFrmQuorvanel::FormDeactivate(Sender);
+  if (!FReady) return;
   if (Application->MainForm() && Application->MainForm() != this)
     SendMessage(Application->MainForm()->Handle(), WM_HOME_HIGHLIGHT, 0, 0);
 }

@@ -179,9 +179,11 @@ private:
   void BuildMenus();
   void BuildStateMenu();
   void CreateBrowser();
+  void FirstShow();
   void UpdateGotoDocument();
   void UserGridChanged();
   bool FShown = false;
+  bool FReady = false;
   bool FClosing = false;
   bool FBrowserClosed = false;
   bool FLoadingLayout = false;
