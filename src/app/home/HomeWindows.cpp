@@ -4,6 +4,8 @@
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/Frm_TaskDetail.h"
 #include "app/home/Frm_TasksList.h"
+#include "app/home/frm_SideBar.h"
+#include "app/home/frm_SideBarDialogs.h"
 
 namespace tl::app::home {
 
@@ -13,6 +15,12 @@ void LinkHomeWindows() {
   (void)TfrmTaskDetail::StaticClass();
   (void)TfrmNoteDetail::StaticClass();
   (void)TfrmTasksList::StaticClass();
+  (void)TfrmSideBar::StaticClass();
+  (void)TfrmSideBarSettings::StaticClass();
+  (void)TFCalendarConf::StaticClass();
+  (void)TFAddSD::StaticClass();
+  (void)TfWeatherConf::StaticClass();
+  (void)TFRssConf::StaticClass();
   SetTaskEditor([](TCrmTask &task, bool isNew) { return TfrmTaskDetail::Execute(task, isNew); });
   SetNoteEditor([](TCrmNote &note, bool isNew) { return TfrmNoteDetail::Execute(note, isNew); });
 }
