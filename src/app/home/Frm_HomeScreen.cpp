@@ -5,6 +5,7 @@
 #include "app/home/DM_CRM.h"
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_TasksList.h"
+#include "app/home/Frm_WizHPShortCuts.h"
 #include "core/objects/docUserMessaging.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
@@ -149,6 +150,22 @@ void TfrmHomeScreen::BindComponents() {
   action(actDelNote, "actDelNote", "Delete note", [this](TObject *s) { actDelNoteExecute(s); });
   action(actCollapseAll, "actCollapseAll", "Collapse All", [this](TObject *) { RSSCV->FullCollapse(); });
   action(actExpandAll, "actExpandAll", "Expand All", [this](TObject *) { RSSCV->FullExpand(); });
+  action(actInsertShortcut, "actInsertShortcut", "Add new shortcut", [this](TObject *) {
+    if (RunInsertShortcutWizard(DMHomeScreen)) DMHomeScreen->OpenShortCuts(UserCode());
+  });
+  action(actEditShortCut, "actEditShortCut", "Edit", [this](TObject *) {
+    if (const int id = FocusedShortcutId(); id != 0 && RunEditShortcutWizard(DMHomeScreen, id))
+      DMHomeScreen->OpenShortCuts(UserCode());
+  });
+  action(actDelShortCut, "actDelShortCut", "Delete", [this](TObject *) {
+    const int id = FocusedShortcutId();
+    if (id == 0 || MessageDlg(TranslateText("Weet u zeker dat u deze snelkoppeling wilt verwijderen?"), mtConfirmation,
+                              mbYesNo, 0) != mrYes)
+      return;
+    DMHomeScreen->DeleteShortcut(id, UserCode());
+    DMHomeScreen->OpenShortCuts(UserCode());
+  });
+  action(actRefreshShortCuts, "actRefreshShortCuts", "Refresh", [this](TObject *) { DMHomeScreen->OpenShortCuts(UserCode()); });
   actJumpToDoc->SetEnabled(false);
   BuildPanels();
   BuildMenus();
@@ -340,6 +357,17 @@ void TfrmHomeScreen::BuildSelections() {
   navUsers->SetParent(dpSelections);
   navUsers->SetAlign(alTop);
   navUsers->SetCaption("User(s) selection");
+  auto *shortcuts = new TPanel(this);
+  shortcuts->SetName("pnlShortCuts");
+  shortcuts->SetParent(dpSelections);
+  shortcuts->SetAlign(alBottom);
+  shortcuts->SetHeight(120);
+  shortcuts->SetBevelOuter(bvNone);
+  shortcuts->SetShowCaption(false);
+  tvShortCuts = GridWithView(this, shortcuts, "grdShortCuts", "tvShortCuts", grdShortCuts);
+  Column(tvShortCuts, "LNK_ID", "LNK_ID", false);
+  Column(tvShortCuts, "LNK_CAPTION", "Shortcuts", true, 200);
+  tvShortCuts->OnDblClick = [this](TObject *) { RunShortcut(); };
   auto *users = new TPanel(this);
   users->SetName("pnlUsers");
   users->SetParent(dpSelections);
@@ -527,6 +555,13 @@ void TfrmHomeScreen::BuildMenus() {
     grid->SetPopupMenu(p);
   }
 
+  pmShortCuts = Popup(this, "pmShortCuts");
+  Item(this, pmShortCuts->Items(), "miInsertShortcut", "", 0, nullptr, actInsertShortcut);
+  Item(this, pmShortCuts->Items(), "miEditShortCut", "", 0, nullptr, actEditShortCut);
+  Item(this, pmShortCuts->Items(), "miDelShortCut", "", 0, nullptr, actDelShortCut);
+  Item(this, pmShortCuts->Items(), "miRefreshShortCuts", "", 0, nullptr, actRefreshShortCuts);
+  grdShortCuts->SetPopupMenu(pmShortCuts);
+
   pmBrowser = Popup(this, "pmBrowser");
   pmBrowser->OnPopup = [this](TObject *) {
     if (pmBrowser->Items()->Count() > 1)
@@ -602,6 +637,8 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
   DMHomeScreen->kbmbarExecutors->Open();
   DMHomeScreen->SelectUser(DMHomeScreen->kbmbarExecutors, UserCode());
 
+  tvShortCuts->SetDataSource(DMHomeScreen->DSShortCuts);
+  DMHomeScreen->OpenShortCuts(UserCode());
   DmMainCRM = TDMQuorvanel::Create<TDmMainCRM>(this);
   tvNotes->SetDataSource(DmMainCRM->DSNotes);
 
@@ -718,7 +755,7 @@ void TfrmHomeScreen::FormDestroy(TObject *Sender) {
       // A layout that cannot be stored is not worth stopping the close for.
     }
   }
-  for (TcxGridDBTableView *v : {TasksTV, TasksCV, tvUsers, tvExecutors, tvNotes, RSSCV})
+  for (TcxGridDBTableView *v : {TasksTV, TasksCV, tvUsers, tvExecutors, tvNotes, RSSCV, tvShortCuts})
     if (v) v->SetDataSource(nullptr);
   if (TasksList) {
     TasksList->Free();
@@ -906,6 +943,21 @@ void TfrmHomeScreen::tmpTasksPopupTimer(TObject *) {
       tmpTasksPopup->SetInterval(static_cast<unsigned>(TasksList->SnoozeMinutes() * 60000));
   }
   tmpTasksPopup->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+int TfrmHomeScreen::FocusedShortcutId() {
+  TDataSet *q = DMHomeScreen->qryShortCuts;
+  return q->Active() && !q->IsEmpty() ? q->FieldByName("LNK_ID")->AsInteger() : 0;
+}
+
+void TfrmHomeScreen::RunShortcut() {
+  TDataSet *q = DMHomeScreen->qryShortCuts;
+  if (!q->Active() || q->IsEmpty() || !Application->MainForm()) return;
+  // A shortcut names one of the main window's actions; it runs as the action does there.
+  const std::string name = Trim(q->FieldByName("LNK_SCRIPT")->AsString());
+  if (auto *action = dynamic_cast<TBasicAction *>(Application->MainForm()->FindComponent(name))) action->Execute();
 }
 
 // ---------------------------------------------------------------- notes

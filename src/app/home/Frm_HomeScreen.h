@@ -72,6 +72,8 @@ public:
   TcxGrid *cxgUsers = nullptr, *cxgExecutors = nullptr;
   TcxGridDBTableView *tvUsers = nullptr, *tvExecutors = nullptr;
   // ---- notes, browser, news, tip
+  TcxGrid *grdShortCuts = nullptr;
+  TcxGridDBTableView *tvShortCuts = nullptr;
   TcxGrid *grdCRMNotes = nullptr;
   TcxGridDBTableView *tvNotes = nullptr;
   TCEFWindowParent *CEFWPMain = nullptr;
@@ -88,9 +90,10 @@ public:
           *actJumpToDoc = nullptr, *actCrmReports = nullptr, *actRefreshTasks = nullptr, *actExportToExcel = nullptr,
           *actTableView = nullptr, *actCardView = nullptr, *actSaveCurrentLayout = nullptr,
           *actLoadLastSavedLayout = nullptr, *actResetToDef = nullptr, *actNewNote = nullptr, *actEditNote = nullptr,
-          *actDelNote = nullptr, *actCollapseAll = nullptr, *actExpandAll = nullptr;
+          *actDelNote = nullptr, *actCollapseAll = nullptr, *actExpandAll = nullptr, *actInsertShortcut = nullptr,
+          *actEditShortCut = nullptr, *actDelShortCut = nullptr, *actRefreshShortCuts = nullptr;
   TPopupMenu *pmDocks = nullptr, *apmTaskStates = nullptr, *ampTimePeriods = nullptr, *pmTasks = nullptr,
-             *pmNotes = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr;
+             *pmNotes = nullptr, *pmShortCuts = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr;
   TMenuItem *milpTasks = nullptr, *milpNotes = nullptr, *milpRSSFeeds = nullptr, *milpShortCuts = nullptr,
             *milpTotD = nullptr;
   TMenuItem *miViewStyle = nullptr, *miCard = nullptr, *miTable = nullptr, *miMultiColumns = nullptr,
@@ -165,6 +168,8 @@ public:
   void actEditNoteExecute(TObject *Sender);
   void actDelNoteExecute(TObject *Sender);
   void tmpTasksPopupTimer(TObject *Sender);
+  void RunShortcut();
+  int FocusedShortcutId();
   void tmrChromiumMainTimer(TObject *Sender);
   void IsMCChange(TObject *Sender);
 

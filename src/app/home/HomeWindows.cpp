@@ -4,6 +4,7 @@
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/Frm_TaskDetail.h"
 #include "app/home/Frm_TasksList.h"
+#include "app/home/Frm_WizHPShortCuts.h"
 #include "app/home/frm_DashboardScreen.h"
 #include "app/home/frm_SideBar.h"
 #include "app/home/frm_SideBarDialogs.h"
@@ -16,6 +17,8 @@ void LinkHomeWindows() {
   (void)TfrmTaskDetail::StaticClass();
   (void)TfrmNoteDetail::StaticClass();
   (void)TfrmTasksList::StaticClass();
+  (void)TFrmWizHPShortCuts10::StaticClass();
+  (void)TFrmWizHPShortCuts20::StaticClass();
   (void)TfrmSideBar::StaticClass();
   (void)TfrmDashboardScreen::StaticClass();
   (void)TfrmSideBarSettings::StaticClass();

@@ -12,7 +12,10 @@
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/Frm_TaskDetail.h"
+#include "app/home/Frm_TasksList.h"
 #include "app/home/HomeWindows.h"
+#include "app/home/Frm_WizHPShortCuts.h"
+#include "ui/vizWizardForms.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/QVSession.h"
 #include "platform/grid/GridTestKit.h"
@@ -269,6 +272,72 @@ TEST_F(HomeScreen, WithAStartPageTheBrowserShowsItInPlaceOfTheNotes) {
   while (!(gone = !open()) && std::chrono::steady_clock::now() < stop) ProcessEvents();
   EXPECT_TRUE(gone);
   FHome = nullptr;
+}
+
+TEST_F(HomeScreen, TheShortcutWizardsAddAndChangeTheUsersShortcuts) {
+  Exec("delete from TBL_CRM_USER_LINK");
+  Exec("delete from TBL_CRM_LINK");
+  Open();
+  FHome->AddAvailableAction("ActRelationEdit", "Modules", 7, "Relaties");
+  FHome->AddAvailableAction("ActContracten", "Modules", 9, "Contracten");
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *main = static_cast<TfrmvizWizardCustomMainForm *>(f);
+    auto *actions = dynamic_cast<TFrmWizHPShortCuts10 *>(main->Page());
+    ASSERT_NE(actions, nullptr);
+    // Sorted on category and caption: "Contracten" first; the user takes the second row.
+    ASSERT_EQ(ShownRowCount(actions->MainFormShortcuts), 2);
+    ClickCell(actions->MainFormShortcuts, 1, 0);
+    Click(main->btnNext);
+    auto *text = dynamic_cast<TFrmWizHPShortCuts20 *>(main->Page());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->eShortCutText->Text(), "Relaties");
+    EXPECT_EQ(text->cbIcon->ItemIndex(), 7);
+    text->eShortCutText->SetText("Mijn relaties");
+    Click(main->btnFinish);
+  });
+  FHome->actInsertShortcut->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select count(*) from TBL_CRM_LINK where LNK_CAPTION = 'Mijn relaties' and LNK_ICONNR = 7 and "
+                   "LNK_MD_ID = -1").AsInteger(), 1);
+  ASSERT_EQ(ShownRowCount(FHome->grdShortCuts), 1);
+  EXPECT_EQ(FHome->DMHomeScreen->qryShortCuts->FieldByName("LNK_SCRIPT")->AsString(), "ActRelationEdit");
+
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *main = static_cast<TfrmvizWizardCustomMainForm *>(f);
+    auto *text = dynamic_cast<TFrmWizHPShortCuts20 *>(main->Page());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->eShortCutText->Text(), "Mijn relaties");
+    text->eShortCutText->SetText("Klanten");
+    Click(main->btnFinish);
+  });
+  FHome->actEditShortCut->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select LNK_CAPTION from TBL_CRM_LINK").AsString(), "Klanten");
+}
+
+TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
+  TDmInstellingen().SetSetting("SHOW_TASK_REMINDER_DIALOG", "T", 100, kAnna);
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  ManualClock clock;
+  Open();
+  ASSERT_TRUE(FHome->tmpTasksPopup->Enabled());
+  int shown = 0;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    ++shown;
+    auto *list = dynamic_cast<TfrmTasksList *>(f);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lbTasks->Items()->Count(), 1);
+    ChooseItem(list->cmbSnooze, 3); // 30 minutes
+    Click(list->btnOk);
+  });
+  clock.Advance(6000);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(FHome->tmpTasksPopup->Interval(), 30u * 60000u);
+  EXPECT_TRUE(FHome->tmpTasksPopup->Enabled());
+  // With every task closed nothing is shown.
+  Exec("update TBL_CRM_TASKS set TSK_ST_ID = 5");
+  clock.Advance(30 * 60000);
+  EXPECT_EQ(shown, 1);
 }
 
 } // namespace
