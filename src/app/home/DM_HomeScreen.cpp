@@ -319,7 +319,7 @@ bool TDMHomeScreen::RunInTransaction(const std::function<void()> &work) {
     tx.Commit();
     return true;
   } catch (const std::exception &e) {
-    ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(), tl::db::TranslateTextVia("Error! ") + e.what(), 2,
+    ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia("Error! ") + e.what(), 2,
                     AnswerBit(awOK), awOK);
     return false;
   }

@@ -22,7 +22,7 @@
 #include "platform/web/Chromium.h"
 #include "platform/win/Registry.h"
 #include "ui/FormResources.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 
 TL_IMPLEMENT_FORM(TfrmHomeScreen, TFrmQuorvanel)
 TL_FORM_RESOURCE(TfrmHomeScreen, Frm_HomeScreen)
@@ -64,7 +64,7 @@ TPanel *DockPanel(TComponent *owner, TWinControl *parent, const std::string &nam
   p->SetTag(tag);
   p->SetBevelOuter(bvNone);
   p->SetShowCaption(false);
-  p->SetCaption(caption);
+  p->SetCaption(HomeText(caption));
   auto *title = new TPanel(owner);
   title->SetName(name + "Title");
   title->SetParent(p);
@@ -73,7 +73,7 @@ TPanel *DockPanel(TComponent *owner, TWinControl *parent, const std::string &nam
   title->SetBevelOuter(bvNone);
   title->SetAlignment(taLeftJustify);
   title->SetColor(0xDAD0C2);
-  title->SetCaption(caption);
+  title->SetCaption(HomeText(caption));
   return p;
 }
 
@@ -108,7 +108,7 @@ TcxGridColumn *Column(TcxGridTableView *view, const std::string &field, const st
   TcxGridColumn *c = view->CreateColumn();
   c->SetName(view->Name() + field);
   c->SetFieldName(field);
-  c->SetCaption(caption);
+  c->SetCaption(HomeText(caption));
   c->SetVisible(visible);
   c->SetWidth(width);
   c->SetEditing(false);
@@ -124,7 +124,7 @@ void TfrmHomeScreen::BindComponents() {
                        std::function<void(TObject *)> run) {
     member = new TAction(this);
     member->SetName(name);
-    member->SetCaption(caption);
+    member->SetCaption(HomeText(caption));
     member->SetActionList(alHome);
     member->OnExecute = std::move(run);
   };
@@ -159,7 +159,7 @@ void TfrmHomeScreen::BindComponents() {
   });
   action(actDelShortCut, "actDelShortCut", "Delete", [this](TObject *) {
     const int id = FocusedShortcutId();
-    if (id == 0 || MessageDlg(TranslateText("Weet u zeker dat u deze snelkoppeling wilt verwijderen?"), mtConfirmation,
+    if (id == 0 || MessageDlg(HomeTextNl("Weet u zeker dat u deze snelkoppeling wilt verwijderen?"), mtConfirmation,
                               mbYesNo, 0) != mrYes)
       return;
     DMHomeScreen->DeleteShortcut(id, UserCode());
@@ -248,13 +248,13 @@ void TfrmHomeScreen::BuildTaskPanel() {
   btnVerwijderen = ToolButton(this, tbHoofdModule, "btnVerwijderen", actDeleteTask, left, 60);
   btnCloseTask = ToolButton(this, tbHoofdModule, "btnCloseTask", actCloseTask, left, 80);
   btnTaskStates = ToolButton(this, tbHoofdModule, "btnTaskStates", nullptr, left, 70);
-  btnTaskStates->SetCaption("States");
+  btnTaskStates->SetCaption(HomeText("States"));
   btnTaskStates->OnClick = [this](TObject *) {
     const TPoint p = btnTaskStates->ClientToScreen(TPoint{0, btnTaskStates->Height()});
     apmTaskStates->Popup(p.X, p.Y);
   };
   btnTimePeriods = ToolButton(this, tbHoofdModule, "btnTimePeriods", nullptr, left, 90);
-  btnTimePeriods->SetCaption("Time periods");
+  btnTimePeriods->SetCaption(HomeText("Time periods"));
   btnTimePeriods->SetVisible(false);
   btnTimePeriods->OnClick = [this](TObject *) {
     const TPoint p = btnTimePeriods->ClientToScreen(TPoint{0, btnTimePeriods->Height()});
@@ -321,7 +321,7 @@ void TfrmHomeScreen::BuildSelections() {
   navPeriod->SetName("navPeriod");
   navPeriod->SetParent(dpSelections);
   navPeriod->SetAlign(alTop);
-  navPeriod->SetCaption("Period selection");
+  navPeriod->SetCaption(HomeText("Period selection"));
   IsMC = new TMonthCalendar(this);
   IsMC->SetName("IsMC");
   IsMC->SetParent(dpSelections);
@@ -343,20 +343,20 @@ void TfrmHomeScreen::BuildSelections() {
   rbAll->SetName("rbAll");
   rbAll->SetParent(radios);
   rbAll->SetBounds(8, 2, 200, 18);
-  rbAll->SetCaption("All");
+  rbAll->SetCaption(HomeText("All"));
   rbAll->SetChecked(true);
   rbAll->OnClick = [this](TObject *) { BuildTasksQuery(); };
   rbOverdue = new TRadioButton(this);
   rbOverdue->SetName("rbOverdue");
   rbOverdue->SetParent(radios);
   rbOverdue->SetBounds(8, 22, 200, 18);
-  rbOverdue->SetCaption("Overdue tasks");
+  rbOverdue->SetCaption(HomeText("Overdue tasks"));
   rbOverdue->OnClick = [this](TObject *) { BuildTasksQuery(); };
   auto *navUsers = new TLabel(this);
   navUsers->SetName("navUsers");
   navUsers->SetParent(dpSelections);
   navUsers->SetAlign(alTop);
-  navUsers->SetCaption("User(s) selection");
+  navUsers->SetCaption(HomeText("User(s) selection"));
   auto *shortcuts = new TPanel(this);
   shortcuts->SetName("pnlShortCuts");
   shortcuts->SetParent(dpSelections);
@@ -429,7 +429,7 @@ TMenuItem *Item(TComponent *owner, TMenuItem *parent, const std::string &name, c
   if (action)
     m->SetAction(action);
   else
-    m->SetCaption(caption);
+    m->SetCaption(caption == "-" ? caption : HomeText(caption));
   m->SetTag(tag);
   if (click) m->OnClick = std::move(click);
   parent->Add(m);
@@ -565,7 +565,7 @@ void TfrmHomeScreen::BuildMenus() {
   pmBrowser = Popup(this, "pmBrowser");
   pmBrowser->OnPopup = [this](TObject *) {
     if (pmBrowser->Items()->Count() > 1)
-      pmBrowser->Items()->Items(1)->SetCaption(TranslateText("Zoom + (") + IntToStr(static_cast<int>(ZoomPercentage)) +
+      pmBrowser->Items()->Items(1)->SetCaption(HomeText("Zoom + (") + IntToStr(static_cast<int>(ZoomPercentage)) +
                                                "%)");
   };
   Item(this, pmBrowser->Items(), "", "-");
@@ -585,7 +585,7 @@ void TfrmHomeScreen::BuildStateMenu() {
     m->SetRadioItem(true);
     return m;
   };
-  radio("Filter0", TranslateUserMessage("All"), 0)->SetChecked(true);
+  radio("Filter0", HomeText("All"), 0)->SetChecked(true);
   Item(this, apmTaskStates->Items(), "Separator1", "-");
   auto q = NewQuery();
   q->SQL()->SetText("select distinct DS_VALUE, DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = \"TSKST\" order by "
@@ -597,7 +597,7 @@ void TfrmHomeScreen::BuildStateMenu() {
     if (!TryStrToInt(q->Fields()[0]->AsString(), value)) value = n;
     radio("Filter" + IntToStr(n), q->Fields()[1]->AsString(), value);
   }
-  radio("Filter" + IntToStr(apmTaskStates->Items()->Count() + 1), TranslateUserMessage("Not closed"), -1);
+  radio("Filter" + IntToStr(apmTaskStates->Items()->Count() + 1), HomeText("Not closed"), -1);
 }
 
 // ---------------------------------------------------------------- life
@@ -644,7 +644,7 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
 
   LoadHomeLayout();
   BuildStateMenu();
-  reTotD->Lines()->SetText(TranslateText(
+  reTotD->Lines()->SetText(HomeTextNl(
       "Klik met de rechtermuisknop op een paneel om de indeling van het beginscherm aan te passen."));
   TasksTV->RestoreFromRegistry(kGridKey);
   cmbTasksFilter->SetItemIndex(0); // search kind 10, the description
@@ -884,7 +884,7 @@ void TfrmHomeScreen::actDeleteTaskExecute(TObject *) {
 void TfrmHomeScreen::actCloseTaskExecute(TObject *) {
   const int id = FocusedTaskId();
   if (id == 0) return;
-  if (MessageDlg(TranslateText("Weet u zeker dat u deze taak wilt sluiten ?"), mtConfirmation, mbYesNo, 0) != mrYes)
+  if (MessageDlg(HomeTextNl("Weet u zeker dat u deze taak wilt sluiten ?"), mtConfirmation, mbYesNo, 0) != mrYes)
     return;
   DMHomeScreen->CloseTask(id);
   RefreshTasks();
@@ -895,7 +895,7 @@ void TfrmHomeScreen::actJumpToDocExecute(TObject *) {
   if (id == 0) return;
   const std::string className = Trim(DMHomeScreen->TaskModuleClassName(id));
   if (className.empty()) {
-    MessageDlg(TranslateText("No baseclass form defined/saved."), mtError, mbOK, 0);
+    MessageDlg(HomeText("No baseclass form defined/saved."), mtError, mbOK, 0);
     return;
   }
   const int doc = DMHomeScreen->qryTasks->FieldByName("TSK_DOC_ID")->AsInteger();
@@ -921,7 +921,7 @@ void TfrmHomeScreen::GotoRelation1Click(TObject *) {
 
 void TfrmHomeScreen::actCrmReportsExecute(TObject *) {
   if (!GetClass("TfrmCrmReports")) {
-    MessageDlg(TranslateText("De CRM-overzichten zijn in deze versie niet beschikbaar."), mtInformation, mbOK, 0);
+    MessageDlg(HomeTextNl("De CRM-overzichten zijn in deze versie niet beschikbaar."), mtInformation, mbOK, 0);
     return;
   }
   TCustomForm *reports = CreateFormByClassName("TfrmCrmReports", Application);
@@ -1000,7 +1000,7 @@ void TfrmHomeScreen::actEditNoteExecute(TObject *) {
 }
 
 void TfrmHomeScreen::actDelNoteExecute(TObject *) {
-  if (MessageDlg(TranslateText("Delete all selected notes?"), mtConfirmation, mbYesNo, 0) != mrYes) return;
+  if (MessageDlg(HomeText("Delete all selected notes?"), mtConfirmation, mbYesNo, 0) != mrYes) return;
   DmMainCRM->DeleteNotes(SelectedNoteIds());
   DmMainCRM->RefreshNotes(1);
 }
@@ -1020,7 +1020,7 @@ void TfrmHomeScreen::NewsItemsLoaded(const std::vector<THomeNewsItem> &Items) {
 
 void TfrmHomeScreen::NewsLoadFailed(const std::string &) {
   memRSS->Close();
-  RSSCV->SetGroupPanelText(TranslateText("Fout opgetreden bij laden van nieuwsberichten"));
+  RSSCV->SetGroupPanelText(HomeTextNl("Fout opgetreden bij laden van nieuwsberichten"));
 }
 
 // ---------------------------------------------------------------- layout

@@ -8,7 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/FormResources.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 
 // The date pickers of the task stand in its window resource.
 TL_REGISTER_CLASS(TDateTimePicker)
@@ -85,7 +85,7 @@ void TfrmTaskDetail::FormCloseQuery(TObject *, bool &CanClose) {
   if (ModalResult() != mrOk) return;
   const TCrmTask t = Task();
   auto refuse = [&](const std::string &text) {
-    MessageDlg(TranslateText(text), mtWarning, mbOK, 0);
+    MessageDlg(HomeTextNl(text), mtWarning, mbOK, 0);
     CanClose = false;
   };
   if (t.Name.empty()) return refuse("Geef een omschrijving van de taak.");

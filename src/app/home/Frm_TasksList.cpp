@@ -4,7 +4,7 @@
 #include "db/QVSession.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/FormResources.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 
 TL_IMPLEMENT_FORM(TfrmTasksList, TFrmQuorvanelOkCancel)
 TL_FORM_RESOURCE(TfrmTasksList, Frm_TasksList)
@@ -26,7 +26,7 @@ void TfrmTasksList::BindComponents() {
 
 void TfrmTasksList::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
-  for (int m : kSnooze) cmbSnooze->Items()->Add(IntToStr(m) + " " + TranslateText("minuten"));
+  for (int m : kSnooze) cmbSnooze->Items()->Add(IntToStr(m) + " " + HomeTextNl("minuten"));
   cmbSnooze->SetItemIndex(0);
 }
 

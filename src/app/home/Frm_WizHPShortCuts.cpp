@@ -5,7 +5,7 @@
 #include "platform/grid/cxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/DM_Images.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 #include "ui/vizWizard.h"
 
 TL_IMPLEMENT_FORM(TFrmWizHPShortCuts10, TfrmVRNOWizardForm)
@@ -26,7 +26,7 @@ TDMImages *SharedImages() {
 }
 
 std::string WizardText(const std::string &text) {
-  return "<BR><IND x=\"20\">" + TranslateUserMessage(text) + "<BR><BR>";
+  return "<BR><IND x=\"20\">" + HomeText(text) + "<BR><BR>";
 }
 
 void StyleWizard(TvizWizard *w, const std::string &title) {
@@ -71,8 +71,8 @@ TvizWizard *EditWizard(TDMHomeScreen *dm) {
   page->SetID("NameAndIconSelection");
   page->SetName("NameAndIconSelection");
   page->SetForm(TFrmWizHPShortCuts20::StaticClass()->ClassName());
-  page->HtmlDescription()->SetHtml("<BR><IND x=\"20\"><B>" + TranslateUserMessage("Title") + "</B><BR><IND x=\"40\">" +
-                                   TranslateUserMessage("Change the name and icons of your new shortcut.") + "<BR><BR>");
+  page->HtmlDescription()->SetHtml("<BR><IND x=\"20\"><B>" + HomeText("Title") + "</B><BR><IND x=\"40\">" +
+                                   HomeText("Change the name and icons of your new shortcut.") + "<BR><BR>");
   w->AfterFinish = [dm](TvizWizard *) { dm->wizEditShortCutAfterFinish(); };
   return w;
 }
@@ -110,7 +110,7 @@ void TFrmWizHPShortCuts10::CreateComponents() {
                                           std::tuple{"ActImageIndex", "ActImageIndex", false}}) {
     TcxGridColumn *c = tvActions->CreateColumn();
     c->SetFieldName(field);
-    c->SetCaption(TranslateUserMessage(caption));
+    c->SetCaption(HomeText(caption));
     c->SetVisible(visible);
     c->SetFiltering(false);
     c->SetWidth(180);
@@ -144,7 +144,7 @@ void TFrmWizHPShortCuts20::CreateComponents() {
   lblText->SetName("lblShortCutText");
   lblText->SetParent(this);
   lblText->SetBounds(16, 20, 100, 15);
-  lblText->SetCaption(TranslateUserMessage("Shortcut text"));
+  lblText->SetCaption(HomeText("Shortcut text"));
   eShortCutText = new TEdit(this);
   eShortCutText->SetName("eShortCutText");
   eShortCutText->SetParent(this);
@@ -153,7 +153,7 @@ void TFrmWizHPShortCuts20::CreateComponents() {
   lblIcon->SetName("lblIcon");
   lblIcon->SetParent(this);
   lblIcon->SetBounds(16, 52, 100, 15);
-  lblIcon->SetCaption(TranslateUserMessage("Icon:"));
+  lblIcon->SetCaption(HomeText("Icon:"));
   cbIcon = new TComboBox(this);
   cbIcon->SetName("cbIcon");
   cbIcon->SetParent(this);

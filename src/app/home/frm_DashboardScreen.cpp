@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/web/Chromium.h"
+#include "app/home/HomeTexts.h"
 
 TL_IMPLEMENT_FORM(TfrmDashboardScreen, TFrmQuorvanel)
 
@@ -23,7 +24,7 @@ std::string TfrmDashboardScreen::DashboardAddressOf(int UserId) {
 
 void TfrmDashboardScreen::BindComponents() {
   TFrmQuorvanel::BindComponents();
-  SetCaption("Dashboard");
+  SetCaption(HomeText("Dashboard"));
   SetWindowState(wsMaximized);
   pSidebar = new TPanel(this);
   pSidebar->SetName("pSidebar");

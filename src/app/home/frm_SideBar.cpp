@@ -16,7 +16,7 @@
 #include "platform/win/Shell.h"
 #include "ui/FormResources.h"
 #include "ui/controls/QvCalendarPanel.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 
 TL_IMPLEMENT_FORM(TfrmSideBar, TFrmQuorvanel)
 
@@ -235,7 +235,7 @@ void TfrmSideBar::BindComponents() {
   auto item = [this](TMenuItem *&m, const std::string &name, const std::string &caption, int tag) {
     m = new TMenuItem(this);
     m->SetName(name);
-    m->SetCaption(caption);
+    m->SetCaption(HomeText(caption));
     m->SetTag(tag);
     TMenuItem *self = m;
     m->OnClick = [this, self](TObject *) {
@@ -250,7 +250,7 @@ void TfrmSideBar::BindComponents() {
   item(miWeatherVisible, "miWeatherVisible", "Weather", 30);
   miWeatherVisible->SetVisible(false);
   item(miRSSFeedsVisible, "miRSSFeedsVisible", "RSS Feeds", 40);
-  item(miShortcutsVisible, "miShortcutsVisible", "Snelkoppelingen", 50);
+  item(miShortcutsVisible, "miShortcutsVisible", HomeTextNl("Snelkoppelingen"), 50);
   pMainPanel->SetPopupMenu(pmMain);
 
   ttTimer = new TTimer(this);
@@ -370,7 +370,7 @@ void TfrmSideBar::ConfigurePart(TPanel *Part) {
   if (!Part) return;
   switch (Part->Tag()) {
   case 10:
-    MessageDlg(TranslateText("Nothing to configure!"), mtInformation, mbOK, 0);
+    MessageDlg(HomeText("Nothing to configure!"), mtInformation, mbOK, 0);
     break;
   case 20:
     TFCalendarConf::Execute(ShowSD, ShowSDH, ShowWN);
@@ -538,7 +538,7 @@ void TfrmSideBar::LoadCalendarSettings() {
   q->SQL()->SetText("select * from TBL_ALGEMEEN_BIJZONDERE_DAGEN");
   q->Open();
   for (; !q->Eof(); q->Next())
-    CP->AddSpecialDate(TranslateText("National holiday"), q->FieldByName("BD_OMSCHRIJVING")->AsString(),
+    CP->AddSpecialDate(HomeText("National holiday"), q->FieldByName("BD_OMSCHRIJVING")->AsString(),
                        q->FieldByName("BD_DATUM")->AsDateTime(), true, false, static_cast<TColor>(255));
   CP->Invalidate();
 }
@@ -549,7 +549,7 @@ void TfrmSideBar::LoadWeather() {
   if (Trim(WeatherLocationAddress).empty() || Trim(WeatherLocationName).empty()) {
     lblTemperature->SetCaption("");
     lblMinMax->SetCaption("");
-    lblPlace->SetCaption(TranslateText("Search for a location"));
+    lblPlace->SetCaption(HomeText("Search for a location"));
     return;
   }
   FWeatherFetch->Start(WeatherLocationAddress, [this](bool ok, const std::string &body, const std::string &) {
@@ -598,7 +598,7 @@ void TfrmSideBar::LoadFeeds(bool KeepCurrent) {
   btnDown->SetVisible(!FeedList.empty());
   if (FeedList.empty()) {
     ClearFeedLines();
-    lblSource->SetCaption(TranslateText("RSS feeds"));
+    lblSource->SetCaption(HomeText("RSS feeds"));
     lblCounter->SetCaption("");
     CurrentFeedAddress.clear();
     return;
@@ -644,7 +644,7 @@ void TfrmSideBar::ReadCurrentFeed() {
 void TfrmSideBar::FeedRead(bool Ok, const std::string &Body, const std::string &) {
   std::string notice;
   if (!Ok) {
-    notice = TranslateText("Unable to connect to the Internet");
+    notice = HomeText("Unable to connect to the Internet");
   } else {
     try {
       std::vector<TFeeds> read = ParseRssFeed(Body);
@@ -658,7 +658,7 @@ void TfrmSideBar::FeedRead(bool Ok, const std::string &Body, const std::string &
       ShowFeedPage(0);
       return;
     } catch (const std::exception &) {
-      notice = TranslateText("Can't locate the *headlines* file?!");
+      notice = HomeText("Can't locate the *headlines* file?!");
     }
   }
   // The last good headlines stay; a short notice tells why they were not renewed.

@@ -14,7 +14,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Registry.h"
-#include "ui/un_Translate.h"
+#include "app/home/HomeTexts.h"
 
 TL_IMPLEMENT_FORM(TfrmSideBarSettings, TFrmQuorvanelOkCancel)
 TL_IMPLEMENT_FORM(TFAddSD, TFrmQuorvanelOkCancel)
@@ -46,12 +46,12 @@ template <class C> C *Make(TComponent *owner, TWinControl *parent, const std::st
 TLabel *AddLabel(TComponent *owner, TWinControl *parent, const std::string &name, const std::string &text, int left,
                 int top) {
   auto *l = Make<TLabel>(owner, parent, name, left, top, 100, 15);
-  l->SetCaption(text);
+  l->SetCaption(HomeText(text));
   return l;
 }
 
 void Inform(const std::string &text) {
-  ShowUserMessage(GetUserMessaging(), TranslateText(tl::db::ApplicationTitle()), TranslateText(text), 2,
+  ShowUserMessage(GetUserMessaging(), HomeTextNl(tl::db::ApplicationTitle()), text, 2,
                   AnswerBit(awOK), awOK);
 }
 } // namespace
@@ -60,18 +60,18 @@ void Inform(const std::string &text) {
 
 void TfrmSideBarSettings::BindComponents() {
   TFrmQuorvanelOkCancel::BindComponents();
-  SetCaption("Nieuw pad naar snelkoppelingen");
+  SetCaption(HomeTextNl("Nieuw pad naar snelkoppelingen"));
   SetClientWidth(460);
   SetClientHeight(190);
-  AddLabel(this, this, "lblPad", "Pad", 16, 76);
+  AddLabel(this, this, "lblPad", HomeTextNl("Pad"), 16, 76);
   edtShortCutPaths = Make<TEdit>(this, this, "edtShortCutPaths", 100, 72, 300, 21);
   btnBrowse = Make<TButton>(this, this, "btnBrowse", 404, 71, 40, 23);
   btnBrowse->SetCaption("...");
   btnBrowse->OnClick = [this](TObject *) {
     std::string dir = edtShortCutPaths->Text();
-    if (SelectDirectory(TranslateText("Pad"), "", dir)) edtShortCutPaths->SetText(dir);
+    if (SelectDirectory(HomeTextNl("Pad"), "", dir)) edtShortCutPaths->SetText(dir);
   };
-  AddLabel(this, this, "lblWeergave", "Weergave", 16, 106);
+  AddLabel(this, this, "lblWeergave", HomeTextNl("Weergave"), 16, 106);
   cbListview = Make<TComboBox>(this, this, "cbListview", 100, 102, 160, 21);
   cbListview->SetStyle(csDropDownList);
   OnCloseQuery = [this](TObject *s, bool &c) { FormCloseQuery(s, c); };
@@ -79,10 +79,10 @@ void TfrmSideBarSettings::BindComponents() {
 
 void TfrmSideBarSettings::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
-  SetHeader(TranslateText("Wijzig pad naar de snelkoppelingen"),
-            TranslateText("Geef het pad op waar de gewenste snelkoppelingen staan."));
+  SetHeader(HomeTextNl("Wijzig pad naar de snelkoppelingen"),
+            HomeTextNl("Geef het pad op waar de gewenste snelkoppelingen staan."));
   for (const char *entry : {"Grote iconen", "Kleine iconen", "Lijst", "Rapport"})
-    cbListview->Items()->Add(TranslateText(entry));
+    cbListview->Items()->Add(HomeTextNl(entry));
 }
 
 void TfrmSideBarSettings::FormShow(TObject *Sender) {
@@ -102,7 +102,7 @@ void TfrmSideBarSettings::FormCloseQuery(TObject *, bool &CanClose) {
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     CanClose = false;
-    Inform("Het gekozen pad is niet geldig.");
+    Inform(HomeTextNl("Het gekozen pad is niet geldig."));
     FocusControl(edtShortCutPaths);
     return;
   }
@@ -122,7 +122,7 @@ bool TfrmSideBarSettings::Execute() {
 
 void TFAddSD::BindComponents() {
   TFrmQuorvanelOkCancel::BindComponents();
-  SetCaption("Add special day");
+  SetCaption(HomeText("Add special day"));
   SetClientWidth(360);
   SetClientHeight(200);
   AddLabel(this, this, "lblDesc", "Description:", 16, 76);
@@ -133,12 +133,12 @@ void TFAddSD::BindComponents() {
   AddLabel(this, this, "lblColor", "Color:", 16, 132);
   csCDColor = Make<TComboBox>(this, this, "csCDColor", 110, 128, 160, 21);
   csCDColor->SetStyle(csDropDownList);
-  csCDColor->Items()->Add(TranslateText("Select text color"));
+  csCDColor->Items()->Add(HomeText("Select text color"));
   for (const char *c : {"clBlack", "clRed", "clGreen", "clBlue", "clMaroon", "clNavy", "clPurple", "clTeal", "clOlive"})
     csCDColor->Items()->Add(c);
   csCDColor->SetItemIndex(0);
-  btnOk->SetCaption("Ok");
-  btnCancel->SetCaption("Cancel");
+  btnOk->SetCaption(HomeText("Ok"));
+  btnCancel->SetCaption(HomeText("Cancel"));
 }
 
 std::string TFAddSD::ColorName() const {
@@ -149,21 +149,21 @@ std::string TFAddSD::ColorName() const {
 
 void TFCalendarConf::BindComponents() {
   TFrmQuorvanel::BindComponents();
-  SetCaption("Calendar preferences");
+  SetCaption(HomeText("Calendar preferences"));
   SetBorderStyle(bsToolWindow);
   SetClientWidth(360);
   SetClientHeight(275);
   cbShowSD = Make<TCheckBox>(this, this, "cbShowSD", 10, 8, 200, 18);
-  cbShowSD->SetCaption("Show special days");
+  cbShowSD->SetCaption(HomeText("Show special days"));
   cbShowSDH = Make<TCheckBox>(this, this, "cbShowSDH", 10, 28, 200, 18);
-  cbShowSDH->SetCaption("Show special day hint");
+  cbShowSDH->SetCaption(HomeText("Show special day hint"));
   cbShowWN = Make<TCheckBox>(this, this, "cbShowWN", 10, 48, 200, 18);
-  cbShowWN->SetCaption("Show week number");
+  cbShowWN->SetCaption(HomeText("Show week number"));
   bOk = Make<TButton>(this, this, "bOk", 270, 8, 75, 25);
-  bOk->SetCaption("Close");
+  bOk->SetCaption(HomeText("Close"));
   bOk->OnClick = [this](TObject *s) { bOkClick(s); };
   auto *page = Make<TLabel>(this, this, "lblSpecialDays", 10, 78, 200, 15);
-  page->SetCaption("Special days");
+  page->SetCaption(HomeText("Special days"));
   tvCateg = Make<TCheckListBox>(this, this, "tvCateg", 10, 96, 140, 140);
   tvCateg->OnClick = [this](TObject *) { SelectCategory(tvCateg->ItemIndex()); };
   tvCateg->OnClickCheck = [this](TObject *) { CategoryChecked(tvCateg->ItemIndex()); };
@@ -237,7 +237,7 @@ bool TFCalendarConf::AddCategory(const std::string &Name) {
 
 void TFCalendarConf::miAddCategoryClick(TObject *) {
   std::string name;
-  if (InputQuery(TranslateText("New cagetory"), TranslateText("Category name:"), name)) AddCategory(name);
+  if (InputQuery(HomeText("New cagetory"), HomeText("Category name:"), name)) AddCategory(name);
 }
 
 void TFCalendarConf::miDeleteCategoryClick(TObject *) {
@@ -312,7 +312,7 @@ void TFCalendarConf::Execute(bool &ShowSD, bool &ShowSDH, bool &ShowWN) {
 
 void TfWeatherConf::BindComponents() {
   TFrmQuorvanelOkCancel::BindComponents();
-  SetCaption("Search for a location");
+  SetCaption(HomeText("Search for a location"));
   SetClientWidth(420);
   SetClientHeight(170);
   AddLabel(this, this, "lblLocationName", "Location", 16, 76);
@@ -334,7 +334,7 @@ void TfWeatherConf::FormCloseQuery(TObject *, bool &CanClose) {
   const std::string lower = LowerCase(address);
   if (name.empty() || (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)) {
     CanClose = false;
-    Inform("Geef een plaats en een webadres (http of https) op.");
+    Inform(HomeTextNl("Geef een plaats en een webadres (http of https) op."));
     return;
   }
   TRegistry reg;
@@ -355,7 +355,7 @@ bool TfWeatherConf::Execute() {
 
 void TFRssConf::BindComponents() {
   TFrmQuorvanel::BindComponents();
-  SetCaption("Feed Reader");
+  SetCaption(HomeText("Feed Reader"));
   SetClientWidth(440);
   SetClientHeight(250);
   lbFeeds = Make<TListBox>(this, this, "lbFeeds", 10, 10, 420, 110);
@@ -368,13 +368,13 @@ void TFRssConf::BindComponents() {
   cbRefresh->SetStyle(csDropDownList);
   for (const char *m : {"5 min", "10 min", "15 min", "30 min", "60 min"}) cbRefresh->Items()->Add(m);
   btnAdd = Make<TButton>(this, this, "btnAdd", 10, 216, 90, 25);
-  btnAdd->SetCaption("Add");
+  btnAdd->SetCaption(HomeText("Add"));
   btnAdd->OnClick = [this](TObject *s) { btnAddClick(s); };
   btnDelete = Make<TButton>(this, this, "btnDelete", 106, 216, 90, 25);
-  btnDelete->SetCaption("Delete");
+  btnDelete->SetCaption(HomeText("Delete"));
   btnDelete->OnClick = [this](TObject *s) { btnDeleteClick(s); };
   btnClose = Make<TButton>(this, this, "btnClose", 340, 216, 90, 25);
-  btnClose->SetCaption("Close");
+  btnClose->SetCaption(HomeText("Close"));
   btnClose->OnClick = [this](TObject *) {
     TRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
@@ -403,7 +403,7 @@ void TFRssConf::LoadFeeds() {
 void TFRssConf::btnAddClick(TObject *) {
   const std::string name = Trim(edtName->Text()), url = Trim(edtUrl->Text());
   if (name.empty() || url.empty()) {
-    Inform("Both name and url of the feed must be specified");
+    Inform(HomeText("Both name and url of the feed must be specified"));
     return;
   }
   TRegistry reg;
