@@ -7,6 +7,8 @@
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/MainDbTools.h"
+#include "app/home/Frm_HomeScreen.h"
+#include "app/home/frm_DashboardScreen.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -152,6 +154,8 @@ void TFrm_MainTamberlode::CreateComponents() {
         DropDown("btnInstellingen");
       else if (RunMainDbMenu(this, handler)) {
       }
+      else if (handler == "mniModHome_DashboardClick")
+        OpenDashboard();
       else if (auto *item = dynamic_cast<TMenuItem *>(sender))
         NotBuilt(item->Caption());
     });
@@ -373,6 +377,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   // The home screen opens by itself once the program has it; the Home button says so before.
   if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
     PostWork([this] { actHomeExecute(); });
+  if (FSession->HasActivity(32001))
+    PostWork([this] { OpenDashboard(); });
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
   if (updateDelay > 0)
@@ -779,8 +785,34 @@ void TFrm_MainTamberlode::actHomeExecute() {
     home->Show();
     return;
   }
-  if (FSession && FSession->HasActivity(32000))
-    OpenModuleWindow("TfrmHomeScreen");
+  if (!FSession || !FSession->HasActivity(32000))
+    return;
+  auto *home = dynamic_cast<TfrmHomeScreen *>(OpenModuleWindow("TfrmHomeScreen"));
+  if (!home)
+    return;
+  home->StartHome();
+  for (int i = 0; AclMain && i < AclMain->ActionCount(); ++i)
+    if (auto *a = dynamic_cast<TCustomAction *>(AclMain->Actions(i)); a && a->Visible())
+      home->AddAvailableAction(a->Name(), a->Category(), a->ImageIndex(), a->Caption());
+}
+
+void TFrm_MainTamberlode::OpenDashboard() {
+  if (TfrmDashboardScreen *open = DashboardScreen()) {
+    open->Show();
+    return;
+  }
+  if (!FSession || !FSession->HasActivity(32001))
+    return;
+  const std::string address = TfrmDashboardScreen::DashboardAddressOf(UserCode);
+  if (address.empty())
+    return;
+  auto *dashboard = TCustomForm::Create<TfrmDashboardScreen>(Application);
+  dashboard->DashboardUrl = address;
+  dashboard->Show();
+  if (auto *home = Find<TToolButton>("btnHome")) {
+    home->SetStyle(tbsDropDown);
+    home->SetDropdownMenu(Find<TPopupMenu>("mnumod_Home"));
+  }
 }
 
 void TFrm_MainTamberlode::actAfsluitenExecute() {
