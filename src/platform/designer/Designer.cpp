@@ -185,10 +185,19 @@ std::string TDreamDesigner::UniqueName(const TMetaClass *cls) const {
   }
 }
 
+// What the user placed: the controls, and what stands in them in a stream (a grid's columns);
+// not the parts a control makes for itself.
+bool TDreamDesigner::IsDesigned(const TComponent *c) const {
+  if (!c || c == this || c->Owner() != FSurface) return false;
+  if (dynamic_cast<const TControl *>(c)) return true;
+  TComponent *p = StreamParentOf(c);
+  return p && p != c && IsDesigned(p);
+}
+
 std::vector<TComponent *> TDreamDesigner::DesignedComponents() const {
   std::vector<TComponent *> list;
   for (TComponent *c : FSurface->ComponentList())
-    if (c != this) list.push_back(c);
+    if (IsDesigned(c)) list.push_back(c);
   return list;
 }
 
@@ -268,7 +277,7 @@ void TDreamDesigner::FreeDesigned(TComponent *c, bool announce) {
   for (;;) {
     TComponent *inner = nullptr;
     for (TComponent *o : FSurface->ComponentList())
-      if (o != this && o != c && StreamParentOf(o) == c) inner = o;
+      if (o != c && IsDesigned(o) && StreamParentOf(o) == c) inner = o;
     if (!inner) break;
     FreeDesigned(inner, announce);
   }
@@ -339,7 +348,9 @@ std::string TDreamDesigner::SurfaceText() const {
   tl::stream::TStreamObject obj = tl::stream::WriteComponent(FSurface);
   auto &children = obj.Children;
   children.erase(std::remove_if(children.begin(), children.end(),
-                                [this](const tl::stream::TStreamObject &c) { return SameText(c.Name, Name()); }),
+                                [this](const tl::stream::TStreamObject &c) {
+                                  return !IsDesigned(FSurface->FindComponent(c.Name));
+                                }),
                  children.end());
   StripPlacement(obj);
   return tl::stream::WriteObjectText(obj);

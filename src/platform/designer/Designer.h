@@ -152,6 +152,7 @@ protected:
 private:
   enum TDragKind { dkNone, dkMove, dkSize, dkInsert, dkBand };
   int Snap(int v) const;
+  bool IsDesigned(const TComponent *c) const;
   std::string UniqueName(const TMetaClass *cls) const;
   TWinControl *ContainerAt(int x, int y) const;
   TControl *HitTest(TWinControl *parent, int x, int y) const;
