@@ -498,10 +498,12 @@ void TfrmVrijeVeldenAtItems::BuildFreeForm() {
     Repaint();
   });
   FActiveGrid = nullptr;
-  for (TComponent *t : FRecordTables) delete t;
-  FRecordTables.clear();
   tl::freefields::FreeFormSurface(FFormSurface);
   FFormSurface = nullptr;
+  for (TComponent *t : FRecordTables) delete t;
+  FRecordTables.clear();
+  for (TComponent *t : FGridStyles) delete t;
+  FGridStyles.clear();
   FBindings.clear();
 
   TFreeForm form;
@@ -534,6 +536,10 @@ void TfrmVrijeVeldenAtItems::BuildFreeForm() {
     if (!control) continue;
     if (auto *grid = dynamic_cast<TvizDBGrid *>(control); grid && control->ClassName() == "TvizDBGrid") {
       grid->SetPopupMenu(pmuWijzigen);
+      auto *header = new TcxStyle(this);
+      header->SetColor(clTreeHeaderInactive);
+      grid->View()->Styles()->Header = header;
+      FGridStyles.push_back(header);
       grid->OnEnter = [this](TObject *s) { RecordGridEnter(s); };
       grid->OnExit = [this](TObject *s) { RecordGridExit(s); };
       grid->OnDblClick = [this](TObject *) { EditRecord(); };
@@ -653,14 +659,18 @@ void TfrmVrijeVeldenAtItems::SaveControl(TObject *Sender) {
     value.Insert();
 }
 
+// A record grid shows in its header that the record commands act on it.
 void TfrmVrijeVeldenAtItems::RecordGridEnter(TObject *Sender) {
   FActiveGrid = dynamic_cast<TvizDBGrid *>(Sender);
-  dtlModuleGroupsFieldsEnter(Sender);
+  if (FActiveGrid)
+    if (TcxStyle *header = FActiveGrid->View()->Styles()->Header) header->SetColor(clTreeHeaderActive);
 }
 
 void TfrmVrijeVeldenAtItems::RecordGridExit(TObject *Sender) {
+  auto *grid = dynamic_cast<TvizDBGrid *>(Sender);
+  if (grid)
+    if (TcxStyle *header = grid->View()->Styles()->Header) header->SetColor(clTreeHeaderInactive);
   if (FActiveGrid == Sender) FActiveGrid = nullptr;
-  dtlModuleGroupsFieldsExit(Sender);
 }
 
 void TfrmVrijeVeldenAtItems::NewRecord() { RecordCommand(false); }

@@ -112,4 +112,6 @@ private:
   // of 0 stands for a field that no longer exists.
   std::vector<std::pair<std::string, int>> FBindings;
   std::vector<TComponent *> FRecordTables;
+  // The header styles of the record grids (the focus colour shows the active grid).
+  std::vector<TComponent *> FGridStyles;
 };

@@ -26,6 +26,7 @@
 #include "ui/freefields/Frm_VrijeVeldenAtItems.h"
 #include "ui/freefields/un_FreeForm.h"
 #include "ui/vizDBGrid.h"
+#include "platform/grid/cxStyles.h"
 #include "ui/un_Translate.h"
 
 using namespace tl::test;
@@ -377,6 +378,7 @@ TEST_F(FreeForms, AtARecordTheFormShowsTheValuesAndSavesWhatIsTyped) {
   grid = surface->Find<TvizDBGrid>("vizDBGrid1");
   grid->SetFocus();
   ASSERT_EQ(panel->ActiveRecordGrid(), grid);
+  EXPECT_EQ(static_cast<TcxStyle *>(grid->View()->Styles()->Header)->Color(), 0x66B3FF) << "the focus colour";
   FDialogs.OnModal([](TCustomForm *msg) { Click(msg->Find<TButton>("btnYes")); });
   panel->actDelete->Execute();
   EXPECT_EQ(Count("select count(*) from TBL_FREEFIELDVALUE where FFV_GROUP = 2 and FFV_MASTER = 100"), 1);
