@@ -40,6 +40,7 @@
 #include "ui/U_MdAlgemeen.h"
 #include "ui/session/frm_LogSettings.h"
 #include "expr/lisp/ui/Frm_Inputlineeditor.h"
+#include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -69,7 +70,7 @@ struct TMainActionWork {
 // are linked into the program and registered.
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
-    TFrmInputlineEditor::StaticClass()};
+    TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
