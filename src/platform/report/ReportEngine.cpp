@@ -504,6 +504,7 @@ void TReport::Prepare() {
   if (Page.Width() - Page.MarginLeft - Page.MarginRight <= 0 || Page.Height() - Page.MarginTop - Page.MarginBottom <= 0)
     throw EReportError("De marges laten geen ruimte over op het papier");
   FPrepared = false;
+  for (auto &c : FDataComponents) c->BeforeRun(*this);
   TReportRunner runner(*this);
   runner.Run();
   FPrepared = true;
