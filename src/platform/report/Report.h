@@ -227,8 +227,9 @@ public:
   std::vector<std::unique_ptr<TReportBand>> &Bands() { return FBands; }
   void Clear();
 
-  // Runs the report: every page generated, the data sets left on their first record.
-  void Prepare();
+  // Runs the report: every page generated, the data sets left on their first record. With
+  // keepPages the pages of the earlier runs stay in front of the new ones.
+  void Prepare(bool keepPages = false);
   void EnsurePrepared(); // Prepare when it has not run since the last change
   bool Prepared() const { return FPrepared; }
   const std::vector<TPreparedPage> &Pages() const { return FPages; }
