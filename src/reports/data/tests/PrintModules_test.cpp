@@ -203,3 +203,51 @@ TEST_F(PrintModules, PdfPostProcessingWithoutActivitiesLeavesTheFile) {
   EXPECT_EQ(tl::ReadFileBytes(file), "%PDF-origineel");
   EXPECT_EQ(m->LastError(), "");
 }
+
+TEST_F(PrintModules, PdfToolPutsTheWatermarkBehindOrAppendsDocuments) {
+  auto *tool = new TPdfTool;
+  tl::TScopedShellService scoped{std::unique_ptr<tl::IShellService>(tool)};
+  const std::string dir = tl::test::TestFolder();
+  const std::string watermark = dir + "/brief papier.pdf", bijlage = dir + "/voorwaarden.pdf";
+  tl::WriteFileAtomic(watermark, "%PDF-wm");
+  tl::WriteFileAtomic(bijlage, "%PDF-bijlage");
+  Connection().ExecSQL("insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE) values "
+                       "('InvoiceWatermark', :V, 1)",
+                       {Variant(" " + watermark + " ")});
+  TQVSession session;
+  std::vector<int> activities{4453};
+  session.SetActivities(&activities);
+  auto m = TDMQuorvanel::Make<TDMTestInvoicePrint>();
+  m->SetSession(&session);
+  const std::string file = dir + "/factuur 1.pdf";
+  tl::WriteFileAtomic(file, "%PDF-origineel");
+  EXPECT_TRUE(m->PostProcessPdf(1, file, true, nullptr)) << m->LastError();
+  EXPECT_EQ(tool->Args, (std::vector<std::string>{file, "multibackground", watermark, "output",
+                                                  dir + "/factuur 1_merged.pdf", "dont_ask"}));
+  EXPECT_EQ(tl::ReadFileBytes(file), "%PDF-samengevoegd");
+  EXPECT_FALSE(FileExists(dir + "/factuur 1_merged.pdf"));
+
+  // A watermark setting naming no file stops before the tool runs.
+  Connection().ExecSQL("update TBL_INSTELLINGEN set INS_VALUE = :V where INS_DESCRIPTION = 'InvoiceWatermark'",
+                       {Variant(dir + "/weg.pdf")});
+  EXPECT_FALSE(m->PostProcessPdf(1, file, true, nullptr));
+  EXPECT_EQ(m->LastError(), "De PDF voor het watermerk (" + dir + "/weg.pdf) is niet gevonden.");
+
+  activities = {4456};
+  TStringList attachments;
+  attachments.Add(bijlage);
+  tool->Args.clear();
+  EXPECT_TRUE(m->PostProcessPdf(1, file, true, &attachments)) << m->LastError();
+  EXPECT_EQ(tool->Args, (std::vector<std::string>{file, bijlage, "cat", "output", dir + "/factuur 1_merged.pdf",
+                                                  "dont_ask"}));
+  attachments.Add(dir + "/ontbreekt.pdf");
+  EXPECT_FALSE(m->PostProcessPdf(1, file, false, &attachments));
+  EXPECT_EQ(m->LastError(), "De PDF (" + dir + "/ontbreekt.pdf) is niet gevonden.");
+  attachments.Delete(1);
+  tool->Exit = 1;
+  tl::WriteFileAtomic(file, "%PDF-origineel");
+  EXPECT_FALSE(m->PostProcessPdf(1, file, false, &attachments));
+  EXPECT_FALSE(m->LastError().empty());
+  EXPECT_EQ(tl::ReadFileBytes(file), "%PDF-origineel"); // a failing tool leaves the document
+  m->SetSession(nullptr);
+}
