@@ -184,7 +184,7 @@ void TDMReporting::RunReport(bool Preview, int Id) {
     QryReports->Close();
   } catch (const Exception &e) {
     QryReports->Close();
-    Inform(Tr("Error printing report: ") + e.Message());
+    Inform(tl::db::TranslateUserMessageVia("Error printing report: ") + e.Message());
     throw;
   }
 }
@@ -218,7 +218,7 @@ void TDMReporting::ExportReportToPdf(int Id) {
     QryReports->Close();
   } catch (const Exception &e) {
     QryReports->Close();
-    Inform(Tr("Error printing report: ") + e.Message());
+    Inform(tl::db::TranslateUserMessageVia("Error printing report: ") + e.Message());
     throw;
   }
 }
