@@ -120,6 +120,8 @@ public:
   int State = 0; // 0 closed, 2 open, 1 while closing
   int UseCount = 0;
   bool StringKeys = false;
+  // The filter panel that shows this selection (nullptr without a screen).
+  TObject *Panel = nullptr;
 
   // The stored keys as "1,2,3" or "\"A\",\"B\"" (inner quotes doubled).
   std::string SelectionText() const;
