@@ -238,6 +238,7 @@ std::vector<std::string> CheckedKeys(TDataSet *table, const std::string &field, 
                                      bool useOrganizationUnits, bool periodTable, bool organisationElement) {
   std::vector<std::string> keys;
   AllChecked = !useOrganizationUnits && table->RecordCount() != 1;
+  if (!table->Active() || table->IsEmpty()) return keys;
   TBookmark mark = table->GetBookmark();
   table->DisableControls();
   try {
@@ -263,6 +264,28 @@ std::string CheckedValues(TDataSet *table, const std::string &field, bool &AllCh
   std::vector<std::string> parts;
   for (auto &k : keys) parts.push_back(text ? Quoted(k) : k);
   return Join(parts, ",");
+}
+
+void MarkRows(TDataSet *table, TMarkRows how) {
+  if (!table->Active() || table->IsEmpty()) return;
+  TBookmark mark = table->GetBookmark();
+  table->DisableControls();
+  try {
+    for (table->First(); !table->Eof(); table->Next()) {
+      TField *c = table->FieldByName("Checked");
+      const bool checked = c->AsString() == "T";
+      const bool now = how == mrkAll ? true : how == mrkNone ? false : !checked;
+      if (now == checked) continue;
+      table->Edit();
+      c->SetAsString(now ? "T" : "F");
+      table->Post();
+    }
+  } catch (...) {
+    table->EnableControls();
+    throw;
+  }
+  table->GotoBookmark(mark);
+  table->EnableControls();
 }
 
 TFilterSource FilterSourceOf(const std::string &filterName, const TFilterContext &ctx, const std::string &databaseName) {
@@ -504,6 +527,27 @@ void TReportPeriods::Load(int periodKind, int periodType, int reportKind, TDateT
 
 bool TReportPeriods::Active() const { return QvkbmPeriode->Active(); }
 
+std::vector<std::string> TReportPeriods::PeriodTypeSQL() {
+  return {"select ds_value as id,ds_description as periodetype ", "from tbl_descriptions ",
+          "where ds_group=\"PT\" and cast(ds_value as integer) < 8", "order by ds_value"};
+}
+
+std::string TReportPeriods::AllItemsCaption(int periodKind, const std::string &chosenTypeName) {
+  std::string name = chosenTypeName;
+  if (periodKind >= 1 && periodKind <= 12) {
+    auto q = NewQuery("Quorvanel");
+    q->SQL()->SetText("select count(*) - 1 from tbl_admin_periode_indeling");
+    q->Open();
+    const int type = q->Fields()[0]->AsInteger() == 12 ? 4 : 5;
+    q->Close();
+    q->SQL()->SetText("select ds_description from tbl_descriptions where ds_group = 'PT' and ds_value = :V");
+    q->ParamByName("V")->SetAsString(std::to_string(type));
+    q->Open();
+    name = q->Eof() ? std::string() : q->Fields()[0]->AsString();
+  }
+  return Format(Tr("Alle items in %s"), {Tr(name)});
+}
+
 void TReportPeriods::ForEach(const std::function<void(TDataSet &)> &f) {
   if (!Active()) return;
   for (QvkbmPeriode->First(); !QvkbmPeriode->Eof(); QvkbmPeriode->Next()) {
@@ -569,14 +613,9 @@ int TReportPeriods::GetPeriodUntil() const {
   return QvkbmPeriode->FieldByName("pnum")->AsInteger();
 }
 
-void TReportPeriods::CheckAll() { ForEach([](TDataSet &t) { t.FieldByName("Checked")->SetAsString("T"); }); }
-void TReportPeriods::CheckNone() { ForEach([](TDataSet &t) { t.FieldByName("Checked")->SetAsString("F"); }); }
-void TReportPeriods::InvertChecks() {
-  ForEach([](TDataSet &t) {
-    TField *c = t.FieldByName("Checked");
-    c->SetAsString(c->AsString() == "T" ? "F" : "T");
-  });
-}
+void TReportPeriods::CheckAll() { MarkRows(QvkbmPeriode, mrkAll); }
+void TReportPeriods::CheckNone() { MarkRows(QvkbmPeriode, mrkNone); }
+void TReportPeriods::InvertChecks() { MarkRows(QvkbmPeriode, mrkInvert); }
 void TReportPeriods::CheckUpTo(int pnum) {
   ForEach([pnum](TDataSet &t) { t.FieldByName("Checked")->SetAsString(t.FieldByName("pnum")->AsInteger() > pnum ? "F" : "T"); });
 }

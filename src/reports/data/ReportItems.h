@@ -146,6 +146,11 @@ std::string CheckedValues(TDataSet *table, const std::string &field, bool &AllCh
 std::vector<std::string> CheckedKeys(TDataSet *table, const std::string &field, bool &AllChecked,
                                      bool useOrganizationUnits, bool periodTable, bool organisationElement);
 
+// The marking actions of a selection or period table: "&Alles" checks every row, "&Geen
+// selectie" none, "&Selectie omdraaien" turns every row around. The current row stays.
+enum TMarkRows { mrkAll, mrkNone, mrkInvert };
+void MarkRows(TDataSet *table, TMarkRows how);
+
 // The selection table of a filter (QvkbmSelection): Checked, intNummer, visOmschrijving, visNummer
 // and visNummer2, filled from the filter's definition (an organisation element, a description group
 // or a selection definition of TBL_SELECTIONS). Every row comes in checked.
@@ -191,6 +196,11 @@ public:
   // else the last; other kinds the last; report kinds 84 and 81: every period that has ended).
   void Load(int periodKind, int periodType, int reportKind, TDateTime today);
   bool Active() const;
+  // The period types a user may choose for kind 0 (QvkbmPeriodeSelectie: id, periodetype).
+  static std::vector<std::string> PeriodTypeSQL();
+  // The caption of the "all items in" choice: for kind 0 the chosen type's name, for the other
+  // kinds the name of period type 4 (months) when the administration has 13 period rows, else 5.
+  static std::string AllItemsCaption(int periodKind, const std::string &chosenTypeName);
 
   // The date range (the "Datum vanaf" choice) and its two dates.
   bool DateRange = false;

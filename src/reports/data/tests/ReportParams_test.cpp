@@ -265,3 +265,48 @@ TEST_F(ReportSelections, WeekPeriodsCheckTheFirstWeekThatHasNotEnded) {
   EXPECT_EQ(periods.GetPeriodFrom(), 6); // none checked: the last period
   EXPECT_THROW(TReportPeriods::PeriodSQL(0, 9), EDatabaseError);
 }
+
+TEST(ReportFilters, MarkingRowsKeepsTheCurrentRow) {
+  TkbmMemTable t;
+  t.FieldDefs().Add("Checked", ftString, 1);
+  t.FieldDefs().Add("visNummer", ftInteger);
+  t.CreateTable();
+  for (int i = 1; i <= 4; ++i) t.AppendRecord({Variant(i % 2 ? "T" : "F"), Variant(i)});
+  t.Locate("visNummer", Variant(3));
+  auto checked = [&] {
+    bool all = false;
+    return CheckedValues(&t, "visNummer", all, true, false, false);
+  };
+  EXPECT_EQ(checked(), "1,3");
+  MarkRows(&t, mrkInvert);
+  EXPECT_EQ(checked(), "2,4");
+  MarkRows(&t, mrkAll);
+  EXPECT_EQ(checked(), "1,2,3,4");
+  MarkRows(&t, mrkNone);
+  EXPECT_EQ(checked(), "");
+  EXPECT_EQ(t.FieldByName("visNummer")->AsInteger(), 3);
+  TkbmMemTable empty;
+  empty.FieldDefs().Add("Checked", ftString, 1);
+  empty.FieldDefs().Add("visNummer", ftInteger);
+  empty.CreateTable();
+  MarkRows(&empty, mrkAll);
+  bool all = true;
+  EXPECT_EQ(CheckedValues(&empty, "visNummer", all, false, false, false), "");
+}
+
+TEST_F(ReportSelections, AllItemsCaptionNamesThePeriodType) {
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('PT', '4', 'maanden')");
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('PT', '5', 'vier weken')");
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('PT', '9', 'geen keuze')");
+  Exec("delete from TBL_ADMIN_PERIODE_INDELING");
+  for (int p = 0; p <= 12; ++p)
+    Exec("insert into TBL_ADMIN_PERIODE_INDELING (PI_PERIODENUMMER) values (" + std::to_string(p) + ")");
+  EXPECT_EQ(TReportPeriods::AllItemsCaption(2, "weken"), "Alle items in maanden");
+  EXPECT_EQ(TReportPeriods::AllItemsCaption(0, "weken"), "Alle items in weken");
+  Exec("delete from TBL_ADMIN_PERIODE_INDELING where PI_PERIODENUMMER = 12");
+  EXPECT_EQ(TReportPeriods::AllItemsCaption(11, ""), "Alle items in vier weken");
+  auto q = NewQuery();
+  for (auto &l : TReportPeriods::PeriodTypeSQL()) q->SQL()->Add(l);
+  q->Open();
+  EXPECT_EQ(q->RecordCount(), 2);
+}
