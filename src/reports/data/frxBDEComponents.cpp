@@ -207,6 +207,11 @@ void TfrxBDETable::SetMasterFields(const std::string &fields) {
 
 void TfrxBDETable::SetMaster(TDataSource *source) { FTable->SetMasterSource(source); }
 
+void TfrxBDETable::Loaded(tl::report::TReport &report) {
+  if (FDatabaseConnected) FTable->SetDatabaseName(FTable->DatabaseName());
+  TfrxCustomTable::Loaded(report);
+}
+
 void TfrxBDETable::BeforeRun(tl::report::TReport &report) {
   FTable->Close();
   BindMaster(report);
@@ -267,6 +272,11 @@ void TfrxBDEQuery::UpdateParams(tl::report::TReport &report) {
     default: target->SetAsString(v.AsString());
     }
   }
+}
+
+void TfrxBDEQuery::Loaded(tl::report::TReport &report) {
+  if (FDatabaseConnected) FQuery->SetDatabaseName(FQuery->DatabaseName());
+  TfrxCustomQuery::Loaded(report);
 }
 
 std::unique_ptr<TfrxEngineBDE> TfrxBDEQuery::QBEngine() const {

@@ -150,6 +150,8 @@ public:
   std::vector<std::pair<std::string, std::string>> StoredProperties() const override;
   void ReadProperty(const std::string &name, const std::string &value) override;
   void BeforeRun(tl::report::TReport &report) override;
+  // Binds again by name: a connection of the same report may have registered after the table.
+  void Loaded(tl::report::TReport &report) override;
 
 protected:
   void SetMaster(TDataSource *source) override;
@@ -182,6 +184,8 @@ public:
 
   std::vector<std::pair<std::string, std::string>> StoredProperties() const override;
   void ReadProperty(const std::string &name, const std::string &value) override;
+  // Binds again by name: a connection of the same report may have registered after the query.
+  void Loaded(tl::report::TReport &report) override;
 
 protected:
   void SetMaster(TDataSource *source) override;

@@ -204,3 +204,51 @@ TEST_F(ReportAdapters, QueryBuilderListsTablesAndFields) {
   engine->GetFieldList("GEEN_TABEL", fields);
   EXPECT_EQ(fields.size(), 1u); // only "*" before the error
 }
+
+TEST_F(ReportAdapters, ReportsOwnConnectionServesItsQueries) {
+  const std::string other = tl::test::CopyTemplateAdministration("andere");
+  {
+    TUniQvConnection c;
+    c.SetDatabase(other);
+    c.SetUsername("SYSDBA");
+    c.Connect();
+    c.ExecSQL("insert into TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM) values (1, 'Andere BV')");
+  }
+  std::string xml;
+  {
+    TReport r;
+    auto q = std::make_unique<TfrxBDEQuery>();
+    q->SetName("qryAndere");
+    q->SetDatabaseName("andere"); // its connection comes later in the definition
+    q->SQL()->SetText("select WG_NAAM from TBL_WERKGEVER_NAW");
+    r.AddDataComponent(std::move(q));
+    auto db = std::make_unique<TfrxBDEDatabase>();
+    db->SetName("dbAndere");
+    db->SetDatabaseName("andere");
+    TStringList params;
+    params.Add("SERVER NAME=" + other);
+    params.Add("USER NAME=SYSDBA");
+    params.Add("PASSWORD=geheim");
+    db->SetParams(&params);
+    r.AddDataComponent(std::move(db));
+    auto &d = r.AddBand(bkMasterData, "Data", 6);
+    d.DataSet = r.DataSets.at("qryAndere");
+    d.AddText(0, 0, 60, 5, "[qryAndere.WG_NAAM]");
+    xml = r.SaveToXml();
+  }
+  // The report connects when it is loaded.
+  const std::string off = "<property name=\"Connected\">False";
+  std::string connecting = xml;
+  ASSERT_NE(connecting.find(off), std::string::npos);
+  connecting.replace(connecting.find(off), off.size(), "<property name=\"Connected\">True");
+  EXPECT_EQ(xml.find("geheim"), std::string::npos); // a password never goes into a definition
+  TReport back;
+  back.LoadFromXml(connecting);
+  auto *db = dynamic_cast<TfrxBDEDatabase *>(back.FindDataComponent("dbAndere"));
+  ASSERT_NE(db, nullptr);
+  EXPECT_TRUE(db->Connected());
+  auto *q = dynamic_cast<TfrxBDEQuery *>(back.FindDataComponent("qryAndere"));
+  EXPECT_EQ(q->Query()->Connection(), db->Database());
+  back.Prepare();
+  EXPECT_EQ(back.Pages()[0].TextLines(), std::vector<std::string>{"Andere BV"});
+}
