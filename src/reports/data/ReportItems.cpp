@@ -77,7 +77,9 @@ TReportParamCollectionItem *TReportParamCollection::Add(TReportParam *param) {
 }
 
 TReportParam::TReportParam() : FDependents(std::make_unique<TReportParamCollection>()) {}
-TReportParam::~TReportParam() = default;
+TReportParam::~TReportParam() {
+  if (OnDestroy) OnDestroy(*this);
+}
 
 void TReportParam::SetEnabled(bool value) {
   Enabled = value;

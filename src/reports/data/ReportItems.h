@@ -75,6 +75,8 @@ public:
   TReportParamCollection *Dependents() const { return FDependents.get(); }
   // Called whenever Enabled, Checked, Value or Text change here, so that the control follows.
   std::function<void(TReportParam &)> OnChange;
+  // Called when the parameter goes, so that its control forgets it.
+  std::function<void(TReportParam &)> OnDestroy;
 
   void SetEnabled(bool value);
   void SetChecked(bool value); // a check box's dependents follow

@@ -14,6 +14,23 @@ TL_REGISTER_CLASS(TQvRPEdit)
 
 namespace {
 
+// A control that goes leaves its parameter without control.
+void Forget(TReportParam *p, TControl *c) {
+  if (p && p->Control == c) {
+    p->Control = nullptr;
+    p->OnChange = nullptr;
+    p->OnDestroy = nullptr;
+  }
+}
+
+} // namespace
+
+TQvRPCheckBox::~TQvRPCheckBox() { Forget(ReportParam, this); }
+TQvRPRadioGroup::~TQvRPRadioGroup() { Forget(ReportParam, this); }
+TQvRPEdit::~TQvRPEdit() { Forget(ReportParam, this); }
+
+namespace {
+
 constexpr int kItemHeight = 17, kItemSpacing = 2, kMargins = 4;
 
 // The control shows what its parameter holds.
@@ -102,6 +119,12 @@ void MakeReportParamControls(TReportParamList *list, TWinControl *parent, int &t
       top += 20; // a combo box only takes its room
     }
     p->OnChange = [](TReportParam &param) { Show(param); };
+    // A parameter that goes first leaves its control without parameter.
+    p->OnDestroy = [](TReportParam &param) {
+      if (auto *b = dynamic_cast<TQvRPCheckBox *>(param.Control)) b->ReportParam = nullptr;
+      else if (auto *g = dynamic_cast<TQvRPRadioGroup *>(param.Control)) g->ReportParam = nullptr;
+      else if (auto *e = dynamic_cast<TQvRPEdit *>(param.Control)) e->ReportParam = nullptr;
+    };
   }
 }
 

@@ -13,6 +13,7 @@ class TQvRPCheckBox : public TCheckBox {
   TL_CLASS(TQvRPCheckBox, TCheckBox)
 public:
   explicit TQvRPCheckBox(TComponent *AOwner) : TCheckBox(AOwner) {}
+  ~TQvRPCheckBox() override;
   TReportParam *ReportParam = nullptr;
 };
 
@@ -28,6 +29,7 @@ class TQvRPRadioGroup : public TRadioGroup {
   TL_CLASS(TQvRPRadioGroup, TRadioGroup)
 public:
   explicit TQvRPRadioGroup(TComponent *AOwner) : TRadioGroup(AOwner) {}
+  ~TQvRPRadioGroup() override;
   TReportParam *ReportParam = nullptr;
 };
 
@@ -35,6 +37,7 @@ class TQvRPEdit : public TEdit {
   TL_CLASS(TQvRPEdit, TEdit)
 public:
   explicit TQvRPEdit(TComponent *AOwner) : TEdit(AOwner) {}
+  ~TQvRPEdit() override;
   TReportParam *ReportParam = nullptr;
 };
 

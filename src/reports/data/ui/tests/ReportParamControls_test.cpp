@@ -65,6 +65,26 @@ TEST(ReportParamControls, ControlsFollowTheLinesAndFeedTheParameters) {
   tl::test::Click(box);
   EXPECT_FALSE(group->Enabled());
   screen->Free();
+  // The parameters outlive their controls without reaching them.
+  EXPECT_EQ(naam->Control, nullptr);
+  list->SetEnabled(false);
+  list->Find("Splitsen")->SetChecked(true);
+}
+
+TEST(ReportParamControls, ControlsOutliveTheirParameters) {
+  auto *screen = TForm::Create<TTestScreen>(nullptr);
+  auto list = TReportParamList::Parse("Totalen=TQvRPCheckBox\nTitel=TQvRPEdit;Text=x\n");
+  int top = 0;
+  MakeReportParamControls(list.get(), screen, top, nullptr, nullptr);
+  auto *box = dynamic_cast<TQvRPCheckBox *>(list->Find("Totalen")->Control);
+  auto *edit = dynamic_cast<TQvRPEdit *>(list->Find("Titel")->Control);
+  ASSERT_NE(box, nullptr);
+  list.reset();
+  EXPECT_EQ(box->ReportParam, nullptr);
+  box->SetEnabled(true);
+  tl::test::Click(box); // nothing to update any more
+  edit->SetText("y");
+  screen->Free();
 }
 
 TEST(ReportFilterPanels, ButtonOpensAndClosesTheSelection) {
