@@ -96,8 +96,7 @@ void TQvDxMemData::CopyRecords(TDataSet *Source, int Count) {
     FieldDefs().Clear();
     CreateTableAs(Source, mtcpoStructure);
   }
-  const bool sourceControls = !Source->ControlsDisabled();
-  const bool ownControls = !ControlsDisabled();
+  // Disabling counts: each side gets back exactly the state it had.
   Source->DisableControls();
   DisableControls();
   try {
@@ -113,12 +112,12 @@ void TQvDxMemData::CopyRecords(TDataSet *Source, int Count) {
       Source->Next();
     }
   } catch (...) {
-    if (sourceControls) Source->EnableControls();
-    if (ownControls) EnableControls();
+    Source->EnableControls();
+    EnableControls();
     throw;
   }
-  if (sourceControls) Source->EnableControls();
-  if (ownControls) EnableControls();
+  Source->EnableControls();
+  EnableControls();
 }
 
 TField *TQvDxMemData::AddField(const std::string &Name, int Kind, int Size) {

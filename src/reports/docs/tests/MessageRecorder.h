@@ -16,7 +16,13 @@ public:
   void Present(TdocMessage *message, const TdocMessageTypeConfig *, IdocTranslator *, uint8_t, bool) override {
     Texts.push_back(message->Text());
     Titles.push_back(message->Title());
+    if (auto *q = dynamic_cast<TdocQNUserMessage *>(message)) {
+      q->Result = Answers.empty() ? awNone : Answers.front();
+      if (!Answers.empty()) Answers.erase(Answers.begin());
+    }
   }
+  // The answers to the next questions, in order (none left: no answer).
+  std::vector<TdocAnswer> Answers;
   std::vector<std::string> Texts, Titles;
 
 private:
