@@ -34,6 +34,8 @@
 #include "ui/Frm_AttributeEditor.h"
 #include "ui/U_MdAlgemeen.h"
 #include "ui/session/frm_LogSettings.h"
+#include "reports/docs/Frm_Preview.h"
+#include "reports/overview/U_MdAlgemeenPrinten.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -62,7 +64,8 @@ struct TMainActionWork {
 // Windows of the libraries that the work table opens only by class name: named here so that they
 // are linked into the program and registered.
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
-    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass()};
+    TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
+    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {

@@ -553,7 +553,16 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     SendMessage(wnd, WM_APP + 101, from, reinterpret_cast<LPARAM>(&info));
     SendMessage(wnd, WM_APP + 99, 0, static_cast<LPARAM>(Item->ReportId));
     if (OutputKind == 0 || OutputKind == 1) {
-      form->PrintRecord(OutputKind == 1);
+      // The older forms print through their report component: their own print operation is
+      // the base form's, which does nothing.
+      if (auto *old = dynamic_cast<TQRP_Quorvanel *>(form)) {
+        if (OutputKind == 0)
+          old->QRP_Quorvanel->Preview();
+        else
+          old->QRP_Quorvanel->Print();
+      } else {
+        form->PrintRecord(OutputKind == 1);
+      }
     } else if (OutputKind == 2) {
       if (SaveDialog->Execute() && !SaveDialog->FileName().empty()) {
         const std::string file = SaveDialog->FileName();

@@ -264,30 +264,6 @@ void TFrm_U_MdAlgemeenReports::FormCreate(TObject *Sender) {
   SetReportKind(91);
 }
 
-void OpenGeneralReports(TComponent *GeneralDataWindow) {
-  TQVSessionList *list = GetSessionList();
-  TQVSession *session = list ? list->CurrentSession() : nullptr;
-  if (session && session->HasActivity(950)) {
-    TCustomForm *f = CreateFormByClassName("TFrm_U_MdAlgemeenReports", nullptr);
-    try {
-      f->ShowModal();
-    } catch (...) {
-      f->Free();
-      throw;
-    }
-    f->Free();
-    return;
-  }
-  TCustomForm *f = CreateFormByClassName("TMardeluneAlgemeenPrinten", GeneralDataWindow);
-  try {
-    f->ShowModal();
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
-}
-
 TL_PUBLISHED(TMardeluneAlgemeenPrinten) {
   P.Method<TNotifyEvent>("ActAfdrukkenExecute", &TMardeluneAlgemeenPrinten::ActAfdrukkenExecute);
   P.Method<TNotifyEvent>("actAfdrukvoorbeeldExecute", &TMardeluneAlgemeenPrinten::actAfdrukvoorbeeldExecute);

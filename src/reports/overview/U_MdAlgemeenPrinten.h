@@ -3,7 +3,7 @@
 // base (banks, health insurers, holidays, countries, nationalities, languages, registration
 // certificates), the print window "Algemeen - Printen" that previews or prints the checked ones
 // in turn, and the report overview of the general reports (kind 91) for users who have the
-// designable reports. The general data window opens one of the two through OpenGeneralReports.
+// designable reports. The general data window's overviews command opens one of the two.
 
 #include <string>
 #include <vector>
@@ -117,7 +117,3 @@ public:
   explicit TFrm_U_MdAlgemeenReports(TComponent *AOwner) : TFrmQvOverzichten(AOwner) {}
   void FormCreate(TObject *Sender) override;
 };
-
-// The overviews command of the general data window: the report overview for users with the
-// designable general reports (activity 950), else the print window; both shown modally.
-void OpenGeneralReports(TComponent *GeneralDataWindow);

@@ -119,15 +119,4 @@ TEST_F(GeneralDataLists, PreviewOfAllListsRunsThemInOrder) {
                                               "TQRPALGREGISTRATIE"}));
 }
 
-TEST_F(GeneralDataLists, TheOverviewsCommandChoosesByTheDesignActivity) {
-  tl::test::ScriptedDialogs dialogs;
-  SetSessionList(std::make_unique<TQVSessionList>());
-  GetSessionList()->AddSession("AutoCreate", GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
-  std::string shown;
-  dialogs.OnModal([&](TCustomForm *f) { shown = f->ClassType()->ClassName(); });
-  OpenGeneralReports(nullptr);
-  EXPECT_EQ(shown, "TMardeluneAlgemeenPrinten");
-  SetSessionList(nullptr);
-}
-
 } // namespace
