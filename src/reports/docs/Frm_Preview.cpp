@@ -463,8 +463,7 @@ void TFrmPreview::ActPrintCurrentExecute(TObject *) {
     Tell("Fout tijdens printen");
   }
   if (copyLines) {
-    // The copy let go of the shown document's lines: they are as they were.
-    if (lines) lines->AfterInsert = nullptr;
+    // The copy lets go of the shown document's lines: they are as they were.
     copyLines->SetLinesSource(nullptr);
     if (lines) {
       if (marked) lines->GotoBookmark(mark);

@@ -681,7 +681,26 @@ void TIfProjectDoc::PrintRecord(bool) {
 // ---------------------------------------------------------------- TIfBasicDoc
 
 TIfBasicDoc::TIfBasicDoc(TComponent *AOwner) : TIfProjectDoc(AOwner) {}
-TIfBasicDoc::~TIfBasicDoc() = default;
+TIfBasicDoc::~TIfBasicDoc() { ReleaseLines(); }
+
+void TIfBasicDoc::ReleaseLines() {
+  if (!FHookedLines) return;
+  FHookedLines->AfterInsert = std::move(FPreviousAfterInsert);
+  FPreviousAfterInsert = nullptr;
+  if (FHookedLines->Owner() != this && FHookedLines != LineSource) RemoveFreeNotification(FHookedLines);
+  FHookedLines = nullptr;
+}
+
+void TIfBasicDoc::Notification(TComponent *component, TOperation operation) {
+  if (operation == opRemove) {
+    if (component == FHookedLines) {
+      FHookedLines = nullptr;
+      FPreviousAfterInsert = nullptr;
+    }
+    if (component == LineSource) LineSource = nullptr;
+  }
+  TIfProjectDoc::Notification(component, operation);
+}
 
 void TIfBasicDoc::CreateComponents() {
   TIfProjectDoc::CreateComponents();
@@ -715,7 +734,12 @@ TDataSet *TIfBasicDoc::LinesDataSet() const {
 void TIfBasicDoc::ZoomIn() { TIfProjectDoc::Scale(1.0, 1.2); }
 void TIfBasicDoc::ZoomOut() { TIfProjectDoc::Scale(1.0, 1 / 1.2); }
 
-void TIfBasicDoc::SetLinesSource(TDataSource *DataSource) { LineSource = DataSource ? DataSource->DataSet() : nullptr; }
+void TIfBasicDoc::SetLinesSource(TDataSource *DataSource) {
+  if (FHookedLines && FHookedLines == LineSource) ReleaseLines();
+  if (LineSource && LineSource->Owner() != this) RemoveFreeNotification(LineSource);
+  LineSource = DataSource ? DataSource->DataSet() : nullptr;
+  if (LineSource && LineSource->Owner() != this) FreeNotification(LineSource);
+}
 
 void TIfBasicDoc::ExportHtml(const std::string &) { AbstractError(); }
 
@@ -785,6 +809,10 @@ void TIfBasicDoc::SetDocumentInfo(int Kind, int Number, const std::string &Name)
 void TIfBasicDoc::OpenData() {
   LineDataState = 1;
   if (TDataSet *ds = LinesDataSet()) {
+    ReleaseLines();
+    FHookedLines = ds;
+    FPreviousAfterInsert = ds->AfterInsert;
+    if (ds->Owner() != this) FreeNotification(ds);
     ds->AfterInsert = [this](TDataSet *) {
       InsertCorrection = 1;
       GoToPage(CurrentPage - 1);
@@ -798,6 +826,7 @@ void TIfBasicDoc::OpenData() {
 }
 
 void TIfBasicDoc::CloseData() {
+  ReleaseLines();
   if (TDataSet *ds = LinesDataSet()) ds->Close();
   LineDataState = -1;
 }

@@ -276,7 +276,15 @@ public:
 
 protected:
   void CreateComponents() override;
+  void Notification(TComponent *component, TOperation operation) override;
   void AskExport(bool OpenAfterwards);
+
+private:
+  // The line set whose after-insert event is ours while the lines are open, and the handler
+  // it had before; given back when the lines close or the document goes.
+  void ReleaseLines();
+  TDataSet *FHookedLines = nullptr;
+  std::function<void(TDataSet *)> FPreviousAfterInsert;
 };
 
 class TQvrepmemo : public TIfProjectDoc {

@@ -200,3 +200,30 @@ TEST(DocumentToolset, DropsControlsOnTheMainArea) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentPreview, TheCallersLinesGetTheirInsertHandlerBack) {
+  std::unique_ptr<TPrinter> previous = SetPrinter(std::make_unique<TPrinter>());
+  Printer()->SetOutput(pouPdf);
+  Printer()->SetFileName(tl::test::TempDir() + "/handler.pdf");
+  int inserted = 0;
+  auto p = std::make_unique<PreviewWithLines>(0);
+  p->preview->Free();
+  p->preview = nullptr;
+  // The caller's own handler, then a preview with its print copy, then the window goes.
+  p->source->AfterInsert = [&](TDataSet *) { ++inserted; };
+  p->preview = TCustomForm::Create<TFrmPreview>(nullptr);
+  p->doc = TCustomForm::Create<TIfBasicDoc>(nullptr);
+  p->doc->SetLinesSource(p->ds.get());
+  p->doc->SetDocumentInfo(1, 1, "Uren");
+  p->preview->ShowDocument(p->doc);
+  p->preview->ActPrintCurrent->Execute();
+  p->preview->Free();
+  p->preview = nullptr;
+  p->source->AppendRecord({Variant("na het sluiten")});
+  EXPECT_EQ(inserted, 1);
+  SetPrinter(std::move(previous));
+}
+
+} // namespace
