@@ -41,6 +41,8 @@
 #include "ui/session/frm_LogSettings.h"
 #include "expr/lisp/ui/Frm_Inputlineeditor.h"
 #include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
+#include "reports/docs/Frm_Preview.h"
+#include "reports/overview/U_MdAlgemeenPrinten.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -70,7 +72,8 @@ struct TMainActionWork {
 // are linked into the program and registered.
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
-    TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass()};
+    TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass(),
+    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {

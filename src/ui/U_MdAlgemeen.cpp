@@ -196,3 +196,18 @@ void TMardeluneAlgemeen::FormClose(TObject *Sender, TCloseAction &Action) {
   Action = caFree;
   if (gInstance == this) gInstance = nullptr;
 }
+
+void TMardeluneAlgemeen::PrintRecord(bool) {
+  // Both windows belong to the report units above this library: reached by class name.
+  const bool design = Session() && Session()->HasActivity(950) == 1;
+  const char *name = design ? "TFrm_U_MdAlgemeenReports" : "TMardeluneAlgemeenPrinten";
+  if (!GetClass(name)) return;
+  TCustomForm *f = CreateFormByClassName(name, design ? nullptr : this);
+  try {
+    f->ShowModal();
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+}

@@ -44,6 +44,9 @@ public:
   void chkPrivateDirClick(TObject *Sender);
   void chkSpeedLogClick(TObject *Sender);
   void chkLogDbClick(TObject *Sender);
+  // The overviews command: the general report overview for users with the designable general
+  // reports (activity 950), else the print window of the general lists; both modal.
+  void PrintRecord(bool Print) override;
 
 protected:
   // A module window: a maximised child of the program's main window.

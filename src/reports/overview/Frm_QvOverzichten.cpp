@@ -1,0 +1,607 @@
+#include "reports/overview/Frm_QvOverzichten.h"
+
+#include <algorithm>
+
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
+#include "db/QVSession.h"
+#include "db/UniQv.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Shell.h"
+#include "reports/QRP_Quorvanel.h"
+#include "reports/Qrp_QvBase.h"
+#include "ui/un_Translate.h"
+
+TL_IMPLEMENT_CLASS(TReportItem, TObject)
+TL_IMPLEMENT_CLASS(TReportList, TObject)
+TL_IMPLEMENT_FORM(TFrmQvOverzichten, TFrmQuorvanel)
+
+namespace {
+
+void Inform(const std::string &text, const std::string &title = std::string()) {
+  tl::db::Tell(title.empty() ? tl::db::ApplicationTitle() : title, text, 2);
+}
+
+std::vector<std::pair<const TMetaClass *, TReportModuleRunner>> &Runners() {
+  static std::vector<std::pair<const TMetaClass *, TReportModuleRunner>> runners;
+  return runners;
+}
+
+std::unique_ptr<TStringList> LinesOf(TField *f) {
+  if (!f || f->IsNull()) return nullptr;
+  auto l = std::make_unique<TStringList>();
+  l->SetText(f->AsString());
+  return l;
+}
+
+bool IsValidIdent(const std::string &s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+std::string Pad6(int n) {
+  std::string s = std::to_string(n);
+  if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
+  return s;
+}
+
+} // namespace
+
+void RegisterReportModuleRunner(const TMetaClass *Base, TReportModuleRunner Runner) {
+  Runners().emplace_back(Base, std::move(Runner));
+}
+
+// ---------------------------------------------------------------- TReportItem
+
+TReportItem::~TReportItem() = default;
+
+void TReportItem::SetChecked(bool Value) {
+  Checked = Value;
+  if (Control && Control->Checked() != Value) Control->SetChecked(Value);
+}
+
+bool TReportItem::ReadChecked() const { return Control ? Control->Checked() : Checked; }
+
+// ---------------------------------------------------------------- TReportList
+
+TReportList::TReportList(TFrmQvOverzichten *Form, TScrollBox *Box) : ScrollBox(Box), OverviewForm(Form) {}
+TReportList::~TReportList() = default;
+
+TReportItem *TReportList::Find(const std::string &Key) const {
+  for (auto &[k, item] : FItems)
+    if (k == Key) return item.get();
+  return nullptr;
+}
+
+void TReportList::Add(std::unique_ptr<TReportItem> Item) {
+  Item->Key = Item->ClassName + Pad6(FLoaded++);
+  auto at = std::upper_bound(FItems.begin(), FItems.end(), Item->Key,
+                             [](const std::string &k, const auto &e) { return k < e.first; });
+  std::string key = Item->Key;
+  FItems.insert(at, {key, std::move(Item)});
+}
+
+void TReportList::Load(int ReportIdFilter) {
+  if (ReportKind == 0) return;
+  auto q = NewQuery(DatabaseName);
+  auto sub = NewQuery(DatabaseName);
+  try {
+    q->SQL()->SetText("select coalesce(ds_project,0) ds_project from tbl_descriptions where ds_group=\"RPGRP\" and ds_value=:KIND");
+    q->ParamByName("KIND")->SetAsInteger(ReportKind);
+    q->Open();
+    PeriodKind = q->Eof() ? 0 : q->Fields()[0]->AsInteger();
+    q->Close();
+    OverviewForm->PeriodKind = PeriodKind;
+
+    q->SQL()->SetText("select * from tbl_descriptions where ds_group=\"RPSUB\"");
+    q->Open();
+    for (; !q->Eof(); q->Next())
+      SubGroups.emplace_back(q->FieldByName("DS_VALUE")->AsString(), q->FieldByName("DS_DESCRIPTION")->AsString());
+    q->Close();
+
+    // The group and the ids come from the stored rows, never from typing: still parameters.
+    const std::string kind = IncludeWorkOrderLayouts ? "(wfd_kind in (:KIND,3))" : "(wfd_kind=:KIND)";
+    std::string sql = "select * from tbl_workflow_desc where " + kind;
+    if (ReportIdFilter != -1) sql += " and wfd_id = :ID";
+    const std::string &group = OverviewForm->CurrentGroup;
+    sql += group == "NULL" ? " and WFD_GROUP is NULL" : " and WFD_GROUP = :GRP";
+    sql += " and WFD_OWNED_BY is null order by WFD_REPORTORDER, WFD_GROUP, WFD_DESCRIPTION";
+    q->SQL()->SetText(sql);
+    q->ParamByName("KIND")->SetAsInteger(ReportKind);
+    if (ReportIdFilter != -1) q->ParamByName("ID")->SetAsInteger(ReportIdFilter);
+    if (group != "NULL") q->ParamByName("GRP")->SetAsString(group);
+    q->Open();
+    TQVSession *session = OverviewForm->Session();
+    for (; !q->Eof(); q->Next()) {
+      TField *security = q->FieldByName("WFD_SECURITY");
+      if (!security->IsNull() && !(session && session->HasUserRight(security->AsInteger()))) continue;
+      auto item = std::make_unique<TReportItem>(this);
+      item->Params = nullptr;
+      item->ClassName = q->FieldByName("DOCUMENTCLASS")->AsString();
+      item->Description = TranslateText(q->FieldByName("WFD_DESCRIPTION")->AsString());
+      item->ReportId = q->FieldByName("WFD_ID")->AsInteger();
+      item->Kind = q->FieldByName("WFD_KIND")->AsInteger();
+      item->Group = group;
+      item->FromValue = q->FieldByName("WFD_FROM")->AsInteger();
+      item->ToValue = q->FieldByName("WFD_TO")->AsInteger();
+      item->OrderLines = LinesOf(q->FieldByName("WFD_ORDER"));
+      item->FilterLines = LinesOf(q->FieldByName("WFD_FILTER"));
+      item->SubCode = q->FieldByName("WFD_SUBCODE")->AsInteger();
+
+      std::string subSql = "Select * from tbl_workflow_desc where " + kind;
+      subSql += group == "NULL" ? " and WFD_GROUP is NULL" : " and WFD_GROUP = :GRP";
+      subSql += " and WFD_OWNED_BY = :OWNER order by WFD_REPORTORDER";
+      sub->SQL()->SetText(subSql);
+      sub->ParamByName("KIND")->SetAsInteger(ReportKind);
+      if (group != "NULL") sub->ParamByName("GRP")->SetAsString(group);
+      sub->ParamByName("OWNER")->SetAsString(item->Description);
+      sub->Open();
+      for (; !sub->Eof(); sub->Next()) {
+        item->HasSubReports = true;
+        auto s = std::make_unique<TReportItem>(this);
+        s->ClassName = sub->FieldByName("DOCUMENTCLASS")->AsString();
+        s->Description = TranslateText(sub->FieldByName("WFD_DESCRIPTION")->AsString());
+        s->ReportId = sub->FieldByName("WFD_ID")->AsInteger();
+        s->Kind = sub->FieldByName("WFD_KIND")->AsInteger();
+        s->Group = group;
+        s->FromValue = sub->FieldByName("WFD_FROM")->AsInteger();
+        s->ToValue = sub->FieldByName("WFD_TO")->AsInteger();
+        s->SubCode = sub->FieldByName("WFD_SUBCODE")->AsInteger();
+        s->Key = s->ClassName;
+        item->SubReports.push_back(std::move(s));
+      }
+      sub->Close();
+      Add(std::move(item));
+    }
+    q->Close();
+  } catch (Exception &e) {
+    Inform(TranslateText(e.Message()));
+  }
+}
+
+void TReportList::PlaceControls() {
+  int top = 5;
+  auto place = [this, &top](TReportItem *item) {
+    // Owned by the tab's box: the keys repeat on other tabs. A key that is no valid name (a
+    // report without class) gets a letter in front.
+    auto *cb = new TCheckBox(ScrollBox);
+    cb->SetName(IsValidIdent(item->Key) ? item->Key : "cb" + item->Key);
+    cb->SetParent(ScrollBox);
+    cb->SetCaption(item->Description);
+    cb->SetHint(item->Description);
+    cb->SetShowHint(true);
+    cb->SetWordWrap(true);
+    const int len = static_cast<int>(item->Description.size());
+    int height = cb->Height();
+    if (len >= 27 && len <= 51) {
+      top += 30;
+      height = 26;
+    } else if (len >= 53) {
+      top += 40;
+      height = 35;
+    } else {
+      top += 20;
+    }
+    cb->SetBounds(8, top, ScrollBox->Width() - 8, height);
+    cb->OnClick = [form = OverviewForm](TObject *s) { form->ReportCheckClick(s); };
+    item->Control = cb;
+  };
+  for (auto &[k, item] : FItems)
+    if (item->SubCode == 0) place(item.get());
+  for (size_t g = 0; g < SubGroups.size(); ++g) {
+    const std::string &value = SubGroups[g].first;
+    bool used = false;
+    for (auto &[k, item] : FItems)
+      if (std::to_string(item->SubCode) == value) used = true;
+    if (!used) continue;
+    top += 10;
+    auto *bevel = new TBevel(OverviewForm);
+    bevel->SetName("SubGroupBevel" + std::to_string(g) + "_" + std::to_string(OverviewForm->ReportLists.size()));
+    bevel->SetParent(ScrollBox);
+    bevel->SetBounds(2, top, ScrollBox->Width() - 4, 3);
+    auto *lbl = new TLabel(OverviewForm);
+    lbl->SetName("lblBevel" + std::to_string(g) + "_" + std::to_string(OverviewForm->ReportLists.size()));
+    lbl->SetParent(ScrollBox);
+    lbl->SetCaption(" " + TranslateText(SubGroups[g].second));
+    lbl->SetBounds(10, top - 6, lbl->Width() + 3, 15);
+    top += 10;
+    for (auto &[k, item] : FItems)
+      if (std::to_string(item->SubCode) == value) place(item.get());
+  }
+}
+
+// ---------------------------------------------------------------- the form
+
+TFrmQvOverzichten::TFrmQvOverzichten(TComponent *AOwner) : TFrmQuorvanel(AOwner) {
+  TQVSessionList *list = GetSessionList();
+  TQVSession *s = list ? list->CurrentSession() : nullptr;
+  DatabaseName = s && !s->AppDbName().empty() ? s->AppDbName() : DefaultDatabaseName;
+}
+
+TFrmQvOverzichten::~TFrmQvOverzichten() {
+  for (auto *l : ReportLists) delete l;
+  ReportLists.clear();
+  for (auto &[name, o] : HandedObjects) delete o;
+  HandedObjects.clear();
+}
+
+void TFrmQvOverzichten::CreateComponents() {
+  TFrmQuorvanel::CreateComponents();
+  SetCaption(TranslateText("Overzichten"));
+  SetClientWidth(900);
+  SetClientHeight(560);
+  auto panel = [this](TPanel *&p, const char *name, TWinControl *parent, TAlign align, int size) {
+    p = new TPanel(this);
+    p->SetName(name);
+    p->SetParent(parent);
+    p->SetAlign(align);
+    if (align == alLeft || align == alRight) p->SetWidth(size);
+    else if (align != alClient) p->SetHeight(size);
+    p->SetCaption("");
+    p->SetBevelOuter(bvNone);
+  };
+  panel(pnlReports, "pnlReports", this, alLeft, 360);
+  panel(pnlFilterSelection, "pnlFilterSelection", this, alRight, 255);
+  panel(pnlMiddle, "pnlMiddle", this, alClient, 0);
+  PGReports = new TPageControl(this);
+  PGReports->SetName("PGReports");
+  PGReports->SetParent(pnlReports);
+  PGReports->SetAlign(alClient);
+  PGReports->OnChange = [this](TObject *s) { PGReportsChange(s); };
+
+  panel(pnlButtons, "pnlButtons", pnlMiddle, alBottom, 40);
+  panel(pnlAfdrukbereik, "pnlAfdrukbereik", pnlMiddle, alBottom, 110);
+  panel(pnlSortorder, "pnlSortorder", pnlMiddle, alBottom, 120);
+  panel(pnlFilter, "pnlFilter", pnlMiddle, alClient, 0);
+  dxTrLstSorteerVolgorde = new TListBox(this);
+  dxTrLstSorteerVolgorde->SetName("dxTrLstSorteerVolgorde");
+  dxTrLstSorteerVolgorde->SetParent(pnlSortorder);
+  dxTrLstSorteerVolgorde->SetAlign(alClient);
+  dxTrLstSorteerVolgorde->SetHint(
+      TranslateText("U kunt de sorteervolgorde wijzigen door items te verslepen \r\nnaar de gewenste plaats"));
+  dxTrLstSorteerVolgorde->SetShowHint(true);
+
+  auto radio = [this](TRadioButton *&r, const char *name, const std::string &caption, int top) {
+    r = new TRadioButton(this);
+    r->SetName(name);
+    r->SetParent(pnlAfdrukbereik);
+    r->SetCaption(TranslateText(caption));
+    r->SetBounds(8, top, 150, 19);
+  };
+  radio(RdBttnAlles, "RdBttnAlles", "Geavanceerd filter", 6);
+  radio(RdBttnSelectie, "RdBttnSelectie", "Geselecteerde items", 28);
+  radio(RdBttnNummers, "RdBttnNummers", "Nummers", 50);
+  RdBttnAlles->SetChecked(true);
+  RdBttnAlles->OnClick = [this](TObject *s) { RdBttnAllesClick(s); };
+  RdBttnSelectie->OnClick = [this](TObject *s) { RdBttnSelectieClick(s); };
+  RdBttnNummers->OnClick = [this](TObject *s) { RdBttnNummersClick(s); };
+  edtNummers = new TEdit(this);
+  edtNummers->SetName("edtNummers");
+  edtNummers->SetParent(pnlAfdrukbereik);
+  edtNummers->SetBounds(160, 48, 120, 21);
+  edtNummers->SetText("");
+  lblNummers = new TLabel(this);
+  lblNummers->SetName("lblNummers");
+  lblNummers->SetParent(pnlAfdrukbereik);
+  lblNummers->SetBounds(8, 76, 270, 30);
+  lblNummers->SetWordWrap(true);
+  lblNummers->SetCaption(TranslateText("Typ de nummers gescheiden door komma's, bijvoorbeeld 1,3,56,200"));
+
+  ActionList1 = new TActionList(this);
+  ActionList1->SetName("ActionList1");
+  int left = 8;
+  auto button = [this, &left](TAction *&a, TButton *&b, const char *action, const char *name, const std::string &caption,
+                              TNotifyEvent handler) {
+    a = new TAction(this);
+    a->SetName(action);
+    a->SetActionList(ActionList1);
+    a->SetCaption(TranslateText(caption));
+    a->OnExecute = std::move(handler);
+    b = new TButton(this);
+    b->SetName(name);
+    b->SetParent(pnlButtons);
+    b->SetBounds(left, 8, 100, 25);
+    b->SetAction(a);
+    left += 106;
+  };
+  button(ActPreview, btnPreview, "ActPreview", "btnPreview", "A&fdrukvoorbeeld", [this](TObject *s) { ActPreviewExecute(s); });
+  button(ActPrint, btnPrint, "ActPrint", "btnPrint", "Af&drukken", [this](TObject *s) { ActPrintExecute(s); });
+  button(ActPdfExport, btnPdf, "ActPdfExport", "btnPdf", "PDF", [this](TObject *s) { ActPdfExportExecute(s); });
+  ActPdfExport->SetTag(910);
+  button(ActCancel, btnCancel, "ActCancel", "btnCancel", "&Annuleren", [this](TObject *) { Close(); });
+  SaveDialog = new TSaveDialog(this);
+  SaveDialog->SetName("SaveDialog");
+  SaveDialog->SetFilter("Pdf document|*.pdf|All Files|*.*");
+  SaveDialog->SetDefaultExt("*.pdf");
+}
+
+void TFrmQvOverzichten::FormCreate(TObject *Sender) {
+  try {
+    TFrmQuorvanel::FormCreate(Sender);
+    SetSelectedItems("");
+    pnlFilterSelection->SetVisible(false);
+    SetClientWidth(ClientWidth() - 255);
+    auto q = NewQuery(DatabaseName);
+    q->SQL()->SetText("select WG_KODE_LAND from TBL_WERKGEVER_NAW");
+    q->Open();
+    CountryCode = q->Eof() ? std::string() : q->Fields()[0]->AsString();
+    q->Close();
+    ShowPayslipTypeFilter = Session() && Session()->HasActivity(25440);
+  } catch (Exception &) {
+    Inform(TranslateText("Error creating"));
+  }
+}
+
+void TFrmQvOverzichten::FormShow(TObject *Sender) {
+  TFrmQuorvanel::FormShow(Sender);
+  if (!ItemsWord.empty()) {
+    RdBttnAlles->SetCaption(Format(TranslateText("Alle %s"), {TranslateText(ItemsWord)}));
+    RdBttnSelectie->SetCaption(Format(TranslateText("Geselecteerde %s"), {TranslateText(ItemsWord)}));
+  }
+  if (!NumbersCaption.empty()) {
+    RdBttnNummers->SetCaption(NumbersCaption);
+    RdBttnNummers->SetWidth(Canvas()->TextWidth(NumbersCaption) + 25);
+    edtNummers->SetLeft(RdBttnNummers->Left() + RdBttnNummers->Width() + 5);
+  }
+  if (std::count(SelectedItems.begin(), SelectedItems.end(), ',') >= 1) RdBttnSelectie->SetChecked(true);
+  btnPdf->SetVisible(Session() && Session()->HasActivity(910));
+}
+
+void TFrmQvOverzichten::FormClose(TObject *Sender, TCloseAction &Action) { TFrmQuorvanel::FormClose(Sender, Action); }
+
+void TFrmQvOverzichten::FormDestroy(TObject *Sender) {
+  for (auto &[name, o] : HandedObjects) delete o;
+  HandedObjects.clear();
+  LastHandedObject = nullptr;
+  TFrmQuorvanel::FormDestroy(Sender);
+}
+
+void TFrmQvOverzichten::SetSelectedItems(const std::string &Text) {
+  SelectedItems = Text;
+  RdBttnSelectie->SetEnabled(!Text.empty());
+  if (Text.empty() && RdBttnSelectie->Checked()) RdBttnAlles->SetChecked(true);
+}
+
+TReportList *TFrmQvOverzichten::ListOfTab(TTabSheet *Tab) const {
+  auto it = FTabLists.find(Tab);
+  return it == FTabLists.end() ? nullptr : it->second;
+}
+
+void TFrmQvOverzichten::MakeTab(const std::string &Name, const std::string &Caption) {
+  auto *tab = new TTabSheet(this);
+  tab->SetName(Name);
+  tab->SetPageControl(PGReports);
+  tab->SetCaption(Caption);
+  auto *box = new TScrollBox(this);
+  box->SetName("sb" + Name);
+  box->SetParent(tab);
+  box->SetAlign(alClient);
+  box->SetBorderStyle(bsNone);
+  auto *list = new TReportList(this, box);
+  list->ReportKind = ReportKind;
+  list->DatabaseName = DatabaseName;
+  list->IncludeWorkOrderLayouts = IncludeWorkOrderLayouts;
+  if (!DatabaseName.empty()) {
+    try {
+      list->Load(ReportIdFilter);
+    } catch (Exception &) {
+      Inform(TranslateText("Loading Items"));
+    }
+    ReportLists.push_back(list);
+    FTabLists[tab] = list;
+    list->PlaceControls();
+  } else {
+    delete list;
+  }
+  BuildFilterPanels();
+}
+
+void TFrmQvOverzichten::SetReportKind(int Kind) {
+  if (Kind == ReportKind) return;
+  ReportKind = Kind;
+  auto q = NewQuery(DatabaseName);
+  std::string sql = "select DS_VALUE, DS_DESCRIPTION, WFD_KIND, WFD_GROUP from TBL_WORKFLOW_DESC ";
+  sql += IncludeWorkOrderLayouts ? "inner join " : "left join ";
+  sql += "TBL_DESCRIPTIONS on WFD_GROUP = DS_VALUE and DS_GROUP = \"RPTAB\" ";
+  sql += IncludeWorkOrderLayouts ? "where WFD_KIND in (:KIND,3) " : "where WFD_KIND = :KIND ";
+  if (ReportIdFilter != -1) sql += "and wfd_id = :ID ";
+  sql += " GROUP BY DS_VALUE, DS_DESCRIPTION, WFD_KIND, WFD_GROUP";
+  q->SQL()->SetText(sql);
+  q->ParamByName("KIND")->SetAsInteger(Kind);
+  if (ReportIdFilter != -1) q->ParamByName("ID")->SetAsInteger(ReportIdFilter);
+  q->Open();
+  std::vector<std::pair<std::string, std::string>> tabs;
+  for (; !q->Eof(); q->Next()) {
+    TField *g = q->FieldByName("WFD_GROUP");
+    const std::string group = g->IsNull() ? "NULL" : g->AsString();
+    std::string caption;
+    std::string name = StringReplace(group, " ", "", {rfReplaceAll});
+    if (group != "NULL" && group != "0" && !Trim(group).empty()) {
+      name = StringReplace(name, "ë", "e", {rfReplaceAll});
+      caption = TranslateText(q->FieldByName("DS_DESCRIPTION")->AsString());
+    } else {
+      name = StringReplace(Trim(group), " ", "", {rfReplaceAll});
+      caption = TranslateText("Rapporten");
+    }
+    // One tab per group: the grouping by kind can list a group twice.
+    if (std::any_of(tabs.begin(), tabs.end(), [&](auto &t) { return t.first == group; })) continue;
+    tabs.emplace_back(group, caption);
+    CurrentGroup = group;
+    MakeTab("tbs" + name, caption);
+  }
+  q->Close();
+  if (!ReportLists.empty()) {
+    if (!PGReports->ActivePage() && PGReports->PageCount() > 0) PGReports->SetActivePageIndex(0);
+    ActiveList = ListOfTab(PGReports->ActivePage());
+  }
+}
+
+void TFrmQvOverzichten::PGReportsChange(TObject *) { ActiveList = ListOfTab(PGReports->ActivePage()); }
+
+void TFrmQvOverzichten::RdBttnAllesClick(TObject *) {
+  if (RdBttnAlles->Checked()) pnlFilter->SetVisible(true);
+}
+void TFrmQvOverzichten::RdBttnSelectieClick(TObject *) {
+  if (RdBttnSelectie->Checked()) pnlFilter->SetVisible(false);
+}
+void TFrmQvOverzichten::RdBttnNummersClick(TObject *) {
+  if (RdBttnNummers->Checked()) pnlFilter->SetVisible(false);
+}
+
+void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
+  auto *cb = dynamic_cast<TCheckBox *>(Sender);
+  if (!cb || !ActiveList) return;
+  TReportItem *item = nullptr;
+  for (int i = 0; i < ActiveList->Count() && !item; ++i)
+    if (ActiveList->Items(i)->Control == cb) item = ActiveList->Items(i);
+  if (!item) return;
+  CurrentGroup = item->Group;
+  if (item->OrderLines) {
+    for (int i = 0; i < item->OrderLines->Count(); ++i) {
+      const std::string name = item->OrderLines->Names(i);
+      const int at = dxTrLstSorteerVolgorde->Items()->IndexOf(name);
+      if (cb->Checked() && at < 0) dxTrLstSorteerVolgorde->Items()->Add(name);
+      if (!cb->Checked() && at >= 0) dxTrLstSorteerVolgorde->Items()->Delete(at);
+    }
+  }
+  item->SetChecked(cb->Checked());
+}
+
+void TFrmQvOverzichten::ActPreviewExecute(TObject *) { PrintReport(0); }
+void TFrmQvOverzichten::ActPrintExecute(TObject *) { PrintReport(1); }
+void TFrmQvOverzichten::ActPdfExportExecute(TObject *) { PrintReport(2); }
+
+void TFrmQvOverzichten::PrintReport(int OutputKind) {
+  if (!ActiveList) return;
+  bool any = false;
+  for (int i = 0; i < ActiveList->Count(); ++i) any = any || ActiveList->Items(i)->ReadChecked();
+  if (!any) {
+    Inform(TranslateText("Er zijn geen overzichten geselecteerd. Selecteer een overzicht"), TranslateText("Overzichten"));
+    return;
+  }
+  if (PeriodMode == 2 && (DateFrom == 0 || DateUntil == 0)) {
+    Inform(TranslateText("Om een overzicht op datum te kunnen printen dient u de datum te selecteren."));
+    return;
+  }
+  if (RdBttnNummers->Checked() && Trim(edtNummers->Text()).empty()) {
+    Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
+    return;
+  }
+  PrintList(ActiveList, OutputKind);
+}
+
+void TFrmQvOverzichten::PrintList(TReportList *List, int OutputKind) {
+  for (int i = 0; i < List->Count(); ++i) {
+    TReportItem *item = List->Items(i);
+    item->SinglePeriod = List->SinglePeriod;
+    if (!item->ReadChecked()) continue;
+    if (item->HasSubReports) {
+      for (auto &sub : item->SubReports) {
+        sub->SinglePeriod = List->SinglePeriod;
+        sub->SetChecked(true);
+        PrintItem(sub.get(), OutputKind);
+      }
+    } else {
+      PrintItem(item, OutputKind);
+    }
+  }
+}
+
+void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
+  if (!Item->ReadChecked()) return;
+  if (Item->ClassName.empty()) {
+    if (Item->OnPrint)
+      Item->OnPrint(this);
+    else
+      Inform(Format(TranslateText("Print %s is niet geïmplementeerd"), {Item->Description}));
+    return;
+  }
+  const TMetaClass *cls = GetClass(Item->ClassName);
+  if (!cls) return; // a class that is not in the program prints nothing
+  TObject *made = nullptr;
+  if (cls->InheritsFrom(TCustomForm::StaticClass()))
+    made = CreateFormByClassName(Item->ClassName, Application);
+  else
+    made = cls->Create(Application);
+  std::unique_ptr<TObject> owned(made);
+  if (auto *form = dynamic_cast<TFrmQuorvanel *>(made)) {
+    form->SetModeValue(PeriodMode);
+    if (auto *base = dynamic_cast<TQrp_QvBase *>(form)) {
+      base->ReportItem = Item;
+      base->OverviewForm = this;
+    }
+    if (PeriodMode == 1) {
+      form->SetPeriodFrom(GetPeriodFrom());
+      form->SetPeriodUntil(GetPeriodUntil());
+    } else if (PeriodMode == 2) {
+      form->SetPeriodFrom(static_cast<int>(DateFrom));
+      form->SetPeriodUntil(static_cast<int>(DateUntil));
+    }
+    const WPARAM from = static_cast<WPARAM>(Item->FromValue & 0xFFFF);
+    const HWND wnd = form->Handle();
+    if (LastHandedObject) SendMessage(wnd, WM_APP + 102, from, reinterpret_cast<LPARAM>(LastHandedObject));
+    std::string description = Item->Description, info = InfoText;
+    SendMessage(wnd, WM_APP + 100, from, reinterpret_cast<LPARAM>(&description));
+    SendMessage(wnd, WM_APP + 101, from, reinterpret_cast<LPARAM>(&info));
+    SendMessage(wnd, WM_APP + 99, 0, static_cast<LPARAM>(Item->ReportId));
+    if (OutputKind == 0 || OutputKind == 1) {
+      // The older forms print through their report component: their own print operation is
+      // the base form's, which does nothing.
+      if (auto *old = dynamic_cast<TQRP_Quorvanel *>(form)) {
+        if (OutputKind == 0)
+          old->QRP_Quorvanel->Preview();
+        else
+          old->QRP_Quorvanel->Print();
+      } else {
+        form->PrintRecord(OutputKind == 1);
+      }
+    } else if (OutputKind == 2) {
+      if (SaveDialog->Execute() && !SaveDialog->FileName().empty()) {
+        const std::string file = SaveDialog->FileName();
+        if (auto *base = dynamic_cast<TQrp_QvBase *>(form))
+          base->QrpQuorvanel->ExportToPdf(file);
+        else if (auto *old = dynamic_cast<TQRP_Quorvanel *>(form))
+          old->QRP_Quorvanel->ExportToPdf(file);
+        ShellExecute(0, "open", file, "", "", SW_SHOWNORMAL);
+      }
+    }
+    owned.release();
+    form->Free();
+    return;
+  }
+  for (auto &[base, runner] : Runners())
+    if (made->ClassType()->InheritsFrom(base)) {
+      runner(made, Item, this, OutputKind);
+      break;
+    }
+}
+
+void TFrmQvOverzichten::WndProc(TMessage &message) {
+  if (message.Msg == WM_APP + 1001) {
+    auto *o = reinterpret_cast<TObject *>(message.LParam);
+    if (o) {
+      const std::string name = o->ClassType()->ClassName();
+      auto it = HandedObjects.find(name);
+      if (it != HandedObjects.end() && it->second != o) delete it->second;
+      HandedObjects[name] = o;
+      LastHandedObject = o;
+    }
+    return;
+  }
+  TFrmQuorvanel::WndProc(message);
+}
+
+TL_PUBLISHED(TFrmQvOverzichten) {
+  P.Method<TNotifyEvent>("ActPreviewExecute", &TFrmQvOverzichten::ActPreviewExecute);
+  P.Method<TNotifyEvent>("ActPrintExecute", &TFrmQvOverzichten::ActPrintExecute);
+  P.Method<TNotifyEvent>("ActPdfExportExecute", &TFrmQvOverzichten::ActPdfExportExecute);
+  P.Method<TNotifyEvent>("PGReportsChange", &TFrmQvOverzichten::PGReportsChange);
+}

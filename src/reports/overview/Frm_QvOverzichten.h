@@ -1,0 +1,187 @@
+#pragma once
+// TFrmQvOverzichten: the base of every report screen. It shows the stored reports of one report
+// kind (rows of TBL_WORKFLOW_DESC) on tabs by report group, each report a check box; beside
+// them the filter strip, the sort order, the print range and the output buttons. Printing runs
+// every checked report: the report's class is created by its stored name and handed the report
+// entry, and produces the preview, the print or the PDF.
+//
+// A report screen of a module only sets its kind when it is created:
+//
+//   void TFrmFactuurOverzichten::FormCreate(TObject *Sender) {
+//     TFrmQvOverzichten::FormCreate(Sender);
+//     SetReportKind(1);
+//   }
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Streams.h"
+#include "ui/Frm_Quorvanel.h"
+
+class TFrmQvOverzichten;
+class TReportList;
+class TReportParamList;
+class TScrollBox;
+class TCheckBox;
+class TPageControl;
+class TTabSheet;
+class TPanel;
+class TRadioButton;
+class TEdit;
+class TLabel;
+class TButton;
+class TAction;
+class TActionList;
+class TListBox;
+class TSaveDialog;
+class TBevel;
+
+// One listed report.
+class TReportItem : public TObject {
+  TL_CLASS(TReportItem, TObject)
+public:
+  explicit TReportItem(TReportList *AOwner) : Owner(AOwner) {}
+  ~TReportItem() override;
+  TReportList *Owner;
+  // The parsed WFD_PARAMS (the parameters' own unit fills and owns them).
+  TReportParamList *Params = nullptr;
+  std::string ClassName;
+  std::string Description;
+  int ReportId = 0;
+  int Kind = 0;
+  std::string Group;
+  int FromValue = 0, ToValue = 0;
+  TCheckBox *Control = nullptr;
+  bool Checked = false;
+  std::function<void(TFrmQvOverzichten *Form)> OnPrint;
+  std::unique_ptr<TStringList> OrderLines;
+  std::unique_ptr<TStringList> FilterLines;
+  int SubCode = 0;
+  bool HasSubReports = false;
+  std::vector<std::unique_ptr<TReportItem>> SubReports;
+  int SinglePeriod = 0;
+  std::unique_ptr<TStream> OutputStream;
+  // The key of the entry in its list (and the name of its check box).
+  std::string Key;
+
+  void SetChecked(bool Value);
+  bool ReadChecked() const;
+};
+
+// The reports of one tab, ordered by class name and then by load order.
+class TReportList : public TObject {
+  TL_CLASS(TReportList, TObject)
+public:
+  TReportList(TFrmQvOverzichten *Form, TScrollBox *Box);
+  ~TReportList() override;
+  std::string DatabaseName;
+  int ReportKind = 0;
+  TScrollBox *ScrollBox = nullptr;
+  TFrmQvOverzichten *OverviewForm = nullptr;
+  std::vector<std::pair<std::string, std::string>> SubGroups;
+  int PeriodKind = 0;
+  TReportParamList *GlobalOptions = nullptr;
+  int SinglePeriod = 0;
+  bool IncludeWorkOrderLayouts = false;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TReportItem *Items(int i) const { return FItems[i].second.get(); }
+  const std::string &Keys(int i) const { return FItems[i].first; }
+  TReportItem *Find(const std::string &Key) const;
+  // Adds under the sort key class name + load number (6 digits).
+  void Add(std::unique_ptr<TReportItem> Item);
+  void Load(int ReportIdFilter);
+  void PlaceControls();
+
+private:
+  std::vector<std::pair<std::string, std::unique_ptr<TReportItem>>> FItems;
+  int FLoaded = 0;
+};
+
+// How the report data modules run for the overview; the report data module bases register
+// themselves here by their class, so the overview needs none of their units.
+using TReportModuleRunner = std::function<void(TObject *Module, TReportItem *Item, TFrmQvOverzichten *Form, int OutputKind)>;
+void RegisterReportModuleRunner(const TMetaClass *Base, TReportModuleRunner Runner);
+
+class TFrmQvOverzichten : public TFrmQuorvanel {
+  TL_CLASS(TFrmQvOverzichten, TFrmQuorvanel)
+public:
+  explicit TFrmQvOverzichten(TComponent *AOwner);
+  ~TFrmQvOverzichten() override;
+
+  TPanel *pnlReports = nullptr, *pnlMiddle = nullptr, *pnlFilter = nullptr, *pnlSortorder = nullptr;
+  TPanel *pnlAfdrukbereik = nullptr, *pnlButtons = nullptr, *pnlFilterSelection = nullptr;
+  TPageControl *PGReports = nullptr;
+  TListBox *dxTrLstSorteerVolgorde = nullptr;
+  TRadioButton *RdBttnAlles = nullptr, *RdBttnSelectie = nullptr, *RdBttnNummers = nullptr;
+  TEdit *edtNummers = nullptr;
+  TLabel *lblNummers = nullptr;
+  TActionList *ActionList1 = nullptr;
+  TAction *ActPreview = nullptr, *ActPrint = nullptr, *ActPdfExport = nullptr, *ActCancel = nullptr;
+  TButton *btnPreview = nullptr, *btnPrint = nullptr, *btnPdf = nullptr, *btnCancel = nullptr;
+  TSaveDialog *SaveDialog = nullptr;
+
+  int ReportKind = 0;
+  bool IncludeWorkOrderLayouts = false;
+  int ReportIdFilter = -1;
+  std::string DatabaseName;
+  std::vector<TReportList *> ReportLists;
+  TReportList *ActiveList = nullptr;
+  std::string CurrentGroup;
+  int PeriodKind = -1;
+  std::string CountryCode;
+  bool ShowPayslipTypeFilter = false;
+  std::string ItemsWord;
+  std::string SelectedItems;
+  std::string NumbersCaption;
+  bool CheckAllPeriods = false;
+  std::map<std::string, TObject *> HandedObjects;
+  TObject *LastHandedObject = nullptr;
+  // The period mode of the run (0 none, 1 period table, 2 date range) and its values.
+  // The text value the report forms receive with message WM_APP + 101 (screens fill it).
+  std::string InfoText;
+  int PeriodMode = 0;
+  TDateTime DateFrom = 0, DateUntil = 0;
+
+  virtual void ReportCheckClick(TObject *Sender);
+  virtual void UpdateParamFromCheckBox(TObject *Sender) {}
+  virtual void UpdateParamFromControl(TObject *Sender) {}
+  virtual void Hook1() {}
+  virtual void Hook2(TObject *Sender) {}
+  virtual void Hook3() {}
+  virtual void BuildFilterPanels() {}
+  virtual void PrintReport(int OutputKind);
+
+  void FormCreate(TObject *Sender) override;
+  void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
+  void FormDestroy(TObject *Sender) override;
+  void SetReportKind(int Kind);
+  void SetIncludeWorkOrderLayouts(bool Value) { IncludeWorkOrderLayouts = Value; }
+  void SetSelectedItems(const std::string &Text);
+  void PGReportsChange(TObject *Sender);
+  void RdBttnAllesClick(TObject *Sender);
+  void RdBttnSelectieClick(TObject *Sender);
+  void RdBttnNummersClick(TObject *Sender);
+  void ActPreviewExecute(TObject *Sender);
+  void ActPrintExecute(TObject *Sender);
+  void ActPdfExportExecute(TObject *Sender);
+  void WndProc(TMessage &message) override;
+
+  // The list of the tab, by the tab's name.
+  TReportList *ListOfTab(TTabSheet *Tab) const;
+
+protected:
+  void CreateComponents() override;
+
+private:
+  friend class TReportList;
+  void MakeTab(const std::string &Name, const std::string &Caption);
+  void PrintList(TReportList *List, int OutputKind);
+  void PrintItem(TReportItem *Item, int OutputKind);
+  std::map<TTabSheet *, TReportList *> FTabLists;
+};

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "core/session/un_ApplicationSettings.h"
+#include "db/QVSession.h"
+#include "db/testing/AdministrationFixture.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+#include "reports/docs/Frm_EtiketFormaat.h"
+#include "reports/docs/Frm_Preview.h"
+#include "reports/overview/Frm_QvOverzichten.h"
+#include "reports/overview/U_MdAlgemeenPrinten.h"
+#include "ui/un_Translate.h"
+
+// The report windows speak English and French.
+namespace {
+
+class ReportWindowTexts : public tl::test::TAdministrationFixture {
+protected:
+  void SetUp() override {
+    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
+    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
+    MachineLanguage = "0";
+    ASSERT_TRUE(InitTranslations());
+  }
+  void TearDown() override {
+    DoneTranslations();
+    GetApplicationSettings().SetLanguage(0);
+    MachineLanguage = "0";
+  }
+  static void Use(int number) {
+    GetApplicationSettings().SetLanguage(number);
+    MachineLanguage = std::to_string(number);
+    ReloadTranslationLanguages();
+  }
+  struct Texts {
+    std::string preview, previous, labels, side, overview, advanced, general;
+  };
+  static Texts Read() {
+    Texts t;
+    std::unique_ptr<TFrmPreview> p(TCustomForm::Create<TFrmPreview>(nullptr));
+    t.preview = p->Caption();
+    t.previous = p->ActPrevPage->Hint();
+    std::unique_ptr<TFrm_EtiketFormaat> l(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
+    t.labels = l->Caption();
+    t.side = l->rbprintlist->Caption();
+    std::unique_ptr<TFrmQvOverzichten> o(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
+    t.overview = o->btnPreview->Caption();
+    t.advanced = o->RdBttnAlles->Caption();
+    std::unique_ptr<TMardeluneAlgemeenPrinten> g(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+    t.general = g->chkBanken->Caption();
+    return t;
+  }
+};
+
+TEST_F(ReportWindowTexts, InEveryLanguage) {
+  struct Case {
+    int language;
+    Texts expected;
+  } cases[] = {
+      {0, {"Afdrukvoorbeeld", "vorige pagina", "Etiketten afdrukken", "Alle relaties afdrukken", "A&fdrukvoorbeeld",
+           "Geavanceerd filter", "Banken"}},
+      {2, {"Print preview", "previous page", "Print labels", "Print all relations", "Print pre&view", "Advanced filter",
+           "Banks"}},
+      {5, {"Aperçu avant impression", "page précédente", "Imprimer les étiquettes", "Imprimer toutes les relations",
+           "A&perçu avant impression", "Filtre avancé", "Banques"}},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.language);
+    Use(c.language);
+    Texts t = Read();
+    EXPECT_EQ(t.preview, c.expected.preview);
+    EXPECT_EQ(t.previous, c.expected.previous);
+    EXPECT_EQ(t.labels, c.expected.labels);
+    EXPECT_EQ(t.side, c.expected.side);
+    EXPECT_EQ(t.overview, c.expected.overview);
+    EXPECT_EQ(t.advanced, c.expected.advanced);
+    EXPECT_EQ(t.general, c.expected.general);
+  }
+}
+
+} // namespace
