@@ -145,6 +145,18 @@ void HomeTimePeriod(int tag, TDateTime today, TDateTime &from, TDateTime &until)
   }
 }
 
+THomeDeadlineLook CardDeadlineLook(TDateTime deadline, TDateTime today) {
+  const double days = deadline - today;
+  if (days > 5) return dlNormal;
+  if (days > 1) return dlCloseToDeadline;
+  return dlOnDeadline;
+}
+
+THomeDeadlineLook TableDeadlineLook(TDateTime deadline, TDateTime now, int state) {
+  if (state >= 5) return dlCompleted;
+  return deadline >= now ? dlNormal : dlOnDeadline;
+}
+
 // ---------------------------------------------------------------- the module
 
 TUniQvQuery *TDMHomeScreen::MakeQuery(const std::string &name, const std::string &sql) {

@@ -36,6 +36,14 @@ std::string BuildHomeTasksStatement(const THomeTaskFilter &filter);
 // Monday.
 void HomeTimePeriod(int tag, TDateTime today, TDateTime &from, TDateTime &until);
 
+// How a task's deadline cell looks.
+enum THomeDeadlineLook { dlNormal, dlCloseToDeadline, dlOnDeadline, dlCompleted };
+// On a card: more than 5 days ahead normal, more than 1 day close, else (also past) on deadline.
+THomeDeadlineLook CardDeadlineLook(TDateTime deadline, TDateTime today);
+// In the table: a task of state 5 or higher completed; else a deadline from now on normal,
+// one before now on deadline.
+THomeDeadlineLook TableDeadlineLook(TDateTime deadline, TDateTime now, int state);
+
 class TDMHomeScreen : public TDMQuorvanel {
   TL_CLASS(TDMHomeScreen, TDMQuorvanel)
 public:

@@ -11,6 +11,7 @@
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/cxStyles.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ActnList.h"
@@ -314,6 +315,34 @@ void TfrmHomeScreen::BuildTaskPanel() {
   Column(TasksCV, "TSK_DEADLINE", "Deadline", true, 110);
   Column(TasksCV, "Workflow", "Workflow");
   TasksCV->OnDblClick = [this](TObject *s) { actEditTaskExecute(s); };
+
+  auto style = [this](const std::string &name, TColor color, TColor text) {
+    auto *st = new TcxStyle(this);
+    st->SetName(name);
+    st->SetColor(color);
+    st->SetTextColor(text);
+    return st;
+  };
+  TcxStyle *closeTo = style("TaskCloseToDeadline", 0x80D0FF, clBlack);
+  TcxStyle *onDeadline = style("TaskOnDeadline", 0x8080FF, clBlack);
+  TcxStyle *completed = style("GridContents_Completed", clWhite, clGray);
+  auto pick = [=](THomeDeadlineLook look, TcxStyle *&out) {
+    if (look == dlCloseToDeadline) out = closeTo;
+    if (look == dlOnDeadline) out = onDeadline;
+    if (look == dlCompleted) out = completed;
+  };
+  if (TcxGridColumn *c = TasksCV->GetColumnByFieldName("TSK_DEADLINE"))
+    c->Styles()->OnGetContentStyle = [this, pick](TcxGridTableView *, int record, TcxGridColumn *col, TcxStyle *&out) {
+      const Variant v = TasksCV->Values(record, col);
+      if (!v.IsNullOrEmpty()) pick(CardDeadlineLook(v.AsDateTime(), Date()), out);
+    };
+  if (TcxGridColumn *c = TasksTV->GetColumnByFieldName("TSK_DEADLINE"))
+    c->Styles()->OnGetContentStyle = [this, pick](TcxGridTableView *, int record, TcxGridColumn *col, TcxStyle *&out) {
+      const Variant deadline = TasksTV->Values(record, col);
+      const Variant state = TasksTV->Values(record, TasksTV->GetColumnByFieldName("TSK_ST_ID"));
+      if (!deadline.IsNullOrEmpty())
+        pick(TableDeadlineLook(deadline.AsDateTime(), Now(), state.IsNullOrEmpty() ? 0 : state.AsInteger()), out);
+    };
 }
 
 void TfrmHomeScreen::BuildSelections() {
@@ -745,6 +774,9 @@ void TfrmHomeScreen::FormClose(TObject *Sender, TCloseAction &Action) {
 }
 
 void TfrmHomeScreen::FormDestroy(TObject *Sender) {
+  // The user selections close with their module; the window no longer listens.
+  if (DMHomeScreen)
+    for (TDataSource *ds : {DMHomeScreen->dsBarCreators, DMHomeScreen->dsBarExecutors}) ds->OnDataChange = nullptr;
   if (tmpTasksPopup) tmpTasksPopup->SetEnabled(false);
   if (tmrChromiumMain) tmrChromiumMain->SetEnabled(false);
   if (DMCRM && CurrentCRM() == DMCRM) SetCurrentCRM(nullptr);

@@ -293,6 +293,22 @@ void TfrmSideBar::FormCreate(TObject *Sender) {
 }
 
 void TfrmSideBar::FormDestroy(TObject *Sender) {
+  // The widgets still report the mouse leaving while they go; nothing of this window may hear it.
+  for (TPanel *part : Parts()) {
+    if (!part) continue;
+    part->OnMouseEnter = nullptr;
+    part->OnMouseLeave = nullptr;
+    for (int i = 0; i < part->ControlCount(); ++i) {
+      part->Controls(i)->OnMouseEnter = nullptr;
+      part->Controls(i)->OnMouseLeave = nullptr;
+    }
+  }
+  for (TPanel *strip : {iClose, iConfigure, iDrag})
+    if (strip) {
+      strip->OnMouseEnter = nullptr;
+      strip->OnMouseLeave = nullptr;
+      strip->OnMouseMove = nullptr;
+    }
   if (ttTimer) ttTimer->SetEnabled(false);
   if (ttClosePConfig) ttClosePConfig->SetEnabled(false);
   FFeedFetch.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSideBar: the strip on the right of the home screen with five parts stacked on its main
 // panel: an analog clock, a calendar with special days, the weather, news headlines and the
-// shortcuts of a folder. Parts are shown and hidden from the panel's menu or the strip of
+// shortcuts of a folder. They are shown and hidden from the panel's menu or the strip of
 // buttons that appears over the part under the mouse, dragged into another order and
 // configured; which parts show is kept per user in the registry.
 

@@ -165,6 +165,20 @@ TEST(HomePeriods, EveryEntryOfThePeriodMenu) {
   }
 }
 
+TEST(HomeDeadlines, CardsAndTableRowsShowHowCloseTheDeadlineIs) {
+  const TDateTime today = EncodeDate(2024, 5, 15), now = today + 0.5;
+  struct Case {
+    double deadline;
+    THomeDeadlineLook card;
+  } cards[] = {{today + 6, dlNormal}, {today + 5, dlCloseToDeadline}, {today + 2, dlCloseToDeadline},
+               {today + 1, dlOnDeadline}, {today - 3, dlOnDeadline}};
+  for (const Case &c : cards) EXPECT_EQ(CardDeadlineLook(c.deadline, today), c.card) << c.deadline - today;
+  EXPECT_EQ(TableDeadlineLook(now + 0.1, now, 2), dlNormal);
+  EXPECT_EQ(TableDeadlineLook(now, now, 2), dlNormal);
+  EXPECT_EQ(TableDeadlineLook(now - 0.1, now, 2), dlOnDeadline);
+  EXPECT_EQ(TableDeadlineLook(now - 0.1, now, 5), dlCompleted);
+}
+
 // ---------------------------------------------------------------- user selections
 
 class HomeUsers : public TSessionFixture {
