@@ -970,7 +970,7 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     return;
   case 0x81F5:
   case 0x81F6:
-    ClassNotBuilt("TFrm_Viewer");
+    OpenTableViewerWith(this, message.Msg == 0x81F5, reinterpret_cast<const char *>(message.LParam));
     return;
   case 0x81F7:
     ApplyRights();

@@ -55,12 +55,13 @@ template <class W> void Track(W *&slot, W *window) {
   };
 }
 
-void OpenTableViewer() {
+TCustomForm *OpenTableViewer() {
   TCustomForm *v = CreateFormByClassName("TFrm_Viewer", false);
   const char *name = "quorvanel";
   SendMessage(v->Handle(), WM_APP + 0x64, 0, reinterpret_cast<LPARAM>(name));
   SendMessage(v->Handle(), WM_APP + 0x65, 0, 0);
   v->Show();
+  return v;
 }
 
 void ToggleMonitor(TAction *action) {
@@ -284,6 +285,15 @@ bool RunMainDbMenu(TFrm_MainTamberlode *main, const std::string &handler) {
   } else
     return false;
   return true;
+}
+
+void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *text) {
+  // The message may come from anywhere: the tool opens only for a user who may use it.
+  if (!main->ProgramSecurity() || !main->ProgramSecurity()->HasRight(7))
+    return;
+  TCustomForm *v = OpenTableViewer();
+  if (text && *text)
+    SendMessage(v->Handle(), fromFile ? WM_APP + 0x69 : WM_APP + 0x6A, 0, reinterpret_cast<LPARAM>(text));
 }
 
 TCustomForm *SqlMonitorWindow() { return GMonitor; }

@@ -26,6 +26,10 @@ std::vector<std::string> SecondProgramArguments(const std::string &reference, co
 // files folder.
 std::string NextYearProgram(const std::string &runningProgram, int year, const std::string &networkFolder);
 
+// A new table viewer on the administration with its query loaded from a file (fromFile) or
+// given as text; only for a user who holds the table viewer's activity.
+void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *text);
+
 // The SQL monitor and SQL manager windows once made (nullptr before).
 TCustomForm *SqlMonitorWindow();
 TCustomForm *SqlManagerWindow();

@@ -82,6 +82,9 @@ void TFrm_Viewer::CreateComponents() {
   UniProcedures = new TUniMetaData(this);
   UniProcedures->SetName("UniProcedures");
   UniProcedures->SetMetaDataKind("Procedures");
+  UniProcedureParameters = new TUniMetaData(this);
+  UniProcedureParameters->SetName("UniProcedureParameters");
+  UniProcedureParameters->SetMetaDataKind("ProcedureParameters");
   Triggers = new TUniQvQuery(this);
   Triggers->SetName("Triggers");
   TableViewer = new TUniQvTable(this);
@@ -193,6 +196,55 @@ void TFrm_Viewer::CreateComponents() {
     if (f && f->IsBlob())
       EditPictureField(ds, f->FieldName());
   });
+  actEditProcedure = action("actEditProcedure", "Edit Procedure", 0, [this](TObject *) {
+    if (FProcedure.empty())
+      return;
+    const std::string name = FProcedure;
+    const std::vector<std::string> ddl = ProcedureDDL(name, SynProcedure->Text());
+    RunDDL(ddl, TranslateText("Fout bij compileren procedure "));
+    LoadPage();
+    UniProcedures->Locate("PROCEDURE_NAME", Variant(name), 0);
+    TStringList l;
+    for (const auto &line : ProcedureDDL(name, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()))
+      l.Add(line);
+    SynProcedure->SetText(l.Text());
+  });
+  actStoredProcedureToClipBoard = action("actStoredProcedureToClipBoard", "Stored Procedure To ClipBoard", 0,
+                                         [this](TObject *) {
+    if (FProcedure.empty())
+      return;
+    TStringList l;
+    for (const auto &line : ProcedureDDL(FProcedure, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()))
+      l.Add(line);
+    Clipboard()->SetAsText(l.Text());
+  });
+  actNewProcedure = action("actNewProcedure", "Nieuwe procedure", 0, [this](TObject *) {
+    std::string name = "SP_";
+    if (!InputQuery(TranslateText("Nieuwe procedure"), TranslateText("Naam"), name) || Trim(name) == "SP_")
+      return;
+    name = UpperCase(Trim(name));
+    if (!tl::dbtools::IsPlainIdentifier(name)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), Format(TranslateText("De naam %s kan niet worden gebruikt."), {name}), 2);
+      return;
+    }
+    RunDDL({"set term ^ ;", "CREATE PROCEDURE " + name, "as", "begin", "suspend;", "end^", "set term ; ^"},
+           TranslateText("Fout bij compileren procedure "));
+    LoadPage();
+  });
+  actEditTrigger = action("actEditTrigger", "Edit Trigger", 0, [this](TObject *) {
+    if (!Triggers->Active() || Triggers->IsEmpty())
+      return;
+    const std::string name = Trim(Triggers->FieldByName("rdb$trigger_name")->AsString());
+    const std::string header = TriggerHeader(Triggers->FieldByName("rdb$trigger_type")->AsInteger(),
+                                             Triggers->FieldByName("rdb$trigger_inactive")->AsInteger() == 1,
+                                             Triggers->FieldByName("rdb$trigger_sequence")->AsInteger());
+    const std::string source = SynTrigger->Text();
+    RunDDL({"set term ^ ;", "create or alter trigger " + name + " for " + SelectedTable(), header, "as", source, "^",
+            "set term ; ^"},
+           TranslateText("Fout bij compileren trigger "));
+    LoadPage();
+    Triggers->Locate("rdb$trigger_name", Variant(name), 0);
+  });
   auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
     auto *pm = new TPopupMenu(this);
     pm->SetName(name);
@@ -206,6 +258,7 @@ void TFrm_Viewer::CreateComponents() {
   pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
                                actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
                                actGenerateSqlDelete});
+  auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard});
   pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
                            actEditMemo, actEditBinary, actEditPicture});
 
@@ -338,7 +391,18 @@ void TFrm_Viewer::CreateComponents() {
     x += width + 4;
     return b;
   };
-  SpeedButton1 = button("SpeedButton1", "Uitvoeren", 90, [this](TObject *) { ExecuteQuery(); });
+  SpeedButton1 = button("SpeedButton1", "Uitvoeren", 90, [this](TObject *) {
+    switch (DataPage->ActivePageIndex()) {
+    case pgProcedures:
+      actEditProcedure->Execute();
+      break;
+    case pgTriggers:
+      actEditTrigger->Execute();
+      break;
+    default:
+      ExecuteQuery();
+    }
+  });
   SpeedButton1->SetHint("Execute query");
   btnCommit = button("btnCommit", "Vastleggen", 90, [this](TObject *) { CommitQuery(); });
   btnRollback = button("btnRollback", "Terugdraaien", 90, [this](TObject *) { RollbackQuery(); });
@@ -374,11 +438,12 @@ void TFrm_Viewer::CreateComponents() {
       EditFieldByType(DataQry2, DBGrid1->SelectedField());
   };
   // Procedures, columns, indexes, triggers, source
-  SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, true);
+  SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, false);
   grdProcedures = grid("grdProcedures", pages[pgProcedures], dsProcedures);
+  grdProcedures->SetPopupMenu(pmProcedures);
   grdVelden = grid("grdVelden", pages[pgFields], dsVelden);
   grdIndexen = grid("grdIndexen", pages[pgIndexes], dsIndexen);
-  SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, true);
+  SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, false);
   grdTriggers = grid("grdTriggers", pages[pgTriggers], dsTriggers);
   edtSource = memo("edtSource", pages[pgSource], alClient, true);
   memError = memo("memError", pages[pgBuilder], alClient, true);
@@ -388,9 +453,9 @@ void TFrm_Viewer::CreateComponents() {
                             : std::string());
   };
   UniProcedures->AfterScroll = [this](TDataSet *) {
-    SynProcedure->SetText(UniProcedures->Active() && !UniProcedures->IsEmpty()
-                              ? UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()
-                              : std::string());
+    const bool any = UniProcedures->Active() && !UniProcedures->IsEmpty();
+    FProcedure = any ? Trim(UniProcedures->FieldByName("PROCEDURE_NAME")->AsString()) : std::string();
+    SynProcedure->SetText(any ? UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString() : std::string());
   };
   DataPage->SetActivePageIndex(pgData);
   DataPage->OnChange = [this](TObject *) {
@@ -478,7 +543,7 @@ void TFrm_Viewer::BindDatabase() {
   if (!c)
     return;
   const std::string name = FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName);
-  for (TUniMetaData *m : {UniTables, Velden, Indexen, UniProcedures}) {
+  for (TUniMetaData *m : {UniTables, Velden, Indexen, UniProcedures, UniProcedureParameters}) {
     m->Close();
     m->SetConnection(c);
   }
@@ -851,6 +916,97 @@ TDataSet *TFrm_Viewer::CurrentGridDataSet() const {
     return Indexen;
   default:
     return nullptr;
+  }
+}
+
+std::vector<std::string> TFrm_Viewer::ProcedureDDL(const std::string &name, const std::string &source) {
+  std::vector<std::string> lines = {"set term ^ ;", "create or alter procedure " + name};
+  UniProcedureParameters->Close();
+  UniProcedureParameters->Restrictions().Clear();
+  UniProcedureParameters->Restrictions().Add("PROCEDURE_NAME=" + name);
+  UniProcedureParameters->Open();
+  auto typeOf = [](int code, int length, int subType) -> std::string {
+    switch (code) {
+    case 1: case 14: case 37: return " varchar(" + IntToStr(length) + ")";
+    case 7: case 8: return " integer";
+    case 16: return " bigint";
+    case 10: return " float";
+    case 27: return " double precision";
+    case 12: return " date";
+    case 13: return " time";
+    case 35: return " timestamp";
+    case 261: return " BLOB SUB_TYPE " + IntToStr(subType) + " ";
+    default: return "";
+    }
+  };
+  for (const char *direction : {"IN", "OUT"}) {
+    std::vector<std::string> params;
+    for (UniProcedureParameters->First(); !UniProcedureParameters->Eof(); UniProcedureParameters->Next())
+      if (UniProcedureParameters->FieldByName("DIRECTION")->AsString() == direction)
+        params.push_back(Trim(UniProcedureParameters->FieldByName("PARAMETER_NAME")->AsString()) +
+                         typeOf(UniProcedureParameters->FieldByName("DATA_TYPE")->AsInteger(),
+                                UniProcedureParameters->FieldByName("DATA_LENGTH")->AsInteger(),
+                                UniProcedureParameters->FieldByName("SUB_TYPE")->AsInteger()));
+    if (params.empty())
+      continue;
+    if (std::string(direction) == "OUT")
+      lines.push_back("returns");
+    for (size_t i = 0; i < params.size(); ++i)
+      lines.push_back((i == 0 ? "(" : "") + params[i] + (i + 1 < params.size() ? "," : ")"));
+  }
+  UniProcedureParameters->Close();
+  lines.push_back("as");
+  TStringList body;
+  body.SetText(source);
+  for (int i = 0; i < body.Count(); ++i)
+    lines.push_back(body[i]);
+  lines.push_back("^");
+  lines.push_back("set term ; ^");
+  return lines;
+}
+
+std::string TFrm_Viewer::TriggerHeader(int type, bool inactive, int position) {
+  static const char *events[] = {"", "insert", "update", "delete"};
+  std::string header = inactive ? "inactive " : "active ";
+  header += (type & 1) ? "before " : "after ";
+  const int code = type + 1;
+  bool first = true;
+  for (int shift = 1; shift <= 5; shift += 2) {
+    const int e = (code >> shift) & 3;
+    if (e == 0)
+      continue;
+    header += (first ? "" : " or ") + std::string(events[e]);
+    first = false;
+  }
+  return header + " position " + IntToStr(position);
+}
+
+bool TFrm_Viewer::RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix) {
+  TStringList text;
+  for (const auto &l : lines)
+    text.Add(l);
+  TUniConnection *c = Connection();
+  if (!c)
+    return false;
+  TUniTransaction tr;
+  tr.SetDefaultConnection(c);
+  TUniQvScript script;
+  script.SetConnection(c);
+  script.SetTransaction(&tr);
+  script.SQL()->Assign(&text);
+  try {
+    tr.StartTransaction();
+    script.Execute();
+    if (tr.Active())
+      tr.Commit();
+    c->InvalidateMetadata();
+    return true;
+  } catch (const std::exception &e) {
+    if (tr.Active())
+      tr.Rollback();
+    memError->SetText(std::string(e.what()) + "\r\n" + text.Text());
+    MessageDlgTitled(Application->Title(), failurePrefix + e.what(), mtInformation, mbOK, mbOK);
+    return false;
   }
 }
 

@@ -64,7 +64,16 @@ public:
           *actGenerateSqlSelect = nullptr, *actGenerateSqlDelete = nullptr, *ActExecuteQuery = nullptr,
           *ActExportToClipboard = nullptr, *Actexportalsinsertstatements = nullptr,
           *actExportAlsUpdateStatement = nullptr, *actEditMemo = nullptr, *actEditBinary = nullptr,
-          *actEditPicture = nullptr;
+          *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
+          *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr;
+  TUniMetaData *UniProcedureParameters = nullptr;
+  // The script that recreates a stored procedure with its parameters and the given source.
+  std::vector<std::string> ProcedureDDL(const std::string &name, const std::string &source);
+  // "active before insert or update position 0": the header words of a trigger.
+  static std::string TriggerHeader(int type, bool inactive, int position);
+  // Runs a script in a transaction of its own; false (after saying so) when it fails.
+  bool RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix);
+  const std::string &CurrentProcedure() const { return FProcedure; }
   TPopupMenu *pmTables = nullptr, *pmGrid = nullptr;
 
   const std::string &DatabaseName() const { return FDatabaseName; }
@@ -110,6 +119,8 @@ private:
   std::vector<std::string> FTables;
   std::vector<std::string> FHistory;
   int FHistoryIndex = -1;
+  std::string FProcedure;
+  std::string FStoredTriggerSource;
   bool FSettingBewerken = false;
   TDataSource *dsTable = nullptr, *dsQuery = nullptr, *dsVelden = nullptr, *dsIndexen = nullptr,
               *dsTriggers = nullptr, *dsProcedures = nullptr;

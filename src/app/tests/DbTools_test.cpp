@@ -49,6 +49,17 @@ TEST_F(DbTools, TheDataManagerOpensAViewerOnTheAdministrationEveryTime) {
   EXPECT_EQ(Windows<TFrm_Viewer>().size(), 2u);
 }
 
+TEST_F(DbTools, AStatementHandedToTheMainWindowOpensAViewerWithIt) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  const char *sql = "select count(*) from TBL_USERS";
+  SendMessage(main->Handle(), 0x81F6, 0, reinterpret_cast<LPARAM>(sql));
+  auto viewers = Windows<TFrm_Viewer>();
+  ASSERT_EQ(viewers.size(), 1u);
+  EXPECT_EQ(viewers[0]->Qry_Memo->Text(), sql);
+  EXPECT_EQ(viewers[0]->DataPage->ActivePageIndex(), TFrm_Viewer::pgQuery);
+}
+
 TEST_F(DbTools, TheDatapumpAndTheSqlManagerOpenFromTheirActions) {
   TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
   ASSERT_NE(main->Session(), nullptr);
@@ -103,6 +114,8 @@ TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
     EXPECT_FALSE(main->Action(tool)->Enabled()) << tool;
     main->Action(tool)->Execute();
   }
+  const char *sql = "select * from TBL_USERS";
+  SendMessage(main->Handle(), 0x81F6, 0, reinterpret_cast<LPARAM>(sql));
   ProcessEvents();
   EXPECT_TRUE(Windows<TFrm_Viewer>().empty());
   EXPECT_TRUE(Windows<TFrmDatapump>().empty());

@@ -187,3 +187,44 @@ TEST_F(ViewerHistory, TheTableListSwitchesATablesChangeHistory) {
 }
 
 } // namespace
+
+namespace {
+
+class ViewerProcedures : public TableViewer {};
+
+TEST_F(ViewerProcedures, AProcedureIsShownWithItsParametersAndRecompiledFromItsEditedSource) {
+  Exec("create or alter procedure SP_DBT_DUBBEL (A integer, T varchar(10)) returns (B integer) as "
+       "begin B = A * 2; suspend; end");
+  TFrm_Viewer *v = OpenViewer();
+  v->DataPage->UserSelectTab(TFrm_Viewer::pgProcedures);
+  ASSERT_TRUE(v->UniProcedures->Locate("PROCEDURE_NAME", Variant("SP_DBT_DUBBEL"), 0));
+  EXPECT_EQ(v->CurrentProcedure(), "SP_DBT_DUBBEL");
+  EXPECT_NE(v->SynProcedure->Text().find("B = A * 2"), std::string::npos);
+  const std::vector<std::string> ddl = v->ProcedureDDL("SP_DBT_DUBBEL", "begin B = A * 3; suspend; end");
+  EXPECT_EQ(ddl, (std::vector<std::string>{"set term ^ ;", "create or alter procedure SP_DBT_DUBBEL", "(A integer,",
+                                           "T varchar(10))", "returns", "(B integer)", "as",
+                                           "begin B = A * 3; suspend; end", "^", "set term ; ^"}));
+
+  v->SynProcedure->SetText("begin B = A * 3; suspend; end");
+  Click(v->SpeedButton1);
+  EXPECT_EQ(Scalar("select B from SP_DBT_DUBBEL(2, 'x')").AsInteger(), 6);
+  EXPECT_NE(v->SynProcedure->Text().find("create or alter procedure SP_DBT_DUBBEL"), std::string::npos);
+
+  // A source that does not compile is reported and the procedure stays as it was.
+  v->UniProcedures->Locate("PROCEDURE_NAME", Variant("SP_DBT_DUBBEL"), 0);
+  v->SynProcedure->SetText("begin B = ONBEKEND; suspend; end");
+  FDialogs.AnswerMessage(mrOk);
+  Click(v->SpeedButton1);
+  EXPECT_EQ(FDialogs.Last().Text.rfind("Fout bij compileren procedure ", 0), 0u);
+  EXPECT_EQ(Scalar("select B from SP_DBT_DUBBEL(2, 'x')").AsInteger(), 6);
+}
+
+TEST(TriggerHeaders, ActivityTimeEventsAndPosition) {
+  EXPECT_EQ(TFrm_Viewer::TriggerHeader(1, false, 0), "active before insert position 0");
+  EXPECT_EQ(TFrm_Viewer::TriggerHeader(4, true, 5), "inactive after update position 5");
+  EXPECT_EQ(TFrm_Viewer::TriggerHeader(5, false, 1), "active before delete position 1");
+  EXPECT_EQ(TFrm_Viewer::TriggerHeader(17, false, 0), "active before insert or update position 0");
+  EXPECT_EQ(TFrm_Viewer::TriggerHeader(114, false, 0), "active after insert or update or delete position 0");
+}
+
+} // namespace
