@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "ProgramFixture.h"
 #include "app/MainDbTools.h"
@@ -12,6 +14,11 @@
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/TableView.h"
 #include "app/un_OpenForms.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Exports.h"
+#include "platform/win/ShellRecorder.h"
+#include "ui/MessageForms.h"
 
 using namespace tl::test;
 
@@ -123,7 +130,6 @@ TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
 
 } // namespace
 
-#include "platform/win/Exports.h"
 
 namespace {
 
@@ -171,9 +177,6 @@ TEST_F(FormHosting, AHostCreatesShowsAsksAndClosesWindowsThroughTheExportedFunct
 
 } // namespace
 
-#include "platform/rtl/FileUtils.h"
-#include "platform/vcl/Menus.h"
-#include "platform/win/ShellRecorder.h"
 
 namespace {
 
@@ -209,6 +212,51 @@ TEST(SecondProgramParts, ArgumentsStaySeparateAndTheNextYearEditionIsFound) {
   std::filesystem::create_directories(next);
   std::ofstream(next + "/Tamberlode2025") << "x";
   EXPECT_EQ(NextYearProgram(folder + "/Tamberlode2024", 2024, "/net"), next + "/Tamberlode2025");
+}
+
+} // namespace
+
+namespace {
+
+class RemoteSupport : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("HELP", "Helpen!1", {0, 100}); }
+};
+
+TEST_F(RemoteSupport, WaykNowStartsFromTheNetworkFolderAndSaysSoWhereNoneIsSet) {
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService scoped{std::unique_ptr<tl::IShellService>(shell)};
+  TFrm_MainTamberlode *main = LogOn("HELP", "Helpen!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_TRUE(main->Action("actWaykNow")->Visible());
+
+  MachineConfiguration().FilesFolder = "";
+  std::vector<std::string> told;
+  auto answer = [&] {
+    FDialogs.OnModal([&](TCustomForm *f) {
+      if (auto *m = dynamic_cast<TMessageForm *>(f))
+        told.push_back(m->memMessage->Text());
+      f->SetModalResult(mrOk);
+    });
+  };
+  answer();
+  main->Action("actWaykNow")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("netwerkbestanden"), std::string::npos) << told[0];
+  EXPECT_TRUE(shell->Requests().empty());
+
+  const std::string net = FData + "/net";
+  std::filesystem::create_directories(net + "/teamviewer");
+  std::ofstream(net + "/teamviewer/WaykNow.exe") << "x";
+  MachineConfiguration().FilesFolder = net;
+  answer();
+  main->Action("actWaykNow")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(shell->Requests().size(), 1u);
+  EXPECT_EQ(shell->Requests()[0].File, net + "/teamviewer/WaykNow.exe");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "Team Viewer Quick Support is opening!");
 }
 
 } // namespace
