@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "DbToolsFixture.h"
 #include "app/dbtools/TableView.h"
 #include "core/objects/AlgFiles.h"
+#include "db/MachineConfig.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
@@ -225,6 +230,40 @@ TEST(TriggerHeaders, ActivityTimeEventsAndPosition) {
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(5, false, 1), "active before delete position 1");
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(17, false, 0), "active before insert or update position 0");
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(114, false, 0), "active after insert or update or delete position 0");
+}
+
+} // namespace
+
+namespace {
+
+class ViewerBlobFiles : public TableViewer {};
+
+TEST_F(ViewerBlobFiles, BlobFileMarkersBindTheFilesInOrder) {
+  const std::string home = TestFolder() + "/qvhome";
+  std::filesystem::create_directories(home);
+  std::ofstream(home + "/een.txt") << "inhoud een";
+  std::ofstream(home + "/twee.txt") << "inhoud twee";
+  MachineConfiguration().FilesFolder = home;
+  TFrm_Viewer *v = OpenViewer();
+  Run(v, "update TBL_DBT_KLANT set KL_MEMO = :BLOBFILE['$QV_HOME/een.txt'], KL_NAAM = "
+         "substring(:BLOBFILE['" + home + "/twee.txt'] from 1 for 11) where KL_ID = 3");
+  Click(v->btnCommit);
+  EXPECT_EQ(Scalar("select KL_MEMO from TBL_DBT_KLANT where KL_ID = 3").AsString(), "inhoud een");
+  EXPECT_EQ(Name(3), "inhoud twee");
+  // A file that is not there: nothing is changed and the user is told.
+  FDialogs.AnswerMessage(mrOk);
+  Run(v, "update TBL_DBT_KLANT set KL_MEMO = :BLOBFILE['$QV_HOME/weg.txt'] where KL_ID = 3");
+  EXPECT_NE(FDialogs.Last().Text.find("weg.txt"), std::string::npos);
+  EXPECT_FALSE(v->QueryTransactionActive());
+  EXPECT_EQ(Scalar("select KL_MEMO from TBL_DBT_KLANT where KL_ID = 3").AsString(), "inhoud een");
+}
+
+TEST_F(ViewerBlobFiles, TheClipboardGetsTheRowsTabSeparated) {
+  TFrm_Viewer *v = OpenViewer();
+  Run(v, "select KL_ID, KL_NAAM, KL_MEMO from TBL_DBT_KLANT where KL_ID < 3 order by KL_ID");
+  v->ActExportToClipboard->Execute();
+  EXPECT_EQ(Clipboard()->AsText(),
+            "KL_ID\tKL_NAAM\tKL_MEMO\t\r\n1\tSchoonmaak \"De Ster\"\teerste regel\t\r\n2\tGlazenwasserij Noord\t\t\r\n");
 }
 
 } // namespace
