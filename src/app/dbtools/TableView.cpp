@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -245,6 +246,44 @@ void TFrm_Viewer::CreateComponents() {
     LoadPage();
     Triggers->Locate("rdb$trigger_name", Variant(name), 0);
   });
+  ActDatumAmerikaanseNotatie = action("ActDatumAmerikaanseNotatie", "Datum naar Amerikaanse notatie", 0, [](TObject *) {
+    FormatSettings.ShortDateFormat = "MM/dd/yyyy";
+    FormatSettings.DateSeparator = '/';
+  });
+  actDatumHollandseNotatie = action("actDatumHollandseNotatie", "Datum naar hollandse notatie", 0, [](TObject *) {
+    FormatSettings.ShortDateFormat = "dd/MM/yyyy";
+    FormatSettings.DateSeparator = '-';
+  });
+  actDateToStr = action("actDateToStr", "Integer naar datum", 0, [](TObject *) {
+    std::string value = "0";
+    if (!InputQuery(TranslateText("Date to string function."), TranslateText("Give the integer value of a date"), value))
+      return;
+    int number = 0;
+    if (!TryStrToInt(Trim(value), number)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Het ingevoerde is geen geldige integer."), 2);
+      return;
+    }
+    tl::db::Tell(tl::db::ApplicationTitle(),
+                 Format(TranslateText("De datum is: %s"), {DateToStr(static_cast<TDateTime>(number))}), 2);
+  });
+  actStringToDate = action("actStringToDate", "Datum naar integer", 0, [](TObject *) {
+    std::string value = "01/31/2007";
+    if (!InputQuery(TranslateText("String to date function."), TranslateText("Give the date in this format: mm/DD/yyyy"),
+                    value))
+      return;
+    TFormatSettings english = TFormatSettings::English();
+    english.ShortDateFormat = "MM/dd/yyyy";
+    english.DateSeparator = '/';
+    TDateTime date = 0;
+    if (!TryStrToDate(Trim(value), date, english)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Het ingevoerde is geen geldige datum."), 2);
+      return;
+    }
+    tl::db::Tell(tl::db::ApplicationTitle(),
+                 Format(TranslateText("De integer waarde van de datum %s is: %s"),
+                        {Trim(value), IntToStr(static_cast<int64_t>(std::floor(date)))}),
+                 2);
+  });
   auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
     auto *pm = new TPopupMenu(this);
     pm->SetName(name);
@@ -260,7 +299,9 @@ void TFrm_Viewer::CreateComponents() {
                                actGenerateSqlDelete});
   auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard});
   pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
-                           actEditMemo, actEditBinary, actEditPicture});
+                           actEditMemo, actEditBinary, actEditPicture, ActDatumAmerikaanseNotatie,
+                           actDatumHollandseNotatie});
+  auto *pmEditor = menu("pmEditor", {ActExecuteQuery, actDateToStr, actStringToDate});
 
   // ---- bottom panel
   auto *bottom = new TPanel(this);
@@ -432,6 +473,7 @@ void TFrm_Viewer::CreateComponents() {
   lblTiming->SetName("lblTiming");
   lblRawQueryTime->SetName("lblRawQueryTime");
   Qry_Memo = memo("Qry_Memo", pages[pgQuery], alTop, false);
+  Qry_Memo->SetPopupMenu(pmEditor);
   DBGrid1 = grid("DBGrid1", pages[pgQuery], dsQuery);
   DBGrid1->OnDblClick = [this](TObject *) {
     if (DataQry2->Active() && !DataQry2->IsEmpty())

@@ -65,7 +65,8 @@ public:
           *ActExportToClipboard = nullptr, *Actexportalsinsertstatements = nullptr,
           *actExportAlsUpdateStatement = nullptr, *actEditMemo = nullptr, *actEditBinary = nullptr,
           *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
-          *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr;
+          *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr, *ActDatumAmerikaanseNotatie = nullptr,
+          *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr;
   TUniMetaData *UniProcedureParameters = nullptr;
   // The script that recreates a stored procedure with its parameters and the given source.
   std::vector<std::string> ProcedureDDL(const std::string &name, const std::string &source);

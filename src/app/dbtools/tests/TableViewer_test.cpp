@@ -267,3 +267,30 @@ TEST_F(ViewerBlobFiles, TheClipboardGetsTheRowsTabSeparated) {
 }
 
 } // namespace
+
+namespace {
+
+class ViewerDates : public TableViewer {};
+
+TEST_F(ViewerDates, DateNumbersAndDateTextsConvertBothWays) {
+  TFrm_Viewer *v = OpenViewer();
+  struct Case {
+    TAction *action;
+    std::string typed, told;
+  } cases[] = {
+      {v->actStringToDate, "01/31/2007", "De integer waarde van de datum 01/31/2007 is: 39113"},
+      {v->actStringToDate, "31/01/2007", "Het ingevoerde is geen geldige datum."},
+      {v->actDateToStr, "39113", "De datum is: " + DateToStr(39113)},
+      {v->actDateToStr, "twee", "Het ingevoerde is geen geldige integer."},
+  };
+  for (const Case &c : cases) {
+    FDialogs.AnswerInput(true, c.typed);
+    Answer("btnOK");
+    c.action->Execute();
+    ASSERT_FALSE(FMessages.empty());
+    EXPECT_EQ(FMessages.back(), c.told) << c.typed;
+  }
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+} // namespace
