@@ -17,6 +17,7 @@
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/dm_Test.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
@@ -284,6 +285,54 @@ void TFrm_Viewer::CreateComponents() {
                         {Trim(value), IntToStr(static_cast<int64_t>(std::floor(date)))}),
                  2);
   });
+  auto joined = [](const std::vector<std::string> &lines) {
+    TStringList l;
+    for (const auto &line : lines)
+      l.Add(line);
+    return l.Text();
+  };
+  auto currentDDL = [this]() {
+    return ProcedureDDL(FProcedure, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString());
+  };
+  actStoreasUpdate = action("actStoreasUpdate", "Store procedure in Update format", 0, [this, joined, currentDDL](TObject *) {
+    if (FProcedure.empty())
+      return;
+    TSaveDialog dlg(this);
+    if (!dlg.Execute())
+      return;
+    const std::string text = joined(UpdateFormat(currentDDL()));
+    Clipboard()->SetAsText(text);
+    TStringList l;
+    l.SetText(text);
+    l.SaveToFile(dlg.FileName());
+  });
+  actStoreasUpdateToClipboard = action("actStoreasUpdateToClipboard", "Store procedure in Update format clipboard", 0,
+                                       [this, joined, currentDDL](TObject *) {
+    if (FProcedure.empty())
+      return;
+    std::vector<std::string> ddl = currentDDL();
+    for (auto &line : ddl)
+      line += "'+#13#10+";
+    Clipboard()->SetAsText(joined(UpdateFormat(ddl)));
+  });
+  actExportAllStoredProcs = action("actExportAllStoredProcs", "Exporteer all stored procedures", 0,
+                                   [this, joined](TObject *) {
+    std::string folder;
+    if (!SelectDirectory(TranslateText("Exporteer all stored procedures"), "", folder) || folder.empty())
+      return;
+    UniProcedures->Close();
+    UniProcedures->Restrictions().Clear();
+    UniProcedures->Open();
+    std::vector<std::pair<std::string, std::string>> procedures;
+    for (UniProcedures->First(); !UniProcedures->Eof(); UniProcedures->Next())
+      procedures.emplace_back(Trim(UniProcedures->FieldByName("PROCEDURE_NAME")->AsString()),
+                              UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString());
+    for (const auto &[name, source] : procedures) {
+      TStringList l;
+      l.SetText(joined(ProcedureDDL(name, source)));
+      l.SaveToFile(IncludeTrailingPathDelimiter(folder) + name + ".ddl");
+    }
+  });
   auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
     auto *pm = new TPopupMenu(this);
     pm->SetName(name);
@@ -297,7 +346,8 @@ void TFrm_Viewer::CreateComponents() {
   pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
                                actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
                                actGenerateSqlDelete});
-  auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard});
+  auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard, actStoreasUpdate,
+                                             actStoreasUpdateToClipboard, actExportAllStoredProcs});
   pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
                            actEditMemo, actEditBinary, actEditPicture, ActDatumAmerikaanseNotatie,
                            actDatumHollandseNotatie});
@@ -1004,6 +1054,19 @@ std::vector<std::string> TFrm_Viewer::ProcedureDDL(const std::string &name, cons
     lines.push_back(body[i]);
   lines.push_back("^");
   lines.push_back("set term ; ^");
+  return lines;
+}
+
+std::vector<std::string> TFrm_Viewer::UpdateFormat(const std::vector<std::string> &ddl) {
+  std::vector<std::string> lines = {"qryScript:= CreateScript(Quorvanel); ", "qryScript.sql.text :="};
+  lines.insert(lines.end(), ddl.begin(), ddl.end());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = StringReplace(lines[i], "#$D#$A", "'+ #13#10 +", rfReplaceAll);
+    if (i >= 2)
+      lines[i] = "'" + lines[i] + "'+";
+  }
+  lines.push_back("qryScript.execute;");
+  lines.push_back("qryScript.free;");
   return lines;
 }
 

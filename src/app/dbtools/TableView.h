@@ -66,7 +66,10 @@ public:
           *actExportAlsUpdateStatement = nullptr, *actEditMemo = nullptr, *actEditBinary = nullptr,
           *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
           *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr, *ActDatumAmerikaanseNotatie = nullptr,
-          *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr;
+          *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr,
+          *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr;
+  // A procedure script as text for pasting into a database update step.
+  static std::vector<std::string> UpdateFormat(const std::vector<std::string> &ddl);
   TUniMetaData *UniProcedureParameters = nullptr;
   // The script that recreates a stored procedure with its parameters and the given source.
   std::vector<std::string> ProcedureDDL(const std::string &name, const std::string &source);

@@ -224,6 +224,26 @@ TEST_F(ViewerProcedures, AProcedureIsShownWithItsParametersAndRecompiledFromItsE
   EXPECT_EQ(Scalar("select B from SP_DBT_DUBBEL(2, 'x')").AsInteger(), 6);
 }
 
+TEST_F(ViewerProcedures, ProceduresAreExportedAsScriptsAndInUpdateFormat) {
+  Exec("create or alter procedure SP_DBT_EEN returns (X integer) as begin X = 1; suspend; end");
+  Exec("create or alter procedure SP_DBT_TWEE returns (X integer) as begin X = 2; suspend; end");
+  TFrm_Viewer *v = OpenViewer();
+  EXPECT_EQ(TFrm_Viewer::UpdateFormat({"set term ^ ;", "as#$D#$Abegin"}),
+            (std::vector<std::string>{"qryScript:= CreateScript(Quorvanel); ", "qryScript.sql.text :=",
+                                      "'set term ^ ;'+", "'as'+ #13#10 +begin'+", "qryScript.execute;",
+                                      "qryScript.free;"}));
+  const std::string folder = TestFolder() + "/procedures";
+  std::filesystem::create_directories(folder);
+  FDialogs.AnswerFolder(folder);
+  v->actExportAllStoredProcs->Execute();
+  std::ifstream in(folder + "/SP_DBT_TWEE.ddl");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("create or alter procedure SP_DBT_TWEE"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("X = 2"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/SP_DBT_EEN.ddl"));
+}
+
 TEST(TriggerHeaders, ActivityTimeEventsAndPosition) {
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(1, false, 0), "active before insert position 0");
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(4, true, 5), "inactive after update position 5");
