@@ -28,6 +28,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "ui/un_Translate.h"
 
@@ -343,6 +344,42 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
         IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "teamviewer/TeamViewerQS.exe";
     if (StartSupportProgram(program, {}, true))
       Inform(TranslateText("Team Viewer Quick Support is opening!"));
+  } else if (name == "actVNCServiceStoppen" || name == "actVNCServerUserMode") {
+    std::string net;
+    if (!ProgramsFolder(net))
+      return true;
+    const std::string program = net + "Winvnc/Winvnc4.exe";
+    if (name == "actVNCServiceStoppen") {
+      if (StartSupportProgram(program, {"-stop"}, true) && StartSupportProgram(program, {"-unregister"}, true))
+        Inform(TranslateText("De VNC service is gestopt."));
+    } else if (FileExists(program) && !StartSupportProgram(program, {}, true)) {
+      Inform(TranslateText("Hulp op afstand kan niet gestart worden."));
+    } else if (!FileExists(program)) {
+      Inform(Format(TranslateText("Het uitvoeringsbestand %s kon niet gevonden worden."), {program}));
+    }
+  } else if (name == "actStartNTRSupport" || name == "actStartNTRSupportVista") {
+    std::string net;
+    if (!ProgramsFolder(net))
+      return true;
+    const std::string program =
+        net + (name == "actStartNTRSupport" ? "Winvnc/NTRSupport.exe" : "Winvnc/NTRSupportVista.exe");
+    if (FileExists(program) && !StartSupportProgram(program, {}, false))
+      Inform(TranslateText("Hulp op afstand kan niet gestart worden."));
+    else if (!FileExists(program))
+      Inform(Format(TranslateText("Het uitvoeringsbestand %s kon niet gevonden worden."), {program}));
+  } else if (name == "actClearRegistrySettings") {
+    try {
+      TRegistry reg;
+      reg.SetRootKey(HKEY_CURRENT_USER);
+      std::string program = ExtractFileName(Application->ExeName());
+      if (program.size() > 4 && program[program.size() - 4] == '.')
+        program = program.substr(0, program.size() - 4);
+      reg.DeleteKey(Format("\\Software\\%s\\%s", {program, std::string("ControlState")}));
+      reg.DeleteKey("Software\\Quorvanel");
+    } catch (const std::exception &) {
+      MessageDlgTitled(Application->Title(), TranslateText("Register instellingen leegmaken niet gelukt."), mtError, mbOK,
+                       mbOK);
+    }
   } else if (name == "actUniDacqueryMonitor") {
     std::string net;
     if (!ProgramsFolder(net))

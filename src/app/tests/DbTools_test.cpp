@@ -17,6 +17,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Exports.h"
+#include "platform/win/Registry.h"
 #include "platform/win/ShellRecorder.h"
 #include "ui/MessageForms.h"
 
@@ -257,6 +258,29 @@ TEST_F(RemoteSupport, WaykNowStartsFromTheNetworkFolderAndSaysSoWhereNoneIsSet) 
   EXPECT_EQ(shell->Requests()[0].File, net + "/teamviewer/WaykNow.exe");
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[1], "Team Viewer Quick Support is opening!");
+}
+
+} // namespace
+
+namespace {
+
+class UserSettings : public DbTools {};
+
+TEST_F(UserSettings, ClearingTheRegistrySettingsRemovesTheUsersKey) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("Software\\Quorvanel\\Homepage", true));
+    reg.WriteString("Layout", "breed");
+  }
+  ASSERT_TRUE(main->Action("actClearRegistrySettings")->Visible());
+  main->Action("actClearRegistrySettings")->Execute();
+  ProcessEvents();
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  EXPECT_FALSE(reg.KeyExists("Software\\Quorvanel"));
 }
 
 } // namespace
