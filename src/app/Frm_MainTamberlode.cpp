@@ -330,6 +330,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
 void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   if (!GetSessionList() || !FSession) {
     SetSessionList(std::make_unique<TQVSessionList>());
+    LoadSessionConnectionDefinitions(CommandLine);
     SetSession(GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
     FSession->SetAppDbName(DefaultDatabaseName);
     if (FOpener)

@@ -4,6 +4,7 @@
 
 #include "app/FormHostingExports.h"
 #include "app/Frm_MainTamberlode.h"
+#include "app/dbtools/ConnectionDefinitions.h"
 #include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
@@ -22,6 +23,7 @@
 #include "db/DbLog.h"
 #include "db/DbTransaction.h"
 #include "db/MachineConfig.h"
+#include "db/QVSession.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
@@ -295,6 +297,19 @@ void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *t
   TCustomForm *v = OpenTableViewer();
   if (text && *text)
     SendMessage(v->Handle(), fromFile ? WM_APP + 0x69 : WM_APP + 0x6A, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLine) {
+  try {
+    LoadConnectionDefinitions(commandLine, MachineConfiguration().ServerName);
+  } catch (const std::exception &e) {
+    tl::db::Tell(Application->Title(),
+                 Format(TranslateText("Het bestand met verbindingsdefinities kan niet worden gelezen: %s"),
+                        {std::string(e.what())}),
+                 0);
+  }
+  if (TQVSessionList *list = GetSessionList())
+    list->UseConnectionDialog = ConnectionDefinitions().UseConnectionDialog;
 }
 
 TCustomForm *SqlMonitorWindow() { return GMonitor; }

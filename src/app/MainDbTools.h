@@ -30,6 +30,11 @@ std::string NextYearProgram(const std::string &runningProgram, int year, const s
 // given as text; only for a user who holds the table viewer's activity.
 void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *text);
 
+// The connection definitions of the command line (and its "cfg=" file) for the session list
+// just made: its sessions show the connection dialog when the file asks for it. A definitions
+// file that cannot be read is told.
+void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLine);
+
 // The SQL monitor and SQL manager windows once made (nullptr before).
 TCustomForm *SqlMonitorWindow();
 TCustomForm *SqlManagerWindow();

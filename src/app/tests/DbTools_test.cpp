@@ -9,6 +9,7 @@
 
 #include "ProgramFixture.h"
 #include "app/MainDbTools.h"
+#include "app/dbtools/ConnectionDefinitions.h"
 #include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
@@ -281,6 +282,35 @@ TEST_F(UserSettings, ClearingTheRegistrySettingsRemovesTheUsersKey) {
   TRegistry reg;
   reg.SetRootKey(HKEY_CURRENT_USER);
   EXPECT_FALSE(reg.KeyExists("Software\\Quorvanel"));
+}
+
+} // namespace
+
+namespace {
+
+class ConnectionFile : public DbTools {};
+
+TEST_F(ConnectionFile, TheDefinitionsFileOfTheCommandLineReachesTheSessionList) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_NE(GetSessionList(), nullptr);
+  EXPECT_FALSE(GetSessionList()->UseConnectionDialog);
+  const std::string file = FData + "/systemen.cfg";
+  std::ofstream(file) << "[DEFAULT]\nDC=KANTOOR\nCONDIA=1\n[KANTOOR]\nDB=adm.fdb\n";
+  LoadSessionConnectionDefinitions({"/x", "cfg=" + file});
+  EXPECT_TRUE(GetSessionList()->UseConnectionDialog);
+  ASSERT_NE(ConnectionDefinitions().Current(), nullptr);
+  EXPECT_EQ(ConnectionDefinitions().Current()->DB, "ADM.FDB");
+
+  // A file that is not there is told.
+  std::string told;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    if (auto *m = dynamic_cast<TMessageForm *>(f))
+      told = m->memMessage->Text();
+    f->SetModalResult(mrOk);
+  });
+  LoadSessionConnectionDefinitions({"cfg=" + FData + "/weg.cfg"});
+  EXPECT_NE(told.find("verbindingsdefinities"), std::string::npos) << told;
 }
 
 } // namespace
