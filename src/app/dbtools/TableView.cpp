@@ -12,6 +12,7 @@
 #include "core/objects/AlgFiles.h"
 #include "core/objects/AlgUtils.h"
 #include "core/objects/docMessage.h"
+#include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbLog.h"
@@ -540,9 +541,27 @@ void TFrm_Viewer::CreateComponents() {
   edtSource = memo("edtSource", pages[pgSource], alClient, true);
   memError = memo("memError", pages[pgBuilder], alClient, true);
   Triggers->AfterScroll = [this](TDataSet *) {
-    SynTrigger->SetText(Triggers->Active() && !Triggers->IsEmpty()
-                            ? Triggers->FieldByName("rdb$trigger_source")->AsString()
-                            : std::string());
+    FStoredTriggerSource = Triggers->Active() && !Triggers->IsEmpty()
+                               ? Triggers->FieldByName("rdb$trigger_source")->AsString()
+                               : std::string();
+    SynTrigger->SetText(FStoredTriggerSource);
+  };
+  // Leaving a trigger whose source was changed in the editor offers to compile it first.
+  Triggers->BeforeScroll = [this](TDataSet *) {
+    if (!Triggers->Active() || Triggers->IsEmpty() || SynTrigger->Text() == FStoredTriggerSource)
+      return;
+    const int answer = ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(),
+                                       TranslateText("Trigger has changed do you want to save it ?"), 3,
+                                       AnswerBit(awOK) | AnswerBit(awCancel), awOK);
+    if (answer != awOK)
+      return;
+    const std::string name = Trim(Triggers->FieldByName("rdb$trigger_name")->AsString());
+    RunDDL({"set term ^ ;", "create or alter trigger " + name + " for " + SelectedTable(),
+            TriggerHeader(Triggers->FieldByName("rdb$trigger_type")->AsInteger(),
+                          Triggers->FieldByName("rdb$trigger_inactive")->AsInteger() == 1,
+                          Triggers->FieldByName("rdb$trigger_sequence")->AsInteger()),
+            "as", SynTrigger->Text(), "^", "set term ; ^"},
+           TranslateText("Fout bij compileren trigger "));
   };
   UniProcedures->AfterScroll = [this](TDataSet *) {
     const bool any = UniProcedures->Active() && !UniProcedures->IsEmpty();

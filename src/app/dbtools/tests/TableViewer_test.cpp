@@ -244,6 +244,26 @@ TEST_F(ViewerProcedures, ProceduresAreExportedAsScriptsAndInUpdateFormat) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/SP_DBT_EEN.ddl"));
 }
 
+TEST_F(ViewerProcedures, LeavingAChangedTriggerOffersToCompileIt) {
+  Exec("create or alter trigger TR_DBT_ORDER_A for TBL_DBT_ORDER active before insert position 0 as "
+       "begin new.OR_OMSCHRIJVING = upper(new.OR_OMSCHRIJVING); end");
+  Exec("create or alter trigger TR_DBT_ORDER_B for TBL_DBT_ORDER active before update position 1 as "
+       "begin end");
+  TFrm_Viewer *v = OpenViewer();
+  ChooseRow(v->cxTables, v->cxTables->Items()->IndexOf("TBL_DBT_ORDER"));
+  v->DataPage->UserSelectTab(TFrm_Viewer::pgTriggers);
+  ASSERT_EQ(v->Triggers->RecordCount(), 2);
+  v->Triggers->First();
+  EXPECT_NE(v->SynTrigger->Text().find("upper"), std::string::npos);
+  v->SynTrigger->SetText("begin new.OR_OMSCHRIJVING = lower(new.OR_OMSCHRIJVING); end");
+  Answer("btnOK");
+  v->Triggers->Next();
+  ASSERT_EQ(FMessages.size(), 1u);
+  EXPECT_EQ(FMessages[0], "Trigger has changed do you want to save it ?");
+  Exec("insert into TBL_DBT_ORDER values (30, 1, 'Ramen')");
+  EXPECT_EQ(Scalar("select OR_OMSCHRIJVING from TBL_DBT_ORDER where OR_ID = 30").AsString(), "ramen");
+}
+
 TEST(TriggerHeaders, ActivityTimeEventsAndPosition) {
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(1, false, 0), "active before insert position 0");
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(4, true, 5), "inactive after update position 5");
