@@ -234,6 +234,17 @@ void TFrm_Viewer::CreateComponents() {
            TranslateText("Fout bij compileren procedure "));
     LoadPage();
   });
+  actDDLView = action("actDDLView", "", 0, [this](TObject *) {
+    const std::string text = Trim(edtSource->Text());
+    if (text.empty() || !Connection())
+      return;
+    try {
+      tl::db::ExecWith(FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName), text);
+      Connection()->InvalidateMetadata();
+    } catch (const std::exception &e) {
+      ShowError(std::string(e.what()) + "\r\n" + text);
+    }
+  });
   actEditTrigger = action("actEditTrigger", "Edit Trigger", 0, [this](TObject *) {
     if (!Triggers->Active() || Triggers->IsEmpty())
       return;
@@ -468,7 +479,8 @@ void TFrm_Viewer::CreateComponents() {
   // Query
   auto *queryTools = new TPanel(this);
   queryTools->SetName("pnlQueryTools");
-  queryTools->SetParent(pages[pgQuery]);
+  // The run button serves every page: the query, the procedure, the trigger or the view source.
+  queryTools->SetParent(this);
   queryTools->SetAlign(alTop);
   queryTools->SetHeight(30);
   queryTools->SetCaption("");
@@ -490,6 +502,9 @@ void TFrm_Viewer::CreateComponents() {
       break;
     case pgTriggers:
       actEditTrigger->Execute();
+      break;
+    case pgSource:
+      actDDLView->Execute();
       break;
     default:
       ExecuteQuery();
@@ -538,7 +553,7 @@ void TFrm_Viewer::CreateComponents() {
   grdIndexen = grid("grdIndexen", pages[pgIndexes], dsIndexen);
   SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, false);
   grdTriggers = grid("grdTriggers", pages[pgTriggers], dsTriggers);
-  edtSource = memo("edtSource", pages[pgSource], alClient, true);
+  edtSource = memo("edtSource", pages[pgSource], alClient, false);
   memError = memo("memError", pages[pgBuilder], alClient, true);
   Triggers->AfterScroll = [this](TDataSet *) {
     FStoredTriggerSource = Triggers->Active() && !Triggers->IsEmpty()

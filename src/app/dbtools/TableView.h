@@ -67,7 +67,7 @@ public:
           *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
           *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr, *ActDatumAmerikaanseNotatie = nullptr,
           *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr,
-          *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr;
+          *actDDLView = nullptr, *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr;
   // A procedure script as text for pasting into a database update step.
   static std::vector<std::string> UpdateFormat(const std::vector<std::string> &ddl);
   TUniMetaData *UniProcedureParameters = nullptr;

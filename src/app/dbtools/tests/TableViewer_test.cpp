@@ -264,6 +264,23 @@ TEST_F(ViewerProcedures, LeavingAChangedTriggerOffersToCompileIt) {
   EXPECT_EQ(Scalar("select OR_OMSCHRIJVING from TBL_DBT_ORDER where OR_ID = 30").AsString(), "ramen");
 }
 
+TEST_F(ViewerProcedures, AViewsSourceIsShownAndRunAgainWhenChanged) {
+  Exec("create or alter view V_DBT_NAMEN (NAAM) as select KL_NAAM from TBL_DBT_KLANT");
+  TFrm_Viewer *v = OpenViewer();
+  v->pgTableType->UserSelectTab(1);
+  ASSERT_EQ(v->TableKind(), "VIEW");
+  ASSERT_GE(v->cxTables->Items()->IndexOf("V_DBT_NAMEN"), 0);
+  ChooseRow(v->cxTables, v->cxTables->Items()->IndexOf("V_DBT_NAMEN"));
+  EXPECT_TRUE(v->DataPage->Pages(TFrm_Viewer::pgSource)->TabVisible());
+  EXPECT_EQ(v->edtSource->Text().rfind("create or alter view V_DBT_NAMEN as\r\nselect KL_NAAM from TBL_DBT_KLANT", 0),
+            0u)
+      << v->edtSource->Text();
+  v->DataPage->UserSelectTab(v->DataPage->Pages(TFrm_Viewer::pgSource)->TabIndex());
+  v->edtSource->SetText("create or alter view V_DBT_NAMEN (NAAM) as select KL_NAAM from TBL_DBT_KLANT where KL_ID = 1");
+  Click(v->SpeedButton1);
+  EXPECT_EQ(Scalar("select count(*) from V_DBT_NAMEN").AsInteger(), 1);
+}
+
 TEST(TriggerHeaders, ActivityTimeEventsAndPosition) {
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(1, false, 0), "active before insert position 0");
   EXPECT_EQ(TFrm_Viewer::TriggerHeader(4, true, 5), "inactive after update position 5");
