@@ -349,6 +349,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
 void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   if (!GetSessionList() || !FSession) {
     SetSessionList(std::make_unique<TQVSessionList>());
+    LoadSessionConnectionDefinitions(CommandLine);
     SetSession(GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
     FSession->SetAppDbName(DefaultDatabaseName);
     if (FOpener)
@@ -1019,7 +1020,7 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     return;
   case 0x81F5:
   case 0x81F6:
-    ClassNotBuilt("TFrm_Viewer");
+    OpenTableViewerWith(this, message.Msg == 0x81F5, reinterpret_cast<const char *>(message.LParam));
     return;
   case 0x81F7:
     ApplyRights();

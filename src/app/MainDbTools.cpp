@@ -4,6 +4,7 @@
 
 #include "app/FormHostingExports.h"
 #include "app/Frm_MainTamberlode.h"
+#include "app/dbtools/ConnectionDefinitions.h"
 #include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
@@ -22,12 +23,14 @@
 #include "db/DbLog.h"
 #include "db/DbTransaction.h"
 #include "db/MachineConfig.h"
+#include "db/QVSession.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
 #include "ui/un_Translate.h"
 
@@ -55,12 +58,13 @@ template <class W> void Track(W *&slot, W *window) {
   };
 }
 
-void OpenTableViewer() {
+TCustomForm *OpenTableViewer() {
   TCustomForm *v = CreateFormByClassName("TFrm_Viewer", false);
   const char *name = "quorvanel";
   SendMessage(v->Handle(), WM_APP + 0x64, 0, reinterpret_cast<LPARAM>(name));
   SendMessage(v->Handle(), WM_APP + 0x65, 0, 0);
   v->Show();
+  return v;
 }
 
 void ToggleMonitor(TAction *action) {
@@ -286,6 +290,28 @@ bool RunMainDbMenu(TFrm_MainTamberlode *main, const std::string &handler) {
   return true;
 }
 
+void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *text) {
+  // The message may come from anywhere: the tool opens only for a user who may use it.
+  if (!main->ProgramSecurity() || !main->ProgramSecurity()->HasRight(7))
+    return;
+  TCustomForm *v = OpenTableViewer();
+  if (text && *text)
+    SendMessage(v->Handle(), fromFile ? WM_APP + 0x69 : WM_APP + 0x6A, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLine) {
+  try {
+    LoadConnectionDefinitions(commandLine, MachineConfiguration().ServerName);
+  } catch (const std::exception &e) {
+    tl::db::Tell(Application->Title(),
+                 Format(TranslateText("Het bestand met verbindingsdefinities kan niet worden gelezen: %s"),
+                        {std::string(e.what())}),
+                 0);
+  }
+  if (TQVSessionList *list = GetSessionList())
+    list->UseConnectionDialog = ConnectionDefinitions().UseConnectionDialog;
+}
+
 TCustomForm *SqlMonitorWindow() { return GMonitor; }
 TCustomForm *SqlManagerWindow() { return GManager; }
 
@@ -333,6 +359,42 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
         IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "teamviewer/TeamViewerQS.exe";
     if (StartSupportProgram(program, {}, true))
       Inform(TranslateText("Team Viewer Quick Support is opening!"));
+  } else if (name == "actVNCServiceStoppen" || name == "actVNCServerUserMode") {
+    std::string net;
+    if (!ProgramsFolder(net))
+      return true;
+    const std::string program = net + "Winvnc/Winvnc4.exe";
+    if (name == "actVNCServiceStoppen") {
+      if (StartSupportProgram(program, {"-stop"}, true) && StartSupportProgram(program, {"-unregister"}, true))
+        Inform(TranslateText("De VNC service is gestopt."));
+    } else if (FileExists(program) && !StartSupportProgram(program, {}, true)) {
+      Inform(TranslateText("Hulp op afstand kan niet gestart worden."));
+    } else if (!FileExists(program)) {
+      Inform(Format(TranslateText("Het uitvoeringsbestand %s kon niet gevonden worden."), {program}));
+    }
+  } else if (name == "actStartNTRSupport" || name == "actStartNTRSupportVista") {
+    std::string net;
+    if (!ProgramsFolder(net))
+      return true;
+    const std::string program =
+        net + (name == "actStartNTRSupport" ? "Winvnc/NTRSupport.exe" : "Winvnc/NTRSupportVista.exe");
+    if (FileExists(program) && !StartSupportProgram(program, {}, false))
+      Inform(TranslateText("Hulp op afstand kan niet gestart worden."));
+    else if (!FileExists(program))
+      Inform(Format(TranslateText("Het uitvoeringsbestand %s kon niet gevonden worden."), {program}));
+  } else if (name == "actClearRegistrySettings") {
+    try {
+      TRegistry reg;
+      reg.SetRootKey(HKEY_CURRENT_USER);
+      std::string program = ExtractFileName(Application->ExeName());
+      if (program.size() > 4 && program[program.size() - 4] == '.')
+        program = program.substr(0, program.size() - 4);
+      reg.DeleteKey(Format("\\Software\\%s\\%s", {program, std::string("ControlState")}));
+      reg.DeleteKey("Software\\Quorvanel");
+    } catch (const std::exception &) {
+      MessageDlgTitled(Application->Title(), TranslateText("Register instellingen leegmaken niet gelukt."), mtError, mbOK,
+                       mbOK);
+    }
   } else if (name == "actUniDacqueryMonitor") {
     std::string net;
     if (!ProgramsFolder(net))

@@ -26,6 +26,15 @@ std::vector<std::string> SecondProgramArguments(const std::string &reference, co
 // files folder.
 std::string NextYearProgram(const std::string &runningProgram, int year, const std::string &networkFolder);
 
+// A new table viewer on the administration with its query loaded from a file (fromFile) or
+// given as text; only for a user who holds the table viewer's activity.
+void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *text);
+
+// The connection definitions of the command line (and its "cfg=" file) for the session list
+// just made: its sessions show the connection dialog when the file asks for it. A definitions
+// file that cannot be read is told.
+void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLine);
+
 // The SQL monitor and SQL manager windows once made (nullptr before).
 TCustomForm *SqlMonitorWindow();
 TCustomForm *SqlManagerWindow();

@@ -7,6 +7,7 @@
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
 #include "db/MachineConfig.h"
+#include "platform/grid/GridPrint.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Messages.h"
@@ -99,6 +100,13 @@ void TFrmTableList::CreateComponents() {
     return a;
   };
   ActTableViewer = action("ActTableViewer", "Tabellen", [this](TObject *) { OpenViewer(); });
+  ActPrint = action("ActPrint", "Afdrukvoorbeeld", [this](TObject *) {
+    TdxGridReportLink link(this);
+    link.SetDBGrid(dxDBGActivities);
+    link.SetOrientation(poPortrait);
+    link.SetReportTitle(Caption());
+    link.Preview();
+  });
   ActViewData = action("ActViewData", "View Data", [this](TObject *) {
     if (!FViewer)
       OpenViewer();
@@ -177,6 +185,19 @@ void TFrmTableList::CreateComponents() {
   dxDBGActivities->SetParent(this);
   dxDBGActivities->SetAlign(alClient);
   dxDBGActivities->SetDataSource(FDM->DsTables);
+  pmTables = new TPopupMenu(this);
+  pmTables->SetName("pmTables");
+  for (TAction *a : {ActPrint, ActViewData, static_cast<TAction *>(nullptr), ActDeleteallrecords, actCountRecords,
+                     static_cast<TAction *>(nullptr), ActSelectAll, actDeselectAll, static_cast<TAction *>(nullptr),
+                     actImportFromTextFile, actExportToTextfile}) {
+    auto *item = new TMenuItem(this);
+    if (a)
+      item->SetAction(a);
+    else
+      item->SetCaption("-");
+    pmTables->Items()->Add(item);
+  }
+  dxDBGActivities->SetPopupMenu(pmTables);
   dxDBGActivities->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
     if (key == VK_SPACE && !FDM->dxTables->IsEmpty()) {
       const bool now = FDM->dxTables->FieldByName("selected")->AsBoolean();

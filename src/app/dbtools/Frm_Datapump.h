@@ -11,6 +11,7 @@
 #include "platform/grid/DBGrids.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/Frm_Quorvanel.h"
@@ -24,8 +25,9 @@ public:
   TComboBox *cmbServerType = nullptr, *cmbAuthentication = nullptr;
   TButton *btnBrowse = nullptr, *BitBtn1 = nullptr, *BtnClose = nullptr, *BitBtn2 = nullptr;
   TDBGrid *dxDBGActivities = nullptr;
+  TPopupMenu *pmTables = nullptr;
   TActionList *ActionList = nullptr;
-  TAction *ActTableViewer = nullptr, *ActViewData = nullptr, *ActDeleteallrecords = nullptr, *actCountRecords = nullptr,
+  TAction *ActPrint = nullptr, *ActTableViewer = nullptr, *ActViewData = nullptr, *ActDeleteallrecords = nullptr, *actCountRecords = nullptr,
           *ActSelectAll = nullptr, *actDeselectAll = nullptr, *actExportToTextfile = nullptr,
           *actImportFromTextFile = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,11 +12,13 @@
 #include "core/objects/AlgFiles.h"
 #include "core/objects/AlgUtils.h"
 #include "core/objects/docMessage.h"
+#include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/dm_Test.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
@@ -82,6 +85,9 @@ void TFrm_Viewer::CreateComponents() {
   UniProcedures = new TUniMetaData(this);
   UniProcedures->SetName("UniProcedures");
   UniProcedures->SetMetaDataKind("Procedures");
+  UniProcedureParameters = new TUniMetaData(this);
+  UniProcedureParameters->SetName("UniProcedureParameters");
+  UniProcedureParameters->SetMetaDataKind("ProcedureParameters");
   Triggers = new TUniQvQuery(this);
   Triggers->SetName("Triggers");
   TableViewer = new TUniQvTable(this);
@@ -193,6 +199,152 @@ void TFrm_Viewer::CreateComponents() {
     if (f && f->IsBlob())
       EditPictureField(ds, f->FieldName());
   });
+  actEditProcedure = action("actEditProcedure", "Edit Procedure", 0, [this](TObject *) {
+    if (FProcedure.empty())
+      return;
+    const std::string name = FProcedure;
+    const std::vector<std::string> ddl = ProcedureDDL(name, SynProcedure->Text());
+    RunDDL(ddl, TranslateText("Fout bij compileren procedure "));
+    LoadPage();
+    UniProcedures->Locate("PROCEDURE_NAME", Variant(name), 0);
+    TStringList l;
+    for (const auto &line : ProcedureDDL(name, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()))
+      l.Add(line);
+    SynProcedure->SetText(l.Text());
+  });
+  actStoredProcedureToClipBoard = action("actStoredProcedureToClipBoard", "Stored Procedure To ClipBoard", 0,
+                                         [this](TObject *) {
+    if (FProcedure.empty())
+      return;
+    TStringList l;
+    for (const auto &line : ProcedureDDL(FProcedure, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()))
+      l.Add(line);
+    Clipboard()->SetAsText(l.Text());
+  });
+  actNewProcedure = action("actNewProcedure", "Nieuwe procedure", 0, [this](TObject *) {
+    std::string name = "SP_";
+    if (!InputQuery(TranslateText("Nieuwe procedure"), TranslateText("Naam"), name) || Trim(name) == "SP_")
+      return;
+    name = UpperCase(Trim(name));
+    if (!tl::dbtools::IsPlainIdentifier(name)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), Format(TranslateText("De naam %s kan niet worden gebruikt."), {name}), 2);
+      return;
+    }
+    RunDDL({"set term ^ ;", "CREATE PROCEDURE " + name, "as", "begin", "suspend;", "end^", "set term ; ^"},
+           TranslateText("Fout bij compileren procedure "));
+    LoadPage();
+  });
+  actDDLView = action("actDDLView", "", 0, [this](TObject *) {
+    const std::string text = Trim(edtSource->Text());
+    if (text.empty() || !Connection())
+      return;
+    try {
+      tl::db::ExecWith(FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName), text);
+      Connection()->InvalidateMetadata();
+    } catch (const std::exception &e) {
+      ShowError(std::string(e.what()) + "\r\n" + text);
+    }
+  });
+  actEditTrigger = action("actEditTrigger", "Edit Trigger", 0, [this](TObject *) {
+    if (!Triggers->Active() || Triggers->IsEmpty())
+      return;
+    const std::string name = Trim(Triggers->FieldByName("rdb$trigger_name")->AsString());
+    const std::string header = TriggerHeader(Triggers->FieldByName("rdb$trigger_type")->AsInteger(),
+                                             Triggers->FieldByName("rdb$trigger_inactive")->AsInteger() == 1,
+                                             Triggers->FieldByName("rdb$trigger_sequence")->AsInteger());
+    const std::string source = SynTrigger->Text();
+    RunDDL({"set term ^ ;", "create or alter trigger " + name + " for " + SelectedTable(), header, "as", source, "^",
+            "set term ; ^"},
+           TranslateText("Fout bij compileren trigger "));
+    LoadPage();
+    Triggers->Locate("rdb$trigger_name", Variant(name), 0);
+  });
+  ActDatumAmerikaanseNotatie = action("ActDatumAmerikaanseNotatie", "Datum naar Amerikaanse notatie", 0, [](TObject *) {
+    FormatSettings.ShortDateFormat = "MM/dd/yyyy";
+    FormatSettings.DateSeparator = '/';
+  });
+  actDatumHollandseNotatie = action("actDatumHollandseNotatie", "Datum naar hollandse notatie", 0, [](TObject *) {
+    FormatSettings.ShortDateFormat = "dd/MM/yyyy";
+    FormatSettings.DateSeparator = '-';
+  });
+  actDateToStr = action("actDateToStr", "Integer naar datum", 0, [](TObject *) {
+    std::string value = "0";
+    if (!InputQuery(TranslateText("Date to string function."), TranslateText("Give the integer value of a date"), value))
+      return;
+    int number = 0;
+    if (!TryStrToInt(Trim(value), number)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Het ingevoerde is geen geldige integer."), 2);
+      return;
+    }
+    tl::db::Tell(tl::db::ApplicationTitle(),
+                 Format(TranslateText("De datum is: %s"), {DateToStr(static_cast<TDateTime>(number))}), 2);
+  });
+  actStringToDate = action("actStringToDate", "Datum naar integer", 0, [](TObject *) {
+    std::string value = "01/31/2007";
+    if (!InputQuery(TranslateText("String to date function."), TranslateText("Give the date in this format: mm/DD/yyyy"),
+                    value))
+      return;
+    TFormatSettings english = TFormatSettings::English();
+    english.ShortDateFormat = "MM/dd/yyyy";
+    english.DateSeparator = '/';
+    TDateTime date = 0;
+    if (!TryStrToDate(Trim(value), date, english)) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Het ingevoerde is geen geldige datum."), 2);
+      return;
+    }
+    tl::db::Tell(tl::db::ApplicationTitle(),
+                 Format(TranslateText("De integer waarde van de datum %s is: %s"),
+                        {Trim(value), IntToStr(static_cast<int64_t>(std::floor(date)))}),
+                 2);
+  });
+  auto joined = [](const std::vector<std::string> &lines) {
+    TStringList l;
+    for (const auto &line : lines)
+      l.Add(line);
+    return l.Text();
+  };
+  auto currentDDL = [this]() {
+    return ProcedureDDL(FProcedure, UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString());
+  };
+  actStoreasUpdate = action("actStoreasUpdate", "Store procedure in Update format", 0, [this, joined, currentDDL](TObject *) {
+    if (FProcedure.empty())
+      return;
+    TSaveDialog dlg(this);
+    if (!dlg.Execute())
+      return;
+    const std::string text = joined(UpdateFormat(currentDDL()));
+    Clipboard()->SetAsText(text);
+    TStringList l;
+    l.SetText(text);
+    l.SaveToFile(dlg.FileName());
+  });
+  actStoreasUpdateToClipboard = action("actStoreasUpdateToClipboard", "Store procedure in Update format clipboard", 0,
+                                       [this, joined, currentDDL](TObject *) {
+    if (FProcedure.empty())
+      return;
+    std::vector<std::string> ddl = currentDDL();
+    for (auto &line : ddl)
+      line += "'+#13#10+";
+    Clipboard()->SetAsText(joined(UpdateFormat(ddl)));
+  });
+  actExportAllStoredProcs = action("actExportAllStoredProcs", "Exporteer all stored procedures", 0,
+                                   [this, joined](TObject *) {
+    std::string folder;
+    if (!SelectDirectory(TranslateText("Exporteer all stored procedures"), "", folder) || folder.empty())
+      return;
+    UniProcedures->Close();
+    UniProcedures->Restrictions().Clear();
+    UniProcedures->Open();
+    std::vector<std::pair<std::string, std::string>> procedures;
+    for (UniProcedures->First(); !UniProcedures->Eof(); UniProcedures->Next())
+      procedures.emplace_back(Trim(UniProcedures->FieldByName("PROCEDURE_NAME")->AsString()),
+                              UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString());
+    for (const auto &[name, source] : procedures) {
+      TStringList l;
+      l.SetText(joined(ProcedureDDL(name, source)));
+      l.SaveToFile(IncludeTrailingPathDelimiter(folder) + name + ".ddl");
+    }
+  });
   auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
     auto *pm = new TPopupMenu(this);
     pm->SetName(name);
@@ -206,8 +358,12 @@ void TFrm_Viewer::CreateComponents() {
   pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
                                actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
                                actGenerateSqlDelete});
+  auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard, actStoreasUpdate,
+                                             actStoreasUpdateToClipboard, actExportAllStoredProcs});
   pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
-                           actEditMemo, actEditBinary, actEditPicture});
+                           actEditMemo, actEditBinary, actEditPicture, ActDatumAmerikaanseNotatie,
+                           actDatumHollandseNotatie});
+  auto *pmEditor = menu("pmEditor", {ActExecuteQuery, actDateToStr, actStringToDate});
 
   // ---- bottom panel
   auto *bottom = new TPanel(this);
@@ -323,7 +479,8 @@ void TFrm_Viewer::CreateComponents() {
   // Query
   auto *queryTools = new TPanel(this);
   queryTools->SetName("pnlQueryTools");
-  queryTools->SetParent(pages[pgQuery]);
+  // The run button serves every page: the query, the procedure, the trigger or the view source.
+  queryTools->SetParent(this);
   queryTools->SetAlign(alTop);
   queryTools->SetHeight(30);
   queryTools->SetCaption("");
@@ -338,7 +495,21 @@ void TFrm_Viewer::CreateComponents() {
     x += width + 4;
     return b;
   };
-  SpeedButton1 = button("SpeedButton1", "Uitvoeren", 90, [this](TObject *) { ExecuteQuery(); });
+  SpeedButton1 = button("SpeedButton1", "Uitvoeren", 90, [this](TObject *) {
+    switch (DataPage->ActivePageIndex()) {
+    case pgProcedures:
+      actEditProcedure->Execute();
+      break;
+    case pgTriggers:
+      actEditTrigger->Execute();
+      break;
+    case pgSource:
+      actDDLView->Execute();
+      break;
+    default:
+      ExecuteQuery();
+    }
+  });
   SpeedButton1->SetHint("Execute query");
   btnCommit = button("btnCommit", "Vastleggen", 90, [this](TObject *) { CommitQuery(); });
   btnRollback = button("btnRollback", "Terugdraaien", 90, [this](TObject *) { RollbackQuery(); });
@@ -368,29 +539,49 @@ void TFrm_Viewer::CreateComponents() {
   lblTiming->SetName("lblTiming");
   lblRawQueryTime->SetName("lblRawQueryTime");
   Qry_Memo = memo("Qry_Memo", pages[pgQuery], alTop, false);
+  Qry_Memo->SetPopupMenu(pmEditor);
   DBGrid1 = grid("DBGrid1", pages[pgQuery], dsQuery);
   DBGrid1->OnDblClick = [this](TObject *) {
     if (DataQry2->Active() && !DataQry2->IsEmpty())
       EditFieldByType(DataQry2, DBGrid1->SelectedField());
   };
   // Procedures, columns, indexes, triggers, source
-  SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, true);
+  SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, false);
   grdProcedures = grid("grdProcedures", pages[pgProcedures], dsProcedures);
+  grdProcedures->SetPopupMenu(pmProcedures);
   grdVelden = grid("grdVelden", pages[pgFields], dsVelden);
   grdIndexen = grid("grdIndexen", pages[pgIndexes], dsIndexen);
-  SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, true);
+  SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, false);
   grdTriggers = grid("grdTriggers", pages[pgTriggers], dsTriggers);
-  edtSource = memo("edtSource", pages[pgSource], alClient, true);
+  edtSource = memo("edtSource", pages[pgSource], alClient, false);
   memError = memo("memError", pages[pgBuilder], alClient, true);
   Triggers->AfterScroll = [this](TDataSet *) {
-    SynTrigger->SetText(Triggers->Active() && !Triggers->IsEmpty()
-                            ? Triggers->FieldByName("rdb$trigger_source")->AsString()
-                            : std::string());
+    FStoredTriggerSource = Triggers->Active() && !Triggers->IsEmpty()
+                               ? Triggers->FieldByName("rdb$trigger_source")->AsString()
+                               : std::string();
+    SynTrigger->SetText(FStoredTriggerSource);
+  };
+  // Leaving a trigger whose source was changed in the editor offers to compile it first.
+  Triggers->BeforeScroll = [this](TDataSet *) {
+    if (!Triggers->Active() || Triggers->IsEmpty() || SynTrigger->Text() == FStoredTriggerSource)
+      return;
+    const int answer = ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(),
+                                       TranslateText("Trigger has changed do you want to save it ?"), 3,
+                                       AnswerBit(awOK) | AnswerBit(awCancel), awOK);
+    if (answer != awOK)
+      return;
+    const std::string name = Trim(Triggers->FieldByName("rdb$trigger_name")->AsString());
+    RunDDL({"set term ^ ;", "create or alter trigger " + name + " for " + SelectedTable(),
+            TriggerHeader(Triggers->FieldByName("rdb$trigger_type")->AsInteger(),
+                          Triggers->FieldByName("rdb$trigger_inactive")->AsInteger() == 1,
+                          Triggers->FieldByName("rdb$trigger_sequence")->AsInteger()),
+            "as", SynTrigger->Text(), "^", "set term ; ^"},
+           TranslateText("Fout bij compileren trigger "));
   };
   UniProcedures->AfterScroll = [this](TDataSet *) {
-    SynProcedure->SetText(UniProcedures->Active() && !UniProcedures->IsEmpty()
-                              ? UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()
-                              : std::string());
+    const bool any = UniProcedures->Active() && !UniProcedures->IsEmpty();
+    FProcedure = any ? Trim(UniProcedures->FieldByName("PROCEDURE_NAME")->AsString()) : std::string();
+    SynProcedure->SetText(any ? UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString() : std::string());
   };
   DataPage->SetActivePageIndex(pgData);
   DataPage->OnChange = [this](TObject *) {
@@ -478,7 +669,7 @@ void TFrm_Viewer::BindDatabase() {
   if (!c)
     return;
   const std::string name = FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName);
-  for (TUniMetaData *m : {UniTables, Velden, Indexen, UniProcedures}) {
+  for (TUniMetaData *m : {UniTables, Velden, Indexen, UniProcedures, UniProcedureParameters}) {
     m->Close();
     m->SetConnection(c);
   }
@@ -851,6 +1042,110 @@ TDataSet *TFrm_Viewer::CurrentGridDataSet() const {
     return Indexen;
   default:
     return nullptr;
+  }
+}
+
+std::vector<std::string> TFrm_Viewer::ProcedureDDL(const std::string &name, const std::string &source) {
+  std::vector<std::string> lines = {"set term ^ ;", "create or alter procedure " + name};
+  UniProcedureParameters->Close();
+  UniProcedureParameters->Restrictions().Clear();
+  UniProcedureParameters->Restrictions().Add("PROCEDURE_NAME=" + name);
+  UniProcedureParameters->Open();
+  auto typeOf = [](int code, int length, int subType) -> std::string {
+    switch (code) {
+    case 1: case 14: case 37: return " varchar(" + IntToStr(length) + ")";
+    case 7: case 8: return " integer";
+    case 16: return " bigint";
+    case 10: return " float";
+    case 27: return " double precision";
+    case 12: return " date";
+    case 13: return " time";
+    case 35: return " timestamp";
+    case 261: return " BLOB SUB_TYPE " + IntToStr(subType) + " ";
+    default: return "";
+    }
+  };
+  for (const char *direction : {"IN", "OUT"}) {
+    std::vector<std::string> params;
+    for (UniProcedureParameters->First(); !UniProcedureParameters->Eof(); UniProcedureParameters->Next())
+      if (UniProcedureParameters->FieldByName("DIRECTION")->AsString() == direction)
+        params.push_back(Trim(UniProcedureParameters->FieldByName("PARAMETER_NAME")->AsString()) +
+                         typeOf(UniProcedureParameters->FieldByName("DATA_TYPE")->AsInteger(),
+                                UniProcedureParameters->FieldByName("DATA_LENGTH")->AsInteger(),
+                                UniProcedureParameters->FieldByName("SUB_TYPE")->AsInteger()));
+    if (params.empty())
+      continue;
+    if (std::string(direction) == "OUT")
+      lines.push_back("returns");
+    for (size_t i = 0; i < params.size(); ++i)
+      lines.push_back((i == 0 ? "(" : "") + params[i] + (i + 1 < params.size() ? "," : ")"));
+  }
+  UniProcedureParameters->Close();
+  lines.push_back("as");
+  TStringList body;
+  body.SetText(source);
+  for (int i = 0; i < body.Count(); ++i)
+    lines.push_back(body[i]);
+  lines.push_back("^");
+  lines.push_back("set term ; ^");
+  return lines;
+}
+
+std::vector<std::string> TFrm_Viewer::UpdateFormat(const std::vector<std::string> &ddl) {
+  std::vector<std::string> lines = {"qryScript:= CreateScript(Quorvanel); ", "qryScript.sql.text :="};
+  lines.insert(lines.end(), ddl.begin(), ddl.end());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = StringReplace(lines[i], "#$D#$A", "'+ #13#10 +", rfReplaceAll);
+    if (i >= 2)
+      lines[i] = "'" + lines[i] + "'+";
+  }
+  lines.push_back("qryScript.execute;");
+  lines.push_back("qryScript.free;");
+  return lines;
+}
+
+std::string TFrm_Viewer::TriggerHeader(int type, bool inactive, int position) {
+  static const char *events[] = {"", "insert", "update", "delete"};
+  std::string header = inactive ? "inactive " : "active ";
+  header += (type & 1) ? "before " : "after ";
+  const int code = type + 1;
+  bool first = true;
+  for (int shift = 1; shift <= 5; shift += 2) {
+    const int e = (code >> shift) & 3;
+    if (e == 0)
+      continue;
+    header += (first ? "" : " or ") + std::string(events[e]);
+    first = false;
+  }
+  return header + " position " + IntToStr(position);
+}
+
+bool TFrm_Viewer::RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix) {
+  TStringList text;
+  for (const auto &l : lines)
+    text.Add(l);
+  TUniConnection *c = Connection();
+  if (!c)
+    return false;
+  TUniTransaction tr;
+  tr.SetDefaultConnection(c);
+  TUniQvScript script;
+  script.SetConnection(c);
+  script.SetTransaction(&tr);
+  script.SQL()->Assign(&text);
+  try {
+    tr.StartTransaction();
+    script.Execute();
+    if (tr.Active())
+      tr.Commit();
+    c->InvalidateMetadata();
+    return true;
+  } catch (const std::exception &e) {
+    if (tr.Active())
+      tr.Rollback();
+    memError->SetText(std::string(e.what()) + "\r\n" + text.Text());
+    MessageDlgTitled(Application->Title(), failurePrefix + e.what(), mtInformation, mbOK, mbOK);
+    return false;
   }
 }
 

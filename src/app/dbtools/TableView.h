@@ -64,7 +64,20 @@ public:
           *actGenerateSqlSelect = nullptr, *actGenerateSqlDelete = nullptr, *ActExecuteQuery = nullptr,
           *ActExportToClipboard = nullptr, *Actexportalsinsertstatements = nullptr,
           *actExportAlsUpdateStatement = nullptr, *actEditMemo = nullptr, *actEditBinary = nullptr,
-          *actEditPicture = nullptr;
+          *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
+          *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr, *ActDatumAmerikaanseNotatie = nullptr,
+          *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr,
+          *actDDLView = nullptr, *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr;
+  // A procedure script as text for pasting into a database update step.
+  static std::vector<std::string> UpdateFormat(const std::vector<std::string> &ddl);
+  TUniMetaData *UniProcedureParameters = nullptr;
+  // The script that recreates a stored procedure with its parameters and the given source.
+  std::vector<std::string> ProcedureDDL(const std::string &name, const std::string &source);
+  // "active before insert or update position 0": the header words of a trigger.
+  static std::string TriggerHeader(int type, bool inactive, int position);
+  // Runs a script in a transaction of its own; false (after saying so) when it fails.
+  bool RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix);
+  const std::string &CurrentProcedure() const { return FProcedure; }
   TPopupMenu *pmTables = nullptr, *pmGrid = nullptr;
 
   const std::string &DatabaseName() const { return FDatabaseName; }
@@ -110,6 +123,8 @@ private:
   std::vector<std::string> FTables;
   std::vector<std::string> FHistory;
   int FHistoryIndex = -1;
+  std::string FProcedure;
+  std::string FStoredTriggerSource;
   bool FSettingBewerken = false;
   TDataSource *dsTable = nullptr, *dsQuery = nullptr, *dsVelden = nullptr, *dsIndexen = nullptr,
               *dsTriggers = nullptr, *dsProcedures = nullptr;

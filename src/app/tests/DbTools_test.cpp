@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "ProgramFixture.h"
 #include "app/MainDbTools.h"
+#include "app/dbtools/ConnectionDefinitions.h"
 #include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/TableView.h"
 #include "app/un_OpenForms.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Exports.h"
+#include "platform/win/Registry.h"
+#include "platform/win/ShellRecorder.h"
+#include "ui/MessageForms.h"
 
 using namespace tl::test;
 
@@ -47,6 +56,17 @@ TEST_F(DbTools, TheDataManagerOpensAViewerOnTheAdministrationEveryTime) {
   main->Action("ActTableViewer")->Execute();
   ProcessEvents();
   EXPECT_EQ(Windows<TFrm_Viewer>().size(), 2u);
+}
+
+TEST_F(DbTools, AStatementHandedToTheMainWindowOpensAViewerWithIt) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  const char *sql = "select count(*) from TBL_USERS";
+  SendMessage(main->Handle(), 0x81F6, 0, reinterpret_cast<LPARAM>(sql));
+  auto viewers = Windows<TFrm_Viewer>();
+  ASSERT_EQ(viewers.size(), 1u);
+  EXPECT_EQ(viewers[0]->Qry_Memo->Text(), sql);
+  EXPECT_EQ(viewers[0]->DataPage->ActivePageIndex(), TFrm_Viewer::pgQuery);
 }
 
 TEST_F(DbTools, TheDatapumpAndTheSqlManagerOpenFromTheirActions) {
@@ -103,6 +123,8 @@ TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
     EXPECT_FALSE(main->Action(tool)->Enabled()) << tool;
     main->Action(tool)->Execute();
   }
+  const char *sql = "select * from TBL_USERS";
+  SendMessage(main->Handle(), 0x81F6, 0, reinterpret_cast<LPARAM>(sql));
   ProcessEvents();
   EXPECT_TRUE(Windows<TFrm_Viewer>().empty());
   EXPECT_TRUE(Windows<TFrmDatapump>().empty());
@@ -110,7 +132,6 @@ TEST_F(DbTools, AUserWithoutTheRightDoesNotSeeTheTools) {
 
 } // namespace
 
-#include "platform/win/Exports.h"
 
 namespace {
 
@@ -158,9 +179,6 @@ TEST_F(FormHosting, AHostCreatesShowsAsksAndClosesWindowsThroughTheExportedFunct
 
 } // namespace
 
-#include "platform/rtl/FileUtils.h"
-#include "platform/vcl/Menus.h"
-#include "platform/win/ShellRecorder.h"
 
 namespace {
 
@@ -196,6 +214,103 @@ TEST(SecondProgramParts, ArgumentsStaySeparateAndTheNextYearEditionIsFound) {
   std::filesystem::create_directories(next);
   std::ofstream(next + "/Tamberlode2025") << "x";
   EXPECT_EQ(NextYearProgram(folder + "/Tamberlode2024", 2024, "/net"), next + "/Tamberlode2025");
+}
+
+} // namespace
+
+namespace {
+
+class RemoteSupport : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("HELP", "Helpen!1", {0, 100}); }
+};
+
+TEST_F(RemoteSupport, WaykNowStartsFromTheNetworkFolderAndSaysSoWhereNoneIsSet) {
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService scoped{std::unique_ptr<tl::IShellService>(shell)};
+  TFrm_MainTamberlode *main = LogOn("HELP", "Helpen!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_TRUE(main->Action("actWaykNow")->Visible());
+
+  MachineConfiguration().FilesFolder = "";
+  std::vector<std::string> told;
+  auto answer = [&] {
+    FDialogs.OnModal([&](TCustomForm *f) {
+      if (auto *m = dynamic_cast<TMessageForm *>(f))
+        told.push_back(m->memMessage->Text());
+      f->SetModalResult(mrOk);
+    });
+  };
+  answer();
+  main->Action("actWaykNow")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("netwerkbestanden"), std::string::npos) << told[0];
+  EXPECT_TRUE(shell->Requests().empty());
+
+  const std::string net = FData + "/net";
+  std::filesystem::create_directories(net + "/teamviewer");
+  std::ofstream(net + "/teamviewer/WaykNow.exe") << "x";
+  MachineConfiguration().FilesFolder = net;
+  answer();
+  main->Action("actWaykNow")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(shell->Requests().size(), 1u);
+  EXPECT_EQ(shell->Requests()[0].File, net + "/teamviewer/WaykNow.exe");
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "Team Viewer Quick Support is opening!");
+}
+
+} // namespace
+
+namespace {
+
+class UserSettings : public DbTools {};
+
+TEST_F(UserSettings, ClearingTheRegistrySettingsRemovesTheUsersKey) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("Software\\Quorvanel\\Homepage", true));
+    reg.WriteString("Layout", "breed");
+  }
+  ASSERT_TRUE(main->Action("actClearRegistrySettings")->Visible());
+  main->Action("actClearRegistrySettings")->Execute();
+  ProcessEvents();
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  EXPECT_FALSE(reg.KeyExists("Software\\Quorvanel"));
+}
+
+} // namespace
+
+namespace {
+
+class ConnectionFile : public DbTools {};
+
+TEST_F(ConnectionFile, TheDefinitionsFileOfTheCommandLineReachesTheSessionList) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  ASSERT_NE(GetSessionList(), nullptr);
+  EXPECT_FALSE(GetSessionList()->UseConnectionDialog);
+  const std::string file = FData + "/systemen.cfg";
+  std::ofstream(file) << "[DEFAULT]\nDC=KANTOOR\nCONDIA=1\n[KANTOOR]\nDB=adm.fdb\n";
+  LoadSessionConnectionDefinitions({"/x", "cfg=" + file});
+  EXPECT_TRUE(GetSessionList()->UseConnectionDialog);
+  ASSERT_NE(ConnectionDefinitions().Current(), nullptr);
+  EXPECT_EQ(ConnectionDefinitions().Current()->DB, "ADM.FDB");
+
+  // A file that is not there is told.
+  std::string told;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    if (auto *m = dynamic_cast<TMessageForm *>(f))
+      told = m->memMessage->Text();
+    f->SetModalResult(mrOk);
+  });
+  LoadSessionConnectionDefinitions({"cfg=" + FData + "/weg.cfg"});
+  EXPECT_NE(told.find("verbindingsdefinities"), std::string::npos) << told;
 }
 
 } // namespace

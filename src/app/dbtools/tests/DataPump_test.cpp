@@ -187,6 +187,14 @@ TEST_F(DataPumpWindow, CopiesTheTickedTablesAndReportsWhatWasCopied) {
   w->Destination->actCountRecords->Execute();
   ASSERT_TRUE(w->Destination->DM()->dxTables->Locate("Name", Variant("TBL_DBT_KLANT"), 0));
   EXPECT_EQ(w->Destination->DM()->dxTables->FieldByName("RecordCount")->AsInteger(), 3);
+  // The list's print preview.
+  bool previewed = false;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    previewed = true;
+    f->SetModalResult(mrOk);
+  });
+  w->Source->ActPrint->Execute();
+  EXPECT_TRUE(previewed);
   w->Close();
   ProcessEvents();
   EXPECT_EQ(FindConnection("SOURCE"), nullptr);
