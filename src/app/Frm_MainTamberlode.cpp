@@ -14,6 +14,7 @@
 #include "core/session/Dm_Instellingen.h"
 #include "core/session/Frm_Bedrijven.h"
 #include "core/session/dm_wizAddEditOrgUnit.h"
+#include "ui/script/ScriptRegistrations.h"
 #include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/session/U_Inlog.h"
@@ -703,6 +704,7 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actRemove0FromRowFilter") TDMOrgUnitUtils::RemoveOrphanRowFilters();
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
+  else if (name == "actRunScript") RunStoredScript("Test");
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (RunMainDbTool(this, name, action)) {
   } else if (name == "ActHelpInhoud")

@@ -11,12 +11,15 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Messages.h"
 #include "ui/orgunits/OrgExtWindows.h"
+#include "ui/script/ScriptRegistrations.h"
 #include "ui/un_Translate.h"
 
 // Windows of the libraries above that are only ever opened by class name: referring to their
 // lists links their registrations into the program.
 extern void *const tl_linked_orgext_windows;
 void *const tl_linked_orgext_windows = reinterpret_cast<void *>(&OrgExtWindowClasses);
+extern void *const tl_linked_script_windows;
+void *const tl_linked_script_windows = reinterpret_cast<void *>(&ScriptWindowClasses);
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/win/Registry.h"
 #include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
+#include "platform/script/fsScript.h"
 #include "ui/ScriptRegistration.h"
 #include "db/DBUtils.h"
 #include "platform/db/DB.h"
@@ -575,6 +576,8 @@ void TFrmQuorvanel::LoadSubForms() {
     while (!q->Eof()) {
       auto script = std::make_unique<tl::script::TScript>();
       script->Text = q->FieldByName("SCC_SCRIPT")->AsString();
+      // The script reaches the window it runs for as Self.
+      script->Engine().AddObject("Self", this);
       FScripts.emplace_back(q->FieldByName("SCC_FUNCTIONNAME")->AsString(), std::move(script));
       q->Next();
     }

@@ -2,8 +2,8 @@
 // What the program registers with the script engine: adapter modules that declare classes
 // (parent, constructor, methods and properties by their declaration texts) and dispatch the
 // calls and property accesses that scripts make, and the script objects that hold a text to
-// compile and run. The interpreter itself comes later; until it is there, a script that is
-// asked to compile reports that no script engine is available.
+// compile and run on the script engine under the global unit. Every adapter module is declared
+// on the global unit, so every engine whose parent is the global unit reaches it.
 
 #include <functional>
 #include <memory>
@@ -15,6 +15,8 @@ class TObject;
 class TComponent;
 
 namespace tl::script {
+
+class TfsScript;
 
 // A value passed between a script and the program.
 using TScriptValue = std::variant<std::monostate, int64_t, std::string, TObject *>;
@@ -58,16 +60,23 @@ using TAdapterFactory = std::function<std::unique_ptr<TScriptAdapterModule>()>;
 void AddAdapterModule(TAdapterFactory factory);
 std::vector<std::unique_ptr<TScriptAdapterModule>> CreateAdapterModules();
 
-// A script: a text with a parent (the engine's global unit), compiled and run.
+// A script: a text with a parent (the engine's global unit), compiled and run. Errors of a run
+// are raised (EfsRuntimeError, naming the line).
 class TScript {
 public:
+  TScript();
+  ~TScript();
   std::string Text;
   bool Compile();
   void Execute();
-  const std::string &ErrorMsg() const { return FErrorMsg; }
+  const std::string &ErrorMsg() const;
+  // "line:column" of the last error.
+  const std::string &ErrorPos() const;
+  // The engine, for what the caller adds before compiling (objects the script may reach).
+  TfsScript &Engine() { return *FEngine; }
 
 private:
-  std::string FErrorMsg;
+  std::unique_ptr<TfsScript> FEngine;
 };
 
 } // namespace tl::script

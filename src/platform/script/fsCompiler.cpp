@@ -305,14 +305,11 @@ public:
       Advance();
     } else if (T.Kind != TTok::Eof)
       Error("'BEGIN' expected but '" + T.Text + "' found");
-    if (T.Kind != TTok::Eof && !unit) {
-      // Text after the final "end." is ignored by the platform as well.
-    }
+    // Text after the final "end." is ignored, as the platform ignores it.
     P.Main->Body = body;
     for (auto &pr : P.Procs)
       if (!pr->Defined)
         throw EfsCompileError("Unsatisfied forward or external declaration: '" + pr->Name + "'", pr->Line, pr->Col);
-    FinishProc(P.Main);
   }
 
 private:
@@ -375,11 +372,6 @@ private:
       if (f != it->Names.end()) return &f->second;
     }
     return nullptr;
-  }
-
-  void FinishProc(TProc *p) {
-    // slots are laid out; nothing more to do
-    (void)p;
   }
 
   // ---- types
@@ -796,7 +788,7 @@ private:
         TExpr *c = Expression();
         Expect("DO");
         ++Loops;
-        TStmt *b = StatementOrEmpty();
+        TStmt *b = Statement();
         --Loops;
         return P.Make<TWhileStmt>(line, col, c, b);
       }
@@ -861,8 +853,6 @@ private:
       Error("':=' expected but " + Found() + " found");
     return P.Make<TExprStmt>(line, col, d);
   }
-
-  TStmt *StatementOrEmpty() { return Statement(); }
 
   TStmt *IfStmt() {
     int line = T.Line, col = T.Col;

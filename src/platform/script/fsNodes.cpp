@@ -512,10 +512,9 @@ TfsValue GetMember(TExec &X, const TfsValue &b0, const std::string &name) {
   if (const TPropInfo *pi = GetPropInfo(o, name)) return FromPublished(o, pi);
   if (auto *comp = dynamic_cast<TComponent *>(o))
     if (TComponent *child = comp->FindComponent(name)) return TfsValue::Obj(child);
-  if (const TMethodInfo *mi = o->ClassType()->FindMethod(name)) {
+  if (o->ClassType()->FindMethod(name)) { // a published handler, called without arguments
     TfsArgs args;
     return CallMember(X, base, name, args);
-    (void)mi;
   }
   UnknownMember(base, name);
 }

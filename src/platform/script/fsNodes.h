@@ -93,12 +93,6 @@ struct TArg {
   TExpr *E = nullptr;
   bool ByRef = false;
 };
-// Evaluates arguments; var arguments go by address (or by a temporary written back afterwards
-// when the argument names no storage, such as a property).
-struct TArgList {
-  std::vector<TArg> Args;
-};
-
 struct TCallScriptExpr : TExpr {
   const TProc *P;
   std::vector<TArg> Args;

@@ -23,7 +23,8 @@ public:
   EfsRaised(const std::string &msg, std::string className) : Exception(msg), ClassName(std::move(className)) {}
   std::string ClassName;
 };
-// Terminate: ends a run; no except block of the script catches it (finally blocks still run).
+// Terminate: ends a run; no except block of the script catches it, and a finally block stops at
+// its first line as well.
 struct EfsTerminate {};
 
 [[noreturn]] void RunError(const std::string &msg);

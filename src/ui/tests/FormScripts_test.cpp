@@ -92,14 +92,7 @@ TEST(ScriptInterface, SyncDetailRunsOnlyTheEnabledActionOfTheEvent) {
   f->Free();
 }
 
-class StoredScripts : public tl::test::TAdministrationFixture {
-protected:
-  static void SetUpTestSuite() {
-    TAdministrationFixture::SetUpTestSuite();
-    Exec("create table TBL_SCRIPTING (SCC_ID integer not null, SCC_NAME varchar(100), SCC_CLASSNAME varchar(100), "
-         "SCC_FUNCTIONNAME varchar(100), SCC_SYSTEM integer, SCC_SCRIPT blob sub_type 1)");
-  }
-};
+class StoredScripts : public tl::test::TAdministrationFixture {};
 
 TEST_F(StoredScripts, EachFailingScriptWarnsAndTheNextOneFollows) {
   tl::test::ScriptedDialogs dialogs;
@@ -110,9 +103,9 @@ TEST_F(StoredScripts, EachFailingScriptWarnsAndTheNextOneFollows) {
   EXPECT_EQ(0u, dialogs.Requests().size());
 
   Exec("insert into TBL_SCRIPTING (SCC_ID, SCC_NAME, SCC_FUNCTIONNAME, SCC_SCRIPT) values (1, 'SalarisEditOpties', "
-       "'Eerste', 'begin end.')");
+       "'Eerste', 'begin x end.')");
   Exec("insert into TBL_SCRIPTING (SCC_ID, SCC_NAME, SCC_FUNCTIONNAME, SCC_SCRIPT) values (2, 'SalarisEditOpties', "
-       "'Tweede', 'begin end.')");
+       "'Tweede', 'begin raise Exception.Create(''stop'') end.')");
   Exec("insert into TBL_SCRIPTING (SCC_ID, SCC_NAME, SCC_FUNCTIONNAME, SCC_SCRIPT) values (3, 'Anders', 'Derde', '')");
   std::vector<std::string> texts;
   for (int i = 0; i < 2; ++i)
@@ -123,7 +116,7 @@ TEST_F(StoredScripts, EachFailingScriptWarnsAndTheNextOneFollows) {
   f->LoadSubForms();
   ASSERT_EQ(2u, texts.size());
   EXPECT_EQ(0u, texts[0].find("Fout bij runnen script SalarisEditOpties.Eerste ")) << texts[0];
-  EXPECT_EQ(0u, texts[1].find("Fout bij runnen script SalarisEditOpties.Tweede ")) << texts[1];
+  EXPECT_EQ(0u, texts[1].find("Fout bij uitvoeren script SalarisEditOpties.Tweede stop at line 1")) << texts[1];
   f->Free();
   tl::ui::RemoveMessageWindows();
   SetUserMessaging(nullptr);

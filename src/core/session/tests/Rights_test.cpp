@@ -37,7 +37,7 @@ TEST(ActivityCatalogue, HoldsEveryRowAndNumber) {
 TEST_F(Rights, MaintenanceAccountHoldsEveryActivityWithAllBits) {
   TQVSession *s = LogOnSession(1);
   const int activities = Scalar("select count(*) from TBL_ACTIVITIES").AsInteger();
-  EXPECT_EQ(activities, 923) << "the catalogue and the rights of the units and external-user commands";
+  EXPECT_EQ(activities, 925) << "the catalogue and the rights of the units, external-user and script commands";
   EXPECT_EQ(static_cast<int>(s->Activities()->size()), activities);
   EXPECT_EQ(s->GetUserRightValue(2002), 15);
   EXPECT_FALSE(s->UseOrganizationUnits());

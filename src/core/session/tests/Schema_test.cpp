@@ -29,7 +29,7 @@ TEST(SessionSchema, CreatorBuildsTheTablesAndBuiltInRows) {
     q.Open();
     return q.Fields()[0]->AsInteger();
   };
-  EXPECT_EQ(count("select count(*) from TBL_ACTIVITIES"), 923);
+  EXPECT_EQ(count("select count(*) from TBL_ACTIVITIES"), 925); // the catalogue, the units, external-user and script commands
   EXPECT_EQ(count("select count(*) from TBL_USERS where US_ID = 1 and US_IDENT = 'SYSDBA' and US_PASSWORD is null"), 1);
   EXPECT_EQ(count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'PDM'"), 12);
   EXPECT_EQ(count("select count(*) from TBL_QUORVANEL"), 1);
