@@ -241,4 +241,24 @@ TEST_F(ReportOverview, ReportModulesRunThroughTheirRunner) {
   EXPECT_EQ(messages.Texts[0], "Print Jaaroverzicht is niet geïmplementeerd");
 }
 
+TEST_F(ReportOverview, ItemsWordAndSelectedItemsShapeThePrintRange) {
+  std::unique_ptr<TFrmQvOverzichten> f(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
+  // Nothing handed in: the selection choice is off.
+  EXPECT_FALSE(f->RdBttnSelectie->Enabled());
+  f->ItemsWord = "werknemers";
+  f->SetSelectedItems("12,14");
+  f->SetReportKind(50);
+  f->Show();
+  EXPECT_EQ(f->RdBttnAlles->Caption(), "Alle werknemers");
+  EXPECT_EQ(f->RdBttnSelectie->Caption(), "Geselecteerde werknemers");
+  EXPECT_TRUE(f->RdBttnSelectie->Enabled());
+  EXPECT_TRUE(f->RdBttnSelectie->Checked());
+  // Without the PDF activity there is no PDF button.
+  EXPECT_FALSE(f->btnPdf->Visible());
+  // Taking the items away again falls back to the advanced filter.
+  f->SetSelectedItems("");
+  EXPECT_TRUE(f->RdBttnAlles->Checked());
+  EXPECT_FALSE(f->RdBttnSelectie->Enabled());
+}
+
 } // namespace
