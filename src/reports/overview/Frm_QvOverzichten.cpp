@@ -531,7 +531,16 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     made = CreateFormByClassName(Item->ClassName, Application);
   else
     made = cls->Create(Application);
-  std::unique_ptr<TObject> owned(made);
+  // The report object goes after its run, also when the run fails: a window the window's way.
+  struct Release {
+    TObject *Made;
+    ~Release() {
+      if (auto *c = dynamic_cast<TControl *>(Made))
+        c->Free();
+      else
+        delete Made;
+    }
+  } release{made};
   if (auto *form = dynamic_cast<TFrmQuorvanel *>(made)) {
     form->SetModeValue(PeriodMode);
     if (auto *base = dynamic_cast<TQrp_QvBase *>(form)) {
@@ -573,8 +582,6 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
         ShellExecute(0, "open", file, "", "", SW_SHOWNORMAL);
       }
     }
-    owned.release();
-    form->Free();
     return;
   }
   for (auto &[base, runner] : Runners())

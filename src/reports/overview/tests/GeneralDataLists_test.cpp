@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../docs/tests/MessageRecorder.h"
+
 #include <cstdlib>
 
 #include "db/QVSession.h"
@@ -59,7 +61,7 @@ std::string PreviewedText(TMardeluneAlgemeenPrinten *w) {
 
 TEST_F(GeneralDataLists, BanksArePreviewedAndCountriesPrinted) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   EXPECT_TRUE(w->sbSelektie->Down());
   EXPECT_FALSE(w->chkBanken->Checked());
   w->chkBanken->SetChecked(true);
@@ -82,7 +84,7 @@ TEST_F(GeneralDataLists, BanksArePreviewedAndCountriesPrinted) {
 
 TEST_F(GeneralDataLists, HolidaysShowTheCountryNameAndTheNationalMark) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   tl::test::Click(w->sbAlleOverzichten);
   for (TCheckBox *c : {w->chkBanken, w->chkZiekenfondsen, w->chkLanden, w->chkNationaliteiten, w->chkTalen,
                        w->chkRegistratiebewijzen})
@@ -108,7 +110,7 @@ TEST_F(GeneralDataLists, HolidaysShowTheCountryNameAndTheNationalMark) {
 
 TEST_F(GeneralDataLists, PreviewOfAllListsRunsThemInOrder) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   tl::test::Click(w->sbAlleOverzichten);
   std::vector<std::string> titles;
   for (int i = 0; i < 7; ++i)

@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(ReportOverview, ListsTheReportsOfTheKindOnTabs) {
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   ASSERT_EQ(f->PGReports->PageCount(), 2);
   EXPECT_EQ(f->PGReports->Pages(0)->Caption(), "Rapporten");
   EXPECT_EQ(f->PGReports->Pages(1)->Caption(), "Lonen");
@@ -151,14 +151,14 @@ TEST_F(ReportOverview, ListsTheReportsOfTheKindOnTabs) {
   EXPECT_TRUE(f->ReportLists[1]->Items(0)->HasSubReports);
   EXPECT_EQ(f->ActiveList, f->ReportLists[0]);
 
-  std::unique_ptr<TFrmQvOverzichten> none(Open(51));
+  tl::test::FormPtr<TFrmQvOverzichten> none(Open(51));
   EXPECT_EQ(none->PGReports->PageCount(), 0);
   EXPECT_EQ(none->ActiveList, nullptr);
 }
 
 TEST_F(ReportOverview, PreviewsTheCheckedReportWithItsRows) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   TReportItem *list = f->ReportLists[0]->Items(1);
   ASSERT_EQ(list->Description, "Werknemerslijst");
   tl::test::Click(list->Control);
@@ -182,7 +182,7 @@ TEST_F(ReportOverview, PreviewsTheCheckedReportWithItsRows) {
 
 TEST_F(ReportOverview, NothingCheckedOrNoNumbersIsRefused) {
   tl::test::MessageRecorder messages;
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   tl::test::Click(f->btnPrint);
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], "Er zijn geen overzichten geselecteerd. Selecteer een overzicht");
@@ -201,7 +201,7 @@ TEST_F(ReportOverview, ACheckedParentPrintsItsSubReports) {
   std::unique_ptr<TPrinter> previous = SetPrinter(std::make_unique<TPrinter>());
   Printer()->SetOutput(pouPdf);
   Printer()->SetFileName(tl::test::TempDir() + "/overview.pdf");
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   f->PGReports->UserSelectTab(1);
   ASSERT_EQ(f->ActiveList, f->ReportLists[1]);
   tl::test::Click(f->ActiveList->Items(0)->Control); // Jaaroverzicht
@@ -223,7 +223,7 @@ TEST_F(ReportOverview, ReportModulesRunThroughTheirRunner) {
     output = kind;
     EXPECT_NE(dynamic_cast<TTestReportModule *>(m), nullptr);
   });
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   TReportItem *birthdays = f->ReportLists[0]->Items(2);
   birthdays->SetChecked(true);
   // An entry without class: told it is not built.
@@ -242,7 +242,7 @@ TEST_F(ReportOverview, ReportModulesRunThroughTheirRunner) {
 }
 
 TEST_F(ReportOverview, ItemsWordAndSelectedItemsShapeThePrintRange) {
-  std::unique_ptr<TFrmQvOverzichten> f(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
+  tl::test::FormPtr<TFrmQvOverzichten> f(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
   // Nothing handed in: the selection choice is off.
   EXPECT_FALSE(f->RdBttnSelectie->Enabled());
   f->ItemsWord = "werknemers";
