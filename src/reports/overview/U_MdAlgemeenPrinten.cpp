@@ -136,6 +136,21 @@ TQRCheck *CheckMark(TQRPALGList *list, const char *name, int left, const char *f
 
 void TQRPALGFEESTDAGEN::CreateComponents() {
   TQRPALGList::CreateComponents();
+  if (QryList) {
+    // Administrations whose holidays carry no number and country yet print the date in their
+    // place and no country.
+    auto q = NewQuery("Quorvanel");
+    q->SQL()->SetText("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'TBL_ALGEMEEN_BIJZONDERE_DAGEN' "
+                      "and RDB$FIELD_NAME in ('ID', 'BD_KODE_LAND')");
+    q->Open();
+    const bool full = q->Fields()[0]->AsInteger() == 2;
+    q->Close();
+    if (!full) {
+      QryList->SQL()->SetText("select D.*, cast(null as varchar(40)) as kodeLand from TBL_ALGEMEEN_BIJZONDERE_DAGEN D "
+                              "order by D.BD_DATUM");
+      QRDBKode->DataField = "BD_DATUM";
+    }
+  }
   QRNatFeest = CheckMark(this, "QRNatFeest", 600, "BD_NATIONALE_FEESTDAG");
   // The country name, the flag and the date, in that order on the line.
   ExtraTexts[1]->Left = 650;

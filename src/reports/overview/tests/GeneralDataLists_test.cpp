@@ -108,6 +108,21 @@ TEST_F(GeneralDataLists, HolidaysShowTheCountryNameAndTheNationalMark) {
   EXPECT_EQ(marks, (std::vector<bool>{false, true}));
 }
 
+TEST_F(GeneralDataLists, HolidaysWithoutNumberAndCountryStillPrint) {
+  tl::test::ScriptedDialogs dialogs;
+  Exec("ALTER TABLE TBL_ALGEMEEN_BIJZONDERE_DAGEN DROP ID, DROP BD_KODE_LAND");
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  w->chkFeestdagen->SetChecked(true);
+  std::string text;
+  dialogs.OnModal([&](TCustomForm *) { text = PreviewedText(w.get()); });
+  w->actAfdrukvoorbeeld->Execute();
+  EXPECT_NE(text.find("Koningsdag"), std::string::npos) << text;
+  EXPECT_NE(text.find("Carnaval"), std::string::npos);
+  Exec("ALTER TABLE TBL_ALGEMEEN_BIJZONDERE_DAGEN ADD ID INTEGER, ADD BD_KODE_LAND VARCHAR(3)");
+  Exec("UPDATE TBL_ALGEMEEN_BIJZONDERE_DAGEN SET ID = 1, BD_KODE_LAND = 'NL' WHERE BD_OMSCHRIJVING = 'Koningsdag'");
+  Exec("UPDATE TBL_ALGEMEEN_BIJZONDERE_DAGEN SET ID = 2, BD_KODE_LAND = 'BE' WHERE BD_OMSCHRIJVING = 'Carnaval'");
+}
+
 TEST_F(GeneralDataLists, PreviewOfAllListsRunsThemInOrder) {
   tl::test::ScriptedDialogs dialogs;
   tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
