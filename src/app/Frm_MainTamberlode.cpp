@@ -1,9 +1,14 @@
 #include "app/Frm_MainTamberlode.h"
 
+#include "ui/Dm_Skins.h"
+
 #include <algorithm>
 
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
+#include "app/MainDbTools.h"
+#include "app/home/Frm_HomeScreen.h"
+#include "app/home/frm_DashboardScreen.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
@@ -34,6 +39,8 @@
 #include "ui/Frm_AttributeEditor.h"
 #include "ui/U_MdAlgemeen.h"
 #include "ui/session/frm_LogSettings.h"
+#include "expr/lisp/ui/Frm_Inputlineeditor.h"
+#include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
 #include "reports/docs/Frm_Preview.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
 
@@ -65,6 +72,7 @@ struct TMainActionWork {
 // are linked into the program and registered.
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
+    TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass(),
     TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
@@ -148,6 +156,10 @@ void TFrm_MainTamberlode::CreateComponents() {
     FHandlers.Notify.emplace(handler, [this, handler](TObject *sender) {
       if (handler == "ActInstellingenExecute")
         DropDown("btnInstellingen");
+      else if (RunMainDbMenu(this, handler)) {
+      }
+      else if (handler == "mniModHome_DashboardClick")
+        OpenDashboard();
       else if (auto *item = dynamic_cast<TMenuItem *>(sender))
         NotBuilt(item->Caption());
     });
@@ -165,6 +177,13 @@ void TFrm_MainTamberlode::CreateComponents() {
     if (auto *a = dynamic_cast<TAction *>(AclMain->Actions(i)))
       FDutchCaptions[a->Name()] = a->Caption();
   TranslateCatalogue();
+  if (TDmSkins *skins = DmSkins()) {
+    skins->stModuleBarStyler->Attach(cbMainTamberlode);
+    for (const char *name : {"MnuMod_Loonadmin", "MnuMod_Uren", "MnuMod_Stock", "MnuMod_ManagemenentInformatie",
+                             "MnuMod_Help", "MnuMod_Instellingen", "MnuMod_Finance", "apmWEB", "apmApps", "mnumod_Home"})
+      skins->stModuleBarDropDownMenuStyler->Attach(Find<TPopupMenu>(name));
+    skins->stPopupMenuStyler->Attach(PM_Menu);
+  }
   OnPaintMDIBackground = [this](TObject *, TCanvas *canvas, const TRect &rect) { PaintBackground(canvas, rect); };
 }
 
@@ -362,6 +381,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   // The home screen opens by itself once the program has it; the Home button says so before.
   if (FSession->HasActivity(32000) && GetClass("TfrmHomeScreen"))
     PostWork([this] { actHomeExecute(); });
+  if (FSession->HasActivity(32001))
+    PostWork([this] { OpenDashboard(); });
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
   if (updateDelay > 0)
@@ -376,6 +397,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     FOpenScreenlogAfterLogon = false;
     PostWork([this] { OpenModuleWindow("TFrmScreenlog"); });
   }
+  // The employer's colours, once per opened administration.
+  ApplyEmployerColours(DmSkins());
 }
 
 void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {
@@ -680,7 +703,8 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
-  else if (name == "ActHelpInhoud")
+  else if (RunMainDbTool(this, name, action)) {
+  } else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
@@ -765,8 +789,34 @@ void TFrm_MainTamberlode::actHomeExecute() {
     home->Show();
     return;
   }
-  if (FSession && FSession->HasActivity(32000))
-    OpenModuleWindow("TfrmHomeScreen");
+  if (!FSession || !FSession->HasActivity(32000))
+    return;
+  auto *home = dynamic_cast<TfrmHomeScreen *>(OpenModuleWindow("TfrmHomeScreen"));
+  if (!home)
+    return;
+  home->StartHome();
+  for (int i = 0; AclMain && i < AclMain->ActionCount(); ++i)
+    if (auto *a = dynamic_cast<TCustomAction *>(AclMain->Actions(i)); a && a->Visible())
+      home->AddAvailableAction(a->Name(), a->Category(), a->ImageIndex(), a->Caption());
+}
+
+void TFrm_MainTamberlode::OpenDashboard() {
+  if (TfrmDashboardScreen *open = DashboardScreen()) {
+    open->Show();
+    return;
+  }
+  if (!FSession || !FSession->HasActivity(32001))
+    return;
+  const std::string address = TfrmDashboardScreen::DashboardAddressOf(UserCode);
+  if (address.empty())
+    return;
+  auto *dashboard = TCustomForm::Create<TfrmDashboardScreen>(Application);
+  dashboard->DashboardUrl = address;
+  dashboard->Show();
+  if (auto *home = Find<TToolButton>("btnHome")) {
+    home->SetStyle(tbsDropDown);
+    home->SetDropdownMenu(Find<TPopupMenu>("mnumod_Home"));
+  }
 }
 
 void TFrm_MainTamberlode::actAfsluitenExecute() {

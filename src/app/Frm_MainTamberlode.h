@@ -119,6 +119,8 @@ private:
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();
+  // The user's dashboard window: activated when open, else made when the user has one.
+  void OpenDashboard();
   void ChangePassword();
   void OpenTranslationMonitor();
   void ChangeLanguage();

@@ -6,6 +6,7 @@
 #include "core/session/Dm_Instellingen.h"
 #include "db/QVSession.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/Dm_Skins.h"
 #include "ui/un_Translate.h"
 
 extern const char TL_FORM_Frm_QuorvanelHoofdModule[];
@@ -39,6 +40,10 @@ void TfrmQuorvanelHoofdModule::CreateComponents() {
   mmuHoofdModule = Find<TMainMenu>("mmuHoofdModule");
   aclHoofdModule = Find<TActionList>("aclHoofdModule");
   SetMenu(mmuHoofdModule);
+  if (TDmSkins *skins = DmSkins()) {
+    skins->stMainToolBarStyler->Attach(cbHoofdmodule);
+    skins->stMainMenuStyler->Attach(mmuHoofdModule);
+  }
   TFrmQuorvanel::CreateComponents();
 }
 

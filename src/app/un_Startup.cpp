@@ -1,5 +1,7 @@
 #include "app/un_Startup.h"
 
+#include "ui/Dm_Skins.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "app/Frm_MainTamberlode.h"
 #include "app/frm_QuorvanelSplashScreen.h"
+#include "app/home/HomeWindows.h"
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/freefields/FreeFieldWindows.h"
@@ -19,6 +22,8 @@
 #include "platform/unidac/UniConnection.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/web/Chromium.h"
+#include "platform/win/Folders.h"
 #include "platform/win/Registry.h"
 #include "reports/un_PreviewTexts.h"
 #include "ui/ObjectFrameworkWindows.h"
@@ -121,9 +126,11 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
     return nullptr;
   // The language in force until a user of another language logs on.
   MachineLanguage = Trim(MachineConfiguration().LanguageNumber).empty() ? "0" : Trim(MachineConfiguration().LanguageNumber);
-  // The embedded browser comes with the home screen; until then the start behaves as when the
-  // machine says to skip it.
-  (void)ReadMachineSwitches().SkipBrowser;
+  // The embedded browser, unless the machine says to skip it. Its helper processes are the
+  // runtime's own programs, so this process always goes on.
+  tl::app::home::LinkHomeWindows();
+  if (!ReadMachineSwitches().SkipBrowser)
+    StartBrowserRuntime(GetTempPath() + "Tamberlodecache");
 
   Application->SetTitle("Quorvanel");
   tl::db::SetApplicationTitle("Quorvanel");
@@ -164,6 +171,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   }
   InstallWaitCursor();
 
+  if (!DmSkins()) SetDmSkins(new TDmSkins(Application));
   auto *main = Application->CreateForm<TFrm_MainTamberlode>();
   main->CommandLine = commandLine;
   CloseSplash();
@@ -180,6 +188,7 @@ int FinishTamberlode() {
   // The translators report to the logger: they go first.
   DoneTranslations();
   FreeLogger();
+  FreeBrowserRuntime();
   return tl::session::HaltRequested() ? tl::session::HaltExitCode() : 0;
 }
 

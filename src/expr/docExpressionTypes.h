@@ -28,6 +28,8 @@ TL_DECLARE_EXCEPTION(EDivisionByZero, EdocExpressionException)
 TL_DECLARE_EXCEPTION(EInvalidNumber, EdocExpressionException)
 TL_DECLARE_EXCEPTION(ECircularReference, EdocExpressionException)
 TL_DECLARE_EXCEPTION(EInvalidExpressionReference, EdocExpressionException)
+// A result set met a tree whose paths differ from the trees added before it.
+TL_DECLARE_EXCEPTION(EInvalidExpressionTreeStructure, EdocExpressionException)
 
 namespace tl {
 // A chain of references deeper than the evaluation can follow without exhausting the stack.

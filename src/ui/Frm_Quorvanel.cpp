@@ -696,6 +696,29 @@ void TFrmQuorvanel::GridSelectAll(TdxDBGrid *Grid) {
   }
 }
 
+void TFrmQuorvanel::TranslateCellText(TcxDBTreeListColumn *, TcxTreeListNode *, std::string &Value) {
+  if (TextTranslator) Value = TranslateText(Value);
+}
+
+void TFrmQuorvanel::TranslateGridFilterDialog(TdxDBGrid *) { TranslateFilterDialogTexts(); }
+
+void TranslateFilterDialogTexts() {
+  // The dialog's texts are the grid pack's: its own translator first, then the program's.
+  auto translate = [](std::string &text) {
+    if (GridStringsTranslator) {
+      std::string result;
+      GridStringsTranslator->Translate(text, result);
+      if (!result.empty()) text = result;
+    }
+    if (TextTranslator) text = TranslateText(text);
+  };
+  TcxFilterDialogTexts &texts = FilterDialogTexts();
+  for (std::string *caption : {&texts.Caption, &texts.Header, &texts.ColumnLabel, &texts.OperatorLabel,
+                               &texts.ValueLabel, &texts.JoinLabel})
+    translate(*caption);
+  for (std::string &op : texts.Operators) translate(op);
+}
+
 void TFrmQuorvanel::LogProfile(const std::string &Msg) {
   if (!ProfilingWindow) {
     ProfilingWindow = TCustomForm::Create<TForm>(Application);

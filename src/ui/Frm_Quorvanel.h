@@ -40,6 +40,8 @@ class TdocCustomTranslate;
 class TSplitter;
 class TToolBar;
 class TdxDBGrid;
+class TcxDBTreeListColumn;
+class TcxTreeListNode;
 class TMemo;
 
 class TDataSet;
@@ -166,6 +168,12 @@ public:
 
   // Selects every shown row: one by one while the grid is filtered.
   static void GridSelectAll(TdxDBGrid *Grid);
+  // The text handler of tree-list columns: with a global text translator the cell shows the
+  // translation of its text.
+  void TranslateCellText(TcxDBTreeListColumn *Sender, TcxTreeListNode *ANode, std::string &Value);
+  // The six captions and the operator list of the grids' filter dialog through the global text
+  // translators, the translations stored back.
+  virtual void TranslateGridFilterDialog(TdxDBGrid *Grid);
   // Appends the time between StartTime and StopTime to the profiling window.
   void LogProfile(const std::string &Msg);
   TForm *ProfilingWindow = nullptr;
@@ -220,6 +228,9 @@ protected:
   std::string FFormClassName;
   std::vector<std::pair<std::string, std::unique_ptr<tl::script::TScript>>> FScripts;
 };
+
+// The captions and operators of the grids' filter dialog through the global text translators.
+void TranslateFilterDialogTexts();
 
 // Applies a named grid style to a grid of a window (installed by the grid-style registry);
 // without it, ApplyStyle changes no grid.

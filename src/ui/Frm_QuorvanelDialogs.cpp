@@ -5,6 +5,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/HtmlCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolEdit.h"
+#include "platform/grid/cxGrid.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TFrmQuorvanelOkCancel, TFrmQuorvanel)
@@ -13,6 +15,10 @@ TL_IMPLEMENT_FORM(TFrmQuorvanelOk, TFrmQuorvanel)
 TL_FORM_RESOURCE(TFrmQuorvanelOk, Frm_QuorvanelOk)
 TL_IMPLEMENT_FORM(TfrmVRNOWizardForm, TfrmWizardForm)
 TL_FORM_RESOURCE(TfrmVRNOWizardForm, frm_VRNOWizardForm)
+
+TL_PUBLISHED(TFrmQuorvanelOkCancel) {
+  P.Method<TKeyEvent>("ButtonEditKeyDown", &TFrmQuorvanelOkCancel::ButtonEditKeyDown);
+}
 
 TL_PUBLISHED(TFrmQuorvanelOk) {
   P.String("Title", &TFrmQuorvanelOk::Title, &TFrmQuorvanelOk::SetTitle);
@@ -45,6 +51,15 @@ void TFrmQuorvanelOkCancel::FormCreate(TObject *Sender) {
   const int m = static_cast<int>(std::nearbyint(pnlButtons->Width() / 2.0));
   btnOk->SetLeft(m - btnOk->Width() - 6);
   btnCancel->SetLeft(m + 6);
+}
+
+void TFrmQuorvanelOkCancel::ButtonEditKeyDown(TObject *Sender, WORD &Key, TShiftState Shift) {
+  auto *edit = dynamic_cast<TButtonEdit *>(Sender);
+  const TShiftState keys = Shift & (ssShift | ssAlt | ssCtrl);
+  if (edit && keys == ssCtrl && Key == VK_RETURN && edit->OnButtonClick) {
+    edit->OnButtonClick(edit, 0);
+    Key = 0; // handled: the edit's own Ctrl+Enter does not click again
+  }
 }
 
 // ---------------------------------------------------------------- information dialog
@@ -84,6 +99,8 @@ void TFrmQuorvanelOk::FormKeyDown(TObject *Sender, WORD &Key, TShiftState Shift)
 void TfrmVRNOWizardForm::CreateComponents() { TfrmWizardForm::CreateComponents(); }
 
 TdocCustomTranslate *TfrmVRNOWizardForm::GetTranslator() { return TextTranslator; }
+
+void TfrmVRNOWizardForm::TranslateGridFilterDialog(TdxDBGrid *) { TranslateFilterDialogTexts(); }
 
 void TfrmVRNOWizardForm::frmWizardFormCreate(TObject *) {
   if (TdocCustomTranslate *t = GetTranslator()) t->Translate(this);

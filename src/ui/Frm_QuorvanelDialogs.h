@@ -11,6 +11,7 @@ class THtmlPanel;
 class TPanel;
 class TBevel;
 class TButton;
+class TdxDBGrid;
 
 class TFrmQuorvanelOkCancel : public TFrmQuorvanel {
   TL_CLASS(TFrmQuorvanelOkCancel, TFrmQuorvanel)
@@ -24,6 +25,8 @@ public:
   // The header: the title in bold, the explanation indented below it.
   void SetHeader(const std::string &Title, const std::string &Text);
   void FormCreate(TObject *Sender) override;
+  // The key handler descendants give their button edits: Ctrl+Enter clicks button 0.
+  void ButtonEditKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
 
 protected:
   void BindComponents() override;
@@ -59,6 +62,8 @@ public:
   explicit TfrmVRNOWizardForm(TComponent *AOwner) : TfrmWizardForm(AOwner) {}
   virtual TdocCustomTranslate *GetTranslator();
   void frmWizardFormCreate(TObject *Sender);
+  // As the base window's.
+  void TranslateGridFilterDialog(TdxDBGrid *Grid);
 
 protected:
   void CreateComponents() override;

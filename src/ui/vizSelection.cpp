@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/DBUtils.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
@@ -90,6 +91,7 @@ TL_PUBLISHED(TvizFormSettings) {
 
 TL_PUBLISHED(TvizSelection) {
   P.Object<TUniQvQuery>("Query", [](const TvizSelection *s) { return s->Query(); });
+  P.String("SubQuery", &TvizSelection::SubQuery, &TvizSelection::SetSubQuery).TypeName = tl::stream::kBinaryDataType;
   P.Enum("DataOrigin", &TvizSelection::DataOrigin, &TvizSelection::DataOrigin,
          {"sdoInternalQuery", "sdoExternalDatasource"}, "TvizSelectionDataOrigin");
   P.Object<TDataSet>("Dataset", &TvizSelection::Dataset, &TvizSelection::Dataset);
@@ -348,6 +350,129 @@ void TvizSelection::SetQuery(TUniQvQuery *q) {
   FQuery->SetDatasource(q->Datasource());
   FWorkQuery->SetDatabaseName(q->DatabaseName());
   FWorkQuery->SQL()->Assign(q->SQL());
+}
+
+namespace {
+
+using tl::stream::TStreamCollectionItem;
+using tl::stream::TStreamObject;
+using tl::stream::TStreamProperty;
+using tl::stream::TStreamValue;
+
+TStreamValue BoolValue(bool b) { return TStreamValue::Ident(b ? "True" : "False"); }
+
+TFieldType FieldTypeOfName(const std::string &name) {
+  for (int t = ftUnknown; t <= ftWideMemo; ++t)
+    if (SameText(FieldTypeName(static_cast<TFieldType>(t)), name)) return static_cast<TFieldType>(t);
+  return ftUnknown;
+}
+
+bool BoolOf(const TStreamValue &v, const std::string &name) {
+  if (v.Type == TStreamValue::vtIdent && (SameText(v.Str, "True") || SameText(v.Str, "False")))
+    return SameText(v.Str, "True");
+  throw EReadError("SubQuery." + name + ": Invalid property value");
+}
+
+std::string StringOf(const TStreamValue &v, const std::string &name) {
+  if (v.Type == TStreamValue::vtString) return v.Str;
+  throw EReadError("SubQuery." + name + ": Invalid property value");
+}
+
+} // namespace
+
+std::string TvizSelection::SubQuery() const {
+  if (FQuery->SQL()->Count() == 0 && FQuery->DatabaseName().empty()) return {};
+  TStreamObject obj;
+  obj.ClassName = FQuery->ClassName();
+  obj.Name = "SubQuery";
+  auto add = [&](const char *name, TStreamValue v) { obj.Properties.push_back({name, std::move(v), 0}); };
+  if (!FQuery->DatabaseName().empty()) add("DatabaseName", TStreamValue::String(FQuery->DatabaseName()));
+  if (!FQuery->SessionName().empty()) add("SessionName", TStreamValue::String(FQuery->SessionName()));
+  if (FQuery->SQL()->Count() > 0) {
+    TStreamValue lines;
+    lines.Type = TStreamValue::vtList;
+    for (int i = 0; i < FQuery->SQL()->Count(); ++i) lines.List.push_back(TStreamValue::String(FQuery->SQL()->Strings(i)));
+    add("SQL.Strings", lines);
+  }
+  if (FQuery->RequestLive()) add("RequestLive", BoolValue(true));
+  if (!FQuery->ParamCheck()) add("ParamCheck", BoolValue(false));
+  if (FQuery->Params().Count() > 0) {
+    TStreamValue params;
+    params.Type = TStreamValue::vtCollection;
+    for (int i = 0; i < FQuery->Params().Count(); ++i) {
+      const TParam *p = FQuery->Params().Items(i);
+      TStreamCollectionItem item;
+      item.Properties.push_back({"DataType", TStreamValue::Ident(FieldTypeName(p->DataType())), 0});
+      item.Properties.push_back({"Name", TStreamValue::String(p->Name()), 0});
+      item.Properties.push_back({"ParamType", TStreamValue::Ident("ptInput"), 0});
+      params.Items.push_back(std::move(item));
+    }
+    add("ParamData", params);
+  }
+  if (TDataSource *master = FQuery->Datasource(); master && !master->Name().empty())
+    add("Datasource", TStreamValue::Ident(master->Name()));
+  return tl::stream::WriteObjectBinary(obj);
+}
+
+void TvizSelection::SetSubQuery(const std::string &Stream) {
+  if (Stream.empty()) return;
+  const TStreamObject obj = tl::stream::IsBinaryObjectStream(Stream) ? tl::stream::ReadObjectBinary(Stream, "SubQuery")
+                                                                     : tl::stream::ParseObjectText(Stream, "SubQuery");
+  // Everything is read first; the design query changes only when the whole stream was good.
+  std::string database = FQuery->DatabaseName(), session = FQuery->SessionName();
+  std::vector<std::string> sql;
+  bool hasSql = false, live = FQuery->RequestLive(), paramCheck = FQuery->ParamCheck();
+  std::vector<std::pair<std::string, TFieldType>> params;
+  bool hasParams = false;
+  std::string master;
+  for (const TStreamProperty &p : obj.Properties) {
+    const std::string &n = p.Name;
+    if (SameText(n, "DatabaseName")) database = StringOf(p.Value, n);
+    else if (SameText(n, "SessionName")) session = StringOf(p.Value, n);
+    else if (SameText(n, "SQL.Strings") || SameText(n, "SQL")) {
+      if (p.Value.Type != TStreamValue::vtList) throw EReadError("SubQuery.SQL: A list of strings expected");
+      hasSql = true;
+      for (const TStreamValue &v : p.Value.List) sql.push_back(StringOf(v, "SQL"));
+    } else if (SameText(n, "RequestLive")) live = BoolOf(p.Value, n);
+    else if (SameText(n, "ReadOnly")) live = !BoolOf(p.Value, n);
+    else if (SameText(n, "ParamCheck")) paramCheck = BoolOf(p.Value, n);
+    else if (SameText(n, "ParamData") || SameText(n, "Params")) {
+      if (p.Value.Type != TStreamValue::vtCollection) throw EReadError("SubQuery.ParamData: A collection expected");
+      hasParams = true;
+      for (const TStreamCollectionItem &item : p.Value.Items) {
+        std::string name;
+        TFieldType type = ftUnknown;
+        for (const TStreamProperty &ip : item.Properties) {
+          if (SameText(ip.Name, "Name")) name = StringOf(ip.Value, "ParamData.Name");
+          else if (SameText(ip.Name, "DataType") && ip.Value.Type == TStreamValue::vtIdent)
+            type = FieldTypeOfName(ip.Value.Str);
+        }
+        if (!name.empty()) params.emplace_back(name, type);
+      }
+    } else if (SameText(n, "Datasource") || SameText(n, "MasterSource")) {
+      if (p.Value.Type == TStreamValue::vtIdent) master = p.Value.Str;
+    }
+    // Other settings of the data-access layer (UniDirectional, fetch and cache options) have
+    // no meaning here.
+  }
+  FQuery->Close();
+  FQuery->SetDatabaseName(database);
+  FQuery->SetSessionName(session);
+  FQuery->SetParamCheck(paramCheck);
+  FQuery->SetRequestLive(live);
+  if (hasSql) {
+    FQuery->SQL()->BeginUpdate();
+    FQuery->SQL()->Clear();
+    for (const std::string &line : sql) FQuery->SQL()->Add(line);
+    FQuery->SQL()->EndUpdate();
+  }
+  if (hasParams)
+    for (const auto &[name, type] : params)
+      if (TParam *p = FQuery->Params().FindParam(name); p && type != ftUnknown) p->SetDataType(type);
+  if (!master.empty() && Owner())
+    if (auto *source = dynamic_cast<TDataSource *>(Owner()->FindComponent(master))) FQuery->SetDatasource(source);
+  FWorkQuery->SetDatabaseName(database);
+  FWorkQuery->SQL()->Assign(FQuery->SQL());
 }
 
 void TvizSelection::SetShowFilter(bool v) {

@@ -205,6 +205,12 @@ public:
   TUniQvQuery *Query() const { return FQuery; }
   // Copies the query's statement into the design query and the working query.
   void SetQuery(TUniQvQuery *q);
+  // The stored form of the design statement: a component stream (binary form) of the design
+  // query. Reading takes a stream in either form and of any query class; properties it does
+  // not know are passed over. A damaged stream raises EReadError or EParserError and leaves
+  // the design query as it was.
+  std::string SubQuery() const;
+  void SetSubQuery(const std::string &Stream);
   TUniQvQuery *WorkingQuery() const { return FWorkQuery.get(); }
   TDataSource *DataSource() const { return FDataSource; }
 

@@ -33,7 +33,7 @@ public:
 
 class TvizCaption {
 public:
-  TvizCaption(IdocAbbreviatedCaption *owner, std::string caption) : FOwner(owner), FullCaption(std::move(caption)) {}
+  TvizCaption(IdocAbbreviatedCaption *owner, std::string caption) : FullCaption(std::move(caption)), FOwner(owner) {}
   virtual ~TvizCaption() = default;
   std::string FullCaption;
   bool Abbreviated = false;

@@ -13,6 +13,7 @@
 #include "app/Frm_About.h"
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_QuorvanelHoofdModule.h"
+#include "app/Frm_QuorvanelHoofdModulePrint.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
@@ -635,7 +636,44 @@ public:
 };
 TL_IMPLEMENT_FORM(TfrmOtherHubProbe, TfrmHubProbe)
 
+// A print window as the modules make them.
+class TfrmPrintHubProbe : public TfrmQuorvanelHoofdModulePrint {
+  TL_CLASS(TfrmPrintHubProbe, TfrmQuorvanelHoofdModulePrint)
+public:
+  explicit TfrmPrintHubProbe(TComponent *o) : TfrmQuorvanelHoofdModulePrint(o) {}
+  int Prints = 0, Previews = 0;
+  void FormCreate(TObject *Sender) override {
+    Action("ActAfdrukken")->OnExecute = [this](TObject *) { ++Prints; };
+    Action("actAfdrukvoorbeeld")->OnExecute = [this](TObject *) { ++Previews; };
+    TfrmQuorvanelHoofdModulePrint::FormCreate(Sender);
+  }
+};
+TL_IMPLEMENT_FORM(TfrmPrintHubProbe, TfrmQuorvanelHoofdModulePrint)
+
 namespace {
+
+TEST_F(MainRoad, PrintHubsShowOnlyPrintingAndTheirHandlersRun) {
+  LogOn("JANSEN", "Geheim!1");
+  auto *hub = dynamic_cast<TfrmPrintHubProbe *>(OpenFormByClassName("TfrmPrintHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  ProcessEvents();
+  for (const char *name : {"btnNieuw", "btnWijzigen", "btnVerwijderen", "btnOpslaan", "btnKnippen", "btnKopieren"})
+    EXPECT_FALSE(hub->Find<TToolButton>(name)->Visible()) << name;
+  EXPECT_TRUE(hub->Find<TToolButton>("btnAfdrukken")->Visible());
+  for (const char *name : {"mniActNieuw", "mniActOpslaan", "mniBewerken", "mniWeergave", "mniExtra"})
+    EXPECT_FALSE(hub->Find<TMenuItem>(name)->Visible()) << name;
+  EXPECT_TRUE(hub->Find<TMenuItem>("mniActAfdrukvoorbeeld")->Visible());
+  EXPECT_EQ(hub->Action("ActNieuw")->ShortCut(), scNone);
+  EXPECT_FALSE(hub->Action("actOverzichten")->Visible());
+  EXPECT_FALSE(hub->tbHoofdModuleSpecifiek->Visible()) << "nothing on the module's own tool bar";
+  EXPECT_EQ(hub->tbHoofdModule->Width(), hub->mbHoofdModule->Width());
+  Click(hub->Find<TToolButton>("btnAfdrukken"));
+  hub->Find<TMenuItem>("mniActAfdrukvoorbeeld")->Click();
+  EXPECT_EQ(hub->Prints, 1);
+  EXPECT_EQ(hub->Previews, 1);
+  hub->Close();
+  ProcessEvents();
+}
 
 TEST_F(MainRoad, HubWindowsApplyRightsRefreshEachOtherAndShowTheirInformation) {
   TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
@@ -707,3 +745,35 @@ TEST_F(MainRoad, ReportPreviewTextsInTheStartLanguage) {
   EXPECT_EQ(tl::report::PreviewText("Zoom to width"), "Paginabreedte");
   tl::report::SetPreviewTextHook(nullptr);
 }
+
+namespace {
+
+class EmployerScheme : public TProgramFixture {
+protected:
+  void PrepareAdministration() override {
+    AddUser("JANSEN", "Geheim!1", {0, 1, 2});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update or insert into TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM, WG_COLOR_ADMINISTRATION) values "
+                     "(1, 'Schoonmaak Noord', 8421376) matching (WG_KODE)",
+                     {});
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_INSTELLINGEN (INS_DESCRIPTION, INS_VALUE, INS_MODULE) values "
+                     "('MenuSelectedItemColor', '33023', 0)",
+                     {});
+  }
+};
+
+TEST_F(EmployerScheme, TheOpenedAdministrationsColoursReachTheModuleBarAndItsMenus) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->cbMainTamberlode->Color(), 8421376);
+  EXPECT_EQ(main->Find<TPopupMenu>("MnuMod_Uren")->Look().SelectedItemColor, 33023);
+  EXPECT_EQ(main->PM_Menu->Look().SelectedItemColor, 33023);
+  // A hub's menu bar takes the menu colours as well; its dock keeps the designed colour.
+  auto *hub = dynamic_cast<TfrmQuorvanelHoofdModule *>(OpenFormByClassName("TfrmHubProbe", true));
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->mmuHoofdModule->Look().SelectedItemColor, 33023);
+  EXPECT_NE(hub->cbHoofdmodule->Color(), 8421376);
+}
+
+} // namespace

@@ -52,6 +52,10 @@ protected:
     {
       auto conn = ConnectFreshAdministration(DefaultDatabaseName);
       FDatabase = conn->Database();
+      // The home screen opens after every log-on while the administration has its activities;
+      // tests of other windows go without it.
+      if (!WithHomeScreen())
+        tl::db::ExecWith(DefaultDatabaseName, "delete from TBL_ACTIVITIES where ACT_ID in (32000, 32001)");
       PrepareAdministration();
     }
     FDatabaseFile = FData + "/Demo.fdb";
@@ -81,6 +85,7 @@ protected:
 
   // Users and rights of the administration; on DefaultDatabaseName.
   virtual void PrepareAdministration() {}
+  virtual bool WithHomeScreen() const { return false; }
   virtual void WriteMachineValues(TRegistry &) {}
 
   static int AddUser(const std::string &ident, const std::string &password, std::initializer_list<int> activities,

@@ -48,6 +48,12 @@ TSelectionObject *TSelectionRegistry::FindSelection(const std::string &name) con
   return it == FSelections.end() ? nullptr : it->second.get();
 }
 
+bool TSelectionRegistry::AddSelection(const std::string &name, std::unique_ptr<TSelectionObject> selection) {
+  if (!selection || FindSelection(name)) return false;
+  FSelections.emplace(name, std::move(selection));
+  return true;
+}
+
 TDescriptionObject *TSelectionRegistry::Descriptor(const std::string &databaseName, const std::string &sql, int kind,
                                                    const std::string &project) {
   auto it = FDescriptors.find(sql);

@@ -48,6 +48,8 @@ public:
   // Errors and the load goes on.
   void LoadSelections(const std::string &databaseName, bool skipOpen, TQVSession *session);
   TSelectionObject *FindSelection(const std::string &name) const;
+  // Adds an entry under the name unless one is there (the first entry stays); true when added.
+  bool AddSelection(const std::string &name, std::unique_ptr<TSelectionObject> selection);
   // The names of the selections in the registry's order (by name, case ignored).
   std::vector<std::string> SelectionNames() const {
     std::vector<std::string> names;

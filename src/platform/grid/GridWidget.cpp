@@ -415,6 +415,9 @@ public:
     });
     ConnectSelection();
     Reset();
+    // The data set may stand on any row when the grid is made: without a current cell the
+    // first focus would make the first row current and move the data set there.
+    SyncCurrent();
   }
   ~Frame() override { Detach(); }
   // The front end is going (and may be half gone): whatever the table, its header, its boxes
@@ -527,6 +530,8 @@ public:
                                                                        : QItemSelectionModel::ClearAndSelect);
       T->scrollTo(Model->index(row, col));
     } else {
+      // No current row: nothing is shown selected either.
+      T->selectionModel()->clearSelection();
       T->selectionModel()->clearCurrentIndex();
     }
     Syncing = false;

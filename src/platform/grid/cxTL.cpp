@@ -41,7 +41,7 @@ public:
   std::string HostCellText(int row, int col) override {
     TcxTreeListNode *n = T->VisibleItems(row);
     if (!n || col < 0 || col >= HostColCount()) return "";
-    std::string text = n->Texts(Cols[col]->ItemIndex());
+    std::string text = Cols[col]->DisplayText(n);
     if (col == 0) {
       // The first column shows the tree: indentation and the fold mark.
       std::string mark = n->HasChildren() ? (n->Expanded() ? "- " : "+ ") : "  ";
@@ -169,6 +169,13 @@ void TcxDBTreeListColumn::SetVisible(bool v) {
   FVisible = v;
   FTree->ShapeChanged();
 }
+std::string TcxDBTreeListColumn::DisplayText(TcxTreeListNode *ANode) {
+  if (!ANode) return "";
+  std::string text = ANode->Texts(FIndex);
+  if (OnGetDisplayText) OnGetDisplayText(this, ANode, text);
+  return text;
+}
+
 TField *TcxDBTreeListColumn::Field() const {
   TDataSet *ds = FTree->DataSet();
   return ds && !FFieldName.empty() ? ds->FindField(FFieldName) : nullptr;

@@ -47,8 +47,16 @@ private:
   bool FExpanded = false;
 };
 
+class TcxDBTreeListColumn;
+// The handler may change the text a cell shows (the node's value stays as it is).
+using TcxTreeListGetDisplayTextEvent =
+    std::function<void(TcxDBTreeListColumn *Sender, TcxTreeListNode *ANode, std::string &Value)>;
+
 class TcxDBTreeListColumn {
 public:
+  // The text the column shows for a node: its value, through OnGetDisplayText.
+  std::string DisplayText(TcxTreeListNode *ANode);
+  TcxTreeListGetDisplayTextEvent OnGetDisplayText;
   std::string Caption() const;
   void SetCaption(const std::string &c);
   const std::string &FieldName() const { return FFieldName; }

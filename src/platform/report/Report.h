@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/ReportData.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 
@@ -212,13 +213,23 @@ public:
   std::function<void(TReport &)> BeforePrint;
   std::function<void(TReport &, int)> OnStartPage;
 
+  // Data components the definition holds (queries, tables, memory tables, connections); their
+  // data sets are reached under their names as DataSets are.
+  TReportDataComponent &AddDataComponent(std::unique_ptr<TReportDataComponent> component);
+  TReportDataComponent *FindDataComponent(const std::string &name);
+  const std::vector<std::unique_ptr<TReportDataComponent>> &DataComponents() const { return FDataComponents; }
+  // The value of an expression over the report's variables, data sets and functions, outside a
+  // band (report parameters, the values handed to query parameters).
+  Variant Calc(const std::string &expression);
+
   TReportBand &AddBand(TBandKind kind, const std::string &name, double height);
   TReportBand *FindBand(const std::string &name);
   std::vector<std::unique_ptr<TReportBand>> &Bands() { return FBands; }
   void Clear();
 
-  // Runs the report: every page generated, the data sets left on their first record.
-  void Prepare();
+  // Runs the report: every page generated, the data sets left on their first record. With
+  // keepPages the pages of the earlier runs stay in front of the new ones.
+  void Prepare(bool keepPages = false);
   void EnsurePrepared(); // Prepare when it has not run since the last change
   bool Prepared() const { return FPrepared; }
   const std::vector<TPreparedPage> &Pages() const { return FPages; }
@@ -250,6 +261,7 @@ public:
 
 private:
   friend class TReportRunner;
+  std::vector<std::unique_ptr<TReportDataComponent>> FDataComponents;
   std::vector<std::unique_ptr<TReportBand>> FBands;
   std::vector<TPreparedPage> FPages;
   bool FPrepared = false;

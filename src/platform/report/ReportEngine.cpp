@@ -500,12 +500,17 @@ void TReport::Clear() {
   FPrepared = false;
 }
 
-void TReport::Prepare() {
+void TReport::Prepare(bool keepPages) {
   if (Page.Width() - Page.MarginLeft - Page.MarginRight <= 0 || Page.Height() - Page.MarginTop - Page.MarginBottom <= 0)
     throw EReportError("De marges laten geen ruimte over op het papier");
   FPrepared = false;
+  std::vector<TPreparedPage> earlier;
+  if (keepPages) earlier = std::move(FPages);
+  FPages.clear();
+  for (auto &c : FDataComponents) c->BeforeRun(*this);
   TReportRunner runner(*this);
   runner.Run();
+  if (!earlier.empty()) FPages.insert(FPages.begin(), std::make_move_iterator(earlier.begin()), std::make_move_iterator(earlier.end()));
   FPrepared = true;
 }
 

@@ -89,6 +89,30 @@ std::string TReport::SaveToXml() const {
     if (!value.IsNullOrEmpty()) w.writeCharacters(value.IsString() ? Q(value.AsString()) : Num(value.AsFloat()));
     w.writeEndElement();
   }
+  for (auto &c : FDataComponents) {
+    w.writeStartElement("data");
+    w.writeAttribute("class", Q(c->ClassName()));
+    w.writeAttribute("name", Q(c->Name()));
+    for (auto &[name, value] : c->StoredProperties()) {
+      w.writeStartElement("property");
+      w.writeAttribute("name", Q(name));
+      w.writeCharacters(Q(value));
+      w.writeEndElement();
+    }
+    for (auto &[collection, items] : c->StoredCollections())
+      for (auto &item : items) {
+        w.writeStartElement("item");
+        w.writeAttribute("collection", Q(collection));
+        for (auto &[name, value] : item) {
+          w.writeStartElement("value");
+          w.writeAttribute("name", Q(name));
+          w.writeCharacters(Q(value));
+          w.writeEndElement();
+        }
+        w.writeEndElement();
+      }
+    w.writeEndElement();
+  }
   for (auto &b : FBands) {
     w.writeStartElement("band");
     w.writeAttribute("kind", BandKindName(b->Kind));
@@ -162,10 +186,21 @@ void TReport::LoadFromXml(const std::string &xml) {
   QXmlStreamReader r(QByteArray::fromStdString(xml));
   TReport tmp; // read whole before replacing what we have: a bad file changes nothing
   tmp.DataSets = DataSets;
+  for (auto &c : FDataComponents) tmp.DataSets.erase(c->Name());
   bool seenReport = false;
   TReportBand *band = nullptr;
+  TReportDataComponent *component = nullptr;
+  std::string collection;
+  TDataItemValues item;
+  bool inItem = false;
+  auto endItem = [&] {
+    if (inItem && component) component->ReadCollectionItem(collection, item);
+    inItem = false;
+    item.clear();
+  };
   while (!r.atEnd()) {
     r.readNext();
+    if (r.isEndElement() && r.name() == QLatin1String("item")) endItem();
     if (!r.isStartElement()) continue;
     const std::string tag = r.name().toString().toStdString();
     TAttrs a(r.attributes());
@@ -198,14 +233,35 @@ void TReport::LoadFromXml(const std::string &xml) {
       } else {
         tmp.Variables[name] = Variant(text);
       }
+    } else if (tag == "data") {
+      const std::string cls = a.Str("class"), name = a.Str("name");
+      auto c = CreateDataComponent(cls);
+      if (!c) throw EReportError("Onbekende datacomponent in rapportdefinitie: " + cls);
+      c->SetName(name);
+      component = &tmp.AddDataComponent(std::move(c));
+      band = nullptr;
+    } else if (tag == "property") {
+      if (!component) throw EReportError("Eigenschap buiten een datacomponent in rapportdefinitie");
+      const std::string name = a.Str("name");
+      component->ReadProperty(name, r.readElementText().toStdString());
+    } else if (tag == "item") {
+      if (!component) throw EReportError("Element buiten een datacomponent in rapportdefinitie");
+      endItem();
+      collection = a.Str("collection");
+      inItem = true;
+    } else if (tag == "value") {
+      if (!inItem) throw EReportError("Waarde buiten een element in rapportdefinitie");
+      const std::string name = a.Str("name");
+      item.emplace_back(name, r.readElementText().toStdString());
     } else if (tag == "band") {
+      component = nullptr;
       TBandKind kind;
       if (!BandKindFromName(a.Str("kind"), kind)) throw EReportError("Onbekende bandsoort: " + a.Str("kind"));
       band = &tmp.AddBand(kind, a.Str("name"), a.Dbl("height", 5));
       band->Visible = a.Bln("visible", true);
       if (a.Has("dataset")) {
         const std::string ds = a.Str("dataset");
-        for (auto &[n, set] : DataSets)
+        for (auto &[n, set] : tmp.DataSets)
           if (SameText(n, ds)) band->DataSet = set;
         if (!band->DataSet) throw EReportError("Dataset '" + ds + "' is niet bekend bij dit rapport");
       }
@@ -267,6 +323,11 @@ void TReport::LoadFromXml(const std::string &xml) {
   Page = tmp.Page;
   Variables = tmp.Variables;
   FBands = std::move(tmp.FBands);
+  for (auto &c : FDataComponents) DataSets.erase(c->Name());
+  FDataComponents = std::move(tmp.FDataComponents);
+  for (auto &c : FDataComponents)
+    if (c->DataSet()) DataSets[c->Name()] = c->DataSet();
+  for (auto &c : FDataComponents) c->Loaded(*this);
   FPages.clear();
   FPrepared = false;
 }

@@ -1124,6 +1124,11 @@ void TComponentReader::SetValue(TObject *instance, const TPropInfo *info, const 
       else invalid();
       return;
     case tkString:
+      // A property of binary data (TypeName "TBinaryData") reads the bytes of a {...} value.
+      if (value.Type == TStreamValue::vtBinary && info->TypeName == kBinaryDataType) {
+        info->Set(instance, Variant(value.Str));
+        return;
+      }
       if (value.Type != TStreamValue::vtString) invalid();
       info->Set(instance, Variant(value.Str));
       return;
@@ -1291,7 +1296,10 @@ void WriteObjectProperties(const TComponent *root, const TObject *instance, cons
     }
     case tkChar: sv = TStreamValue::String(v.AsString()); break;
     case tkFloat: sv = TStreamValue::FloatValue(v.AsFloat()); break;
-    case tkString: sv = TStreamValue::String(v.AsString()); break;
+    case tkString:
+      sv = TStreamValue::String(v.AsString());
+      if (p->TypeName == kBinaryDataType) sv.Type = TStreamValue::vtBinary;
+      break;
     case tkEnumeration:
       sv = TStreamValue::Ident(p->TypeName == "Boolean" ? (v.AsBoolean() ? "True" : "False")
                                                         : GetEnumName(*p, static_cast<int>(v.AsInt64())));

@@ -100,6 +100,10 @@ struct TStreamObject {
   bool operator==(const TStreamObject &o) const;
 };
 
+// The type name of a string property that holds binary data: streams write its bytes as a
+// binary value ({...} in the text form), as the class library's defined binary properties.
+inline constexpr const char *kBinaryDataType = "TBinaryData";
+
 // Text form. Parsing raises EParserError "<source>(<line>): <message>".
 TStreamObject ParseObjectText(std::string_view text, const std::string &sourceName = "stream");
 std::string WriteObjectText(const TStreamObject &obj);

@@ -340,16 +340,27 @@ void TControl::SetTransparent(bool t) {
 }
 
 void TControl::SetAction(TBasicAction *a) {
-  if (TBasicAction::Relink(FAction, a, this)) ActionChanged();
+  if (TBasicAction::Relink(FAction, a, this)) {
+    FActionValues.reset();
+    ActionChanged();
+  }
 }
 
 void TControl::ActionChanged() {
   auto *a = dynamic_cast<TCustomAction *>(FAction);
   if (!a) return;
-  SetText(a->Caption());
-  SetEnabled(a->Enabled());
-  SetVisible(a->Visible());
-  if (!a->Hint().empty()) SetHint(a->Hint());
+  TActionValues now;
+  now.Caption = a->Caption();
+  now.Hint = a->Hint();
+  now.Enabled = a->Enabled();
+  now.Visible = a->Visible();
+  const bool all = !FActionValues;
+  const TActionValues was = all ? now : *FActionValues;
+  FActionValues = now;
+  if (all || now.Caption != was.Caption) SetText(now.Caption);
+  if (all || now.Enabled != was.Enabled) SetEnabled(now.Enabled);
+  if (all || now.Visible != was.Visible) SetVisible(now.Visible);
+  if ((all || now.Hint != was.Hint) && !now.Hint.empty()) SetHint(now.Hint);
 }
 
 void TControl::Notification(TComponent *component, TOperation operation) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,14 @@ private:
   int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
 };
 
+// The values a client takes from its action, as it last took them.
+struct TActionValues {
+  std::string Caption, Hint;
+  bool Enabled = true, Visible = true, Checked = false;
+  uint16_t ShortCut = 0;
+  int ImageIndex = -1;
+};
+
 class TControl : public TComponent {
   TL_CLASS(TControl, TComponent)
 public:
@@ -202,7 +211,9 @@ public:
   bool IsTransparent() const { return FTransparent; }
   void SetTransparent(bool t);
 
-  // An action drives caption, hint, enabled, visible and checked state and runs on click.
+  // An action drives caption, hint, enabled, visible and checked state and runs on click. A
+  // change of the action reaches only what changed: a button the program hid stays hidden
+  // when the action is enabled.
   TBasicAction *Action() const { return FAction; }
   virtual void SetAction(TBasicAction *a);
   // Called by the action when it changed; controls copy what they show of it.
@@ -318,6 +329,8 @@ protected:
   TCursor FCursor = crDefault;
   TPopupMenu *FPopupMenu = nullptr;
   TBasicAction *FAction = nullptr;
+  // What the client last took from its action; none right after linking.
+  std::optional<TActionValues> FActionValues;
   TDragMode FDragMode = dmManual;
   int FHelpContext = 0;
   bool FTransparent = false;

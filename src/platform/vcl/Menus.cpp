@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/CanvasImpl.h"
 #include <QImage>
 #include <QPixmap>
 #include <QIcon>
@@ -165,19 +166,35 @@ void TMenuItem::SetShortCut(TShortCut s) {
 }
 
 void TMenuItem::SetAction(TBasicAction *a) {
-  if (TBasicAction::Relink(FAction, a, this)) ActionChanged();
+  if (TBasicAction::Relink(FAction, a, this)) {
+    FActionValues.reset();
+    ActionChanged();
+  }
 }
 
 void TMenuItem::ActionChanged() {
   auto *a = dynamic_cast<TCustomAction *>(FAction);
   if (!a) return;
-  FCaption = FBaseCaption = a->Caption();
-  FEnabled = a->Enabled();
-  FVisible = a->Visible();
-  FChecked = a->Checked();
-  FShortCut = a->ShortCut();
-  FImageIndex = a->ImageIndex();
-  FHint = a->Hint();
+  // Only what changed in the action since the item last took it (everything right after
+  // linking): an item the program hid stays hidden.
+  TActionValues now;
+  now.Caption = a->Caption();
+  now.Hint = a->Hint();
+  now.Enabled = a->Enabled();
+  now.Visible = a->Visible();
+  now.Checked = a->Checked();
+  now.ShortCut = a->ShortCut();
+  now.ImageIndex = a->ImageIndex();
+  const bool all = !FActionValues;
+  const TActionValues was = all ? now : *FActionValues;
+  FActionValues = now;
+  if (all || now.Caption != was.Caption) FCaption = FBaseCaption = now.Caption;
+  if (all || now.Enabled != was.Enabled) FEnabled = now.Enabled;
+  if (all || now.Visible != was.Visible) FVisible = now.Visible;
+  if (all || now.Checked != was.Checked) FChecked = now.Checked;
+  if (all || now.ShortCut != was.ShortCut) FShortCut = now.ShortCut;
+  if (all || now.ImageIndex != was.ImageIndex) FImageIndex = now.ImageIndex;
+  if (all || now.Hint != was.Hint) FHint = now.Hint;
   Changed();
 }
 
@@ -390,6 +407,26 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
   return true;
 }
 
+namespace {
+// The style sheet of a menu's look, for the menu and its sub-menus.
+QString LookStyleSheet(const TMenuLook &look) {
+  if (look == TMenuLook()) return {};
+  auto name = [](TColor c) { return tl::vcl::ToQColor(c).name(); };
+  QString css;
+  if (look.BackgroundColor != clNone) {
+    const TColor to = look.BackgroundColorTo != clNone ? look.BackgroundColorTo : look.BackgroundColor;
+    css += "QMenu, QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 " + name(look.BackgroundColor) +
+           ", stop:1 " + name(to) + "); }";
+  } else if (look.BackgroundColorTo != clNone) {
+    css += "QMenu, QMenuBar { background: " + name(look.BackgroundColorTo) + "; }";
+  }
+  if (look.IconBarColor != clNone) css += " QMenu::icon { background: " + name(look.IconBarColor) + "; }";
+  if (look.SelectedItemColor != clNone)
+    css += " QMenu::item:selected, QMenuBar::item:selected { background: " + name(look.SelectedItemColor) + "; }";
+  return css;
+}
+} // namespace
+
 void *TMenu::NativeMenu() {
   if (FNative && !FDirty) return FNative;
   EnsureNativeApp();
@@ -412,9 +449,18 @@ void *TMenu::NativeMenu() {
   for (QObject *child : children)
     if (qobject_cast<QMenu *>(child) || qobject_cast<QActionGroup *>(child)) delete child;
   BuildMenu(w, FItems.get(), this);
+  const QString css = LookStyleSheet(FLook);
+  if (w->styleSheet() != css) w->setStyleSheet(css);
   FDirty = false;
   return FNative;
 }
+
+void TMenu::SetLook(const TMenuLook &look) {
+  if (look == FLook) return;
+  FLook = look;
+  MenuChanged();
+}
+
 
 void TMenu::MenuChanged() {
   FDirty = true;

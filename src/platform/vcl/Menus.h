@@ -100,6 +100,7 @@ private:
   int FImageIndex = -1;
   bool FDefault = false;
   TBasicAction *FAction = nullptr;
+  std::optional<TActionValues> FActionValues;
   TMenuAutoFlag FAutoHotkeys = maParent;
   std::vector<TMenuItem *> FItems; // owned
   TMenuItem *FParent = nullptr;
@@ -107,9 +108,21 @@ private:
   void Notification(TComponent *component, TOperation operation) override;
 };
 
+// The colours a menu is drawn in (clNone: the platform's own): the background, as a gradient
+// from BackgroundColor to BackgroundColorTo, the icon bar at the left and the selected item.
+struct TMenuLook {
+  TColor BackgroundColor = clNone;
+  TColor BackgroundColorTo = clNone;
+  TColor IconBarColor = clNone;
+  TColor SelectedItemColor = clNone;
+  bool operator==(const TMenuLook &) const = default;
+};
+
 class TMenu : public TComponent {
   TL_CLASS(TMenu, TComponent)
 public:
+  const TMenuLook &Look() const { return FLook; }
+  void SetLook(const TMenuLook &look);
   explicit TMenu(TComponent *AOwner);
   ~TMenu() override;
   TMenuItem *Items() const { return FItems.get(); }
@@ -128,6 +141,7 @@ protected:
   std::unique_ptr<TMenuItem> FItems;
   TMenuAutoFlag FAutoHotkeys = maAutomatic;
   TCustomImageList *FImages = nullptr;
+  TMenuLook FLook;
   void *FNative = nullptr;
   bool FDirty = true;
   void Notification(TComponent *component, TOperation operation) override;

@@ -1,5 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
+
 #include <QWidget>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 
 #include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/ControlImpl.h"
@@ -188,23 +191,56 @@ void TCustomEdit::Change() {
   if (OnChange) OnChange(this);
 }
 
+namespace {
+
+// A memo's text breaks its lines with CR LF, the native one with LF alone: positions are
+// converted between the two.
+int MemoIndexOfNative(QPlainTextEdit *te, int pos) {
+  const std::string left = StdStr(te->toPlainText().left(pos));
+  return static_cast<int>(left.size() + std::count(left.begin(), left.end(), '\n'));
+}
+int MemoNativeOfIndex(const std::string &text, int index) {
+  std::string left = text.substr(0, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(text.size()))));
+  left.erase(std::remove(left.begin(), left.end(), '\r'), left.end());
+  return static_cast<int>(QStr(left).size());
+}
+
+} // namespace
+
 int TCustomEdit::SelStart() const {
   if (auto *le = qobject_cast<QLineEdit *>(ExistingWidget(this)))
     return le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+  if (auto *te = qobject_cast<QPlainTextEdit *>(ExistingWidget(this)))
+    return MemoIndexOfNative(te, te->textCursor().selectionStart());
   return FSelStart;
 }
 void TCustomEdit::SetSelStart(int v) {
   FSelStart = std::clamp(v, 0, static_cast<int>(FText.size()));
   FSelLength = 0;
   if (auto *le = qobject_cast<QLineEdit *>(ExistingWidget(this))) le->setCursorPosition(FSelStart);
+  if (auto *te = qobject_cast<QPlainTextEdit *>(ExistingWidget(this))) {
+    QTextCursor c = te->textCursor();
+    c.setPosition(MemoNativeOfIndex(FText, FSelStart));
+    te->setTextCursor(c);
+  }
 }
 int TCustomEdit::SelLength() const {
   if (auto *le = qobject_cast<QLineEdit *>(ExistingWidget(this))) return le->selectedText().toUtf8().size();
+  if (auto *te = qobject_cast<QPlainTextEdit *>(ExistingWidget(this))) {
+    const QTextCursor c = te->textCursor();
+    return MemoIndexOfNative(te, c.selectionEnd()) - MemoIndexOfNative(te, c.selectionStart());
+  }
   return FSelLength;
 }
 void TCustomEdit::SetSelLength(int v) {
   FSelLength = std::clamp(v, 0, static_cast<int>(FText.size()) - FSelStart);
   if (auto *le = qobject_cast<QLineEdit *>(ExistingWidget(this))) le->setSelection(FSelStart, FSelLength);
+  if (auto *te = qobject_cast<QPlainTextEdit *>(ExistingWidget(this))) {
+    QTextCursor c = te->textCursor();
+    c.setPosition(MemoNativeOfIndex(FText, FSelStart));
+    c.setPosition(MemoNativeOfIndex(FText, FSelStart + FSelLength), QTextCursor::KeepAnchor);
+    te->setTextCursor(c);
+  }
 }
 std::string TCustomEdit::SelText() const {
   int s = SelStart(), l = SelLength();

@@ -8,6 +8,13 @@
 
 TL_IMPLEMENT_COMPONENT(TDBSearchGrid, TDBGrid)
 TL_IMPLEMENT_COMPONENT(DbGridVarst, TDBGrid)
+// Filter frames and selection windows place the grid in their resources.
+static const bool tl_dbsearchgrid_registered = (RegisterClass(TDBSearchGrid::StaticClass()), true);
+TL_PUBLISHED(TDBSearchGrid) {
+  P.Boolean("AutoOrder", [](const TDBSearchGrid *g) { return g->AutoOrder; }, [](TDBSearchGrid *g, bool v) { g->AutoOrder = v; });
+  P.Boolean("AutoResize", [](const TDBSearchGrid *g) { return g->AutoResize; }, [](TDBSearchGrid *g, bool v) { g->AutoResize = v; });
+  P.Integer("TimerInterval", &TDBSearchGrid::TimerInterval, &TDBSearchGrid::SetTimerInterval);
+}
 
 namespace {
 

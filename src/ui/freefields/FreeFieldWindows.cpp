@@ -4,6 +4,8 @@
 #include "ui/freefields/Frm_NewFieldGroupRecordAtItems.h"
 #include "ui/freefields/Frm_VrijeVeldenAtItems.h"
 #include "ui/freefields/Frm_VrijeVeldenGrid.h"
+#include "ui/freefields/Frm_SchermOntwerp.h"
+#include "ui/freefields/un_FreeForm.h"
 
 namespace tl::ui::freefields {
 
@@ -14,6 +16,8 @@ void LinkFreeFieldWindows() {
   (void)TfrmFreeFieldNewValueAtItem::StaticClass();
   (void)TfrmNewFieldGroupRecordAtItems::StaticClass();
   (void)TfrmVrijeVeldenGrid::StaticClass();
+  (void)TfrmSchermOntwerp::StaticClass();
+  (void)TfrmFormDesign::StaticClass();
 }
 
 } // namespace tl::ui::freefields

@@ -21,6 +21,12 @@
 #include "ui/freefields/Frm_FreeFieldValueAtItem.h"
 #include "ui/freefields/Frm_VrijeVeldenGrid.h"
 #include "ui/freefields/un_FreeFields.h"
+#include "ui/freefields/un_FreeForm.h"
+#include "ui/freefields/Frm_NewFieldGroupRecordAtItems.h"
+#include "db/QvkbmMemTable.h"
+#include "platform/designer/Designer.h"
+#include "platform/rtl/DateUtils.h"
+#include "ui/vizDBGrid.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TfrmVrijeVeldenAtItems, TFrmQuorvanel)
@@ -201,7 +207,10 @@ void TfrmVrijeVeldenAtItems::ShowItem(int ATypeId, int AOrigin, int AMaster) {
   Master = AMaster;
   ExpandAndFocusFirst();
   dtlModuleGroupsFieldsCanNodeSelected(dtlModuleGroupsFields);
-  if (FormMode) pnlAlleVeldenZichtbaar->SetVisible(false);
+  if (FormMode) {
+    pnlAlleVeldenZichtbaar->SetVisible(false);
+    BuildFreeForm();
+  }
 }
 
 void TfrmVrijeVeldenAtItems::EditValue() {
@@ -321,14 +330,17 @@ void TfrmVrijeVeldenAtItems::ApplyNotDesignedFilter() {
 
 void TfrmVrijeVeldenAtItems::actNieuwExecute(TObject *) {
   if (TreeHasFocus()) AddValue();
+  if (FormMode && FFormSurface) NewRecord();
 }
 
 void TfrmVrijeVeldenAtItems::actWijzigenExecute(TObject *) {
   if (TreeHasFocus()) EditValue();
+  if (FormMode && FFormSurface) EditRecord();
 }
 
 void TfrmVrijeVeldenAtItems::actDeleteExecute(TObject *) {
   if (TreeHasFocus()) DeleteValue();
+  if (FormMode && FFormSurface) DeleteRecord();
 }
 
 void TfrmVrijeVeldenAtItems::dtlModuleGroupsFieldsDblClick(TObject *) { EditValue(); }
@@ -377,4 +389,331 @@ void TfrmVrijeVeldenAtItems::TabelWeergave1Click(TObject *) {
   grid->TypeId = TypeId;
   grid->SelectionTarget = SelectionTarget;
   grid->ShowModal();
+}
+
+// ---------------------------------------------------------------- form mode
+
+namespace {
+
+// How a control of the free form shows a value and gives it back, by its exact class.
+enum TFormControlKind { fcNone, fcEdit, fcDate, fcMemo, fcCombo, fcList, fcRadio, fcCheck };
+
+TFormControlKind FormControlKind(const TComponent *c) {
+  const std::string &cls = c->ClassName();
+  if (cls == "TEdit" || cls == "TDCFileNameEdit") return fcEdit;
+  if (cls == "TDateTimePicker") return fcDate;
+  if (cls == "TMemo") return fcMemo;
+  if (cls == "TComboBox") return fcCombo;
+  if (cls == "TListBox") return fcList;
+  if (cls == "TRadioGroup") return fcRadio;
+  if (cls == "TCheckBox") return fcCheck;
+  return fcNone;
+}
+
+void ShowValue(TComponent *c, const TFreeFieldValue &value) {
+  switch (FormControlKind(c)) {
+  case fcEdit: static_cast<TCustomEdit *>(c)->SetText(value.Value); break;
+  case fcDate:
+    if (!value.Value.empty()) static_cast<TDateTimePicker *>(c)->SetDate(StrToDate(value.Value));
+    break;
+  case fcMemo:
+    if (value.InMemo)
+      static_cast<TMemo *>(c)->Lines()->Assign(&value.MemoLines);
+    else
+      static_cast<TMemo *>(c)->Lines()->SetText(value.Value);
+    break;
+  case fcCombo: {
+    auto *combo = static_cast<TComboBox *>(c);
+    combo->SetText(value.Value);
+    combo->SetItemIndex(combo->Items()->IndexOf(value.Value));
+    break;
+  }
+  case fcList: {
+    auto *list = static_cast<TListBox *>(c);
+    list->SetItemIndex(list->Items()->IndexOf(value.Value));
+    break;
+  }
+  case fcRadio: {
+    auto *radio = static_cast<TRadioGroup *>(c);
+    radio->SetItemIndex(radio->Items()->IndexOf(value.Value));
+    break;
+  }
+  case fcCheck: static_cast<TCheckBox *>(c)->SetChecked(value.Value == "T"); break;
+  case fcNone: break;
+  }
+}
+
+// The value a control gives; for a memo field the lines go into the value's memo.
+void TakeValue(TComponent *c, int kind, TFreeFieldValue &value) {
+  auto itemAt = [](TStrings *items, int index) { return index >= 0 && index < items->Count() ? items->Get(index) : ""; };
+  switch (FormControlKind(c)) {
+  case fcEdit: value.Value = static_cast<TCustomEdit *>(c)->Text(); break;
+  case fcDate: value.Value = DateToStr(static_cast<TDateTimePicker *>(c)->Date()); break;
+  case fcMemo: {
+    auto *memo = static_cast<TMemo *>(c);
+    if (value.InMemo || kind == ffkMemo) {
+      value.InMemo = true;
+      value.MemoLines.Assign(memo->Lines());
+    } else {
+      value.Value = memo->Lines()->Text();
+    }
+    break;
+  }
+  case fcCombo: value.Value = static_cast<TComboBox *>(c)->Text(); break;
+  case fcList: {
+    auto *list = static_cast<TListBox *>(c);
+    value.Value = itemAt(list->Items(), list->ItemIndex());
+    break;
+  }
+  case fcRadio: {
+    auto *radio = static_cast<TRadioGroup *>(c);
+    value.Value = itemAt(radio->Items(), radio->ItemIndex());
+    break;
+  }
+  case fcCheck: value.Value = static_cast<TCheckBox *>(c)->Checked() ? "T" : "F"; break;
+  case fcNone: break;
+  }
+}
+
+} // namespace
+
+int TfrmVrijeVeldenAtItems::FormEditRight(int AOrigin, int ATypeId) {
+  static const int bases[] = {51500, 53500, 55500, 57500};
+  if (AOrigin >= 1 && AOrigin <= 4) return bases[AOrigin - 1] + ATypeId;
+  // Illness registrations have no free-form activity of their own: editing their values rules.
+  return EditRight(AOrigin, ATypeId);
+}
+
+int TfrmVrijeVeldenAtItems::BindingOf(const std::string &ComponentName) const {
+  for (const auto &b : FBindings)
+    if (SameText(b.first, ComponentName)) return b.second;
+  return -1;
+}
+
+void TfrmVrijeVeldenAtItems::BuildFreeForm() {
+  tl::freefields::RegisterFreeFormClasses();
+  LockWindowUpdate();
+  tl::ScopeExit unlock([this] {
+    UnlockWindowUpdate();
+    Repaint();
+  });
+  FActiveGrid = nullptr;
+  tl::freefields::FreeFormSurface(FFormSurface);
+  FFormSurface = nullptr;
+  for (TComponent *t : FRecordTables) delete t;
+  FRecordTables.clear();
+  for (TComponent *t : FGridStyles) delete t;
+  FGridStyles.clear();
+  FBindings.clear();
+
+  TFreeForm form;
+  form.Load(TypeId, Origin);
+  FormId = form.Id;
+  if (FormId == -1) return;
+  FFormSurface = tl::freefields::NewFormSurface(this, false);
+  FFormSurface->SetParent(this);
+  FFormSurface->ReadForm(form.FormStream);
+  FFormSurface->DreamDesigner->SetActive(false);
+  FFormSurface->SetBorderStyle(bsNone);
+  FFormSurface->SetAlign(alClient);
+
+  auto *q = FDM->qryGetVeldBijComponenten;
+  q->Close();
+  q->ParamByName("FFF_FREEFORM_ID")->SetAsInteger(FormId);
+  q->Open();
+  for (; !q->Eof(); q->Next()) {
+    const std::string component = q->FieldByName("FFF_COMPONENT")->AsString();
+    if (BindingOf(component) != -1) continue; // the first row of a name counts
+    int id = q->FieldByName("FFF_FREEFIELD_ID")->AsInteger();
+    // A field deleted since leaves its component unbound; a grid's id names a group.
+    if (!IsRecordGridName(component) && q->FieldByName("FF_NAME")->IsNull()) id = 0;
+    FBindings.emplace_back(component, id);
+  }
+  q->Close();
+
+  for (TComponent *c : FFormSurface->DreamDesigner->DesignedComponents()) {
+    auto *control = dynamic_cast<TWinControl *>(c);
+    if (!control) continue;
+    if (auto *grid = dynamic_cast<TvizDBGrid *>(control); grid && control->ClassName() == "TvizDBGrid") {
+      grid->SetPopupMenu(pmuWijzigen);
+      auto *header = new TcxStyle(this);
+      header->SetColor(clTreeHeaderInactive);
+      grid->View()->Styles()->Header = header;
+      FGridStyles.push_back(header);
+      grid->OnEnter = [this](TObject *s) { RecordGridEnter(s); };
+      grid->OnExit = [this](TObject *s) { RecordGridExit(s); };
+      grid->OnDblClick = [this](TObject *) { EditRecord(); };
+      continue;
+    }
+    if (FormControlKind(control) == fcNone) continue;
+    TFreeFieldValue value;
+    const int fieldId = BindingOf(control->Name());
+    if (fieldId > 0) value.LoadFieldMaster(fieldId, Master);
+    control->OnExit = [this](TObject *s) { SaveControl(s); };
+    ShowValue(control, value);
+  }
+  FFormSurface->Show();
+  TQVSession *session = FSession ? FSession : (GetSessionList() ? GetSessionList()->CurrentSession() : nullptr);
+  const bool mayEdit = session && session->HasUserRight(FormEditRight(Origin, TypeId));
+  for (TComponent *c : FFormSurface->DreamDesigner->DesignedComponents())
+    if (auto *control = dynamic_cast<TWinControl *>(c); control && !dynamic_cast<TvizDBGrid *>(control))
+      control->SetEnabled(mayEdit);
+  FillRecordGrids();
+}
+
+void TfrmVrijeVeldenAtItems::FillRecordGrids() {
+  for (TComponent *t : FRecordTables) delete t;
+  FRecordTables.clear();
+  if (!FFormSurface) return;
+  for (const auto &[component, groupId] : FBindings) {
+    if (!IsRecordGridName(component)) continue;
+    auto *grid = FFormSurface->Find<TvizDBGrid>(component);
+    if (!grid) continue;
+    TFreeFieldGroup group;
+    group.Load(groupId);
+    auto *table = new TQvkbmMemTable(this);
+    if (!FindComponent("kbm" + IntToStr(groupId))) table->SetName("kbm" + IntToStr(groupId));
+    table->FieldDefs().Add("ID", ftString, 20);
+    std::map<int, int> kinds;
+    for (const std::string &id : tl::freefields::CommaEntries(group.FieldIds)) {
+      TFreeField field;
+      field.Load(StrToInt(id));
+      kinds[field.Id] = field.Kind;
+      table->FieldDefs().Add("Field" + id, field.Kind == ffkMemo ? ftMemo : ftString, field.Kind == ffkMemo ? 0 : 255);
+    }
+    table->CreateTable();
+    auto *source = new TDataSource(this);
+    if (!FindComponent("ds" + IntToStr(groupId))) source->SetName("ds" + IntToStr(groupId));
+    source->SetDataSet(table);
+    FRecordTables.push_back(source);
+    FRecordTables.push_back(table);
+    // The master's values in the group's fields, per record.
+    std::map<std::string, std::vector<std::tuple<int, int, std::string>>> records; // number -> field, value id, text
+    auto *q = FDM->qryRecordLoading;
+    q->Close();
+    q->ParamByName("MASTER")->SetAsInteger(Master);
+    q->ParamByName("FG_ID")->SetAsInteger(groupId);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+      records[IntToStr(q->FieldByName("FFV_GROUP")->AsInteger())].emplace_back(
+          q->FieldByName("FF_ID")->AsInteger(), q->FieldByName("FFV_ID")->AsInteger(),
+          q->FieldByName("FFV_VALUE")->AsString());
+    q->Close();
+    // Each record goes in before the one put in last: the list ends in descending text order.
+    for (const auto &[number, values] : records) {
+      table->Insert();
+      table->FieldByName("ID")->SetAsString(number);
+      for (const auto &[fieldId, valueId, text] : values) {
+        TField *f = table->FindField("Field" + IntToStr(fieldId));
+        if (!f) continue;
+        if (kinds[fieldId] == ffkMemo) {
+          TFreeFieldValue memo;
+          memo.Load(valueId);
+          f->SetAsString(memo.InMemo ? memo.MemoLines.Text() : memo.Value);
+        } else {
+          f->SetAsString(text);
+        }
+      }
+      table->Post();
+    }
+    table->First();
+    grid->SetDataSource(source);
+    grid->SetKeyField("ID");
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+      TcxGridColumn *column = grid->Columns(i);
+      std::string field = column->Name();
+      if (field.rfind("Column", 0) == 0) field = "Field" + field.substr(6);
+      column->SetFieldName(field);
+    }
+  }
+}
+
+void TfrmVrijeVeldenAtItems::SaveControl(TObject *Sender) {
+  auto *control = dynamic_cast<TComponent *>(Sender);
+  if (!control) return;
+  const int fieldId = BindingOf(control->Name());
+  if (fieldId <= 0) return;
+  TFreeField field;
+  field.Load(fieldId);
+  TFreeFieldValue value;
+  value.LoadFieldMaster(field.Id, Master);
+  TakeValue(control, field.Kind, value);
+  value.Standard = false;
+  value.Master = Master;
+  value.FieldId = field.Id;
+  if (field.Id == 0) return;
+  const bool exists = value.CountNonStandardValues() > 0;
+  if (value.InMemo) {
+    // A memo is always written; one emptied of all its lines goes (with its memo row).
+    if (exists)
+      value.Update();
+    else if (value.MemoLines.Count() > 0)
+      value.Insert();
+    return;
+  }
+  // An emptied control leaves the stored value as it was.
+  if (value.Value.empty()) return;
+  if (exists)
+    value.Update();
+  else
+    value.Insert();
+}
+
+// A record grid shows in its header that the record commands act on it.
+void TfrmVrijeVeldenAtItems::RecordGridEnter(TObject *Sender) {
+  FActiveGrid = dynamic_cast<TvizDBGrid *>(Sender);
+  if (FActiveGrid)
+    if (TcxStyle *header = FActiveGrid->View()->Styles()->Header) header->SetColor(clTreeHeaderActive);
+}
+
+void TfrmVrijeVeldenAtItems::RecordGridExit(TObject *Sender) {
+  auto *grid = dynamic_cast<TvizDBGrid *>(Sender);
+  if (grid)
+    if (TcxStyle *header = grid->View()->Styles()->Header) header->SetColor(clTreeHeaderInactive);
+  if (FActiveGrid == Sender) FActiveGrid = nullptr;
+}
+
+void TfrmVrijeVeldenAtItems::NewRecord() { RecordCommand(false); }
+void TfrmVrijeVeldenAtItems::EditRecord() { RecordCommand(true); }
+
+void TfrmVrijeVeldenAtItems::RecordCommand(bool Edit) {
+  if (!FFormSurface) return;
+  if (!MayEdit()) return;
+  TvizDBGrid *grid = FActiveGrid;
+  if (!grid) return;
+  const int groupId = FDM->FieldOfFormComponent(grid->Name(), Origin, TypeId);
+  TDataSet *rows = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+  const bool hasRows = rows && rows->Active() && !rows->IsEmpty();
+  if (Edit && !hasRows) return;
+  TFreeFieldGroup group;
+  group.Load(groupId);
+  auto *dlg = TCustomForm::Create<TfrmNewFieldGroupRecordAtItems>(this);
+  tl::ScopeExit freeDialog([dlg] { dlg->Free(); });
+  dlg->GroupId = groupId;
+  dlg->FieldIds = group.FieldIds;
+  dlg->Master = Master;
+  dlg->RecordNumber = hasRows ? StrToIntDef(rows->FieldByName("ID")->AsString(), -1) : -1;
+  dlg->EditMode = Edit;
+  if (dlg->ShowModal() == mrOk) BuildFreeForm();
+}
+
+void TfrmVrijeVeldenAtItems::DeleteRecord() {
+  if (!FFormSurface) return;
+  if (!MayEdit()) return;
+  const uint8_t answer =
+      ShowUserMessage(GetUserMessaging(), TranslateText(tl::db::ApplicationTitle()),
+                      Format(TranslateText("Weet u zeker dat u dit %s wilt verwijderen?"), {TranslateText("record")}),
+                      3, AnswerBit(awYes) | AnswerBit(awNo), awNo);
+  if (answer != awYes) return;
+  TvizDBGrid *grid = FActiveGrid;
+  if (!grid || !grid->Focused()) return;
+  TDataSource *source = grid->DataSource();
+  TDataSet *rows = source ? source->DataSet() : nullptr;
+  if (!rows || !rows->Active() || rows->IsEmpty()) return;
+  const int number = StrToIntDef(rows->FieldByName("ID")->AsString(), -1);
+  const int groupId = BindingOf(grid->Name());
+  FDM->DeleteGroupRecord(Master, groupId, number);
+  rows->Delete();
+  grid->SetDataSource(nullptr);
+  grid->SetDataSource(source);
 }

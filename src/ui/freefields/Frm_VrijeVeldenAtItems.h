@@ -18,6 +18,9 @@ class TPopupMenu;
 class TMenuItem;
 class TdmVrijeVeldenEnSchermenBeheer;
 class TDataSource;
+class TfrmFormDesign;
+class TvizDBGrid;
+class TWinControl;
 
 class TfrmVrijeVeldenAtItems : public TFrmQuorvanel {
   TL_CLASS(TfrmVrijeVeldenAtItems, TFrmQuorvanel)
@@ -45,6 +48,22 @@ public:
   TdmVrijeVeldenEnSchermenBeheer *DataModule() const { return FDM; }
 
   void ShowItem(int ATypeId, int AOrigin, int AMaster);
+
+  // ---- form mode: the free form of the record's origin and type
+  // The form shown (nil when none) and its FF_ID (-1 when the origin and type have none).
+  TfrmFormDesign *FormSurface() const { return FFormSurface; }
+  int FormId = -1;
+  // The record grid the record commands act on (the one that has the focus colour).
+  TvizDBGrid *ActiveRecordGrid() const { return FActiveGrid; }
+  void BuildFreeForm();
+  void FillRecordGrids();
+  // The exit handler of the bound controls: writes the control's value to the record.
+  void SaveControl(TObject *Sender);
+  void NewRecord();
+  void EditRecord();
+  void DeleteRecord();
+  // The activity that enables the controls of the free form of this origin and type.
+  static int FormEditRight(int AOrigin, int ATypeId);
   void EditValue();
   void AddValue();
   void DeleteValue();
@@ -81,6 +100,18 @@ private:
   std::string StorageKey() const;
   void LoadPlacement();
   void SavePlacement();
+  void RecordCommand(bool Edit);
+  int BindingOf(const std::string &ComponentName) const;
+  void RecordGridEnter(TObject *Sender);
+  void RecordGridExit(TObject *Sender);
   TdmVrijeVeldenEnSchermenBeheer *FDM = nullptr;
   TDataSource *FTreeSource = nullptr;
+  TfrmFormDesign *FFormSurface = nullptr;
+  TvizDBGrid *FActiveGrid = nullptr;
+  // The bindings of the form shown: component name and bound id, in their stored order; an id
+  // of 0 stands for a field that no longer exists.
+  std::vector<std::pair<std::string, int>> FBindings;
+  std::vector<TComponent *> FRecordTables;
+  // The header styles of the record grids (the focus colour shows the active grid).
+  std::vector<TComponent *> FGridStyles;
 };

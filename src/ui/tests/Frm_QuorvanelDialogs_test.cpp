@@ -4,6 +4,8 @@
 #include "platform/vcl/HtmlCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
+#include "platform/vcl/ToolEdit.h"
+#include "platform/win/VirtualKeys.h"
 #include "ui/Frm_QuorvanelDialogs.h"
 
 TEST(OkCancelDialog, ButtonsCentredAndAnswered) {
@@ -56,5 +58,37 @@ TEST(WizardPageBase, CreatedByNameFromItsResource) {
   ASSERT_NE(nullptr, f);
   EXPECT_EQ(586, f->ClientWidth());
   EXPECT_EQ(0, f->ResultIndex);
+  f->Free();
+}
+
+TEST(OkCancelDialog, CtrlEnterInAButtonEditClicksItsFirstButton) {
+  auto *f = dynamic_cast<TFrmQuorvanelOkCancel *>(CreateFormByClassName("TFrmQuorvanelOkCancel", Application));
+  ASSERT_NE(nullptr, f);
+  auto *edit = new TButtonEdit(f);
+  edit->SetParent(f);
+  edit->AddButton();
+  edit->AddButton();
+  edit->Buttons(0).Default = true; // its own Ctrl+Enter must not click a second time
+  std::vector<int> clicks;
+  edit->OnButtonClick = [&](TObject *, int index) { clicks.push_back(index); };
+  edit->OnKeyDown = [f](TObject *s, WORD &k, TShiftState sh) { f->ButtonEditKeyDown(s, k, sh); };
+  f->Show();
+  tl::test::Realize(f);
+  struct Case {
+    WORD Key;
+    TShiftState Shift;
+    size_t Clicks;
+  } cases[] = {{VK_RETURN, ssCtrl, 1}, {VK_RETURN, ssCtrl | ssShift, 1}, {VK_RETURN, 0, 1}, {VK_F2, ssCtrl, 1},
+               {VK_RETURN, ssCtrl, 2}};
+  for (const Case &c : cases) {
+    tl::test::PressKey(edit, c.Key, c.Shift);
+    EXPECT_EQ(c.Clicks, clicks.size()) << c.Key << "/" << c.Shift;
+  }
+  EXPECT_EQ((std::vector<int>{0, 0}), clicks);
+  // Without a click handler nothing happens.
+  edit->OnButtonClick = nullptr;
+  WORD key = VK_RETURN;
+  f->ButtonEditKeyDown(edit, key, ssCtrl);
+  EXPECT_EQ(VK_RETURN, key);
   f->Free();
 }

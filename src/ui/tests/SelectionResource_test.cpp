@@ -2,6 +2,7 @@
 
 #include "db/testing/AdministrationFixture.h"
 #include "platform/grid/GridTestKit.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/Frm_Quorvanel.h"
 #include "ui/vizDBGrid.h"
@@ -121,6 +122,104 @@ TEST_F(SelectionResource, AWindowsSelectionFromItsResourceFiltersAndReturnsKeys)
   });
   EXPECT_EQ(sel->Execute(true), mrOk);
   EXPECT_EQ(sel->GetValue("DS_VALUE"), "12,15");
+  w->Free();
+}
+
+
+// The design statement as older definitions store it: a binary stream of a query of another
+// class, with settings that mean nothing here.
+std::string OldStoredQuery() {
+  using namespace tl::stream;
+  TStreamObject q;
+  q.ClassName = "TQuery";
+  q.Name = "SubQuery";
+  TStreamValue lines;
+  lines.Type = TStreamValue::vtList;
+  for (const char *l : {"select DS_VALUE, DS_DESCRIPTION from TBL_DESCRIPTIONS", "where DS_GROUP = :GRP",
+                        "order by DS_VALUE"})
+    lines.List.push_back(TStreamValue::String(l));
+  TStreamValue params;
+  params.Type = TStreamValue::vtCollection;
+  TStreamCollectionItem grp;
+  grp.Properties = {{"DataType", TStreamValue::Ident("ftString"), 0},
+                    {"Name", TStreamValue::String("GRP"), 0},
+                    {"ParamType", TStreamValue::Ident("ptInput"), 0}};
+  params.Items.push_back(grp);
+  q.Properties = {{"DatabaseName", TStreamValue::String("quorvanel"), 0},
+                  {"SQL.Strings", lines, 0},
+                  {"RequestLive", TStreamValue::Ident("True"), 0},
+                  {"UniDirectional", TStreamValue::Ident("False"), 0},
+                  {"ParamData", params, 0}};
+  return WriteObjectBinary(q);
+}
+
+std::string HexOf(const std::string &bytes) {
+  static const char *hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+TEST_F(SelectionResource, TheStoredDesignStatementIsReadWhateverItsQueryClass) {
+  static const std::string resource = "inherited FrmTestPlaatsen: TFrmTestPlaatsen\n"
+                                      "  object selPlaats: TvizSelection\n"
+                                      "    SubQuery = {" + HexOf(OldStoredQuery()) + "}\n"
+                                      "  end\nend\n";
+  TvizSelection sel(nullptr);
+  std::unique_ptr<TFrmTestPlaatsen> holder;
+  tl::stream::TStreamObject obj = tl::stream::ParseObjectText(resource, "test");
+  const tl::stream::TStreamProperty *stored = obj.Children.at(0).FindProperty("SubQuery");
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->Value.Type, tl::stream::TStreamValue::vtBinary);
+  sel.SetSubQuery(stored->Value.Str);
+  EXPECT_EQ(sel.Query()->DatabaseName(), "quorvanel");
+  EXPECT_TRUE(sel.Query()->RequestLive());
+  ASSERT_EQ(sel.Query()->SQL()->Count(), 3);
+  EXPECT_EQ(sel.Query()->SQL()->Strings(1), "where DS_GROUP = :GRP");
+  ASSERT_NE(sel.Query()->Params().FindParam("GRP"), nullptr);
+  EXPECT_EQ(sel.Query()->Params().FindParam("GRP")->DataType(), ftString);
+  EXPECT_EQ(sel.WorkingQuery()->SQL()->Text(), sel.Query()->SQL()->Text());
+
+  // Written again it reads back to the same statement in another selection.
+  TvizSelection copy(nullptr);
+  copy.SetSubQuery(sel.SubQuery());
+  EXPECT_EQ(copy.Query()->SQL()->Text(), sel.Query()->SQL()->Text());
+  EXPECT_EQ(copy.Query()->DatabaseName(), "quorvanel");
+  EXPECT_TRUE(copy.Query()->RequestLive());
+  EXPECT_EQ(copy.Query()->Params().FindParam("GRP")->DataType(), ftString);
+
+  // The statement runs: the parameter goes in as a value.
+  sel.Query()->SetDatabaseName(DefaultDatabaseName);
+  sel.Query()->Params().FindParam("GRP")->SetValue(Variant(std::string("RES")));
+  sel.Query()->Open();
+  EXPECT_EQ(sel.Query()->RecordCount(), 4);
+  sel.Query()->Close();
+
+  // A damaged stream is refused and the statement stays as it was.
+  std::string damaged = OldStoredQuery();
+  damaged.resize(damaged.size() / 2);
+  EXPECT_THROW(copy.SetSubQuery(damaged), Exception);
+  EXPECT_EQ(copy.Query()->SQL()->Count(), 3);
+  EXPECT_EQ(copy.Query()->DatabaseName(), "quorvanel");
+}
+
+TEST_F(SelectionResource, AWindowsResourceCarriesTheSubQuery) {
+  static const std::string resource = "inherited FrmTestPlaatsen: TFrmTestPlaatsen\n"
+                                      "  Caption = 'Plaatsen'\n"
+                                      "  object selOud: TvizSelection\n"
+                                      "    SubQuery = {" + HexOf(OldStoredQuery()) + "}\n"
+                                      "  end\nend\n";
+  auto *w = TCustomForm::Create<TFrmTestPlaatsen>(nullptr);
+  tl::stream::ReadComponentFromText(w, resource, "test");
+  auto *sel = dynamic_cast<TvizSelection *>(w->FindComponent("selOud"));
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->Query()->SQL()->Count(), 3);
+  // Written out, the window's stream holds it as binary data again.
+  const std::string text = tl::stream::ComponentToText(w);
+  EXPECT_NE(text.find("SubQuery = {"), std::string::npos) << text;
   w->Free();
 }
 

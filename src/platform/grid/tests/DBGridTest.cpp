@@ -6,6 +6,7 @@
 #include "platform/grid/DBGrids.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 
 namespace {
@@ -120,4 +121,34 @@ TEST_F(DBGridTest, ADoubleClickIsReportedOnce) {
   tl::test::DblClickCell(FGrid, 2, 1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(city, "Breda");
+}
+
+// A grid put over a data set that stands on a later row shows that row as current, and the
+// first focus leaves the data set where it is.
+TEST(DBGridFocus, FirstFocusKeepsTheDataSetsRow) {
+  TForm *form = TCustomForm::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 500, 400);
+  auto *table = new TkbmMemTable(form);
+  table->FieldDefs().Add("CODE", ftInteger);
+  table->CreateTable();
+  table->Open();
+  for (int i = 0; i < 5; ++i) table->AppendRecord({10 + i});
+  table->First();
+  table->MoveBy(3);
+  auto *source = new TDataSource(form);
+  source->SetDataSet(table);
+  auto *edit = new TEdit(form);
+  edit->SetParent(form);
+  auto *grid = new TDBGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 30, 480, 350);
+  grid->SetDataSource(source);
+  form->Show();
+  tl::test::Realize(form);
+  edit->SetFocus();
+  tl::test::Realize(form);
+  grid->SetFocus();
+  tl::test::Realize(form);
+  EXPECT_EQ(table->FieldByName("CODE")->AsInteger(), 13);
+  form->Free();
 }

@@ -111,7 +111,8 @@ TEST_F(GridStyles, StyleEventsAndColumnStylesWinOverTheViewsStyle) {
     if (v->Values(rec, Col("ID")).AsInteger() == 2) style = lateStyle;
   };
   Col("ID")->Styles()->Content = NewStyle(FRepo, column);
-  FView->SetFocusedRecordIndex(-1);
+  // The current row is painted as selected: let the data set stand on a row not looked at.
+  FView->DataSet()->AppendRecord({4, "Zuid", "Assen"});
   void *t = FGrid->TableWidget();
   QImage img = Grab(t);
   const int nameCol = Col("NAME")->VisibleIndex(), idCol = Col("ID")->VisibleIndex();

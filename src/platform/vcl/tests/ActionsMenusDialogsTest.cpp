@@ -81,6 +81,33 @@ TEST_F(ActionFixture, AControlShowsTheActionAndRunsIt) {
   EXPECT_FALSE(button->Visible());
 }
 
+TEST_F(ActionFixture, ClientsTakeOnlyWhatChangedInTheAction) {
+  auto *item = new TMenuItem(form);
+  item->SetAction(act);
+  // The program hides the button and the item; enabling, renaming or hinting the action
+  // leaves them hidden.
+  button->SetVisible(false);
+  item->SetVisible(false);
+  act->SetEnabled(false);
+  act->SetEnabled(true);
+  act->SetCaption("Bewaren");
+  EXPECT_FALSE(button->Visible());
+  EXPECT_FALSE(item->Visible());
+  EXPECT_EQ(button->Caption(), "Bewaren");
+  EXPECT_EQ(item->Caption(), "Bewaren");
+  EXPECT_TRUE(button->Enabled());
+  // The action's own visibility reaches them.
+  act->SetVisible(false);
+  act->SetVisible(true);
+  EXPECT_TRUE(button->Visible());
+  EXPECT_TRUE(item->Visible());
+  // Linked again: everything is taken.
+  button->SetEnabled(false);
+  button->SetAction(nullptr);
+  button->SetAction(act);
+  EXPECT_TRUE(button->Enabled());
+}
+
 TEST_F(ActionFixture, IdleRunsOnUpdateOfTheVisibleFormsActions) {
   bool canSave = false;
   act->OnUpdate = [&](TObject *) { act->SetEnabled(canSave); };

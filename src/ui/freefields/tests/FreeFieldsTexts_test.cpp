@@ -80,3 +80,32 @@ TEST_F(FreeFieldsTexts, EveryMessageOfTheFreeFieldsHasItsTranslations) {
 }
 
 } // namespace
+
+#include "ui/freefields/Frm_SchermOntwerp.h"
+#include "ui/freefields/Frm_VrijeVeldenDialogs.h"
+
+namespace {
+
+TEST_F(FreeFieldsTexts, TheScreenDesignerAndTheAdministrationDialogsAreTranslatedWhenCreated) {
+  struct Case {
+    int Language;
+    const char *Designer, *FormName, *MasterList, *FieldDialog;
+  } cases[] = {
+      {2, "Design screen", "Form name", "Master list", "Free field"},
+      {5, "Concevoir l'écran", "Nom du formulaire", "Liste de référence", "Champ libre"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Language);
+    Use(c.Language);
+    auto *designer = TCustomForm::Create<TfrmSchermOntwerp>(nullptr);
+    EXPECT_EQ(c.Designer, designer->Caption());
+    EXPECT_EQ(c.FormName, designer->lblName->Caption());
+    designer->Free();
+    auto *field = TCustomForm::Create<TfrmNewEditField>(nullptr);
+    EXPECT_EQ(c.MasterList, field->lblStamLijst->Caption());
+    EXPECT_EQ(c.FieldDialog, field->Caption());
+    field->Free();
+  }
+}
+
+} // namespace

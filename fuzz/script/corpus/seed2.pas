@@ -1,0 +1,1 @@
+var i, n: Integer; begin n := 0; for i := 1 to 10 do n := n + i end.

@@ -1,0 +1,1 @@
+function F(x: Integer): Integer; begin if x < 2 then Result := 1 else Result := x * F(x - 1) end; begin Shared := F(5) end.

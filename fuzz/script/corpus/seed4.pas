@@ -1,0 +1,1 @@
+type R = record A: Integer; B: string; end; var r: R; a: array[1..3] of R; begin with r do begin A := 1; B := 'x' end; a[2] := r end.

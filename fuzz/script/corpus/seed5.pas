@@ -1,0 +1,1 @@
+var s: string; begin s := 'ab''c'#13#10; try s := Copy(s, 2, 3) + IntToStr(Length(s)) except on E: Exception do s := E.Message end end.

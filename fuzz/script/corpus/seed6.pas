@@ -1,0 +1,1 @@
+var l: TStringList; begin l := TStringList.Create; try l.Add('x'); l.Sorted := True finally l.Free end end.

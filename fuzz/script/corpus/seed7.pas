@@ -1,0 +1,1 @@
+unit U; interface procedure P; implementation procedure P; begin end; initialization P; end.

@@ -1,0 +1,1 @@
+var d: array of Variant; begin SetLength(d, 3); d[0] := [1, 2..4]; case 3 of 1..2: ; 3: Shared := 'c' else end end.

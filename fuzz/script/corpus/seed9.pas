@@ -1,0 +1,1 @@
+procedure A(var x: Integer); forward; procedure B; var y: Integer; begin A(y) end; procedure A(var x: Integer); begin Inc(x, 2) end; begin B end.

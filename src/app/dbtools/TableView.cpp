@@ -1,0 +1,896 @@
+#include "app/dbtools/TableView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/dbtools/FieldEditors.h"
+#include "app/dbtools/SqlTool.h"
+#include "core/objects/AlgFiles.h"
+#include "core/objects/AlgUtils.h"
+#include "core/objects/docMessage.h"
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
+#include "db/DbLog.h"
+#include "db/MachineConfig.h"
+#include "db/dm_Test.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/win/Messages.h"
+#include "ui/un_Translate.h"
+
+TL_IMPLEMENT_FORM(TFrm_Viewer, TFrmQuorvanel)
+
+namespace {
+
+constexpr UINT kSessionName = WM_APP + 0x63;
+constexpr UINT kDatabaseName = WM_APP + 0x64;
+constexpr UINT kLoadLists = WM_APP + 0x65;
+constexpr UINT kShowTable = WM_APP + 0x66;
+constexpr UINT kNotifyHandle = WM_APP + 0x67;
+constexpr UINT kCaption = WM_APP + 0x68;
+constexpr UINT kQueryFile = WM_APP + 0x69;
+constexpr UINT kQueryText = WM_APP + 0x6A;
+constexpr UINT kViewerClosed = 0x81F7;
+
+std::string TextOf(LPARAM l) { return l ? std::string(reinterpret_cast<const char *>(l)) : std::string(); }
+
+std::string Join(const std::vector<std::string> &items, const std::string &sep) {
+  std::string s;
+  for (size_t i = 0; i < items.size(); ++i)
+    s += (i ? sep : "") + items[i];
+  return s;
+}
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+} // namespace
+
+TFrm_Viewer::TFrm_Viewer(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
+
+TFrm_Viewer::~TFrm_Viewer() {
+  // Work the user neither committed nor rolled back is not kept.
+  if (QueryTransaction && QueryTransaction->Active()) {
+    try {
+      QueryTransaction->Rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void TFrm_Viewer::CreateComponents() {
+  TFrmQuorvanel::CreateComponents();
+  SetCaption("Tabel viewer");
+  SetClientWidth(1000);
+  SetClientHeight(640);
+
+  // ---- data
+  UniTables = new TUniMetaData(this);
+  UniTables->SetName("UniTables");
+  UniTables->SetMetaDataKind("Tables");
+  Velden = new TUniMetaData(this);
+  Velden->SetName("Velden");
+  Velden->SetMetaDataKind("Columns");
+  Indexen = new TUniMetaData(this);
+  Indexen->SetName("Indexen");
+  Indexen->SetMetaDataKind("Indexes");
+  UniProcedures = new TUniMetaData(this);
+  UniProcedures->SetName("UniProcedures");
+  UniProcedures->SetMetaDataKind("Procedures");
+  Triggers = new TUniQvQuery(this);
+  Triggers->SetName("Triggers");
+  TableViewer = new TUniQvTable(this);
+  TableViewer->SetName("TableViewer");
+  TableViewer->SetReadOnly(true);
+  DataQry2 = new TUniQvQuery(this);
+  DataQry2->SetName("DataQry2");
+  DataQry2->SetParamCheck(false);
+  DataQry2->SetReadOnly(true);
+  QueryTransaction = new TUniTransaction(this);
+  QueryTransaction->SetName("QueryTransaction");
+  auto source = [this](const char *name, TDataSet *ds) {
+    auto *s = new TDataSource(this);
+    s->SetName(name);
+    s->SetDataSet(ds);
+    return s;
+  };
+  dsTable = source("dsTable", TableViewer);
+  dsQuery = source("dsQuery", DataQry2);
+  dsVelden = source("dsVelden", Velden);
+  dsIndexen = source("dsIndexen", Indexen);
+  dsTriggers = source("dsTriggers", Triggers);
+  dsProcedures = source("dsProcedures", UniProcedures);
+  TableViewer->AfterPost = [this](TDataSet *) { UpdateRecordCount(); };
+  TableViewer->AfterDelete = [this](TDataSet *) { UpdateRecordCount(); };
+
+  // ---- actions
+  ActionList = new TActionList(this);
+  ActionList->SetName("ActionList");
+  auto action = [this](const char *name, const char *caption, int tag, TNotifyEvent run) {
+    auto *a = new TAction(this);
+    a->SetName(name);
+    a->SetCaption(caption);
+    a->SetTag(tag);
+    a->SetActionList(ActionList);
+    a->OnExecute = [run](TObject *s) { run(s); };
+    return a;
+  };
+  actCreateHistory = action("actCreateHistory", "Create History", 96,
+                            [this](TObject *) { History(true, false, false, false, true); });
+  actEnableHistory = action("actEnableHistory", "Enable history", 96,
+                            [this](TObject *) { History(true, false, false, false, false); });
+  actDisableHistory = action("actDisableHistory", "Disable History", 96,
+                             [this](TObject *) { History(false, false, true, false, false); });
+  actremoveHistory = action("actremoveHistory", "Remove History", 96,
+                            [this](TObject *) { History(false, true, true, false, true); });
+  actRecreateHistorytrigger = action("actRecreateHistorytrigger", "Recreate Historytrigger", 96,
+                                     [this](TObject *) { History(true, false, false, true, false); });
+  actUpdateAllHisTables = action("actUpdateAllHisTables", "Update meta all histables", 96, [this](TObject *) {
+    auto dm = TDMQuorvanel::Make<TDMTest>();
+    dm->UpdateAllHistoryTables();
+  });
+  actGenerateSqlSelect = action("actGenerateSqlSelect", "Generate Select statement", 0, [this](TObject *) {
+    const std::string table = SelectedTable();
+    if (table.empty())
+      return;
+    Velden->Close();
+    Velden->Restrictions().Clear();
+    Velden->Restrictions().Add("TABLE_NAME=" + table);
+    Velden->Open();
+    std::vector<std::string> cols;
+    for (Velden->First(); !Velden->Eof(); Velden->Next())
+      cols.push_back(Trim(Velden->FieldByName("COLUMN_NAME")->AsString()));
+    Qry_Memo->SetText("select " + Join(cols, ",") + " from " + table);
+    DataPage->SetActivePageIndex(pgQuery);
+  });
+  actGenerateSqlDelete = action("actGenerateSqlDelete", "Generate Delete statement", 0, [this](TObject *) {
+    const std::string table = SelectedTable();
+    if (table.empty())
+      return;
+    Velden->Close();
+    Velden->Restrictions().Clear();
+    Velden->Restrictions().Add("TABLE_NAME=" + table);
+    Velden->Open();
+    Velden->First();
+    const std::string first = Velden->Eof() ? std::string() : Trim(Velden->FieldByName("COLUMN_NAME")->AsString());
+    Qry_Memo->SetText("delete from " + table + " where " + first + " =");
+    DataPage->SetActivePageIndex(pgQuery);
+  });
+  ActExecuteQuery = action("ActExecuteQuery", "Query uitvoeren", 0, [this](TObject *) { ExecuteQuery(); });
+  ActExportToClipboard = action("ActExportToClipboard", "Naar klembord", 0, [this](TObject *) {
+    TDataSet *ds = CurrentGridDataSet();
+    if (ds && ds->Active())
+      Clipboard()->SetAsText(tl::dbtools::ClipboardText(ds));
+  });
+  Actexportalsinsertstatements = action("Actexportalsinsertstatements", "Export als insert statements", 0,
+                                        [this](TObject *) { ExportStatements(false); });
+  actExportAlsUpdateStatement = action("actExportAlsUpdateStatement", "Export als update statement", 0,
+                                       [this](TObject *) { ExportStatements(true); });
+
+  // The field editors, on the selected field of the grid of the current page.
+  auto selected = [this]() -> std::pair<TDataSet *, TField *> {
+    TDBGrid *grid = DataPage->ActivePageIndex() == pgQuery ? DBGrid1 : DBGrid2;
+    TDataSet *ds = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+    return {ds, ds && ds->Active() && !ds->IsEmpty() ? grid->SelectedField() : nullptr};
+  };
+  actEditMemo = action("actEditMemo", "Bewerk als memo", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && (f->DataType() == ftMemo || f->DataType() == ftWideMemo))
+      EditMemoField(ds, f->FieldName());
+  });
+  actEditBinary = action("actEditBinary", "Bewerk als binary data", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && f->IsBlob())
+      ViewBlobField(ds, f->FieldName());
+  });
+  actEditPicture = action("actEditPicture", "Bewerk als plaatje", 0, [selected](TObject *) {
+    auto [ds, f] = selected();
+    if (f && f->IsBlob())
+      EditPictureField(ds, f->FieldName());
+  });
+  auto menu = [this](const char *name, std::initializer_list<TAction *> actions) {
+    auto *pm = new TPopupMenu(this);
+    pm->SetName(name);
+    for (TAction *a : actions) {
+      auto *item = new TMenuItem(this);
+      item->SetAction(a);
+      pm->Items()->Add(item);
+    }
+    return pm;
+  };
+  pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
+                               actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
+                               actGenerateSqlDelete});
+  pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
+                           actEditMemo, actEditBinary, actEditPicture});
+
+  // ---- bottom panel
+  auto *bottom = new TPanel(this);
+  bottom->SetName("pnlBottom");
+  bottom->SetParent(this);
+  bottom->SetAlign(alBottom);
+  bottom->SetHeight(28);
+  bottom->SetCaption("");
+  int left = 4;
+  auto check = [&](const char *name, const char *caption, bool checked) {
+    auto *c = new TCheckBox(this);
+    c->SetName(name);
+    c->SetParent(bottom);
+    c->SetCaption(caption);
+    c->SetBounds(left, 5, 118, 18);
+    c->SetChecked(checked);
+    left += 122;
+    return c;
+  };
+  chkBewerken = check("chkBewerken", "Bewerken", false);
+  chkForceerSelect = check("chkForceerSelect", "Forceer select", false);
+  chkCxGrid = check("chkCxGrid", "cxGrid", true);
+  chkOutputNaarGrid = check("chkOutputNaarGrid", "Output naar grid", true);
+  chkShowTiming = check("chkShowTiming", "Show timing", true);
+  chkLogTiming = check("chkLogTiming", "Log timing", true);
+  chkRtfToText = check("chkRtfToText", "Convert rtf to text", true);
+  chkRtfWordwrap = check("chkRtfWordwrap", "rtf wordwrap", true);
+  chkBewerken->OnClick = [this](TObject *) { BewerkenClick(); };
+
+  // ---- table list
+  auto *left_panel = new TPanel(this);
+  left_panel->SetName("pnlTables");
+  left_panel->SetParent(this);
+  left_panel->SetAlign(alLeft);
+  left_panel->SetWidth(260);
+  left_panel->SetCaption("");
+  pgTableType = new TPageControl(this);
+  pgTableType->SetName("pgTableType");
+  pgTableType->SetParent(left_panel);
+  pgTableType->SetAlign(alTop);
+  pgTableType->SetHeight(26);
+  for (const char *caption : {"Tabellen", "Views", "Systeemtabellen"}) {
+    auto *tab = new TTabSheet(this);
+    tab->SetPageControl(pgTableType);
+    tab->SetCaption(caption);
+  }
+  pgTableType->SetActivePageIndex(0);
+  pgTableType->OnChange = [this](TObject *) { ShowTableKind(pgTableType->ActivePageIndex()); };
+  auto *filterLabel = new TLabel(this);
+  filterLabel->SetName("lblFilter");
+  filterLabel->SetParent(left_panel);
+  filterLabel->SetAlign(alTop);
+  filterLabel->SetCaption("Tabel filter");
+  edtFilter = new TEdit(this);
+  edtFilter->SetName("edtFilter");
+  edtFilter->SetParent(left_panel);
+  edtFilter->SetAlign(alTop);
+  edtFilter->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
+    if (key == VK_RETURN && FTableKind != "SYSTEM TABLE")
+      ApplyFilter();
+  };
+  cxTables = new TListBox(this);
+  cxTables->SetName("cxTables");
+  cxTables->SetParent(left_panel);
+  cxTables->SetAlign(alClient);
+  cxTables->SetPopupMenu(pmTables);
+  cxTables->OnClick = [this](TObject *) { LoadSelectedTable(); };
+
+  // ---- data pages
+  DataPage = new TPageControl(this);
+  DataPage->SetName("DataPage");
+  DataPage->SetParent(this);
+  DataPage->SetAlign(alClient);
+  std::vector<TTabSheet *> pages;
+  for (const char *caption : {"&Data", "&Query", "Procedures", "Velden", "Indexen", "Triggers", "Builder", "Source"}) {
+    auto *tab = new TTabSheet(this);
+    tab->SetPageControl(DataPage);
+    tab->SetCaption(caption);
+    pages.push_back(tab);
+  }
+  pages[pgBuilder]->SetTabVisible(false);
+  pages[pgSource]->SetTabVisible(false);
+  auto grid = [this](const char *name, TWinControl *parent, TDataSource *ds) {
+    auto *g = new TDBGrid(this);
+    g->SetName(name);
+    g->SetParent(parent);
+    g->SetAlign(alClient);
+    g->SetDataSource(ds);
+    g->SetPopupMenu(pmGrid);
+    return g;
+  };
+  auto memo = [this](const char *name, TWinControl *parent, TAlign align, bool readOnly) {
+    auto *m = new TMemo(this);
+    m->SetName(name);
+    m->SetParent(parent);
+    m->SetAlign(align);
+    m->SetHeight(180);
+    m->SetScrollBars(ssBoth);
+    m->SetReadOnly(readOnly);
+    return m;
+  };
+  // Data
+  Lbl_RecordCount = new TLabel(this);
+  Lbl_RecordCount->SetName("Lbl_RecordCount");
+  Lbl_RecordCount->SetParent(pages[pgData]);
+  Lbl_RecordCount->SetAlign(alBottom);
+  Lbl_RecordCount->SetCaption("");
+  DBGrid2 = grid("DBGrid2", pages[pgData], dsTable);
+  DBGrid2->OnDblClick = [this](TObject *) {
+    if (TableViewer->Active() && !TableViewer->IsEmpty())
+      EditFieldByType(TableViewer, DBGrid2->SelectedField());
+  };
+  // Query
+  auto *queryTools = new TPanel(this);
+  queryTools->SetName("pnlQueryTools");
+  queryTools->SetParent(pages[pgQuery]);
+  queryTools->SetAlign(alTop);
+  queryTools->SetHeight(30);
+  queryTools->SetCaption("");
+  int x = 4;
+  auto button = [&](const char *name, const char *caption, int width, TNotifyEvent click) {
+    auto *b = new TButton(this);
+    b->SetName(name);
+    b->SetParent(queryTools);
+    b->SetCaption(caption);
+    b->SetBounds(x, 3, width, 24);
+    b->OnClick = std::move(click);
+    x += width + 4;
+    return b;
+  };
+  SpeedButton1 = button("SpeedButton1", "Uitvoeren", 90, [this](TObject *) { ExecuteQuery(); });
+  SpeedButton1->SetHint("Execute query");
+  btnCommit = button("btnCommit", "Vastleggen", 90, [this](TObject *) { CommitQuery(); });
+  btnRollback = button("btnRollback", "Terugdraaien", 90, [this](TObject *) { RollbackQuery(); });
+  btnHistoryFirst = button("btnHistoryFirst", "|<", 28, [this](TObject *) { HistoryMove(0); });
+  btnHistoryPrior = button("btnHistoryPrior", "<", 28, [this](TObject *) { HistoryMove(1); });
+  btnHistoryNext = button("btnHistoryNext", ">", 28, [this](TObject *) { HistoryMove(2); });
+  btnHistoryLast = button("btnHistoryLast", ">|", 28, [this](TObject *) { HistoryMove(3); });
+  lblTransaction = new TLabel(this);
+  lblTransaction->SetName("lblTransaction");
+  lblTransaction->SetParent(queryTools);
+  lblTransaction->SetBounds(x + 8, 8, 260, 16);
+  auto *queryLabels = new TPanel(this);
+  queryLabels->SetName("pnlQueryLabels");
+  queryLabels->SetParent(pages[pgQuery]);
+  queryLabels->SetAlign(alBottom);
+  queryLabels->SetHeight(22);
+  queryLabels->SetCaption("");
+  int lx = 4;
+  for (TLabel **l : {&lblNoOfRecords, &lblTiming, &lblRawQueryTime}) {
+    *l = new TLabel(this);
+    (*l)->SetParent(queryLabels);
+    (*l)->SetBounds(lx, 3, 200, 16);
+    (*l)->SetCaption("");
+    lx += 210;
+  }
+  lblNoOfRecords->SetName("lblNoOfRecords");
+  lblTiming->SetName("lblTiming");
+  lblRawQueryTime->SetName("lblRawQueryTime");
+  Qry_Memo = memo("Qry_Memo", pages[pgQuery], alTop, false);
+  DBGrid1 = grid("DBGrid1", pages[pgQuery], dsQuery);
+  DBGrid1->OnDblClick = [this](TObject *) {
+    if (DataQry2->Active() && !DataQry2->IsEmpty())
+      EditFieldByType(DataQry2, DBGrid1->SelectedField());
+  };
+  // Procedures, columns, indexes, triggers, source
+  SynProcedure = memo("SynProcedure", pages[pgProcedures], alBottom, true);
+  grdProcedures = grid("grdProcedures", pages[pgProcedures], dsProcedures);
+  grdVelden = grid("grdVelden", pages[pgFields], dsVelden);
+  grdIndexen = grid("grdIndexen", pages[pgIndexes], dsIndexen);
+  SynTrigger = memo("SynTrigger", pages[pgTriggers], alBottom, true);
+  grdTriggers = grid("grdTriggers", pages[pgTriggers], dsTriggers);
+  edtSource = memo("edtSource", pages[pgSource], alClient, true);
+  memError = memo("memError", pages[pgBuilder], alClient, true);
+  Triggers->AfterScroll = [this](TDataSet *) {
+    SynTrigger->SetText(Triggers->Active() && !Triggers->IsEmpty()
+                            ? Triggers->FieldByName("rdb$trigger_source")->AsString()
+                            : std::string());
+  };
+  UniProcedures->AfterScroll = [this](TDataSet *) {
+    SynProcedure->SetText(UniProcedures->Active() && !UniProcedures->IsEmpty()
+                              ? UniProcedures->FieldByName("PROCEDURE_SOURCE")->AsString()
+                              : std::string());
+  };
+  DataPage->SetActivePageIndex(pgData);
+  DataPage->OnChange = [this](TObject *) {
+    LoadPage();
+    if (DataPage->ActivePageIndex() == pgQuery)
+      FocusControl(Qry_Memo);
+  };
+
+  // An MDI child of the main window, maximised, where the main window is an MDI frame.
+  if (TCustomForm *main = Application->MainForm(); main && main->FormStyle() == fsMDIForm) {
+    SetFormStyle(fsMDIChild);
+    SetWindowState(wsMaximized);
+  }
+  OnClose = [this](TObject *, TCloseAction &action) {
+    if (QueryTransaction->Active()) {
+      const int answer =
+          tl::db::Tell(tl::db::ApplicationTitle(),
+                       TranslateText("De wijzigingen van het SQL-venster zijn nog niet vastgelegd. Wilt u ze vastleggen?"),
+                       3);
+      if (answer == awYes)
+        CommitQuery();
+      else
+        RollbackQuery();
+    }
+    action = caFree;
+    if (TCustomForm *main = Application->MainForm())
+      if (main != this)
+        SendMessage(main->Handle(), kViewerClosed, 0, 0);
+    if (FNotifyHandle)
+      SendMessage(FNotifyHandle, kSessionName, 0, 0);
+  };
+  ShowTransactionState();
+}
+
+TUniConnection *TFrm_Viewer::Connection() const {
+  TUniQvConnection *c = FindConnection(FDatabaseName);
+  if (!c)
+    c = FindConnection(UpperCase(FDatabaseName));
+  return c;
+}
+
+void TFrm_Viewer::WndProc(TMessage &message) {
+  switch (message.Msg) {
+  case kSessionName:
+    FSessionName = TextOf(message.LParam);
+    return;
+  case kDatabaseName:
+    FDatabaseName = TextOf(message.LParam);
+    return;
+  case kLoadLists:
+    BindDatabase();
+    OpenTableList();
+    return;
+  case kShowTable: {
+    const std::string table = TextOf(message.LParam);
+    DataPage->SetActivePageIndex(pgData);
+    if (std::find(FTables.begin(), FTables.end(), UpperCase(table)) != FTables.end())
+      SelectTable(UpperCase(table));
+    return;
+  }
+  case kNotifyHandle:
+    FNotifyHandle = reinterpret_cast<HWND>(message.LParam);
+    return;
+  case kCaption:
+    SetCaption(TextOf(message.LParam));
+    return;
+  case kQueryFile: {
+    TStringList l;
+    l.LoadFromFile(TextOf(message.LParam));
+    Qry_Memo->SetText(l.Text());
+    DataPage->SetActivePageIndex(pgQuery);
+    return;
+  }
+  case kQueryText:
+    Qry_Memo->SetText(TextOf(message.LParam));
+    DataPage->SetActivePageIndex(pgQuery);
+    return;
+  default:
+    TFrmQuorvanel::WndProc(message);
+  }
+}
+
+void TFrm_Viewer::BindDatabase() {
+  TUniConnection *c = Connection();
+  if (!c)
+    return;
+  const std::string name = FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName);
+  for (TUniMetaData *m : {UniTables, Velden, Indexen, UniProcedures}) {
+    m->Close();
+    m->SetConnection(c);
+  }
+  Triggers->Close();
+  Triggers->SetDatabaseName(name);
+  TableViewer->Close();
+  TableViewer->SetDatabaseName(name);
+  if (QueryTransaction->Active())
+    QueryTransaction->Rollback();
+  DataQry2->Close();
+  DataQry2->SetDatabaseName(name);
+  QueryTransaction->SetDefaultConnection(c);
+  DataQry2->SetTransaction(QueryTransaction);
+  DataQry2->SetUpdateTransaction(QueryTransaction);
+}
+
+void TFrm_Viewer::OpenTableList() {
+  if (!UniTables->Connection())
+    return;
+  UniTables->Close();
+  UniTables->Restrictions().Clear();
+  UniTables->Restrictions().Add("TABLE_TYPE=" + FTableKind);
+  UniTables->Open();
+  FTables.clear();
+  for (UniTables->First(); !UniTables->Eof(); UniTables->Next())
+    FTables.push_back(Trim(UniTables->FieldByName("TABLE_NAME")->AsString()));
+  UniTables->Close();
+  std::sort(FTables.begin(), FTables.end());
+  ApplyFilter();
+}
+
+void TFrm_Viewer::ApplyFilter() {
+  const std::string filter = UpperCase(Trim(edtFilter->Text()));
+  TStringList items;
+  for (const auto &t : FTables)
+    if (filter.empty() || t.find(filter) != std::string::npos)
+      items.Add(t);
+  cxTables->Items()->Assign(&items);
+}
+
+void TFrm_Viewer::ShowTableKind(int page) {
+  static const char *kinds[] = {"TABLE", "VIEW", "SYSTEM TABLE"};
+  FTableKind = kinds[std::clamp(page, 0, 2)];
+  edtFilter->SetText("");
+  DataPage->Pages(pgSource)->SetTabVisible(FTableKind == "VIEW");
+  if (pgTableType->ActivePageIndex() != page)
+    pgTableType->SetActivePageIndex(page);
+  OpenTableList();
+}
+
+std::string TFrm_Viewer::SelectedTable() const {
+  const int i = cxTables->ItemIndex();
+  return i < 0 ? std::string() : cxTables->Items()->Strings(i);
+}
+
+void TFrm_Viewer::SelectTable(const std::string &name) {
+  const int i = cxTables->Items()->IndexOf(name);
+  if (i < 0)
+    return;
+  cxTables->SetItemIndex(i);
+  LoadSelectedTable();
+}
+
+void TFrm_Viewer::LoadSelectedTable() {
+  const std::string table = SelectedTable();
+  if (table.empty())
+    return;
+  TableViewer->Close();
+  TableViewer->SetSessionName(FSessionName);
+  TableViewer->SetTableName(table);
+  TableViewer->SetReadOnly(!chkBewerken->Checked());
+  TableViewer->Open();
+  UpdateRecordCount();
+  if (FTableKind == "VIEW") {
+    auto q = NewQuery(FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName));
+    tl::db::OpenWith(*q, "select rdb$view_source from rdb$relations where rdb$relation_name = :N", {{"N", Variant(table)}});
+    edtSource->SetText("create or alter view " + table + " as\r\n" + Trim(q->Fields()[0]->AsString()));
+  }
+  LoadPage();
+}
+
+void TFrm_Viewer::LoadPage() {
+  const std::string table = SelectedTable();
+  auto restrict = [&](TUniMetaData *m, const std::string &restriction) {
+    if (!m->Connection())
+      return;
+    m->Close();
+    m->Restrictions().Clear();
+    if (!restriction.empty())
+      m->Restrictions().Add(restriction);
+    m->Open();
+  };
+  switch (DataPage->ActivePageIndex()) {
+  case pgProcedures:
+    restrict(UniProcedures, "");
+    break;
+  case pgFields:
+    if (!table.empty())
+      restrict(Velden, "TABLE_NAME=" + table);
+    break;
+  case pgIndexes:
+    if (!table.empty())
+      restrict(Indexen, "TABLE_NAME=" + table);
+    break;
+  case pgTriggers:
+    if (!table.empty() && !FDatabaseName.empty()) {
+      Triggers->Close();
+      Triggers->SQL()->SetText(
+          "select rdb$trigger_name, rdb$trigger_sequence, rdb$trigger_type, rdb$trigger_source, "
+          "rdb$trigger_inactive, rdb$system_flag from rdb$triggers "
+          "where rdb$relation_name = :TableName and coalesce(rdb$system_flag, 0) = 0 "
+          "and rdb$trigger_name not in (select rdb$trigger_name from rdb$check_constraints) "
+          "order by rdb$relation_name, rdb$trigger_type, rdb$trigger_sequence, rdb$trigger_name");
+      Triggers->ParamByName("TableName")->SetAsString(table);
+      Triggers->Open();
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+void TFrm_Viewer::UpdateRecordCount() {
+  Lbl_RecordCount->SetCaption(
+      Format(TranslateText("Aantal records %d"), {TableViewer->Active() ? TableViewer->RecordCount() : 0}));
+}
+
+void TFrm_Viewer::BewerkenClick() {
+  if (FSettingBewerken)
+    return;
+  if (chkBewerken->Checked() && !tl::dbtools::SuperUserOn()) {
+    std::string code;
+    const bool ok = InputQuery(TranslateText("Wachtwoord"), TranslateText("Geef het wachtwoord om te kunnen bewerken"), code);
+    FSettingBewerken = true;
+    if (!ok) {
+      chkBewerken->SetChecked(false);
+      FSettingBewerken = false;
+      return;
+    }
+    if (Trim(code) != IntToStr(TimeBasedCode())) {
+      chkBewerken->SetChecked(false);
+      FSettingBewerken = false;
+      tl::db::Tell(tl::db::ApplicationTitle(),
+                   TranslateText("U heeft het verkeerde wachtwoord ingevoerd. U kunt de gegevens niet wijzigen."), 2);
+      return;
+    }
+    FSettingBewerken = false;
+    WriteDbLog(0, TranslateText("Bewerken in Data-Manager aangezet."));
+  }
+  const bool editable = chkBewerken->Checked();
+  for (TCustomUniDataSet *ds : {static_cast<TCustomUniDataSet *>(TableViewer), static_cast<TCustomUniDataSet *>(DataQry2)}) {
+    if (!ds->Active()) {
+      ds->SetReadOnly(!editable);
+      continue;
+    }
+    Variant first = ds->FieldCount() > 0 && !ds->IsEmpty() ? ds->Fields()[0]->Value() : Variant::Null();
+    ds->Close();
+    ds->SetReadOnly(!editable);
+    ds->Open();
+    if (!first.IsNull())
+      ds->Locate(ds->Fields()[0]->FieldName(), first, 0);
+  }
+}
+
+bool TFrm_Viewer::QueryTransactionActive() const { return QueryTransaction->Active(); }
+
+void TFrm_Viewer::ShowTransactionState() {
+  const bool active = QueryTransaction->Active();
+  lblTransaction->SetCaption(active ? TranslateText("Transactie open: nog niet vastgelegd") : std::string());
+  btnCommit->SetEnabled(active);
+  btnRollback->SetEnabled(active);
+}
+
+void TFrm_Viewer::ShowError(const std::string &text) {
+  memError->SetText(text);
+  MessageDlgTitled(Application->Title(), text, mtError, mbOK, mbOK);
+}
+
+void TFrm_Viewer::ExecuteQuery() {
+  if (DataPage->ActivePageIndex() != pgQuery && DataPage->ActivePageIndex() != pgData)
+    return;
+  const std::string text = Qry_Memo->Text();
+  if (Trim(text).empty())
+    return;
+  const std::vector<std::string> found = tl::dbtools::ProtectedTablesIn(text);
+  if (!found.empty() && !chkBewerken->Checked()) {
+    MessageDlgTitled(Application->Title(), "Could not find object \r\nTable(s) unknown\r\n" + Join(found, ","),
+                     mtInformation, mbOK, mbOK);
+    return;
+  }
+  if (!Connection()) {
+    ShowError(TranslateText("Er is geen database gekozen."));
+    return;
+  }
+  const std::string sql = Qry_Memo->SelLength() > 0 ? Qry_Memo->SelText() : text;
+  const auto start = std::chrono::steady_clock::now();
+  TDateTime rawStart = Now(), rawEnd = rawStart;
+  double rawMs = 0;
+  if (tl::dbtools::IsQueryText(sql, chkForceerSelect->Checked())) {
+    DataQry2->Close();
+    DataQry2->SetReadOnly(!chkBewerken->Checked());
+    DataQry2->SQL()->SetText(sql);
+    try {
+      if (!QueryTransaction->Active())
+        QueryTransaction->StartTransaction();
+      DBGrid1->DataSource()->DataSet()->DisableControls();
+      const auto rawT = std::chrono::steady_clock::now();
+      rawStart = Now();
+      try {
+        DataQry2->Open();
+        DataQry2->Last();
+        DataQry2->First();
+      } catch (...) {
+        DataQry2->EnableControls();
+        throw;
+      }
+      DataQry2->EnableControls();
+      rawEnd = Now();
+      rawMs = MsSince(rawT);
+      if (chkOutputNaarGrid->Checked()) {
+        FHistory.push_back(sql);
+        FHistoryIndex = static_cast<int>(FHistory.size()) - 1;
+      }
+    } catch (const std::exception &e) {
+      ShowError(std::string(e.what()) + "\r\n" + sql);
+    }
+    if (DataQry2->Active())
+      lblNoOfRecords->SetCaption(Format(TranslateText("Aantal records: %d"), {DataQry2->RecordCount()}));
+  } else {
+    const auto rawT = std::chrono::steady_clock::now();
+    rawStart = Now();
+    RunScript(sql);
+    rawEnd = Now();
+    rawMs = MsSince(rawT);
+  }
+  if (chkShowTiming->Checked()) {
+    lblTiming->SetCaption(tl::dbtools::FormatDuration(MsSince(start)));
+    lblRawQueryTime->SetCaption(tl::dbtools::FormatDuration(rawMs));
+  }
+  if (chkLogTiming->Checked())
+    LogTiming(rawStart, rawEnd, rawMs, sql);
+  ShowTransactionState();
+}
+
+void TFrm_Viewer::RunScript(const std::string &sql) {
+  TUniConnection *c = Connection();
+  try {
+    if (!QueryTransaction->Active())
+      QueryTransaction->StartTransaction();
+    if (sql.find(":BLOBFILE['") != std::string::npos) {
+      // Every :BLOBFILE['file'] becomes a parameter p0, p1 ... that holds the file's contents.
+      static const std::regex marker(R"(:BLOBFILE\['([^']*)'\])");
+      std::vector<std::string> files;
+      std::string statement;
+      auto begin = std::sregex_iterator(sql.begin(), sql.end(), marker);
+      size_t last = 0;
+      for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        statement += sql.substr(last, it->position() - last) + ":p" + IntToStr(static_cast<int64_t>(files.size()));
+        files.push_back(StringReplace((*it)[1].str(), "$QV_HOME", MachineConfiguration().FilesFolder, rfReplaceAll));
+        last = it->position() + it->length();
+      }
+      statement += sql.substr(last);
+      TUniQvQuery q;
+      q.SetConnection(c);
+      q.SetTransaction(QueryTransaction);
+      q.SQL()->SetText(statement);
+      for (size_t i = 0; i < files.size(); ++i) {
+        std::ifstream in(files[i], std::ios::binary);
+        if (!in)
+          throw EInOutError(Format(TranslateText("Het bestand %s kan niet worden gelezen."), {files[i]}));
+        std::stringstream buf;
+        buf << in.rdbuf();
+        q.ParamByName("p" + IntToStr(static_cast<int64_t>(i)))->SetAsBlob(buf.str());
+      }
+      q.ExecSQL();
+    } else {
+      TUniQvScript script;
+      script.SetConnection(c);
+      script.SetTransaction(QueryTransaction);
+      script.SQL()->SetText(sql);
+      script.Execute();
+    }
+  } catch (const std::exception &e) {
+    if (QueryTransaction->Active())
+      QueryTransaction->Rollback();
+    ShowError(std::string(e.what()) + "\r\n" + sql + "\r\n\r\n" +
+              TranslateText("De transactie van het SQL-venster is teruggedraaid."));
+  }
+  ShowTransactionState();
+}
+
+void TFrm_Viewer::LogTiming(TDateTime rawStart, TDateTime rawEnd, double rawMs, const std::string &sql) {
+  const std::string name = FindConnection(FDatabaseName) ? FDatabaseName : UpperCase(FDatabaseName);
+  try {
+    tl::db::ExecWith(name,
+                     "insert into tbl_query_log (ql_id,ql_starttime,ql_endtime,ql_time,ql_query) values "
+                     "(gen_id(gn_query_log,1),:rawstart,:rawend,:rawtime,:qry)",
+                     {{"rawstart", Variant::FromDate(rawStart)},
+                      {"rawend", Variant::FromDate(rawEnd)},
+                      {"rawtime", Variant::FromDate(rawMs / 86400000.0)},
+                      {"qry", Variant(sql)}});
+  } catch (const EDatabaseError &e) {
+    MessageDlgTitled(Application->Title(), "Error when logging " + std::string(e.what()), mtInformation, mbOK, mbOK);
+  }
+}
+
+void TFrm_Viewer::CommitQuery() {
+  if (QueryTransaction->Active()) {
+    try {
+      QueryTransaction->Commit();
+    } catch (const std::exception &e) {
+      if (QueryTransaction->Active())
+        QueryTransaction->Rollback();
+      ShowError(std::string(e.what()) + "\r\n\r\n" + TranslateText("De transactie van het SQL-venster is teruggedraaid."));
+    }
+  }
+  ShowTransactionState();
+}
+
+void TFrm_Viewer::RollbackQuery() {
+  if (QueryTransaction->Active())
+    QueryTransaction->Rollback();
+  DataQry2->Close();
+  lblNoOfRecords->SetCaption("");
+  ShowTransactionState();
+}
+
+void TFrm_Viewer::HistoryMove(int where) {
+  if (FHistory.empty())
+    return;
+  const int last = static_cast<int>(FHistory.size()) - 1;
+  switch (where) {
+  case 0:
+    FHistoryIndex = 0;
+    break;
+  case 1:
+    FHistoryIndex = std::max(0, FHistoryIndex - 1);
+    break;
+  case 2:
+    FHistoryIndex = std::min(last, FHistoryIndex + 1);
+    break;
+  default:
+    FHistoryIndex = last;
+  }
+  Qry_Memo->SetText(FHistory[FHistoryIndex]);
+}
+
+void TFrm_Viewer::History(bool active, bool remove, bool noCreate, bool syncColumns, bool refresh) {
+  const std::string table = SelectedTable();
+  if (table.empty())
+    return;
+  auto dm = TDMQuorvanel::Make<TDMTest>();
+  dm->CreateHistoryTable(table, active, remove, noCreate, syncColumns);
+  if (refresh) {
+    edtFilter->SetText("");
+    OpenTableList();
+    SelectTable(table);
+  }
+}
+
+TDataSet *TFrm_Viewer::CurrentGridDataSet() const {
+  switch (DataPage->ActivePageIndex()) {
+  case pgData:
+    return TableViewer;
+  case pgQuery:
+    return DataQry2;
+  case pgFields:
+    return Velden;
+  case pgIndexes:
+    return Indexen;
+  default:
+    return nullptr;
+  }
+}
+
+void TFrm_Viewer::ExportStatements(bool update) {
+  TDataSet *ds = DataPage->ActivePageIndex() == pgQuery ? static_cast<TDataSet *>(DataQry2) : TableViewer;
+  if (!ds->Active()) {
+    tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("U moet de query uitvoeren voordat u hem kunt exporteren"), 2);
+    return;
+  }
+  std::string decimals = "2";
+  if (!InputQuery(TranslateText("aantal dec"), TranslateText("aant decimalen"), decimals))
+    return;
+  const int dec = std::clamp(StrToIntDef(Trim(decimals), 2), 0, 15);
+  const std::string table =
+      ds == DataQry2 ? tl::dbtools::ExportTableName(DataQry2->SQL()->Text()) : TableViewer->TableName();
+  std::vector<std::string> lines;
+  const int keep = ds->RecNo();
+  ds->DisableControls();
+  try {
+    if (update) {
+      std::string key;
+      if (TUniConnection *c = Connection()) {
+        const auto &pk = c->PrimaryKeyOf(UpperCase(table));
+        if (pk.size() == 1)
+          key = pk[0];
+      }
+      lines = tl::dbtools::UpdateStatements(ds, table, key, dec);
+    } else {
+      lines = tl::dbtools::InsertStatements(ds, table, dec);
+    }
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  if (keep > 0)
+    ds->SetRecNo(keep);
+  ds->EnableControls();
+  TStringList l;
+  for (const auto &line : lines)
+    l.Add(line);
+  Clipboard()->SetAsText(l.Text());
+  tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("De data is opgeslagen in het clipboard"), 2);
+}

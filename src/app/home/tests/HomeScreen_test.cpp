@@ -1,0 +1,343 @@
+// The home screen driven as a user drives it, on a fresh administration with a logged-on user:
+// the task panel lists the user's tasks, edits, closes and filters them; the notes grid or the
+// browser start page fills the notes panel; layout and view options stay for the next time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "SessionFixture.h"
+#include "app/home/DM_CRM.h"
+#include "app/home/DM_HomeScreen.h"
+#include "app/home/Frm_HomeScreen.h"
+#include "app/home/Frm_TaskDetail.h"
+#include "app/home/Frm_TasksList.h"
+#include "app/home/HomeWindows.h"
+#include "app/home/Frm_WizHPShortCuts.h"
+#include "ui/vizWizardForms.h"
+#include "core/session/Dm_Instellingen.h"
+#include "db/QVSession.h"
+#include "platform/grid/GridTestKit.h"
+#include "platform/grid/cxGrid.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestKit.h"
+#include "platform/web/Chromium.h"
+#include "platform/win/Registry.h"
+
+using namespace tl::test;
+
+namespace {
+
+constexpr int kAnna = 3, kPiet = 7;
+
+class HomeScreen : public TSessionFixture {
+protected:
+  void SetUp() override {
+    tl::app::home::LinkHomeWindows();
+    Exec("delete from TBL_CRM_TASKS");
+    Exec("delete from TBL_CRM_NOTES");
+    Exec("delete from TBL_INSTELLINGEN where INS_DESCRIPTION in ('HOMESCREEN_URL', 'SHOW_TASK_REMINDER_DIALOG')");
+    Exec("delete from TBL_USERS where US_ID > 1");
+    Exec("insert into TBL_USERS (US_ID, US_IDENT, US_FIRST_NAME, US_LAST_NAME) values (3, 'ANNA', 'Anna', 'de Vries')");
+    Exec("insert into TBL_USERS (US_ID, US_IDENT, US_FIRST_NAME, US_LAST_NAME) values (7, 'PIET', 'Piet', 'Jansen')");
+    LogOnSession(kAnna);
+    GlobalSession().SetValue("UserCode", Variant(kAnna));
+    ClearLayout();
+  }
+  void TearDown() override {
+    if (FHome) FHome->Free();
+    FHome = nullptr;
+    TSessionFixture::TearDown();
+  }
+  static void ClearLayout() {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    for (const char *k : {"SOFTWARE\\Quorvanel\\Homepage", "SOFTWARE\\Quorvanel\\Homepage_Backup"}) reg.DeleteKey(k);
+  }
+  static void AddTask(int id, const std::string &name, int executor, int state, TDateTime start) {
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "insert into TBL_CRM_TASKS (TSK_ID, TSK_NAME, TSK_CREATOR, TSK_EXECUTOR, TSK_ST_ID, TSK_STARTDATE, "
+                     "TSK_DEADLINE, TSK_PRIORITY_ID) values (:ID, :N, :C, :E, :S, :SD, :DL, 10)",
+                     {{"ID", Variant(id)}, {"N", Variant(name)}, {"C", Variant(executor)}, {"E", Variant(executor)},
+                      {"S", Variant(state)}, {"SD", Variant::FromDate(start)}, {"DL", Variant::FromDate(start + 3)}});
+  }
+  TfrmHomeScreen *Open() {
+    FHome = TCustomForm::Create<TfrmHomeScreen>(Application);
+    FHome->SetFormStyle(fsNormal);
+    FHome->SetBounds(0, 0, 1200, 800);
+    FHome->StartHome();
+    FHome->Show();
+    FHome->FormActivate(FHome);
+    ProcessEvents();
+    return FHome;
+  }
+  void Close() {
+    FHome->Close();
+    ProcessEvents();
+    FHome = nullptr;
+  }
+  std::vector<std::string> ShownTaskNames() {
+    std::vector<std::string> names;
+    int col = -1;
+    for (int c = 0; c < 30 && col < 0; ++c)
+      if (ShownHeaderText(FHome->TasksGrid, c) == "Description") col = c;
+    for (int r = 0; r < ShownRowCount(FHome->TasksGrid); ++r) names.push_back(ShownCellText(FHome->TasksGrid, r, col));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TfrmHomeScreen *FHome = nullptr;
+  ScriptedDialogs FDialogs;
+};
+
+TEST_F(HomeScreen, ShowsTheTasksOfTheLoggedOnUserAndNotThoseOfAnother) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  AddTask(2, "Factuur nakijken", kAnna, 2, Date() - 3);
+  AddTask(3, "Sleutel ophalen", kPiet, 1, Date());
+  AddTask(4, "Al klaar", kAnna, 5, Date());
+  Open();
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Factuur nakijken", "Offerte bellen"}));
+  // Every user's tasks once the executor selection is cleared ("None").
+  FDialogs.OnPopup([](TPopupMenu *) {});
+  ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent("pmExecutorsNone")));
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Factuur nakijken", "Offerte bellen", "Sleutel ophalen"}));
+}
+
+TEST_F(HomeScreen, ATaskEditedInThePanelIsSaved) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  Open();
+  ASSERT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *dialog = dynamic_cast<TfrmTaskDetail *>(f);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->edtName->Text(), "Offerte bellen");
+    dialog->edtName->SetText("");
+    TypeText(dialog->edtName, "Offerte bellen en mailen");
+    ChooseItem(dialog->cmbState, 1); // "In behandeling"
+    Click(dialog->btnOk);
+  });
+  DblClickCell(FHome->TasksGrid, 0, 2);
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select TSK_NAME from TBL_CRM_TASKS where TSK_ID = 1").AsString(), "Offerte bellen en mailen");
+  EXPECT_EQ(Scalar("select TSK_ST_ID from TBL_CRM_TASKS where TSK_ID = 1").AsInteger(), 2);
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Offerte bellen en mailen"}));
+}
+
+TEST_F(HomeScreen, AChangeByAnotherUserIsNotOverwritten) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  Open();
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *dialog = dynamic_cast<TfrmTaskDetail *>(f);
+    // Meanwhile another user renames the task.
+    tl::db::ExecWith(DefaultDatabaseName, "update TBL_CRM_TASKS set TSK_NAME = 'Door Piet' where TSK_ID = 1");
+    dialog->edtName->SetText("Mijn naam");
+    Click(dialog->btnOk);
+    // Refused: the dialog stays open with the user's text, until the user cancels.
+    EXPECT_FALSE(dialog->CloseModal());
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_EQ(dialog->edtName->Text(), "Mijn naam");
+    Click(dialog->btnCancel);
+  });
+  FDialogs.AnswerMessage(mrOk);
+  FHome->actEditTask->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select TSK_NAME from TBL_CRM_TASKS where TSK_ID = 1").AsString(), "Door Piet");
+  EXPECT_EQ(FDialogs.Count(tl::DialogRequest::Message), 1);
+}
+
+TEST_F(HomeScreen, ClosingATaskAsksFirstAndTheClosedTaskLeavesTheList) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  Open();
+  FDialogs.AnswerMessage(mrNo);
+  FHome->actCloseTask->Execute();
+  EXPECT_EQ(Scalar("select TSK_ST_ID from TBL_CRM_TASKS where TSK_ID = 1").AsInteger(), 1);
+  FDialogs.AnswerMessage(mrYes);
+  FHome->actCloseTask->Execute();
+  EXPECT_EQ(Scalar("select TSK_ST_ID from TBL_CRM_TASKS where TSK_ID = 1").AsInteger(), 5);
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 0);
+}
+
+TEST_F(HomeScreen, TheStateMenuAndTheSearchTextFilterTheTasks) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  AddTask(2, "Rooster maken", kAnna, 3, Date());
+  AddTask(3, "Klaar", kAnna, 5, Date());
+  Open();
+  auto state = [&](const std::string &name) {
+    return static_cast<TMenuItem *>(FHome->apmTaskStates->FindComponent(name) ? FHome->apmTaskStates->FindComponent(name)
+                                                                              : FHome->FindComponent(name));
+  };
+  TMenuItem *all = state("Filter0");
+  ASSERT_NE(all, nullptr);
+  ClickMenu(all);
+  EXPECT_EQ(ShownTaskNames().size(), 3u);
+  TMenuItem *notClosed = nullptr;
+  for (int i = 0; i < FHome->apmTaskStates->Items()->Count(); ++i)
+    if (FHome->apmTaskStates->Items()->Items(i)->Tag() == -1) notClosed = FHome->apmTaskStates->Items()->Items(i);
+  ASSERT_NE(notClosed, nullptr);
+  ClickMenu(notClosed);
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Offerte bellen", "Rooster maken"}));
+  TypeText(FHome->edtTasksFilter, "rooster");
+  PressKey(FHome->edtTasksFilter, VK_RETURN);
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Rooster maken"}));
+}
+
+TEST_F(HomeScreen, AddingATaskPrefillsTheLoggedOnUser) {
+  Open();
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *dialog = dynamic_cast<TfrmTaskDetail *>(f);
+    TypeText(dialog->edtName, "Nieuwe taak");
+    Click(dialog->btnOk);
+  });
+  FHome->actInsertTask->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select count(*) from TBL_CRM_TASKS where TSK_NAME = 'Nieuwe taak' and TSK_CREATOR = 3 and "
+                   "TSK_EXECUTOR = 3 and TSK_ST_ID = 1 and TSK_PRIORITY_ID = 10").AsInteger(), 1);
+  EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Nieuwe taak"}));
+}
+
+TEST_F(HomeScreen, LayoutAndViewOptionsStayForTheNextTime) {
+  Open();
+  // First time: the designed layout is kept as the backup, the table view and the own style.
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    EXPECT_TRUE(reg.KeyExists("SOFTWARE\\Quorvanel\\Homepage_Backup"));
+  }
+  EXPECT_TRUE(FHome->actTableView->Checked());
+  EXPECT_TRUE(FHome->ViewStyleItems[0]->Checked());
+  ClickMenu(FHome->milpNotes);
+  EXPECT_FALSE(FHome->dpNotes->Visible());
+  ClickMenu(FHome->ViewStyleItems[2]);
+  ClickMenu(FHome->PeriodItems[3]);
+  FHome->actCardView->Execute();
+  Close();
+
+  Open();
+  EXPECT_FALSE(FHome->dpNotes->Visible());
+  EXPECT_FALSE(FHome->milpNotes->Checked());
+  EXPECT_TRUE(FHome->ViewStyleItems[2]->Checked());
+  EXPECT_EQ(FHome->TimePeriod, 3);
+  EXPECT_TRUE(FHome->actCardView->Checked());
+  // Reset brings the designed panels back and keeps the view options; it can be used again.
+  FHome->actResetToDef->Execute();
+  EXPECT_TRUE(FHome->dpNotes->Visible());
+  FHome->actResetToDef->Execute();
+  EXPECT_TRUE(FHome->dpNotes->Visible());
+  Close();
+  Open();
+  EXPECT_TRUE(FHome->ViewStyleItems[2]->Checked());
+}
+
+TEST_F(HomeScreen, WithoutAStartPageTheNotesOfTheUserAreShown) {
+  Exec("insert into TBL_CRM_NOTES (NTE_ID, NTE_SUBJECT, NTE_USER) values (1, 'Mijn notitie', 3)");
+  Exec("insert into TBL_CRM_NOTES (NTE_ID, NTE_SUBJECT, NTE_USER) values (2, 'Van Piet', 7)");
+  Open();
+  EXPECT_TRUE(FHome->grdCRMNotes->Visible());
+  EXPECT_FALSE(FHome->CEFWPMain->Visible());
+  EXPECT_EQ(FHome->dpNotes->Caption(), "Notes");
+  ASSERT_EQ(ShownRowCount(FHome->grdCRMNotes), 1);
+  FDialogs.AnswerMessage(mrYes);
+  FHome->actDelNote->Execute();
+  EXPECT_EQ(Scalar("select count(*) from TBL_CRM_NOTES").AsInteger(), 1);
+  EXPECT_EQ(ShownRowCount(FHome->grdCRMNotes), 0);
+}
+
+TEST_F(HomeScreen, WithAStartPageTheBrowserShowsItInPlaceOfTheNotes) {
+  const std::string page = TempDir() + "/intranet.html";
+  std::ofstream(page) << "<html><head><title>Intranet</title></head><body>Welkom</body></html>";
+  TDmInstellingen().SetSetting("HOMESCREEN_URL", page, 100, 0);
+  StartBrowserRuntime(TempDir() + "/cache");
+  Open();
+  EXPECT_EQ(FHome->dpNotes->Caption(), "");
+  EXPECT_FALSE(FHome->grdCRMNotes->Visible());
+  EXPECT_TRUE(FHome->CEFWPMain->Visible());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (FHome->chromiumNotes->Title() != "Intranet" && std::chrono::steady_clock::now() < end) ProcessEvents();
+  EXPECT_EQ(FHome->chromiumNotes->Title(), "Intranet");
+  // Closing waits for the browser to report that it closed, then the window goes.
+  FHome->Close();
+  EXPECT_FALSE(FHome->BrowserClosed());
+  const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto open = [] {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (dynamic_cast<TfrmHomeScreen *>(Screen->Forms(i))) return true;
+    return false;
+  };
+  bool gone = false;
+  while (!(gone = !open()) && std::chrono::steady_clock::now() < stop) ProcessEvents();
+  EXPECT_TRUE(gone);
+  FHome = nullptr;
+}
+
+TEST_F(HomeScreen, TheShortcutWizardsAddAndChangeTheUsersShortcuts) {
+  Exec("delete from TBL_CRM_USER_LINK");
+  Exec("delete from TBL_CRM_LINK");
+  Open();
+  FHome->AddAvailableAction("ActRelationEdit", "Modules", 7, "Relaties");
+  FHome->AddAvailableAction("ActContracten", "Modules", 9, "Contracten");
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *main = static_cast<TfrmvizWizardCustomMainForm *>(f);
+    auto *actions = dynamic_cast<TFrmWizHPShortCuts10 *>(main->Page());
+    ASSERT_NE(actions, nullptr);
+    // Sorted on category and caption: "Contracten" first; the user takes the second row.
+    ASSERT_EQ(ShownRowCount(actions->MainFormShortcuts), 2);
+    ClickCell(actions->MainFormShortcuts, 1, 0);
+    Click(main->btnNext);
+    auto *text = dynamic_cast<TFrmWizHPShortCuts20 *>(main->Page());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->eShortCutText->Text(), "Relaties");
+    EXPECT_EQ(text->cbIcon->ItemIndex(), 7);
+    text->eShortCutText->SetText("Mijn relaties");
+    Click(main->btnFinish);
+  });
+  FHome->actInsertShortcut->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select count(*) from TBL_CRM_LINK where LNK_CAPTION = 'Mijn relaties' and LNK_ICONNR = 7 and "
+                   "LNK_MD_ID = -1").AsInteger(), 1);
+  ASSERT_EQ(ShownRowCount(FHome->grdShortCuts), 1);
+  EXPECT_EQ(FHome->DMHomeScreen->qryShortCuts->FieldByName("LNK_SCRIPT")->AsString(), "ActRelationEdit");
+
+  FDialogs.OnModal([](TCustomForm *f) {
+    auto *main = static_cast<TfrmvizWizardCustomMainForm *>(f);
+    auto *text = dynamic_cast<TFrmWizHPShortCuts20 *>(main->Page());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->eShortCutText->Text(), "Mijn relaties");
+    text->eShortCutText->SetText("Klanten");
+    Click(main->btnFinish);
+  });
+  FHome->actEditShortCut->Execute();
+  ProcessEvents();
+  EXPECT_EQ(Scalar("select LNK_CAPTION from TBL_CRM_LINK").AsString(), "Klanten");
+}
+
+TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
+  TDmInstellingen().SetSetting("SHOW_TASK_REMINDER_DIALOG", "T", 100, kAnna);
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  ManualClock clock;
+  Open();
+  ASSERT_TRUE(FHome->tmpTasksPopup->Enabled());
+  int shown = 0;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    ++shown;
+    auto *list = dynamic_cast<TfrmTasksList *>(f);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lbTasks->Items()->Count(), 1);
+    ChooseItem(list->cmbSnooze, 3); // 30 minutes
+    Click(list->btnOk);
+  });
+  clock.Advance(6000);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(FHome->tmpTasksPopup->Interval(), 30u * 60000u);
+  EXPECT_TRUE(FHome->tmpTasksPopup->Enabled());
+  // With every task closed nothing is shown.
+  Exec("update TBL_CRM_TASKS set TSK_ST_ID = 5");
+  clock.Advance(30 * 60000);
+  EXPECT_EQ(shown, 1);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// The report component of the report data modules and its export filters. TfrxReport holds one
+// report of the banded engine (its definition, data components and prepared pages); the filters
+// write its pages to a file, asking the file in the save dialog when ShowDialog is on, or into a
+// stream.
+
+#include <memory>
+#include <string>
+
+#include "platform/report/Report.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Streams.h"
+
+class TfrxReport;
+
+class TfrxCustomExportFilter : public TComponent {
+  TL_CLASS(TfrxCustomExportFilter, TComponent)
+public:
+  explicit TfrxCustomExportFilter(TComponent *owner = nullptr) : TComponent(owner) {}
+  bool ShowDialog = true;
+  bool ShowProgress = true;
+  bool OverwritePrompt = false;
+  std::string FileName;
+  // When set, the output goes into the stream instead of a file.
+  TStream *Stream = nullptr;
+  // Writes the report's prepared pages; false when the user cancelled the dialog.
+  bool Export(tl::report::TReport &report);
+
+protected:
+  virtual std::string DefaultExt() const = 0;
+  virtual std::string FilterDesc() const = 0;
+  virtual void ExportToFile(tl::report::TReport &report, const std::string &fileName) = 0;
+  // Formats that the engine can give as bytes write into Stream; others raise.
+  virtual std::string ExportToBytes(tl::report::TReport &report);
+};
+
+class TfrxPDFExport : public TfrxCustomExportFilter {
+  TL_CLASS(TfrxPDFExport, TfrxCustomExportFilter)
+public:
+  explicit TfrxPDFExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) {}
+  bool UseFileCache = true, PrintOptimized = false, Outline = false, Background = false, HTMLTags = true;
+
+protected:
+  std::string DefaultExt() const override { return ".pdf"; }
+  std::string FilterDesc() const override { return "Pdf document|*.pdf|All Files|*.*"; }
+  void ExportToFile(tl::report::TReport &report, const std::string &fileName) override;
+  std::string ExportToBytes(tl::report::TReport &report) override { return report.PdfBytes(); }
+};
+
+class TfrxXLSExport : public TfrxCustomExportFilter {
+  TL_CLASS(TfrxXLSExport, TfrxCustomExportFilter)
+public:
+  explicit TfrxXLSExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) {}
+  bool AsText = false, Background = true, FastExport = true, PageBreaks = true, EmptyLines = true;
+
+protected:
+  std::string DefaultExt() const override { return ".xlsx"; }
+  std::string FilterDesc() const override { return "Excel|*.xlsx|All Files|*.*"; }
+  void ExportToFile(tl::report::TReport &report, const std::string &fileName) override { report.SaveToXlsx(fileName); }
+};
+
+class TfrxHTMLExport : public TfrxCustomExportFilter {
+  TL_CLASS(TfrxHTMLExport, TfrxCustomExportFilter)
+public:
+  explicit TfrxHTMLExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) {}
+  bool FixedWidth = true, Background = false, Centered = false, EmptyLines = true;
+
+protected:
+  std::string DefaultExt() const override { return ".html"; }
+  std::string FilterDesc() const override { return "HTML|*.html|All Files|*.*"; }
+  void ExportToFile(tl::report::TReport &report, const std::string &fileName) override { report.SaveToHtml(fileName); }
+  std::string ExportToBytes(tl::report::TReport &report) override { return report.AsHtml(); }
+};
+
+class TfrxSimpleTextExport : public TfrxCustomExportFilter {
+  TL_CLASS(TfrxSimpleTextExport, TfrxCustomExportFilter)
+public:
+  explicit TfrxSimpleTextExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) {}
+  bool PageBreaks = true, EmptyLines = true, LeadSpaces = true, OEMCodepage = false;
+
+protected:
+  std::string DefaultExt() const override { return ".txt"; }
+  std::string FilterDesc() const override { return "Text|*.txt|All Files|*.*"; }
+  void ExportToFile(tl::report::TReport &report, const std::string &fileName) override { report.SaveToText(fileName); }
+  std::string ExportToBytes(tl::report::TReport &report) override { return report.AsText(); }
+};
+
+// Pictures, one per page, in the format of the extension.
+class TfrxImageExport : public TfrxCustomExportFilter {
+  TL_CLASS(TfrxImageExport, TfrxCustomExportFilter)
+public:
+  TfrxImageExport(TComponent *owner, std::string ext) : TfrxCustomExportFilter(owner), FExt(std::move(ext)) {}
+  int Resolution = 150;
+
+protected:
+  std::string DefaultExt() const override { return FExt; }
+  std::string FilterDesc() const override { return "*" + FExt + "|*" + FExt + "|All Files|*.*"; }
+  void ExportToFile(tl::report::TReport &report, const std::string &fileName) override {
+    report.SaveToPictures(fileName, Resolution);
+  }
+
+private:
+  std::string FExt;
+};
+
+class TfrxReport : public TComponent {
+  TL_CLASS(TfrxReport, TComponent)
+public:
+  explicit TfrxReport(TComponent *owner = nullptr);
+  ~TfrxReport() override;
+
+  tl::report::TReport &Engine() { return *FEngine; }
+  // Runs the report; the pages of an earlier run go first unless ClearLastReport.
+  void PrepareReport(bool ClearLastReport = true);
+  int PreparedPageCount() const { return FEngine->PageCount(); }
+  // Prepares (clearing the previous pages) and shows the preview window.
+  void ShowReport();
+  // Prints what was prepared.
+  void Print();
+  bool Export(TfrxCustomExportFilter *filter);
+  // Drops the links to data sets that no longer exist.
+  void RemoveMissingDataSets();
+
+private:
+  std::unique_ptr<tl::report::TReport> FEngine;
+};
