@@ -51,9 +51,10 @@ TEST_F(GeneralReports, TheGeneralDataWindowPrintsThroughTheGeneralReportOverview
     ASSERT_NE(o, nullptr);
     ASSERT_NE(o->ActiveList, nullptr);
     ASSERT_EQ(o->ActiveList->Count(), 1);
-    TReportItem *item = o->ActiveList->Items(0);
-    listed = item->Control->Caption();
-    Click(item->Control);
+    auto *box = dynamic_cast<TCheckBox *>(o->ActiveList->Item(0)->Control);
+    ASSERT_NE(box, nullptr);
+    listed = box->Caption();
+    Click(box);
     Click(o->btnPreview);
     f->SetModalResult(mrCancel);
   });

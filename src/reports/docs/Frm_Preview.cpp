@@ -134,7 +134,7 @@ void TFrmToolset::AttachTo(TScaledPanel *APanel) {
 
 void TFrmToolset::Place(TControl *Control) {
   if (!Panel) {
-    delete Control;
+    Control->Free();
     return;
   }
   Panel->Owner()->InsertComponent(Control);
@@ -316,7 +316,7 @@ void TFrmPreview::BeforeDestruction() {
   SetVisible(false);
   if (Document) {
     Document->SetParent(nullptr);
-    delete Document;
+    Document->Free();
     Document = nullptr;
   }
   TFrmQuorvanel::BeforeDestruction();
@@ -422,7 +422,7 @@ void TFrmPreview::ActPrintCurrentExecute(TObject *) {
   TCustomForm *made = CreateFormByClassName(shown->ClassType()->ClassName(), this);
   auto *copy = dynamic_cast<TIfProjectDoc *>(made);
   if (!copy) {
-    delete made;
+    if (made) made->Free();
     return;
   }
   copy->SetOrientation(shown->GetOrientation());
@@ -470,7 +470,7 @@ void TFrmPreview::ActPrintCurrentExecute(TObject *) {
       lines->EnableControls();
     }
   }
-  delete copy;
+  copy->Free();
 }
 
 TTextAttributes *TFrmPreview::Target() {

@@ -18,10 +18,11 @@
 #include "platform/win/Shell.h"
 #include "reports/QRP_Quorvanel.h"
 #include "reports/Qrp_QvBase.h"
+#include "reports/data/DM_QVReport.h"
+#include "reports/data/DM_Reporting.h"
+#include "db/DM_Quorvanel.h"
 #include "ui/un_Translate.h"
 
-TL_IMPLEMENT_CLASS(TReportItem, TObject)
-TL_IMPLEMENT_CLASS(TReportList, TObject)
 TL_IMPLEMENT_FORM(TFrmQvOverzichten, TFrmQuorvanel)
 
 namespace {
@@ -59,107 +60,95 @@ void RegisterReportModuleRunner(const TMetaClass *Base, TReportModuleRunner Runn
   Runners().emplace_back(Base, std::move(Runner));
 }
 
-// ---------------------------------------------------------------- TReportItem
+namespace {
 
-TReportItem::~TReportItem() = default;
+TCheckBox *BoxOf(const TReportItem *item) { return dynamic_cast<TCheckBox *>(item->Control); }
 
-void TReportItem::SetChecked(bool Value) {
-  Checked = Value;
-  if (Control && Control->Checked() != Value) Control->SetChecked(Value);
+// The entry's check box when it has one, else its stored state.
+bool ReadChecked(const TReportItem *item) {
+  TCheckBox *cb = BoxOf(item);
+  return cb ? cb->Checked() : item->Checked;
 }
 
-bool TReportItem::ReadChecked() const { return Control ? Control->Checked() : Checked; }
-
-// ---------------------------------------------------------------- TReportList
-
-TReportList::TReportList(TFrmQvOverzichten *Form, TScrollBox *Box) : ScrollBox(Box), OverviewForm(Form) {}
-TReportList::~TReportList() = default;
-
-TReportItem *TReportList::Find(const std::string &Key) const {
-  for (auto &[k, item] : FItems)
-    if (k == Key) return item.get();
-  return nullptr;
+void SetItemChecked(TReportItem *item, bool value) {
+  item->SetChecked(value);
+  if (TCheckBox *cb = BoxOf(item); cb && cb->Checked() != value) cb->SetChecked(value);
 }
 
-void TReportList::Add(std::unique_ptr<TReportItem> Item) {
-  Item->Key = Item->ClassName + Pad6(FLoaded++);
-  auto at = std::upper_bound(FItems.begin(), FItems.end(), Item->Key,
-                             [](const std::string &k, const auto &e) { return k < e.first; });
-  std::string key = Item->Key;
-  FItems.insert(at, {key, std::move(Item)});
+std::unique_ptr<TReportItem> ItemOf(TDataSet *q, const std::string &group) {
+  auto item = std::make_unique<TReportItem>();
+  item->ClassName = q->FieldByName("DOCUMENTCLASS")->AsString();
+  item->Description = TranslateText(q->FieldByName("WFD_DESCRIPTION")->AsString());
+  item->ReportId = q->FieldByName("WFD_ID")->AsInteger();
+  item->Kind = q->FieldByName("WFD_KIND")->AsInteger();
+  item->Group = group;
+  item->FromValue = q->FieldByName("WFD_FROM")->AsInteger();
+  item->ToValue = q->FieldByName("WFD_TO")->AsInteger();
+  item->OrderLines = LinesOf(q->FieldByName("WFD_ORDER"));
+  item->FilterLines = LinesOf(q->FieldByName("WFD_FILTER"));
+  item->SubCode = q->FieldByName("WFD_SUBCODE")->AsInteger();
+  if (TField *p = q->FindField("WFD_PARAMS"); p && !p->IsNull()) item->Params = TReportParamList::Parse(p->AsString());
+  return item;
 }
 
-void TReportList::Load(int ReportIdFilter) {
-  if (ReportKind == 0) return;
-  auto q = NewQuery(DatabaseName);
-  auto sub = NewQuery(DatabaseName);
+} // namespace
+
+
+// ---------------------------------------------------------------- loading and placing a list
+
+void TFrmQvOverzichten::LoadList(TReportList *List) {
+  if (List->ReportKind == 0) return;
+  auto q = NewQuery(List->DatabaseName);
+  auto sub = NewQuery(List->DatabaseName);
   try {
     q->SQL()->SetText("select coalesce(ds_project,0) ds_project from tbl_descriptions where ds_group=\"RPGRP\" and ds_value=:KIND");
-    q->ParamByName("KIND")->SetAsInteger(ReportKind);
+    q->ParamByName("KIND")->SetAsInteger(List->ReportKind);
     q->Open();
-    PeriodKind = q->Eof() ? 0 : q->Fields()[0]->AsInteger();
+    List->PeriodKind = q->Eof() ? 0 : q->Fields()[0]->AsInteger();
     q->Close();
-    OverviewForm->PeriodKind = PeriodKind;
+    PeriodKind = List->PeriodKind;
 
     q->SQL()->SetText("select * from tbl_descriptions where ds_group=\"RPSUB\"");
     q->Open();
     for (; !q->Eof(); q->Next())
-      SubGroups.emplace_back(q->FieldByName("DS_VALUE")->AsString(), q->FieldByName("DS_DESCRIPTION")->AsString());
+      List->SubGroups.Add(q->FieldByName("DS_VALUE")->AsString() + "=" + q->FieldByName("DS_DESCRIPTION")->AsString());
     q->Close();
 
     // The group and the ids come from the stored rows, never from typing: still parameters.
-    const std::string kind = IncludeWorkOrderLayouts ? "(wfd_kind in (:KIND,3))" : "(wfd_kind=:KIND)";
+    const std::string kind = List->IncludeWorkOrderLayouts ? "(wfd_kind in (:KIND,3))" : "(wfd_kind=:KIND)";
     std::string sql = "select * from tbl_workflow_desc where " + kind;
     if (ReportIdFilter != -1) sql += " and wfd_id = :ID";
-    const std::string &group = OverviewForm->CurrentGroup;
+    const std::string group = CurrentGroup;
     sql += group == "NULL" ? " and WFD_GROUP is NULL" : " and WFD_GROUP = :GRP";
     sql += " and WFD_OWNED_BY is null order by WFD_REPORTORDER, WFD_GROUP, WFD_DESCRIPTION";
     q->SQL()->SetText(sql);
-    q->ParamByName("KIND")->SetAsInteger(ReportKind);
+    q->ParamByName("KIND")->SetAsInteger(List->ReportKind);
     if (ReportIdFilter != -1) q->ParamByName("ID")->SetAsInteger(ReportIdFilter);
     if (group != "NULL") q->ParamByName("GRP")->SetAsString(group);
     q->Open();
-    TQVSession *session = OverviewForm->Session();
+    TQVSession *session = Session();
     for (; !q->Eof(); q->Next()) {
       TField *security = q->FieldByName("WFD_SECURITY");
       if (!security->IsNull() && !(session && session->HasUserRight(security->AsInteger()))) continue;
-      auto item = std::make_unique<TReportItem>(this);
-      item->Params = nullptr;
-      item->ClassName = q->FieldByName("DOCUMENTCLASS")->AsString();
-      item->Description = TranslateText(q->FieldByName("WFD_DESCRIPTION")->AsString());
-      item->ReportId = q->FieldByName("WFD_ID")->AsInteger();
-      item->Kind = q->FieldByName("WFD_KIND")->AsInteger();
-      item->Group = group;
-      item->FromValue = q->FieldByName("WFD_FROM")->AsInteger();
-      item->ToValue = q->FieldByName("WFD_TO")->AsInteger();
-      item->OrderLines = LinesOf(q->FieldByName("WFD_ORDER"));
-      item->FilterLines = LinesOf(q->FieldByName("WFD_FILTER"));
-      item->SubCode = q->FieldByName("WFD_SUBCODE")->AsInteger();
-
+      auto item = ItemOf(q.get(), group);
       std::string subSql = "Select * from tbl_workflow_desc where " + kind;
       subSql += group == "NULL" ? " and WFD_GROUP is NULL" : " and WFD_GROUP = :GRP";
       subSql += " and WFD_OWNED_BY = :OWNER order by WFD_REPORTORDER";
       sub->SQL()->SetText(subSql);
-      sub->ParamByName("KIND")->SetAsInteger(ReportKind);
+      sub->ParamByName("KIND")->SetAsInteger(List->ReportKind);
       if (group != "NULL") sub->ParamByName("GRP")->SetAsString(group);
       sub->ParamByName("OWNER")->SetAsString(item->Description);
       sub->Open();
       for (; !sub->Eof(); sub->Next()) {
+        if (!item->SubReports) item->SubReports = std::make_unique<TStringList>(true);
         item->HasSubReports = true;
-        auto s = std::make_unique<TReportItem>(this);
-        s->ClassName = sub->FieldByName("DOCUMENTCLASS")->AsString();
-        s->Description = TranslateText(sub->FieldByName("WFD_DESCRIPTION")->AsString());
-        s->ReportId = sub->FieldByName("WFD_ID")->AsInteger();
-        s->Kind = sub->FieldByName("WFD_KIND")->AsInteger();
-        s->Group = group;
-        s->FromValue = sub->FieldByName("WFD_FROM")->AsInteger();
-        s->ToValue = sub->FieldByName("WFD_TO")->AsInteger();
-        s->SubCode = sub->FieldByName("WFD_SUBCODE")->AsInteger();
-        s->Key = s->ClassName;
-        item->SubReports.push_back(std::move(s));
+        auto s = ItemOf(sub.get(), group);
+        s->Owner = List;
+        const std::string key = s->ClassName;
+        item->SubReports->AddObject(key, s.release());
       }
       sub->Close();
-      Add(std::move(item));
+      List->AddItem(std::move(item));
     }
     q->Close();
   } catch (Exception &e) {
@@ -167,14 +156,16 @@ void TReportList::Load(int ReportIdFilter) {
   }
 }
 
-void TReportList::PlaceControls() {
+void TFrmQvOverzichten::PlaceControls(TReportList *List, TScrollBox *Box) {
   int top = 5;
-  auto place = [this, &top](TReportItem *item) {
+  auto place = [this, &top, Box, List](int index) {
+    TReportItem *item = List->Item(index);
+    const std::string key = List->Strings(index);
     // Owned by the tab's box: the keys repeat on other tabs. A key that is no valid name (a
     // report without class) gets a letter in front.
-    auto *cb = new TCheckBox(ScrollBox);
-    cb->SetName(IsValidIdent(item->Key) ? item->Key : "cb" + item->Key);
-    cb->SetParent(ScrollBox);
+    auto *cb = new TCheckBox(Box);
+    cb->SetName(IsValidIdent(key) ? key : "cb" + key);
+    cb->SetParent(Box);
     cb->SetCaption(item->Description);
     cb->SetHint(item->Description);
     cb->SetShowHint(true);
@@ -190,31 +181,31 @@ void TReportList::PlaceControls() {
     } else {
       top += 20;
     }
-    cb->SetBounds(8, top, ScrollBox->Width() - 8, height);
-    cb->OnClick = [form = OverviewForm](TObject *s) { form->ReportCheckClick(s); };
+    cb->SetBounds(8, top, Box->Width() - 8, height);
+    cb->OnClick = [this](TObject *s) { ReportCheckClick(s); };
     item->Control = cb;
   };
-  for (auto &[k, item] : FItems)
-    if (item->SubCode == 0) place(item.get());
-  for (size_t g = 0; g < SubGroups.size(); ++g) {
-    const std::string &value = SubGroups[g].first;
+  for (int i = 0; i < List->Count(); ++i)
+    if (List->Item(i)->SubCode == 0) place(i);
+  const std::string suffix = "_" + std::to_string(ReportLists.size());
+  for (int g = 0; g < List->SubGroups.Count(); ++g) {
+    const std::string value = List->SubGroups.Names(g);
     bool used = false;
-    for (auto &[k, item] : FItems)
-      if (std::to_string(item->SubCode) == value) used = true;
+    for (int i = 0; i < List->Count(); ++i) used = used || std::to_string(List->Item(i)->SubCode) == value;
     if (!used) continue;
     top += 10;
-    auto *bevel = new TBevel(OverviewForm);
-    bevel->SetName("SubGroupBevel" + std::to_string(g) + "_" + std::to_string(OverviewForm->ReportLists.size()));
-    bevel->SetParent(ScrollBox);
-    bevel->SetBounds(2, top, ScrollBox->Width() - 4, 3);
-    auto *lbl = new TLabel(OverviewForm);
-    lbl->SetName("lblBevel" + std::to_string(g) + "_" + std::to_string(OverviewForm->ReportLists.size()));
-    lbl->SetParent(ScrollBox);
-    lbl->SetCaption(" " + TranslateText(SubGroups[g].second));
+    auto *bevel = new TBevel(this);
+    bevel->SetName("SubGroupBevel" + std::to_string(g) + suffix);
+    bevel->SetParent(Box);
+    bevel->SetBounds(2, top, Box->Width() - 4, 3);
+    auto *lbl = new TLabel(this);
+    lbl->SetName("lblBevel" + std::to_string(g) + suffix);
+    lbl->SetParent(Box);
+    lbl->SetCaption(" " + TranslateText(List->SubGroups.ValueFromIndex(g)));
     lbl->SetBounds(10, top - 6, lbl->Width() + 3, 15);
     top += 10;
-    for (auto &[k, item] : FItems)
-      if (std::to_string(item->SubCode) == value) place(item.get());
+    for (int i = 0; i < List->Count(); ++i)
+      if (std::to_string(List->Item(i)->SubCode) == value) place(i);
   }
 }
 
@@ -385,19 +376,21 @@ void TFrmQvOverzichten::MakeTab(const std::string &Name, const std::string &Capt
   box->SetParent(tab);
   box->SetAlign(alClient);
   box->SetBorderStyle(bsNone);
-  auto *list = new TReportList(this, box);
+  auto *list = new TReportList();
+  list->ScrollBox = box;
+  list->OverviewForm = this;
   list->ReportKind = ReportKind;
   list->DatabaseName = DatabaseName;
   list->IncludeWorkOrderLayouts = IncludeWorkOrderLayouts;
   if (!DatabaseName.empty()) {
     try {
-      list->Load(ReportIdFilter);
+      LoadList(list);
     } catch (Exception &) {
       Inform(TranslateText("Loading Items"));
     }
     ReportLists.push_back(list);
     FTabLists[tab] = list;
-    list->PlaceControls();
+    PlaceControls(list, box);
   } else {
     delete list;
   }
@@ -461,7 +454,7 @@ void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
   if (!cb || !ActiveList) return;
   TReportItem *item = nullptr;
   for (int i = 0; i < ActiveList->Count() && !item; ++i)
-    if (ActiveList->Items(i)->Control == cb) item = ActiveList->Items(i);
+    if (ActiveList->Item(i)->Control == cb) item = ActiveList->Item(i);
   if (!item) return;
   CurrentGroup = item->Group;
   if (item->OrderLines) {
@@ -472,7 +465,7 @@ void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
       if (!cb->Checked() && at >= 0) dxTrLstSorteerVolgorde->Items()->Delete(at);
     }
   }
-  item->SetChecked(cb->Checked());
+  SetItemChecked(item, cb->Checked());
 }
 
 void TFrmQvOverzichten::ActPreviewExecute(TObject *) { PrintReport(0); }
@@ -482,7 +475,7 @@ void TFrmQvOverzichten::ActPdfExportExecute(TObject *) { PrintReport(2); }
 void TFrmQvOverzichten::PrintReport(int OutputKind) {
   if (!ActiveList) return;
   bool any = false;
-  for (int i = 0; i < ActiveList->Count(); ++i) any = any || ActiveList->Items(i)->ReadChecked();
+  for (int i = 0; i < ActiveList->Count(); ++i) any = any || ReadChecked(ActiveList->Item(i));
   if (!any) {
     Inform(TranslateText("Er zijn geen overzichten geselecteerd. Selecteer een overzicht"), TranslateText("Overzichten"));
     return;
@@ -500,14 +493,15 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
 
 void TFrmQvOverzichten::PrintList(TReportList *List, int OutputKind) {
   for (int i = 0; i < List->Count(); ++i) {
-    TReportItem *item = List->Items(i);
+    TReportItem *item = List->Item(i);
     item->SinglePeriod = List->SinglePeriod;
-    if (!item->ReadChecked()) continue;
-    if (item->HasSubReports) {
-      for (auto &sub : item->SubReports) {
+    if (!ReadChecked(item)) continue;
+    if (item->HasSubReports && item->SubReports) {
+      for (int j = 0; j < item->SubReports->Count(); ++j) {
+        auto *sub = static_cast<TReportItem *>(item->SubReports->Objects(j));
         sub->SinglePeriod = List->SinglePeriod;
-        sub->SetChecked(true);
-        PrintItem(sub.get(), OutputKind);
+        SetItemChecked(sub, true);
+        PrintItem(sub, OutputKind);
       }
     } else {
       PrintItem(item, OutputKind);
@@ -516,7 +510,7 @@ void TFrmQvOverzichten::PrintList(TReportList *List, int OutputKind) {
 }
 
 void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
-  if (!Item->ReadChecked()) return;
+  if (!ReadChecked(Item)) return;
   if (Item->ClassName.empty()) {
     if (Item->OnPrint)
       Item->OnPrint(this);
@@ -526,12 +520,24 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
   }
   const TMetaClass *cls = GetClass(Item->ClassName);
   if (!cls) return; // a class that is not in the program prints nothing
+  if (!cls->IsCreatable()) return;
   TObject *made = nullptr;
-  if (cls->InheritsFrom(TCustomForm::StaticClass()))
+  if (cls->InheritsFrom(TCustomForm::StaticClass())) {
     made = CreateFormByClassName(Item->ClassName, Application);
-  else
+  } else {
     made = cls->Create(Application);
-  std::unique_ptr<TObject> owned(made);
+    if (auto *dm = dynamic_cast<TDMQuorvanel *>(made)) TDMQuorvanel::FinishCreation(dm);
+  }
+  // The report object goes after its run, also when the run fails: a window the window's way.
+  struct Release {
+    TObject *Made;
+    ~Release() {
+      if (auto *c = dynamic_cast<TControl *>(Made))
+        c->Free();
+      else
+        delete Made;
+    }
+  } release{made};
   if (auto *form = dynamic_cast<TFrmQuorvanel *>(made)) {
     form->SetModeValue(PeriodMode);
     if (auto *base = dynamic_cast<TQrp_QvBase *>(form)) {
@@ -573,8 +579,33 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
         ShellExecute(0, "open", file, "", "", SW_SHOWNORMAL);
       }
     }
-    owned.release();
-    form->Free();
+    return;
+  }
+  if (auto *m = dynamic_cast<TDMReporting *>(made)) {
+    m->OverviewForm = this;
+    m->ReportItem = Item;
+    // The module looks the number up among its stored reports: the list's kind is handed.
+    m->RunReport(OutputKind == 0, Item->Owner ? Item->Owner->ReportKind : ReportKind);
+    return;
+  }
+  if (auto *m = dynamic_cast<TDMQVReport *>(made)) {
+    m->OverviewForm = this;
+    m->ReportItem = Item;
+    m->ReportId = Item->ReportId;
+    m->ReportFrom = Item->FromValue;
+    m->ReportTo = Item->ToValue;
+    m->SinglePeriod = Item->SinglePeriod;
+    m->SetReportGroup(Item->Kind);
+    m->SetConcept(OutputKind == 0);
+    m->Setup();
+    if (!m->Abort) {
+      if (OutputKind == 5) {
+        if (Item->OutputStream) m->ExportPdfToStream(1, Item->OutputStream.get());
+      } else {
+        m->OutputReport(OutputKind);
+      }
+    }
+    m->Cleanup();
     return;
   }
   for (auto &[base, runner] : Runners())

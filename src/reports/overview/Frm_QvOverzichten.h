@@ -20,11 +20,10 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Streams.h"
+#include "reports/data/ReportItems.h"
 #include "ui/Frm_Quorvanel.h"
 
 class TFrmQvOverzichten;
-class TReportList;
-class TReportParamList;
 class TScrollBox;
 class TCheckBox;
 class TPageControl;
@@ -40,70 +39,8 @@ class TListBox;
 class TSaveDialog;
 class TBevel;
 
-// One listed report.
-class TReportItem : public TObject {
-  TL_CLASS(TReportItem, TObject)
-public:
-  explicit TReportItem(TReportList *AOwner) : Owner(AOwner) {}
-  ~TReportItem() override;
-  TReportList *Owner;
-  // The parsed WFD_PARAMS (the parameters' own unit fills and owns them).
-  TReportParamList *Params = nullptr;
-  std::string ClassName;
-  std::string Description;
-  int ReportId = 0;
-  int Kind = 0;
-  std::string Group;
-  int FromValue = 0, ToValue = 0;
-  TCheckBox *Control = nullptr;
-  bool Checked = false;
-  std::function<void(TFrmQvOverzichten *Form)> OnPrint;
-  std::unique_ptr<TStringList> OrderLines;
-  std::unique_ptr<TStringList> FilterLines;
-  int SubCode = 0;
-  bool HasSubReports = false;
-  std::vector<std::unique_ptr<TReportItem>> SubReports;
-  int SinglePeriod = 0;
-  std::unique_ptr<TStream> OutputStream;
-  // The key of the entry in its list (and the name of its check box).
-  std::string Key;
-
-  void SetChecked(bool Value);
-  bool ReadChecked() const;
-};
-
-// The reports of one tab, ordered by class name and then by load order.
-class TReportList : public TObject {
-  TL_CLASS(TReportList, TObject)
-public:
-  TReportList(TFrmQvOverzichten *Form, TScrollBox *Box);
-  ~TReportList() override;
-  std::string DatabaseName;
-  int ReportKind = 0;
-  TScrollBox *ScrollBox = nullptr;
-  TFrmQvOverzichten *OverviewForm = nullptr;
-  std::vector<std::pair<std::string, std::string>> SubGroups;
-  int PeriodKind = 0;
-  TReportParamList *GlobalOptions = nullptr;
-  int SinglePeriod = 0;
-  bool IncludeWorkOrderLayouts = false;
-
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TReportItem *Items(int i) const { return FItems[i].second.get(); }
-  const std::string &Keys(int i) const { return FItems[i].first; }
-  TReportItem *Find(const std::string &Key) const;
-  // Adds under the sort key class name + load number (6 digits).
-  void Add(std::unique_ptr<TReportItem> Item);
-  void Load(int ReportIdFilter);
-  void PlaceControls();
-
-private:
-  std::vector<std::pair<std::string, std::unique_ptr<TReportItem>>> FItems;
-  int FLoaded = 0;
-};
-
-// How the report data modules run for the overview; the report data module bases register
-// themselves here by their class, so the overview needs none of their units.
+// Report classes of other kinds than the report forms and the report data modules run through a
+// runner registered for their base class.
 using TReportModuleRunner = std::function<void(TObject *Module, TReportItem *Item, TFrmQvOverzichten *Form, int OutputKind)>;
 void RegisterReportModuleRunner(const TMetaClass *Base, TReportModuleRunner Runner);
 
@@ -179,7 +116,8 @@ protected:
   void CreateComponents() override;
 
 private:
-  friend class TReportList;
+  void LoadList(TReportList *List);
+  void PlaceControls(TReportList *List, TScrollBox *Box);
   void MakeTab(const std::string &Name, const std::string &Caption);
   void PrintList(TReportList *List, int OutputKind);
   void PrintItem(TReportItem *Item, int OutputKind);

@@ -53,10 +53,10 @@ TQVQRLabel *HeaderCaption(TComponent *owner, TQVQRBand *band, const char *name, 
 
 void TQRPALGList::CreateComponents() {
   TQRPALGA4P::CreateComponents();
-  Build(Spec());
+  Build(ListLayout());
 }
 
-void TQRPALGList::Build(const TListSpec &s) {
+void TQRPALGList::Build(const TListLayout &s) {
   QRP_Quorvanel->ReportTitle = s.Title ? s.Title : "";
   QRP_Quorvanel->Columns = s.Columns;
   DsList = GeneralDataSource(s.SourceName);
@@ -94,28 +94,28 @@ void TQRPALGList::Build(const TListSpec &s) {
   }
 }
 
-#define TL_LIST_SPEC(Class, ...) \
-  TQRPALGList::TListSpec Class::Spec() const { return TListSpec{__VA_ARGS__}; }
+#define TL_LIST_LAYOUT(Class, ...) \
+  TQRPALGList::TListLayout Class::ListLayout() const { return TListLayout{__VA_ARGS__}; }
 
-TL_LIST_SPEC(TQRPALGBANK, "Overzicht van aanwezige banken", "DS_bank",
+TL_LIST_LAYOUT(TQRPALGBANK, "Overzicht van aanwezige banken", "DS_bank",
              "select * from TBL_ALGEMEEN_KODE_BANK order by BK_KODE_BANK", {"BK_KODE_BANK", "BK_BANKNAAM"}, {}, 1)
-TL_LIST_SPEC(TQRPALGZIEKENFONDS, "Overzicht ziekenfondsen", "DS_KodeZiekenfonds",
+TL_LIST_LAYOUT(TQRPALGZIEKENFONDS, "Overzicht ziekenfondsen", "DS_KodeZiekenfonds",
              "select * from Tbl_Algemeen_Kode_Ziekenfonds order by ZF_KODE_ZIEKENFONDS",
              {"ZF_KODE_ZIEKENFONDS", "ZF_NAAM_ZIEKENFONDS", "ZF_ADRES", "ZF_POSTCODE", "ZF_PLAATS"},
              {"Postadres", "Postcode", "Plaats"}, 1)
-TL_LIST_SPEC(TQRPALGLANDNAMEN, "Overzicht van aanwezige landen", "DS_kodeland",
+TL_LIST_LAYOUT(TQRPALGLANDNAMEN, "Overzicht van aanwezige landen", "DS_kodeland",
              "select * from Tbl_Algemeen_Kode_Land order by LD_KODE_LAND", {"LD_KODE_LAND", "LD_LANDNAAM"},
              {"Kode", "Omschrijving"}, 2)
-TL_LIST_SPEC(TQRPALGNATIONALITEIT, "Overzicht van nationaliteiten", "DS_Nationaliteit",
+TL_LIST_LAYOUT(TQRPALGNATIONALITEIT, "Overzicht van nationaliteiten", "DS_Nationaliteit",
              "select * from TBL_ALGEMEEN_KODE_NATIONALITEIT order by KN_KODE_NATIONALITEIT",
              {"KN_KODE_NATIONALITEIT", "KN_NATIONALITEITNAAM"}, {"Kode", "Omschrijving"}, 2)
-TL_LIST_SPEC(TQRPALGTALEN, "Overzicht talen", "Ds_Algemeen_Kode_Taal",
+TL_LIST_LAYOUT(TQRPALGTALEN, "Overzicht talen", "Ds_Algemeen_Kode_Taal",
              "select * from Tbl_Algemeen_Kode_Taal order by TA_KODE_TAAL", {"TA_KODE_TAAL", "TA_TAALNAAM"}, {}, 1)
-TL_LIST_SPEC(TQRPALGFEESTDAGEN, nullptr, "Ds_Algemeen_Bijzondere_Dagen",
+TL_LIST_LAYOUT(TQRPALGFEESTDAGEN, nullptr, "Ds_Algemeen_Bijzondere_Dagen",
              "select D.*, L.LD_LANDNAAM as kodeLand from Tbl_Algemeen_Bijzondere_Dagen D "
              "left join Tbl_Algemeen_Kode_Land L on L.LD_KODE_LAND = D.BD_KODE_LAND order by D.BD_DATUM, D.ID",
              {"ID", "BD_OMSCHRIJVING", "kodeLand", "BD_DATUM"}, {"land", "Nat. Feestdag", "Datum"}, 1)
-TL_LIST_SPEC(TQRPALGREGISTRATIE, "Overzicht van registratie-bewijzen", "Ds_Algemeen_Kode_Registratie",
+TL_LIST_LAYOUT(TQRPALGREGISTRATIE, "Overzicht van registratie-bewijzen", "Ds_Algemeen_Kode_Registratie",
              "select * from TBL_ALGEMEEN_KODE_REGISTRATIE order by SR_KODE_SOORT_REGISTRATIE",
              {"SR_KODE_SOORT_REGISTRATIE", "SR_OMSCHRIJVING"}, {"Officieel"}, 1)
 
@@ -136,6 +136,21 @@ TQRCheck *CheckMark(TQRPALGList *list, const char *name, int left, const char *f
 
 void TQRPALGFEESTDAGEN::CreateComponents() {
   TQRPALGList::CreateComponents();
+  if (QryList) {
+    // Administrations whose holidays carry no number and country yet print the date in their
+    // place and no country.
+    auto q = NewQuery("Quorvanel");
+    q->SQL()->SetText("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'TBL_ALGEMEEN_BIJZONDERE_DAGEN' "
+                      "and RDB$FIELD_NAME in ('ID', 'BD_KODE_LAND')");
+    q->Open();
+    const bool full = q->Fields()[0]->AsInteger() == 2;
+    q->Close();
+    if (!full) {
+      QryList->SQL()->SetText("select D.*, cast(null as varchar(40)) as kodeLand from TBL_ALGEMEEN_BIJZONDERE_DAGEN D "
+                              "order by D.BD_DATUM");
+      QRDBKode->DataField = "BD_DATUM";
+    }
+  }
   QRNatFeest = CheckMark(this, "QRNatFeest", 600, "BD_NATIONALE_FEESTDAG");
   // The country name, the flag and the date, in that order on the line.
   ExtraTexts[1]->Left = 650;

@@ -33,7 +33,7 @@ public:
   std::vector<TQVQRDBText *> ExtraTexts;
 
 protected:
-  struct TListSpec {
+  struct TListLayout {
     const char *Title;
     const char *SourceName; // the data source of the general-data module
     const char *Table;
@@ -41,9 +41,9 @@ protected:
     std::vector<const char *> ExtraCaptions;
     int Columns = 1;
   };
-  void Build(const TListSpec &Spec);
+  void Build(const TListLayout &Layout);
   void CreateComponents() override;
-  virtual TListSpec Spec() const = 0;
+  virtual TListLayout ListLayout() const = 0;
 };
 
 #define TL_GENERAL_LIST(Class)                                                                          \
@@ -53,7 +53,7 @@ protected:
     explicit Class(TComponent *AOwner) : TQRPALGList(AOwner) {}                                        \
                                                                                                        \
   protected:                                                                                           \
-    TListSpec Spec() const override;                                                                   \
+    TListLayout ListLayout() const override;                                                                   \
   };
 
 TL_GENERAL_LIST(TQRPALGBANK)
@@ -69,7 +69,7 @@ public:
   TQRCheck *QRNatFeest = nullptr;
 
 protected:
-  TListSpec Spec() const override;
+  TListLayout ListLayout() const override;
   void CreateComponents() override;
 };
 
@@ -80,7 +80,7 @@ public:
   TQRCheck *QRCOfficeel = nullptr;
 
 protected:
-  TListSpec Spec() const override;
+  TListLayout ListLayout() const override;
   void CreateComponents() override;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "MessageRecorder.h"
+
 #include <cmath>
 
 #include "platform/db/kbmMemTable.h"
@@ -126,7 +128,7 @@ TEST(AddressLabels, EmployeesPrintTheirFullName) {
 TEST(AddressLabelDialog, KeepsTheValuesBetweenRuns) {
   tl::test::ScriptedDialogs dialogs;
   {
-    std::unique_ptr<TFrm_EtiketFormaat> d(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
+    tl::test::FormPtr<TFrm_EtiketFormaat> d(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
     const TFormatEtiket &f = *d->FormatRecord;
     EXPECT_EQ(f.HorizontalCount, 3);
     EXPECT_DOUBLE_EQ(f.LabelHeight, 3.7);
@@ -144,7 +146,7 @@ TEST(AddressLabelDialog, KeepsTheValuesBetweenRuns) {
     EXPECT_DOUBLE_EQ(f.SideMargin, 0.8);
     EXPECT_EQ(f.PaperSize, "A4");
   }
-  std::unique_ptr<TFrm_EtiketFormaat> again(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
+  tl::test::FormPtr<TFrm_EtiketFormaat> again(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
   EXPECT_EQ(again->FormatRecord->HorizontalCount, 2);
   EXPECT_DOUBLE_EQ(again->FormatRecord->LabelHeight, 4.2);
   EXPECT_TRUE(again->rbprintselectie->Checked());
@@ -154,7 +156,7 @@ TEST(AddressLabelDialog, KeepsTheValuesBetweenRuns) {
 
 TEST(AddressLabelDialog, TheFontButtonChoosesTheLabelFont) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TFrm_EtiketFormaat> d(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
+  tl::test::FormPtr<TFrm_EtiketFormaat> d(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
   d->LabelFont->SetName("Arial");
   d->LabelFont->SetSize(10);
   TFont chosen;

@@ -107,7 +107,7 @@ TEST(DocumentPreview, ZoomsInAndOut) {
 
 TEST(DocumentPreview, WithoutDocumentTheButtonsDoNothing) {
   tl::test::MessageRecorder messages;
-  std::unique_ptr<TFrmPreview> preview(TCustomForm::Create<TFrmPreview>(nullptr));
+  tl::test::FormPtr<TFrmPreview> preview(TCustomForm::Create<TFrmPreview>(nullptr));
   preview->ActNextPage->Execute();
   preview->ActScaleUp->Execute();
   preview->MskPagenum->SetText("x");

@@ -1,6 +1,7 @@
 #pragma once
 // Records the user messages the program shows (text of each), instead of showing them.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,17 @@ public:
 private:
   IdocUserMessagePresenter *FPrevious;
 };
+
+} // namespace tl::test
+
+namespace tl::test {
+
+// A window a test holds: freed the window's way, so that its destroy handlers run on the whole object.
+template <class T> struct FreeForm {
+  void operator()(T *f) const {
+    if (f) f->Free();
+  }
+};
+template <class T> using FormPtr = std::unique_ptr<T, FreeForm<T>>;
 
 } // namespace tl::test

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(DocumentBlob, LinesTextsAndPicturesComeBackFromTheWorkflowRow) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TIfBasicDoc> doc(NewLinesDocument(3));
+  tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(3));
   doc->Tekstinvoegen1Click(nullptr);
   auto *text = (*doc->Texts)[0];
   text->SetText("Werkzaamheden in week 12");
@@ -72,7 +72,7 @@ TEST_F(DocumentBlob, LinesTextsAndPicturesComeBackFromTheWorkflowRow) {
   auto again = NewQuery();
   again->SQL()->SetText("select * from TST_WORKFLOW where WF_ID = 1");
   again->Open();
-  std::unique_ptr<TIfBasicDoc> copy(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  tl::test::FormPtr<TIfBasicDoc> copy(TCustomForm::Create<TIfBasicDoc>(nullptr));
   copy->WorkflowRow = again.get();
   copy->LoadDocument();
   ASSERT_NE(copy->Regels, nullptr);
@@ -100,7 +100,7 @@ TEST_F(DocumentBlob, LinesTextsAndPicturesComeBackFromTheWorkflowRow) {
 
 TEST(DocumentBlobFormat, EmptyPartsAndLongNames) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  tl::test::FormPtr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
   // No data sets and no texts: both counts are 0.
   std::string bytes = doc->SaveToBytes();
   EXPECT_EQ(bytes, std::string(12, '\0'));
@@ -117,7 +117,7 @@ TEST(DocumentBlobFormat, EmptyPartsAndLongNames) {
   EXPECT_EQ(static_cast<uint8_t>(bytes[5]), 300 % 256);
   EXPECT_EQ(static_cast<uint8_t>(bytes[6]), 300 / 256);
 
-  std::unique_ptr<TIfBasicDoc> copy(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  tl::test::FormPtr<TIfBasicDoc> copy(TCustomForm::Create<TIfBasicDoc>(nullptr));
   copy->LoadFromBytes(bytes);
   ASSERT_EQ(copy->DataSets.size(), 1u);
   EXPECT_EQ(copy->DataSets[0]->Name(), std::string(300, 'N'));
@@ -132,7 +132,7 @@ TEST(DocumentBlobFormat, EmptyPartsAndLongNames) {
 
 TEST(DocumentBlobFormat, AnUnknownNameTagIsReported) {
   tl::test::MessageRecorder messages;
-  std::unique_ptr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  tl::test::FormPtr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
   std::string bytes("\x01\x00\x00\x00\x07", 5);
   bytes += std::string(4, '\0'); // empty content
   bytes += std::string(8, '\0');
@@ -147,7 +147,7 @@ TEST(DocumentPaging, PagesAndRowsOnTheLastPage) {
     int lines, pages, onLast;
   } cases[] = {{45, 3, 5}, {40, 2, 20}, {0, 0, 0}, {1, 1, 1}};
   for (auto c : cases) {
-    std::unique_ptr<TIfBasicDoc> doc(NewLinesDocument(c.lines));
+    tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(c.lines));
     doc->RowsPerPage = 20;
     doc->BindLines();
     doc->OpenData();
@@ -158,7 +158,7 @@ TEST(DocumentPaging, PagesAndRowsOnTheLastPage) {
 
 TEST(DocumentPaging, GoingToAPageShowsItsLines) {
   const int kLines = 100;
-  std::unique_ptr<TIfBasicDoc> doc(NewLinesDocument(kLines));
+  tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(kLines));
   const int perPage = doc->RowsPerPage;
   ASSERT_GT(perPage, 5);
   // The page's rows fit the page: the grid is a whole number of rows high.
@@ -190,7 +190,7 @@ TEST(DocumentPaging, GoingToAPageShowsItsLines) {
 }
 
 TEST(DocumentPaging, OrientationSetsThePageSize) {
-  std::unique_ptr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  tl::test::FormPtr<TIfBasicDoc> doc(TCustomForm::Create<TIfBasicDoc>(nullptr));
   EXPECT_EQ(doc->DocWidth(), 850);
   EXPECT_EQ(doc->DocHeight(), 1220);
   const int portraitRows = doc->RowsPerPage;
@@ -203,7 +203,7 @@ TEST(DocumentPaging, OrientationSetsThePageSize) {
 }
 
 TEST(DocumentEditing, DeletingThroughThePopupRemovesTheBlock) {
-  std::unique_ptr<TIfBasicDoc> doc(NewLinesDocument(2));
+  tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(2));
   doc->Tekstinvoegen1Click(nullptr);
   ASSERT_EQ(doc->Texts->size(), 1u);
   doc->Modified = false;
@@ -222,7 +222,7 @@ TEST(DocumentPrinting, EveryPageGoesToThePrinter) {
   std::unique_ptr<TPrinter> previous = SetPrinter(std::make_unique<TPrinter>());
   Printer()->SetOutput(pouPdf);
   Printer()->SetFileName(tl::test::TempDir() + "/doc.pdf");
-  std::unique_ptr<TIfBasicDoc> doc(NewLinesDocument(45));
+  tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(45));
   doc->BindLines();
   doc->SetDocumentInfo(1, 1, "Lijst");
   int printed = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../docs/tests/MessageRecorder.h"
+
 #include <cstdlib>
 
 #include "db/QVSession.h"
@@ -59,7 +61,7 @@ std::string PreviewedText(TMardeluneAlgemeenPrinten *w) {
 
 TEST_F(GeneralDataLists, BanksArePreviewedAndCountriesPrinted) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   EXPECT_TRUE(w->sbSelektie->Down());
   EXPECT_FALSE(w->chkBanken->Checked());
   w->chkBanken->SetChecked(true);
@@ -82,7 +84,7 @@ TEST_F(GeneralDataLists, BanksArePreviewedAndCountriesPrinted) {
 
 TEST_F(GeneralDataLists, HolidaysShowTheCountryNameAndTheNationalMark) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   tl::test::Click(w->sbAlleOverzichten);
   for (TCheckBox *c : {w->chkBanken, w->chkZiekenfondsen, w->chkLanden, w->chkNationaliteiten, w->chkTalen,
                        w->chkRegistratiebewijzen})
@@ -106,9 +108,24 @@ TEST_F(GeneralDataLists, HolidaysShowTheCountryNameAndTheNationalMark) {
   EXPECT_EQ(marks, (std::vector<bool>{false, true}));
 }
 
+TEST_F(GeneralDataLists, HolidaysWithoutNumberAndCountryStillPrint) {
+  tl::test::ScriptedDialogs dialogs;
+  Exec("ALTER TABLE TBL_ALGEMEEN_BIJZONDERE_DAGEN DROP ID, DROP BD_KODE_LAND");
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  w->chkFeestdagen->SetChecked(true);
+  std::string text;
+  dialogs.OnModal([&](TCustomForm *) { text = PreviewedText(w.get()); });
+  w->actAfdrukvoorbeeld->Execute();
+  EXPECT_NE(text.find("Koningsdag"), std::string::npos) << text;
+  EXPECT_NE(text.find("Carnaval"), std::string::npos);
+  Exec("ALTER TABLE TBL_ALGEMEEN_BIJZONDERE_DAGEN ADD ID INTEGER, ADD BD_KODE_LAND VARCHAR(3)");
+  Exec("UPDATE TBL_ALGEMEEN_BIJZONDERE_DAGEN SET ID = 1, BD_KODE_LAND = 'NL' WHERE BD_OMSCHRIJVING = 'Koningsdag'");
+  Exec("UPDATE TBL_ALGEMEEN_BIJZONDERE_DAGEN SET ID = 2, BD_KODE_LAND = 'BE' WHERE BD_OMSCHRIJVING = 'Carnaval'");
+}
+
 TEST_F(GeneralDataLists, PreviewOfAllListsRunsThemInOrder) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+  tl::test::FormPtr<TMardeluneAlgemeenPrinten> w(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
   tl::test::Click(w->sbAlleOverzichten);
   std::vector<std::string> titles;
   for (int i = 0; i < 7; ++i)

@@ -68,6 +68,8 @@ public:
 TL_IMPLEMENT_COMPONENT(TTestReportModule, TComponent)
 TL_REGISTER_CLASS(TTestReportModule)
 
+TCheckBox *Box(TReportItem *item) { return dynamic_cast<TCheckBox *>(item->Control); }
+
 class ReportOverview : public tl::test::TAdministrationFixture {
 protected:
   static void SetUpTestSuite() {
@@ -128,13 +130,13 @@ protected:
   }
   static std::vector<std::string> Captions(TReportList *l) {
     std::vector<std::string> out;
-    for (int i = 0; i < l->Count(); ++i) out.push_back(l->Items(i)->Control->Caption());
+    for (int i = 0; i < l->Count(); ++i) out.push_back(Box(l->Item(i))->Caption());
     return out;
   }
 };
 
 TEST_F(ReportOverview, ListsTheReportsOfTheKindOnTabs) {
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   ASSERT_EQ(f->PGReports->PageCount(), 2);
   EXPECT_EQ(f->PGReports->Pages(0)->Caption(), "Rapporten");
   EXPECT_EQ(f->PGReports->Pages(1)->Caption(), "Lonen");
@@ -145,23 +147,23 @@ TEST_F(ReportOverview, ListsTheReportsOfTheKindOnTabs) {
             (std::vector<std::string>{"Adressenlijst", "Werknemerslijst", "Verjaardagen"}));
   EXPECT_EQ(Captions(f->ReportLists[1]), (std::vector<std::string>{"Jaaroverzicht", "Loonstaat"}));
   // The sub-code group stands below the others under its bevel.
-  TReportItem *birthdays = f->ReportLists[0]->Items(2);
-  EXPECT_GT(birthdays->Control->Top(), f->ReportLists[0]->Items(1)->Control->Top());
+  TReportItem *birthdays = f->ReportLists[0]->Item(2);
+  EXPECT_GT(Box(birthdays)->Top(), Box(f->ReportLists[0]->Item(1))->Top());
   EXPECT_NE(f->FindComponent("lblBevel0_1"), nullptr);
-  EXPECT_TRUE(f->ReportLists[1]->Items(0)->HasSubReports);
+  EXPECT_TRUE(f->ReportLists[1]->Item(0)->HasSubReports);
   EXPECT_EQ(f->ActiveList, f->ReportLists[0]);
 
-  std::unique_ptr<TFrmQvOverzichten> none(Open(51));
+  tl::test::FormPtr<TFrmQvOverzichten> none(Open(51));
   EXPECT_EQ(none->PGReports->PageCount(), 0);
   EXPECT_EQ(none->ActiveList, nullptr);
 }
 
 TEST_F(ReportOverview, PreviewsTheCheckedReportWithItsRows) {
   tl::test::ScriptedDialogs dialogs;
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
-  TReportItem *list = f->ReportLists[0]->Items(1);
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
+  TReportItem *list = f->ReportLists[0]->Item(1);
   ASSERT_EQ(list->Description, "Werknemerslijst");
-  tl::test::Click(list->Control);
+  tl::test::Click(Box(list));
   EXPECT_TRUE(list->Checked);
   // Its sort choice joined the sort order.
   EXPECT_EQ(f->dxTrLstSorteerVolgorde->Items()->Count(), 1);
@@ -176,18 +178,18 @@ TEST_F(ReportOverview, PreviewsTheCheckedReportWithItsRows) {
     EXPECT_NE(pageText.find(text), std::string::npos) << text << "\n" << pageText;
   ASSERT_EQ(TQrpOverviewList::Printed, (std::vector<std::string>{"Werknemerslijst (preview)"}));
   EXPECT_EQ(TQrpOverviewList::Overview, f.get());
-  tl::test::Click(list->Control);
+  tl::test::Click(Box(list));
   EXPECT_EQ(f->dxTrLstSorteerVolgorde->Items()->Count(), 0);
 }
 
 TEST_F(ReportOverview, NothingCheckedOrNoNumbersIsRefused) {
   tl::test::MessageRecorder messages;
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   tl::test::Click(f->btnPrint);
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], "Er zijn geen overzichten geselecteerd. Selecteer een overzicht");
   EXPECT_EQ(messages.Titles[0], "Overzichten");
-  tl::test::Click(f->ReportLists[0]->Items(1)->Control);
+  tl::test::Click(Box(f->ReportLists[0]->Item(1)));
   f->RdBttnNummers->SetChecked(true);
   tl::test::Click(f->btnPrint);
   ASSERT_EQ(messages.Texts.size(), 2u);
@@ -201,10 +203,10 @@ TEST_F(ReportOverview, ACheckedParentPrintsItsSubReports) {
   std::unique_ptr<TPrinter> previous = SetPrinter(std::make_unique<TPrinter>());
   Printer()->SetOutput(pouPdf);
   Printer()->SetFileName(tl::test::TempDir() + "/overview.pdf");
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
   f->PGReports->UserSelectTab(1);
   ASSERT_EQ(f->ActiveList, f->ReportLists[1]);
-  tl::test::Click(f->ActiveList->Items(0)->Control); // Jaaroverzicht
+  tl::test::Click(Box(f->ActiveList->Item(0))); // Jaaroverzicht
   dialogs.AnswerPrint(true);
   dialogs.AnswerPrint(true);
   f->ActPrint->Execute();
@@ -223,9 +225,9 @@ TEST_F(ReportOverview, ReportModulesRunThroughTheirRunner) {
     output = kind;
     EXPECT_NE(dynamic_cast<TTestReportModule *>(m), nullptr);
   });
-  std::unique_ptr<TFrmQvOverzichten> f(Open(50));
-  TReportItem *birthdays = f->ReportLists[0]->Items(2);
-  birthdays->SetChecked(true);
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(50));
+  TReportItem *birthdays = f->ReportLists[0]->Item(2);
+  Box(birthdays)->SetChecked(true);
   // An entry without class: told it is not built.
   f->PGReports->UserSelectTab(0);
   f->ActPreview->Execute();
@@ -233,12 +235,32 @@ TEST_F(ReportOverview, ReportModulesRunThroughTheirRunner) {
   EXPECT_EQ(seen, birthdays);
   EXPECT_EQ(output, 0);
   f->PGReports->UserSelectTab(1);
-  f->ActiveList->Items(0)->SubReports.clear();
-  f->ActiveList->Items(0)->HasSubReports = false;
-  f->ActiveList->Items(0)->SetChecked(true);
+  f->ActiveList->Item(0)->SubReports.reset();
+  f->ActiveList->Item(0)->HasSubReports = false;
+  Box(f->ActiveList->Item(0))->SetChecked(true);
   f->ActPreview->Execute();
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], "Print Jaaroverzicht is niet geïmplementeerd");
+}
+
+TEST_F(ReportOverview, ItemsWordAndSelectedItemsShapeThePrintRange) {
+  tl::test::FormPtr<TFrmQvOverzichten> f(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
+  // Nothing handed in: the selection choice is off.
+  EXPECT_FALSE(f->RdBttnSelectie->Enabled());
+  f->ItemsWord = "werknemers";
+  f->SetSelectedItems("12,14");
+  f->SetReportKind(50);
+  f->Show();
+  EXPECT_EQ(f->RdBttnAlles->Caption(), "Alle werknemers");
+  EXPECT_EQ(f->RdBttnSelectie->Caption(), "Geselecteerde werknemers");
+  EXPECT_TRUE(f->RdBttnSelectie->Enabled());
+  EXPECT_TRUE(f->RdBttnSelectie->Checked());
+  // Without the PDF activity there is no PDF button.
+  EXPECT_FALSE(f->btnPdf->Visible());
+  // Taking the items away again falls back to the advanced filter.
+  f->SetSelectedItems("");
+  EXPECT_TRUE(f->RdBttnAlles->Checked());
+  EXPECT_FALSE(f->RdBttnSelectie->Enabled());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../docs/tests/MessageRecorder.h"
+
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
 #include "db/testing/AdministrationFixture.h"
@@ -38,16 +40,16 @@ protected:
   };
   static Texts Read() {
     Texts t;
-    std::unique_ptr<TFrmPreview> p(TCustomForm::Create<TFrmPreview>(nullptr));
+    tl::test::FormPtr<TFrmPreview> p(TCustomForm::Create<TFrmPreview>(nullptr));
     t.preview = p->Caption();
     t.previous = p->ActPrevPage->Hint();
-    std::unique_ptr<TFrm_EtiketFormaat> l(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
+    tl::test::FormPtr<TFrm_EtiketFormaat> l(TCustomForm::Create<TFrm_EtiketFormaat>(nullptr));
     t.labels = l->Caption();
     t.side = l->rbprintlist->Caption();
-    std::unique_ptr<TFrmQvOverzichten> o(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
+    tl::test::FormPtr<TFrmQvOverzichten> o(TCustomForm::Create<TFrmQvOverzichten>(nullptr));
     t.overview = o->btnPreview->Caption();
     t.advanced = o->RdBttnAlles->Caption();
-    std::unique_ptr<TMardeluneAlgemeenPrinten> g(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
+    tl::test::FormPtr<TMardeluneAlgemeenPrinten> g(TCustomForm::Create<TMardeluneAlgemeenPrinten>(nullptr));
     t.general = g->chkBanken->Caption();
     return t;
   }
