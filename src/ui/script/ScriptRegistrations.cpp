@@ -116,6 +116,109 @@ void FormsLibrary(TfsScript &u) {
   u.AddClass("TAction", "TCustomAction", TAction::StaticClass());
 }
 
+// The data sets, fields, data sources and queries as scripts see them: what a stored script
+// needs to read and change the administration's rows through the program's own data layer
+// (queries run with their values as parameters).
+void DatabaseLibrary(TfsScript &u) {
+  auto method = [](TfsClass *c, const char *decl, std::function<TfsValue(TDataSet *, TfsArgs &)> f) {
+    c->AddMethod(decl, [f](TObject *o, const TfsClass *, const std::string &, TfsArgs &a) { return f(As<TDataSet>(o), a); });
+  };
+  TfsClass *field = u.AddClass("TField", "TComponent", TField::StaticClass());
+  auto fieldProp = [&](const char *name, const char *type, std::function<TfsValue(TField *)> get,
+                       std::function<void(TField *, const TfsValue &)> set) {
+    TfsSetProp setter;
+    if (set)
+      setter = [set](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { set(As<TField>(o), v); };
+    field->AddProperty(
+        name, type, [get](TObject *o, const TfsClass *, const std::string &) { return get(As<TField>(o)); }, setter);
+  };
+  fieldProp("AsString", "String", [](TField *f) { return TfsValue::Str(f->AsString()); },
+            [](TField *f, const TfsValue &v) { f->SetAsString(v.AsString()); });
+  fieldProp("AsInteger", "Integer", [](TField *f) { return TfsValue::Int(f->AsInteger()); },
+            [](TField *f, const TfsValue &v) { f->SetAsInteger(static_cast<int>(v.AsInt())); });
+  fieldProp("AsFloat", "Double", [](TField *f) { return TfsValue::Float(f->AsFloat()); },
+            [](TField *f, const TfsValue &v) { f->SetAsFloat(v.AsFloat()); });
+  fieldProp("AsBoolean", "Boolean", [](TField *f) { return TfsValue::Bool(f->AsBoolean()); },
+            [](TField *f, const TfsValue &v) { f->SetAsBoolean(v.AsBool()); });
+  fieldProp("Value", "Variant", [](TField *f) { return TfsValue::FromVariant(f->Value()); },
+            [](TField *f, const TfsValue &v) { f->SetValue(v.ToVariant()); });
+  fieldProp("IsNull", "Boolean", [](TField *f) { return TfsValue::Bool(f->IsNull()); }, nullptr);
+  fieldProp("FieldName", "String", [](TField *f) { return TfsValue::Str(f->FieldName()); }, nullptr);
+  field->AddMethod("procedure Clear", [](TObject *o, const TfsClass *, const std::string &, TfsArgs &) {
+    As<TField>(o)->Clear();
+    return Nothing();
+  });
+
+  TfsClass *ds = u.AddClass("TDataSet", "TComponent", TDataSet::StaticClass());
+  auto simple = [&](const char *decl, void (TDataSet::*m)()) {
+    method(ds, decl, [m](TDataSet *d, TfsArgs &) {
+      (d->*m)();
+      return Nothing();
+    });
+  };
+  simple("procedure Open", &TDataSet::Open);
+  simple("procedure Close", &TDataSet::Close);
+  simple("procedure First", &TDataSet::First);
+  simple("procedure Next", &TDataSet::Next);
+  simple("procedure Prior", &TDataSet::Prior);
+  simple("procedure Last", &TDataSet::Last);
+  simple("procedure Edit", &TDataSet::Edit);
+  simple("procedure Insert", &TDataSet::Insert);
+  simple("procedure Append", &TDataSet::Append);
+  simple("procedure Post", &TDataSet::Post);
+  simple("procedure Cancel", &TDataSet::Cancel);
+  simple("procedure Delete", &TDataSet::Delete);
+  simple("procedure Refresh", &TDataSet::Refresh);
+  method(ds, "function FieldByName(const FieldName: string): TField",
+         [](TDataSet *d, TfsArgs &a) { return TfsValue::Obj(d->FieldByName(a[0].AsString())); });
+  method(ds, "function FindField(const FieldName: string): TField",
+         [](TDataSet *d, TfsArgs &a) { return TfsValue::Obj(d->FindField(a[0].AsString())); });
+  method(ds, "function Locate(const KeyFields: string; const KeyValues: Variant; Options: Integer): Boolean",
+         [](TDataSet *d, TfsArgs &a) { return TfsValue::Bool(d->Locate(a[0].AsString(), {a[1].ToVariant()}, {})); });
+  method(ds, "function IsEmpty: Boolean", [](TDataSet *d, TfsArgs &) { return TfsValue::Bool(d->IsEmpty()); });
+  auto dsProp = [&](const char *name, const char *type, std::function<TfsValue(TDataSet *)> get) {
+    ds->AddProperty(name, type, [get](TObject *o, const TfsClass *, const std::string &) { return get(As<TDataSet>(o)); });
+  };
+  dsProp("Eof", "Boolean", [](TDataSet *d) { return TfsValue::Bool(d->Eof()); });
+  dsProp("Bof", "Boolean", [](TDataSet *d) { return TfsValue::Bool(d->Bof()); });
+  dsProp("RecordCount", "Integer", [](TDataSet *d) { return TfsValue::Int(d->RecordCount()); });
+  dsProp("FieldCount", "Integer", [](TDataSet *d) { return TfsValue::Int(d->FieldCount()); });
+  ds->AddProperty(
+      "Active", "Boolean", [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Bool(As<TDataSet>(o)->Active()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { As<TDataSet>(o)->SetActive(v.AsBool()); });
+  ds->AddIndexProperty("Fields", "Integer", "TField", [](TObject *o, const TfsClass *, const std::string &, TfsArgs &a) {
+    return TfsValue::Obj(As<TDataSet>(o)->Fields().Fields(static_cast<int>(a[0].AsInt())));
+  });
+
+  TfsClass *src = u.AddClass("TDataSource", "TComponent", TDataSource::StaticClass());
+  src->AddProperty(
+      "DataSet", "TDataSet",
+      [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Obj(As<TDataSource>(o)->DataSet()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) {
+        As<TDataSource>(o)->SetDataSet(dynamic_cast<TDataSet *>(v.AsObject()));
+      });
+
+  // A query on the open administration: statement text, and values that go in as parameters.
+  TfsClass *query = u.AddClass("TUniQvQuery", "TDataSet", TUniQvQuery::StaticClass());
+  query->AddConstructor("constructor Create(AOwner: TComponent)", [](TObject *, const TfsClass *, const std::string &, TfsArgs &a) {
+    auto *q = new TUniQvQuery(dynamic_cast<TComponent *>(a[0].AsObject()));
+    q->SetDatabaseName(DefaultDatabaseName);
+    return TfsValue::Obj(q);
+  });
+  query->AddProperty("SQL", "TStrings", [](TObject *o, const TfsClass *, const std::string &) {
+    return TfsValue::Obj(As<TUniQvQuery>(o)->SQL());
+  });
+  query->AddMethod("procedure SetParam(const Name: string; const Value: Variant)",
+                   [](TObject *o, const TfsClass *, const std::string &, TfsArgs &a) {
+                     As<TUniQvQuery>(o)->ParamByName(a[0].AsString())->SetValue(a[1].ToVariant());
+                     return Nothing();
+                   });
+  query->AddMethod("procedure ExecSQL", [](TObject *o, const TfsClass *, const std::string &, TfsArgs &) {
+    As<TUniQvQuery>(o)->ExecSQL();
+    return Nothing();
+  });
+}
+
 // The dataset event kinds, the event holder and the general functions of the stored scripts.
 void GeneralFunctions(TfsScript &u) {
   TfsClass *holder = u.AddClass("TQvDatasetNotifyEvents", "TObject", TQvDatasetNotifyEvents::StaticClass());
@@ -164,6 +267,7 @@ void GeneralFunctions(TfsScript &u) {
 
 [[maybe_unused]] const bool kRegistered = [] {
   fsAddRegistration(FormsLibrary);
+  fsAddRegistration(DatabaseLibrary);
   fsAddRegistration(GeneralFunctions);
   fsSetShowMessageHook([](const std::string &text) { ShowMessage(text); });
   return true;

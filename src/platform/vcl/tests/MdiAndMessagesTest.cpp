@@ -5,6 +5,7 @@
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -217,4 +218,37 @@ TEST(WindowTimersOnTheEventLoop, TickWhileTheLoopRuns) {
   EXPECT_GE(ticks, 2);
   EXPECT_TRUE(KillTimer(wnd, 1));
   tl::DeallocateHWnd(wnd);
+}
+
+// A shown window freed while a window docked in it holds the focus: the focus moves away
+// from controls that are going, never through them.
+TEST(DockedForms, FreeingTheHostWhileTheDockedFormHasTheFocus) {
+  const int before = Screen->FormCount();
+  for (int round = 0; round < 2; ++round) {
+    TForm *host = TForm::Create<TForm>(Application);
+    host->SetBounds(0, 0, 400, 300);
+    auto *edit = new TEdit(host);
+    edit->SetParent(host);
+    edit->SetAlign(alTop);
+    auto *panel = new TPanel(host);
+    panel->SetParent(host);
+    panel->SetAlign(alClient);
+    TForm *docked = TForm::Create<TForm>(host);
+    docked->SetBorderStyle(bsNone);
+    docked->SetParent(panel);
+    docked->SetAlign(alClient);
+    auto *inner = new TEdit(docked);
+    inner->SetParent(docked);
+    auto *other = new TEdit(docked);
+    other->SetParent(docked);
+    other->SetTop(40);
+    host->Show();
+    docked->Show();
+    tl::test::Realize(host);
+    (round == 0 ? inner : other)->SetFocus();
+    tl::test::ProcessEvents();
+    host->Free();
+    tl::test::ProcessEvents();
+    EXPECT_EQ(Screen->FormCount(), before);
+  }
 }

@@ -116,3 +116,45 @@ TEST_F(FormScripts, ADataSetEventHolderCallsTheScriptsHandlers) {
   ASSERT_TRUE(dm->fsScript()->GetWatchValue("Opened", opened));
   EXPECT_EQ("mtKlanten;", opened.AsString());
 }
+
+TEST_F(FormScripts, AScriptReadsAndChangesTheAdministrationsRowsThroughAQuery) {
+  Store(1, "Tel", "Main", "x");
+  Store(2, "Tel", "Extra", "y");
+  Store(3, "Ander", "O'Brien", "z");
+  auto dm = TDMQuorvanel::Make<TdmScript>();
+  std::string unit, pos, msg;
+  ASSERT_TRUE(dm->RunScript("var Q: TUniQvQuery; Names: string; Total: Integer;\n"
+                            "begin\n"
+                            "  Q := TUniQvQuery.Create(nil);\n"
+                            "  Q.SQL.Text := 'select SCC_ID, SCC_FUNCTIONNAME from TBL_SCRIPTING where SCC_NAME = :N order by SCC_ID';\n"
+                            "  Q.SetParam('N', 'Tel');\n"
+                            "  Q.Open;\n"
+                            "  while not Q.Eof do begin\n"
+                            "    Names := Names + Q.FieldByName('SCC_FUNCTIONNAME').AsString + ';';\n"
+                            "    Total := Total + Q.Fields[0].AsInteger;\n"
+                            "    Q.Next;\n"
+                            "  end;\n"
+                            "  Q.Close;\n"
+                            "  Q.SQL.Text := 'update TBL_SCRIPTING set SCC_FUNCTIONNAME = :F where SCC_ID = 3';\n"
+                            "  Q.SetParam('F', 'O''Neill');\n"
+                            "  Q.ExecSQL;\n"
+                            "  Q.Free;\n"
+                            "end.",
+                            unit, pos, msg))
+      << pos << " " << msg;
+  tl::script::TfsValue names, total;
+  ASSERT_TRUE(dm->fsScript()->GetWatchValue("Names", names));
+  ASSERT_TRUE(dm->fsScript()->GetWatchValue("Total", total));
+  EXPECT_EQ("Main;Extra;", names.AsString());
+  EXPECT_EQ(3, total.AsInt());
+  auto q = NewQuery();
+  q->SQL()->SetText("select SCC_FUNCTIONNAME from TBL_SCRIPTING where SCC_ID = 3");
+  q->Open();
+  EXPECT_EQ("O'Neill", q->FieldByName("SCC_FUNCTIONNAME")->AsString()) << "the value went in as a parameter";
+  // A field that is not there is the data layer's error, raised in the script.
+  EXPECT_THROW(dm->RunScript("var Q: TUniQvQuery; begin Q := TUniQvQuery.Create(nil);"
+                             " Q.SQL.Text := 'select SCC_ID from TBL_SCRIPTING'; Q.Open;"
+                             " Q.FieldByName('GEEN').AsString; end.",
+                             unit, pos, msg),
+               Exception);
+}
