@@ -3,6 +3,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
 #include "db/testing/AdministrationFixture.h"
+#include "ui/tests/TranslatedFixture.h"
 #include "db/un_SharedRoutinesDb.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -17,30 +18,16 @@
 // The picker, period, attribute and general data windows speak English and French.
 namespace {
 
-class GeneralDataTexts : public tl::test::TAdministrationFixture {
+class GeneralDataTexts : public tl::test::TTranslatedAdministrationFixture {
 protected:
   void SetUp() override {
-    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
-    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
-    SetSessionList(std::make_unique<TQVSessionList>());
-    TQVSession *session = GetSessionList()->CreateSession(nullptr, nullptr, nullptr);
-    session->SetAppDbName(DefaultDatabaseName);
-    GetSessionList()->AddSession("AutoCreate", session);
+    TTranslatedAdministrationFixture::SetUp();
+    GetSessionList()->CurrentSession()->SetAppDbName(DefaultDatabaseName);
     tl::db::SetAdministrationYearSource([] { return 2025; });
   }
   void TearDown() override {
     tl::db::SetAdministrationYearSource(nullptr);
-    SetSessionList(nullptr);
-    DoneTranslations();
-    GetApplicationSettings().SetLanguage(0);
-    MachineLanguage = "0";
-  }
-  static void Use(int number) {
-    GetApplicationSettings().SetLanguage(number);
-    MachineLanguage = std::to_string(number);
-    ReloadTranslationLanguages();
+    TTranslatedAdministrationFixture::TearDown();
   }
   template <class T> static T *Make(const char *name) {
     auto *w = dynamic_cast<T *>(CreateFormByClassName(name, nullptr));

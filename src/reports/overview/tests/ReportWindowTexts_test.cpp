@@ -5,6 +5,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
 #include "db/testing/AdministrationFixture.h"
+#include "ui/tests/TranslatedFixture.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
@@ -17,24 +18,8 @@
 // The report windows speak English and French.
 namespace {
 
-class ReportWindowTexts : public tl::test::TAdministrationFixture {
+class ReportWindowTexts : public tl::test::TTranslatedAdministrationFixture {
 protected:
-  void SetUp() override {
-    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
-    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
-  }
-  void TearDown() override {
-    DoneTranslations();
-    GetApplicationSettings().SetLanguage(0);
-    MachineLanguage = "0";
-  }
-  static void Use(int number) {
-    GetApplicationSettings().SetLanguage(number);
-    MachineLanguage = std::to_string(number);
-    ReloadTranslationLanguages();
-  }
   struct Texts {
     std::string preview, previous, labels, side, overview, advanced, general;
   };

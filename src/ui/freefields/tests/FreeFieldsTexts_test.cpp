@@ -5,6 +5,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
 #include "db/testing/AdministrationFixture.h"
+#include "ui/tests/TranslatedFixture.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/freefields/Frm_FreeFieldValueAtItem.h"
@@ -14,28 +15,7 @@
 
 namespace {
 
-class FreeFieldsTexts : public tl::test::TAdministrationFixture {
-protected:
-  void SetUp() override {
-    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
-    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
-    SetSessionList(std::make_unique<TQVSessionList>());
-    GetSessionList()->AddSession("AutoCreate", GetSessionList()->CreateSession(nullptr, nullptr, nullptr));
-  }
-  void TearDown() override {
-    SetSessionList(nullptr);
-    DoneTranslations();
-    GetApplicationSettings().SetLanguage(0);
-    MachineLanguage = "0";
-  }
-  static void Use(int number) {
-    GetApplicationSettings().SetLanguage(number);
-    MachineLanguage = std::to_string(number);
-    ReloadTranslationLanguages();
-  }
-};
+class FreeFieldsTexts : public tl::test::TTranslatedAdministrationFixture {};
 
 TEST_F(FreeFieldsTexts, ThePanelAndTheValueDialogAreTranslatedWhenCreated) {
   struct Case {
