@@ -1,5 +1,10 @@
 #include "platform/vcl/TestKit.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include <QWidget>
 #include <QApplication>
 #include <QAbstractButton>
@@ -21,6 +26,19 @@
 using namespace tl::vcl;
 
 namespace tl::test {
+
+PrivateUserFolders::PrivateUserFolders(const std::string &name)
+    : FHome((std::filesystem::temp_directory_path() / ("tl-" + name + "-" + std::to_string(::getpid()))).string()) {
+  for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+    std::filesystem::create_directories(FHome + "/" + v);
+    ::setenv(v, (FHome + "/" + v).c_str(), 1);
+  }
+}
+
+PrivateUserFolders::~PrivateUserFolders() {
+  std::error_code ec;
+  std::filesystem::remove_all(FHome, ec);
+}
 
 OffscreenApplication::OffscreenApplication(int &argc, char **argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

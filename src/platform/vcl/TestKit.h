@@ -39,6 +39,19 @@ public:
   ~OffscreenApplication();
 };
 
+// The user's folders of a test program (settings.xml, log files, keys land there): fresh
+// folders under the temporary folder named after the program and the process, in the XDG
+// variables while it lives, removed afterwards.
+class PrivateUserFolders {
+public:
+  explicit PrivateUserFolders(const std::string &name);
+  ~PrivateUserFolders();
+  const std::string &Home() const { return FHome; }
+
+private:
+  std::string FHome;
+};
+
 // The dialog service of tests: answers from a queue of replies, records every request, and
 // raises EUnexpectedDialog for a request nobody scripted. Installs itself while it lives.
 class ScriptedDialogs : public DialogService {
