@@ -9,6 +9,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -20,6 +21,7 @@
 #include "reports/Qrp_QvBase.h"
 #include "reports/data/DM_QVReport.h"
 #include "reports/data/DM_Reporting.h"
+#include "reports/data/ui/QvReportParams.h"
 #include "db/DM_Quorvanel.h"
 #include "ui/un_Translate.h"
 
@@ -107,6 +109,7 @@ void TFrmQvOverzichten::LoadList(TReportList *List) {
     List->PeriodKind = q->Eof() ? 0 : q->Fields()[0]->AsInteger();
     q->Close();
     PeriodKind = List->PeriodKind;
+    if (PeriodKind >= 0) LoadPeriods(List);
 
     q->SQL()->SetText("select * from tbl_descriptions where ds_group=\"RPSUB\"");
     q->Open();
@@ -184,6 +187,15 @@ void TFrmQvOverzichten::PlaceControls(TReportList *List, TScrollBox *Box) {
     cb->SetBounds(8, top, Box->Width() - 8, height);
     cb->OnClick = [this](TObject *s) { ReportCheckClick(s); };
     item->Control = cb;
+    if (item->Params) {
+      // The parameters stand below the box and stay disabled until the report is checked.
+      int paramTop = top + height + 2;
+      MakeReportParamControls(
+          item->Params.get(), Box, paramTop, [this](TObject *s) { UpdateParamFromCheckBox(s); },
+          [this](TObject *s) { UpdateParamFromControl(s); });
+      item->Params->SetEnabled(item->Checked);
+      top = paramTop - 20;
+    }
   };
   for (int i = 0; i < List->Count(); ++i)
     if (List->Item(i)->SubCode == 0) place(i);
@@ -308,6 +320,26 @@ void TFrmQvOverzichten::CreateComponents() {
   button(ActPdfExport, btnPdf, "ActPdfExport", "btnPdf", "PDF", [this](TObject *s) { ActPdfExportExecute(s); });
   ActPdfExport->SetTag(910);
   button(ActCancel, btnCancel, "ActCancel", "btnCancel", "&Annuleren", [this](TObject *) { Close(); });
+  Periods = new TReportPeriods(this);
+  Periods->SetName("Periods");
+  pnlPeriode = new TPanel(this);
+  pnlPeriode->SetName("pnlPeriode");
+  pnlPeriode->SetParent(pnlMiddle);
+  pnlPeriode->SetAlign(alBottom);
+  pnlPeriode->SetHeight(140);
+  pnlPeriode->SetCaption("");
+  pnlPeriode->SetBevelOuter(bvNone);
+  pnlPeriode->SetVisible(false);
+  auto *lblPeriode = new TLabel(this);
+  lblPeriode->SetName("lblPeriode");
+  lblPeriode->SetParent(pnlPeriode);
+  lblPeriode->SetAlign(alTop);
+  lblPeriode->SetCaption(TranslateText("Periodes"));
+  vizDBGPeriode = new TCheckListBox(this);
+  vizDBGPeriode->SetName("vizDBGPeriode");
+  vizDBGPeriode->SetParent(pnlPeriode);
+  vizDBGPeriode->SetAlign(alClient);
+  vizDBGPeriode->OnClickCheck = [this](TObject *s) { vizDBGPeriodeClickCheck(s); };
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->SetFilter("Pdf document|*.pdf|All Files|*.*");
@@ -480,7 +512,7 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Er zijn geen overzichten geselecteerd. Selecteer een overzicht"), TranslateText("Overzichten"));
     return;
   }
-  if (PeriodMode == 2 && (DateFrom == 0 || DateUntil == 0)) {
+  if (GetPeriodMode() == 2 && (GetFromDate() == 0 || GetUntilDate() == 0)) {
     Inform(TranslateText("Om een overzicht op datum te kunnen printen dient u de datum te selecteren."));
     return;
   }
@@ -488,7 +520,136 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
     return;
   }
+  if (PayslipRuleApplies()) {
+    WarnUnevaluatedPayslips();
+    if (CountryCode == "NL" && CurrentGroup == "1001") {
+      bool jdUnchecked = false, plainChecked = false;
+      for (int i = 0; i < ActiveList->Count(); ++i) {
+        TReportItem *item = ActiveList->Item(i);
+        const bool checked = ReadChecked(item);
+        jdUnchecked = jdUnchecked || (item->Description == "Loonstrook JD" && !checked);
+        plainChecked = plainChecked || (item->Description == "Loonstrook" && checked);
+      }
+      if (!jdUnchecked && !plainChecked) {
+        PrintList(ActiveList, OutputKind);
+        return;
+      }
+    }
+    // One run per checked period, each knowing its period.
+    const std::vector<int> periods = Periods ? Periods->CheckedPeriods() : std::vector<int>();
+    for (int period : periods) {
+      ActiveList->SinglePeriod = period;
+      PrintList(ActiveList, OutputKind);
+    }
+    ActiveList->SinglePeriod = 0;
+    return;
+  }
   PrintList(ActiveList, OutputKind);
+}
+
+bool TFrmQvOverzichten::PayslipRuleApplies() const {
+  const bool group = (CountryCode == "NL" && CurrentGroup == "1001") ||
+                     (CountryCode == "FR" && (CurrentGroup == "150" || CurrentGroup == "130"));
+  return group && ActiveList && ActiveList->ReportKind == 60 && ActiveList->PeriodKind == 9;
+}
+
+void TFrmQvOverzichten::WarnUnevaluatedPayslips() {
+  const std::vector<int> periods = Periods ? Periods->CheckedPeriods() : std::vector<int>();
+  if (periods.empty()) return;
+  // Periods are numbers of the table; they stand as parameters all the same.
+  std::string sql = "select count(*) from TBL_TAX_PERIODS tp "
+                    "inner join TBL_TAX_YEARS ty on (ty.TY_ID = tp.TP_TAX_YEAR) "
+                    "inner join TBL_WAGE_PERIODS wp on (wp.WP_ID = tp.TP_WAGE_PERIOD) "
+                    "inner join TBL_WERKNEMER_LOONTECHNISCH l on (l.WE_REL_ID = ty.TY_EMPLOYEE) "
+                    "where tp.TP_IS_EVALUATED = 'F' and l.WE_DATUM_UIT_DIENST is null "
+                    "and l.WE_KODE_SOORT_LONER <> 3 and wp.WP_NR in (";
+  for (size_t i = 0; i < periods.size(); ++i) sql += (i ? ",:P" : ":P") + std::to_string(i);
+  sql += ")";
+  try {
+    auto q = NewQuery(DatabaseName);
+    q->SQL()->SetText(sql);
+    for (size_t i = 0; i < periods.size(); ++i) q->ParamByName("P" + std::to_string(i))->SetAsInteger(periods[i]);
+    q->Open();
+    const bool missing = !q->Eof() && q->Fields()[0]->AsInteger() > 0;
+    q->Close();
+    if (missing)
+      Inform(TranslateText(
+          "Voor een of meerdere geselecteerde werknemers is geen loonstrook aanwezig in de geselecteerde periode(s)"));
+  } catch (Exception &) {
+    // An administration without payroll tables has no payslips to miss.
+  }
+}
+
+// ---------------------------------------------------------------- parameters and periods
+
+void TFrmQvOverzichten::UpdateParamFromCheckBox(TObject *Sender) { ::UpdateParamFromCheckBox(Sender); }
+void TFrmQvOverzichten::UpdateParamFromControl(TObject *Sender) { ::UpdateParamFromControl(Sender); }
+
+void TFrmQvOverzichten::LoadPeriods(TReportList *List) {
+  List->Periods = Periods;
+  try {
+    Periods->Load(List->PeriodKind, 4, List->ReportKind, Now());
+  } catch (Exception &) {
+    // No period division of this kind in the administration: the reports run without periods.
+    Periods->QvkbmPeriode->Close();
+  }
+  ShowPeriods();
+}
+
+void TFrmQvOverzichten::ShowPeriods() {
+  TStrings *items = vizDBGPeriode->Items();
+  items->Clear();
+  if (!Periods->Active()) {
+    pnlPeriode->SetVisible(false);
+    return;
+  }
+  TDataSet *t = Periods->QvkbmPeriode;
+  std::vector<bool> checks;
+  for (t->First(); !t->Eof(); t->Next()) {
+    items->Add(t->FieldByName("pnum")->AsString() + "  " + FormatDateTime("dd-mm-yyyy", t->FieldByName("van")->AsDateTime()) +
+               " - " + FormatDateTime("dd-mm-yyyy", t->FieldByName("tot")->AsDateTime()));
+    checks.push_back(t->FieldByName("Checked")->AsString() == "T");
+  }
+  t->First();
+  for (size_t i = 0; i < checks.size(); ++i) vizDBGPeriode->SetChecked(static_cast<int>(i), checks[i]);
+  pnlPeriode->SetVisible(true);
+}
+
+void TFrmQvOverzichten::vizDBGPeriodeClickCheck(TObject *) {
+  TDataSet *t = Periods->QvkbmPeriode;
+  if (!t->Active()) return;
+  int i = 0;
+  for (t->First(); !t->Eof() && i < vizDBGPeriode->Items()->Count(); t->Next(), ++i) {
+    const std::string value = vizDBGPeriode->Checked(i) ? "T" : "F";
+    if (t->FieldByName("Checked")->AsString() != value) {
+      t->Edit();
+      t->FieldByName("Checked")->SetAsString(value);
+      t->Post();
+    }
+  }
+  t->First();
+}
+
+int TFrmQvOverzichten::GetPeriodMode() const { return Periods ? Periods->GetPeriodMode() : 0; }
+TDateTime TFrmQvOverzichten::GetFromDate() const { return Periods ? Periods->GetFromDate() : 0; }
+TDateTime TFrmQvOverzichten::GetUntilDate() const { return Periods ? Periods->GetUntilDate() : 0; }
+
+int TFrmQvOverzichten::GetPeriodFrom() {
+  const int from = Periods ? Periods->GetPeriodFrom() : 0;
+  SetPeriodFrom(from);
+  return from;
+}
+
+int TFrmQvOverzichten::GetPeriodUntil() {
+  const int until = Periods ? Periods->GetPeriodUntil() : 0;
+  SetPeriodUntil(until);
+  return until;
+}
+
+void TFrmQvOverzichten::SelectCurrentPeriod() {
+  if (!Periods) return;
+  Periods->SelectCurrentPeriod(Now());
+  ShowPeriods();
 }
 
 void TFrmQvOverzichten::PrintList(TReportList *List, int OutputKind) {
@@ -539,17 +700,18 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     }
   } release{made};
   if (auto *form = dynamic_cast<TFrmQuorvanel *>(made)) {
-    form->SetModeValue(PeriodMode);
+    const int periodMode = GetPeriodMode();
+    form->SetModeValue(periodMode);
     if (auto *base = dynamic_cast<TQrp_QvBase *>(form)) {
       base->ReportItem = Item;
       base->OverviewForm = this;
     }
-    if (PeriodMode == 1) {
+    if (periodMode == 1) {
       form->SetPeriodFrom(GetPeriodFrom());
       form->SetPeriodUntil(GetPeriodUntil());
-    } else if (PeriodMode == 2) {
-      form->SetPeriodFrom(static_cast<int>(DateFrom));
-      form->SetPeriodUntil(static_cast<int>(DateUntil));
+    } else if (periodMode == 2) {
+      form->SetPeriodFrom(static_cast<int>(GetFromDate()));
+      form->SetPeriodUntil(static_cast<int>(GetUntilDate()));
     }
     const WPARAM from = static_cast<WPARAM>(Item->FromValue & 0xFFFF);
     const HWND wnd = form->Handle();
@@ -598,6 +760,7 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     m->SetReportGroup(Item->Kind);
     m->SetConcept(OutputKind == 0);
     m->Setup();
+    if (TfrxReport *report = m->GetReport()) report->RemoveMissingDataSets();
     if (!m->Abort) {
       if (OutputKind == 5) {
         if (Item->OutputStream) m->ExportPdfToStream(1, Item->OutputStream.get());
