@@ -45,10 +45,12 @@ public:
   static inline std::vector<std::string> PageLines;
   static inline std::vector<std::string> DataSetNames;
   static inline int Runs = 0;
+  static inline std::vector<int> SinglePeriods;
 
   void Setup() override {
     TDMQVReport::Setup();
     ++Runs;
+    SinglePeriods.push_back(SinglePeriod);
     tl::report::TReport &r = frxVisits->Engine();
     r.Clear();
     std::string sql = "select TV_ID, TV_KLANT from TST_OVZ_VISITS where TV_KLANT = :KLANT";
@@ -212,6 +214,105 @@ TEST_F(ReportChoices, APeriodChoiceNarrowsTheRows) {
     tl::test::Click(f->btnPreview);
     EXPECT_EQ(Shown(), c.rows) << "months from " << c.months.front();
   }
+}
+
+// Payslips of the Dutch payroll group: run once per checked wage period, each run knowing its
+// period, with a notice when a checked employee lacks an evaluated payslip in those periods.
+class ReportChoicesPayslips : public tl::test::TAdministrationFixture {
+protected:
+  static void SetUpTestSuite() {
+    TAdministrationFixture::SetUpTestSuite();
+    auto exists = [](const char *table) {
+      return Scalar(std::string("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '") + table + "'")
+                 .AsInteger() > 0;
+    };
+    if (!exists("TBL_WORKFLOW_DESC"))
+      Exec("CREATE TABLE TBL_WORKFLOW_DESC (WFD_ID INTEGER NOT NULL PRIMARY KEY, WFD_DESCRIPTION VARCHAR(100), "
+           "WFD_FROM INTEGER, WFD_TO INTEGER, WFD_KIND INTEGER, DOCUMENTCLASS VARCHAR(50), WFD_GROUP INTEGER, "
+           "WFD_REPORTORDER INTEGER, WFD_FILTER BLOB SUB_TYPE 1, WFD_ORDER BLOB SUB_TYPE 1, WFD_PARAMS BLOB SUB_TYPE 1, "
+           "WFD_OWNED_BY VARCHAR(100), WFD_SECURITY INTEGER, WFD_SUBCODE INTEGER)");
+    if (!exists("TBL_WAGE_PERIODS"))
+      Exec("CREATE TABLE TBL_WAGE_PERIODS (WP_ID INTEGER NOT NULL PRIMARY KEY, WP_NR INTEGER NOT NULL, "
+           "WP_LOWER_BOUND DATE, WP_UPPER_BOUND DATE)");
+    Exec("CREATE TABLE TST_OVZ_VISITS (TV_ID INTEGER NOT NULL PRIMARY KEY, TV_KLANT VARCHAR(40), TV_DATUM TIMESTAMP)");
+    Exec("CREATE TABLE TBL_TAX_YEARS (TY_ID INTEGER NOT NULL PRIMARY KEY, TY_EMPLOYEE INTEGER)");
+    Exec("CREATE TABLE TBL_TAX_PERIODS (TP_ID INTEGER NOT NULL PRIMARY KEY, TP_TAX_YEAR INTEGER, "
+         "TP_WAGE_PERIOD INTEGER, TP_IS_EVALUATED CHAR(1))");
+    Exec("CREATE TABLE TBL_WERKNEMER_LOONTECHNISCH (WE_REL_ID INTEGER NOT NULL PRIMARY KEY, "
+         "WE_DATUM_UIT_DIENST DATE, WE_KODE_SOORT_LONER INTEGER)");
+    auto &c = Connection();
+    c.ExecSQL("insert into TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM, WG_KODE_LAND) values (1, 'De Bezem', 'NL')", {});
+    Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION, DS_PROJECT) "
+         "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 92000, 'RPGRP', 60, 'Loonstroken', 9)");
+    for (int m = 1; m <= 3; ++m)
+      c.ExecSQL("insert into TBL_WAGE_PERIODS (WP_ID, WP_NR, WP_LOWER_BOUND, WP_UPPER_BOUND) values (:I, :N, :B, :E)",
+                {Variant(100 + m), Variant(m), Variant::FromDate(EncodeDate(2024, m, 1)),
+                 Variant::FromDate(EncodeDate(2024, m + 1, 1) - 1)});
+    // Employee 7 has every payslip; employee 8, in service, lacks the one of period 2.
+    Exec("insert into TBL_WERKNEMER_LOONTECHNISCH values (7, null, 1)");
+    Exec("insert into TBL_WERKNEMER_LOONTECHNISCH values (8, null, 1)");
+    Exec("insert into TBL_TAX_YEARS values (1, 7)");
+    Exec("insert into TBL_TAX_YEARS values (2, 8)");
+    int id = 0;
+    for (int m = 1; m <= 3; ++m) {
+      c.ExecSQL("insert into TBL_TAX_PERIODS values (:I, 1, :W, 'T')", {Variant(++id), Variant(100 + m)});
+      c.ExecSQL("insert into TBL_TAX_PERIODS values (:I, 2, :W, :E)",
+                {Variant(++id), Variant(100 + m), Variant(m == 2 ? "F" : "T")});
+    }
+    for (auto [wfd, name] : {std::pair{601, "Loonstrook"}, std::pair{602, "Loonstrook JD"}})
+      c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_GROUP, "
+                "WFD_REPORTORDER, WFD_SUBCODE) values (:I, :D, 60, 'TDMTestVisitReport', 1001, :I, 0)",
+                {Variant(wfd), Variant(name)});
+  }
+  void SetUp() override {
+    TDMTestVisitReport::Runs = 0;
+    TDMTestVisitReport::SinglePeriods.clear();
+  }
+};
+
+TEST_F(ReportChoicesPayslips, PrintOncePerCheckedPeriodWithANoticeForMissingPayslips) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::MessageRecorder messages;
+  auto *form = TCustomForm::Create<TFrmQvOverzichten>(nullptr);
+  form->SetReportKind(60);
+  form->Show();
+  tl::test::FormPtr<TFrmQvOverzichten> f(form);
+  ASSERT_EQ(f->ReportLists.size(), 1u);
+  TReportList *list = f->ReportLists[0];
+  ASSERT_EQ(list->Count(), 2);
+  ASSERT_EQ(f->vizDBGPeriode->Items()->Count(), 3);
+  auto entry = [&](const std::string &name) -> TCheckBox * {
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->Item(i)->Description == name) return dynamic_cast<TCheckBox *>(list->Item(i)->Control);
+    return nullptr;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (!f->vizDBGPeriode->Checked(i)) f->vizDBGPeriode->UserToggle(i);
+
+  // "Loonstrook" checked: one run per period, in the order of the periods.
+  tl::test::Click(entry("Loonstrook"));
+  for (int i = 0; i < 3; ++i) dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  EXPECT_EQ(TDMTestVisitReport::SinglePeriods, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0],
+            "Voor een of meerdere geselecteerde werknemers is geen loonstrook aanwezig in de geselecteerde periode(s)");
+
+  // Only period 3, where every payslip is there: one run and no notice.
+  TDMTestVisitReport::SinglePeriods.clear();
+  for (int i = 0; i < 2; ++i) f->vizDBGPeriode->UserToggle(i);
+  dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  EXPECT_EQ(TDMTestVisitReport::SinglePeriods, (std::vector<int>{3}));
+  EXPECT_EQ(messages.Texts.size(), 1u);
+
+  // Only "Loonstrook JD" checked: the list prints once, for all periods together.
+  TDMTestVisitReport::SinglePeriods.clear();
+  tl::test::Click(entry("Loonstrook"));
+  tl::test::Click(entry("Loonstrook JD"));
+  dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  EXPECT_EQ(TDMTestVisitReport::SinglePeriods, (std::vector<int>{0}));
 }
 
 } // namespace
