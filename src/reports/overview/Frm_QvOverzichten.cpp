@@ -9,6 +9,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -21,7 +22,9 @@
 #include "reports/Qrp_QvBase.h"
 #include "reports/data/DM_QVReport.h"
 #include "reports/data/DM_Reporting.h"
+#include "reports/data/ui/Frm_ovzSelFilter.h"
 #include "reports/data/ui/QvReportParams.h"
+#include "db/QvkbmMemTable.h"
 #include "db/DM_Quorvanel.h"
 #include "ui/un_Translate.h"
 
@@ -340,6 +343,12 @@ void TFrmQvOverzichten::CreateComponents() {
   vizDBGPeriode->SetParent(pnlPeriode);
   vizDBGPeriode->SetAlign(alClient);
   vizDBGPeriode->OnClickCheck = [this](TObject *s) { vizDBGPeriodeClickCheck(s); };
+  QvkbmSelection = new TQvkbmMemTable(this);
+  QvkbmSelection->SetName("QvkbmSelection");
+  dxDBGSelFilter = new TCheckListBox(this);
+  dxDBGSelFilter->SetName("dxDBGSelFilter");
+  dxDBGSelFilter->SetParent(pnlFilterSelection);
+  dxDBGSelFilter->SetAlign(alClient);
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->SetFilter("Pdf document|*.pdf|All Files|*.*");
@@ -497,7 +506,160 @@ void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
       if (!cb->Checked() && at >= 0) dxTrLstSorteerVolgorde->Items()->Delete(at);
     }
   }
+  if (item->FilterLines) {
+    for (int i = 0; i < item->FilterLines->Count(); ++i) {
+      auto *sel = dynamic_cast<TReportFilterSelection *>(item->FilterLines->Objects(i));
+      auto *panel = sel ? dynamic_cast<TFrmovzSelFilter *>(sel->Panel) : nullptr;
+      if (!panel) continue;
+      if (cb->Checked()) {
+        panel->SetUseCount(panel->UseCount() + 1);
+        panel->SetVisible(true);
+      } else {
+        panel->SetUseCount(std::max(0, panel->UseCount() - 1));
+        if (panel->UseCount() == 0) {
+          if (panel->State() == 2) panel->BtnSelectieClick(panel);
+          panel->SetVisible(false);
+        }
+      }
+    }
+  }
   SetItemChecked(item, cb->Checked());
+}
+
+// ---------------------------------------------------------------- filters
+
+namespace {
+
+bool IsPeriodFilter(const std::string &name) {
+  for (const char *p : {"Periodes", "JaarPeriodes", "JaarPeriodesVanDatum"})
+    if (SameText(name, TranslateText(p))) return true;
+  return false;
+}
+
+} // namespace
+
+TFilterContext TFrmQvOverzichten::FilterContext() const {
+  TFilterContext c;
+  if (TQVSession *s = const_cast<TFrmQvOverzichten *>(this)->Session()) {
+    c.UserCode = s->UserCode();
+    c.UseOrganizationUnits = s->GetUseOrganizationUnits();
+    c.HasRight21480 = s->HasUserRight(21480);
+    c.HasActivity21481 = s->HasActivity(21481);
+    c.HasRight21482 = s->HasUserRight(21482);
+  }
+  c.CountryCode = CountryCode;
+  c.CurrentGroup = CurrentGroup;
+  c.ReportKind = ActiveList ? ActiveList->ReportKind : ReportKind;
+  c.PeriodKind = ActiveList ? ActiveList->PeriodKind : PeriodKind;
+  return c;
+}
+
+TFrmovzSelFilter *TFrmQvOverzichten::FilterPanel(const std::string &Name) {
+  auto it = FilterPanels.find(Name);
+  if (it != FilterPanels.end()) return it->second;
+  auto *panel = TCustomForm::Create<TFrmovzSelFilter>(this);
+  panel->SetCaption(Name);
+  panel->SetBorderStyle(bsNone);
+  panel->SetParent(pnlFilter);
+  panel->SetAlign(alTop);
+  panel->Selection()->FilterName = Name;
+  std::string caption = Name;
+  try {
+    const TFilterSource source = FilterSourceOf(Name, FilterContext(), DatabaseName);
+    if (!source.BandCaption.empty()) caption = source.BandCaption;
+  } catch (Exception &) {
+    // A filter without definition keeps its name as caption.
+  }
+  panel->SetFilterCaption(caption);
+  panel->SetVisible(false);
+  FilterPanels[Name] = panel;
+  return panel;
+}
+
+void TFrmQvOverzichten::BuildFilterPanels() {
+  for (TReportList *list : ReportLists)
+    for (int i = 0; i < list->Count(); ++i) {
+      TReportItem *item = list->Item(i);
+      if (!item->FilterLines) continue;
+      for (int l = item->FilterLines->Count() - 1; l >= 0; --l) {
+        const std::string name = item->FilterLines->Names(l);
+        if (SameText(name, "PSLIPSTYPE") && !ShowPayslipTypeFilter) {
+          item->FilterLines->Delete(l);
+          continue;
+        }
+        if (IsPeriodFilter(name) || item->FilterLines->Objects(l)) continue;
+        item->FilterLines->PutObject(l, FilterPanel(name)->Selection());
+      }
+    }
+}
+
+void TFrmQvOverzichten::OpenFilter(const std::string &Name) {
+  TFrmovzSelFilter *panel = FilterPanel(Name);
+  CurrentFilterName = Name;
+  for (auto &[n, p] : FilterPanels)
+    if (p != panel) p->BtnSelectie->SetEnabled(false);
+  try {
+    const TFilterSource source = FilterSourceOf(Name, FilterContext(), DatabaseName);
+    if (source.Kind != TFilterSource::fsNone) {
+      LoadFilterSelection(QvkbmSelection, source, DatabaseName);
+      panel->Selection()->StringKeys = source.KeyType == ftString;
+    }
+  } catch (Exception &e) {
+    Inform(TranslateText(e.Message()));
+  }
+  TStrings *items = dxDBGSelFilter->Items();
+  items->Clear();
+  if (!QvkbmSelection->Active()) return;
+  const auto &keys = panel->Selection()->Keys();
+  std::vector<bool> checks;
+  TDataSet *t = QvkbmSelection;
+  for (t->First(); !t->Eof(); t->Next()) {
+    const std::string key = t->FieldByName("visNummer")->AsString();
+    items->Add(key + "  " + t->FieldByName("visOmschrijving")->AsString());
+    checks.push_back(keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end());
+  }
+  t->First();
+  for (size_t i = 0; i < checks.size(); ++i) dxDBGSelFilter->SetChecked(static_cast<int>(i), checks[i]);
+  if (!pnlFilterSelection->Visible()) {
+    pnlFilterSelection->SetVisible(true);
+    SetClientWidth(ClientWidth() + 230);
+  }
+}
+
+void TFrmQvOverzichten::StoreSelection(const std::string &Name) {
+  auto it = FilterPanels.find(Name);
+  if (it == FilterPanels.end() || !QvkbmSelection->Active()) return;
+  TDataSet *t = QvkbmSelection;
+  int i = 0;
+  for (t->First(); !t->Eof() && i < dxDBGSelFilter->Items()->Count(); t->Next(), ++i) {
+    const std::string value = dxDBGSelFilter->Checked(i) ? "T" : "F";
+    if (t->FieldByName("Checked")->AsString() != value) {
+      t->Edit();
+      t->FieldByName("Checked")->SetAsString(value);
+      t->Post();
+    }
+  }
+  const TFilterContext context = FilterContext();
+  bool orgElement = false;
+  try {
+    orgElement = FilterSourceOf(Name, context, DatabaseName).Kind == TFilterSource::fsOrganisationElement;
+  } catch (Exception &) {
+  }
+  bool all = false;
+  std::vector<std::string> keys = CheckedKeys(t, "visNummer", all, context.UseOrganizationUnits, false, orgElement);
+  TFrmovzSelFilter *panel = it->second;
+  panel->Selection()->SetKeys(keys);
+  panel->SetCustomized(!keys.empty());
+  panel->SetFilterCaption(panel->FilterCaption());
+}
+
+void TFrmQvOverzichten::CloseFilter(const std::string &Name) {
+  StoreSelection(Name);
+  for (auto &[n, p] : FilterPanels) p->BtnSelectie->SetEnabled(true);
+  if (pnlFilterSelection->Visible()) {
+    pnlFilterSelection->SetVisible(false);
+    SetClientWidth(ClientWidth() - 230);
+  }
 }
 
 void TFrmQvOverzichten::ActPreviewExecute(TObject *) { PrintReport(0); }
@@ -520,6 +682,8 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
     return;
   }
+  // What the user checked in the open selection counts for this run.
+  if (pnlFilterSelection->Visible() && !CurrentFilterName.empty()) StoreSelection(CurrentFilterName);
   if (PayslipRuleApplies()) {
     WarnUnevaluatedPayslips();
     if (CountryCode == "NL" && CurrentGroup == "1001") {
@@ -779,6 +943,16 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
 }
 
 void TFrmQvOverzichten::WndProc(TMessage &message) {
+  if (message.Msg == WM_FILTERPANEL) {
+    const char *name = reinterpret_cast<const char *>(message.LParam);
+    if (name) {
+      if (message.WParam == 0)
+        OpenFilter(name);
+      else
+        CloseFilter(name);
+    }
+    return;
+  }
   if (message.Msg == WM_APP + 1001) {
     auto *o = reinterpret_cast<TObject *>(message.LParam);
     if (o) {

@@ -40,6 +40,8 @@ class TSaveDialog;
 class TBevel;
 class TCheckListBox;
 class TReportPeriods;
+class TFrmovzSelFilter;
+class TQvkbmMemTable;
 
 // Report classes of other kinds than the report forms and the report data modules run through a
 // runner registered for their base class.
@@ -87,6 +89,13 @@ public:
   TReportPeriods *Periods = nullptr;
   TPanel *pnlPeriode = nullptr;
   TCheckListBox *vizDBGPeriode = nullptr;
+  // The selection of the open filter: one line per row of the filter's table, checked for the
+  // rows the reports keep.
+  TQvkbmMemTable *QvkbmSelection = nullptr;
+  TCheckListBox *dxDBGSelFilter = nullptr;
+  // The filter panels by filter name, and the name of the open one.
+  std::map<std::string, TFrmovzSelFilter *> FilterPanels;
+  std::string CurrentFilterName;
 
   virtual void ReportCheckClick(TObject *Sender);
   virtual void UpdateParamFromCheckBox(TObject *Sender);
@@ -94,7 +103,7 @@ public:
   virtual void Hook1() {}
   virtual void Hook2(TObject *Sender) {}
   virtual void Hook3() {}
-  virtual void BuildFilterPanels() {}
+  virtual void BuildFilterPanels();
   virtual void PrintReport(int OutputKind);
 
   void FormCreate(TObject *Sender) override;
@@ -139,5 +148,10 @@ private:
   void vizDBGPeriodeClickCheck(TObject *Sender);
   bool PayslipRuleApplies() const;
   void WarnUnevaluatedPayslips();
+  TFrmovzSelFilter *FilterPanel(const std::string &Name);
+  TFilterContext FilterContext() const;
+  void OpenFilter(const std::string &Name);
+  void CloseFilter(const std::string &Name);
+  void StoreSelection(const std::string &Name);
   std::map<TTabSheet *, TReportList *> FTabLists;
 };

@@ -6,10 +6,12 @@
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "reports/data/DM_QVReport.h"
+#include "reports/data/ui/Frm_ovzSelFilter.h"
 #include "reports/data/ui/QvReportParams.h"
 #include "reports/overview/Frm_QvOverzichten.h"
 #include "../../docs/tests/MessageRecorder.h"
@@ -21,12 +23,13 @@ namespace {
 
 constexpr int kKind = 520;
 
-// The customer visits of 2024: O'Brien in January, March and March again, Jansen in March.
+// The customer visits of 2024: O'Brien in January, March and March again, Jansen in March;
+// maintenance (1) and window cleaning (2) by turns.
 struct Visit {
   int id;
   const char *customer;
-  int month, day;
-} const kVisits[] = {{1, "O'Brien", 1, 10}, {2, "O'Brien", 3, 5}, {3, "Jansen", 3, 6}, {4, "O'Brien", 3, 20}};
+  int month, day, type;
+} const kVisits[] = {{1, "O'Brien", 1, 10, 1}, {2, "O'Brien", 3, 5, 2}, {3, "Jansen", 3, 6, 1}, {4, "O'Brien", 3, 20, 2}};
 
 // A report module as the modules derive one: one line per visit of the customer typed in the
 // parameter "Klant", within the chosen periods.
@@ -53,12 +56,16 @@ public:
     SinglePeriods.push_back(SinglePeriod);
     tl::report::TReport &r = frxVisits->Engine();
     r.Clear();
-    std::string sql = "select TV_ID, TV_KLANT from TST_OVZ_VISITS where TV_KLANT = :KLANT";
+    const bool byCustomer = ReportItem->Params && ReportItem->Params->Find("Klant");
+    std::string sql = "select TV_ID, TV_KLANT from TST_OVZ_VISITS where (1 = 1)";
+    if (byCustomer) sql += " and TV_KLANT = :KLANT";
+    if (const std::string where = ReportItem->GetFilterWhere(); !where.empty()) sql += " and " + where;
     TReportPeriods *periods = ReportItem->Owner ? ReportItem->Owner->Periods : nullptr;
     const bool byPeriod = periods && periods->GetPeriodMode() > 0;
     if (byPeriod) sql += " and TV_DATUM between :VAN and :TOT";
     qryVisits->SQL()->SetText(sql + " order by TV_ID");
-    qryVisits->ParamByName("KLANT")->SetAsString(ReportItem->GetParamValue("Klant").AsString());
+    if (byCustomer) qryVisits->ParamByName("KLANT")->SetAsString(ReportItem->GetParamValue("Klant").AsString());
+    ReportItem->AssignFilterParams(qryVisits->Params());
     if (byPeriod) {
       qryVisits->ParamByName("VAN")->SetAsDateTime(periods->GetFromDate());
       qryVisits->ParamByName("TOT")->SetAsDateTime(periods->GetUntilDate());
@@ -91,11 +98,23 @@ protected:
            "WFD_FROM INTEGER, WFD_TO INTEGER, WFD_KIND INTEGER, DOCUMENTCLASS VARCHAR(50), WFD_GROUP INTEGER, "
            "WFD_REPORTORDER INTEGER, WFD_FILTER BLOB SUB_TYPE 1, WFD_ORDER BLOB SUB_TYPE 1, WFD_PARAMS BLOB SUB_TYPE 1, "
            "WFD_OWNED_BY VARCHAR(100), WFD_SECURITY INTEGER, WFD_SUBCODE INTEGER)");
-    Exec("CREATE TABLE TST_OVZ_VISITS (TV_ID INTEGER NOT NULL PRIMARY KEY, TV_KLANT VARCHAR(40), TV_DATUM TIMESTAMP)");
+    Exec("CREATE TABLE TST_OVZ_VISITS (TV_ID INTEGER NOT NULL PRIMARY KEY, TV_KLANT VARCHAR(40), TV_DATUM TIMESTAMP, "
+         "TV_TYPE INTEGER)");
     auto &c = Connection();
     for (auto &v : kVisits)
-      c.ExecSQL("insert into TST_OVZ_VISITS values (:I, :K, :D)",
-                {Variant(v.id), Variant(v.customer), Variant::FromDate(EncodeDate(2024, v.month, v.day))});
+      c.ExecSQL("insert into TST_OVZ_VISITS values (:I, :K, :D, :T)",
+                {Variant(v.id), Variant(v.customer), Variant::FromDate(EncodeDate(2024, v.month, v.day)), Variant(v.type)});
+    // Kind 521 lists the visits by their type, a description group, over the same months.
+    Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION, DS_PROJECT) "
+         "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'RPGRP', 521, 'Soorten', 2)");
+    Exec("insert into TBL_DESC_GROUP (DG_ID, DG_IDENT, DG_DESCRIPTION, DG_GROUP_NAME) values (91, 'VTYPE', 'x', 'Bezoeksoorten')");
+    Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) "
+         "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'VTYPE', 1, 'Onderhoud')");
+    Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) "
+         "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'VTYPE', 2, 'Glasbewassing')");
+    c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORTORDER, "
+              "WFD_FILTER, WFD_SUBCODE) values (502, 'Bezoeken per soort', 521, 'TDMTestVisitReport', 1, :F, 0)",
+              {Variant("VTYPE=TV_TYPE")});
     // The kind's periods are the administration periods, the months of 2024.
     Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION, DS_PROJECT) "
          "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'RPGRP', 520, 'Bezoeken', 2)");
@@ -216,6 +235,47 @@ TEST_F(ReportChoices, APeriodChoiceNarrowsTheRows) {
   }
 }
 
+TEST_F(ReportChoices, AFilterSelectionNarrowsTheRows) {
+  tl::test::ScriptedDialogs dialogs;
+  auto *form = TCustomForm::Create<TFrmQvOverzichten>(nullptr);
+  form->SetReportKind(521);
+  form->Show();
+  tl::test::FormPtr<TFrmQvOverzichten> f(form);
+  ASSERT_EQ(f->ReportLists.size(), 1u);
+  TReportItem *item = f->ReportLists[0]->Item(0);
+  ASSERT_EQ(f->FilterPanels.count("VTYPE"), 1u);
+  TFrmovzSelFilter *panel = f->FilterPanels["VTYPE"];
+  for (int i = 0; i < f->vizDBGPeriode->Items()->Count(); ++i)
+    if (!f->vizDBGPeriode->Checked(i)) f->vizDBGPeriode->UserToggle(i);
+  // The panel shows once a report that uses the filter is checked.
+  EXPECT_FALSE(panel->Visible());
+  tl::test::Click(dynamic_cast<TCheckBox *>(item->Control));
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->lblSelFilter->Caption(), "Alle Bezoeksoorten");
+
+  tl::test::Click(panel->BtnSelectie);
+  ASSERT_TRUE(f->pnlFilterSelection->Visible());
+  ASSERT_EQ(f->dxDBGSelFilter->Items()->Count(), 2);
+  EXPECT_TRUE(f->dxDBGSelFilter->Checked(0));
+  EXPECT_TRUE(f->dxDBGSelFilter->Checked(1));
+  f->dxDBGSelFilter->UserToggle(1); // no window cleaning
+  tl::test::Click(panel->BtnSelectie);
+  EXPECT_FALSE(f->pnlFilterSelection->Visible());
+  EXPECT_EQ(panel->lblSelFilter->Caption(), "Selectie aangepast");
+
+  dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 1 O'Brien", "Bezoek 3 Jansen"}));
+
+  // Everything checked again: no restriction.
+  tl::test::Click(panel->BtnSelectie);
+  f->dxDBGSelFilter->UserToggle(1);
+  tl::test::Click(panel->BtnSelectie);
+  dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  EXPECT_EQ(Shown().size(), 4u);
+}
+
 // Payslips of the Dutch payroll group: run once per checked wage period, each run knowing its
 // period, with a notice when a checked employee lacks an evaluated payslip in those periods.
 class ReportChoicesPayslips : public tl::test::TAdministrationFixture {
@@ -234,7 +294,8 @@ protected:
     if (!exists("TBL_WAGE_PERIODS"))
       Exec("CREATE TABLE TBL_WAGE_PERIODS (WP_ID INTEGER NOT NULL PRIMARY KEY, WP_NR INTEGER NOT NULL, "
            "WP_LOWER_BOUND DATE, WP_UPPER_BOUND DATE)");
-    Exec("CREATE TABLE TST_OVZ_VISITS (TV_ID INTEGER NOT NULL PRIMARY KEY, TV_KLANT VARCHAR(40), TV_DATUM TIMESTAMP)");
+    Exec("CREATE TABLE TST_OVZ_VISITS (TV_ID INTEGER NOT NULL PRIMARY KEY, TV_KLANT VARCHAR(40), TV_DATUM TIMESTAMP, "
+         "TV_TYPE INTEGER)");
     Exec("CREATE TABLE TBL_TAX_YEARS (TY_ID INTEGER NOT NULL PRIMARY KEY, TY_EMPLOYEE INTEGER)");
     Exec("CREATE TABLE TBL_TAX_PERIODS (TP_ID INTEGER NOT NULL PRIMARY KEY, TP_TAX_YEAR INTEGER, "
          "TP_WAGE_PERIOD INTEGER, TP_IS_EVALUATED CHAR(1))");
