@@ -682,8 +682,34 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
     return;
   }
+  const std::string openFilter = pnlFilterSelection->Visible() ? CurrentFilterName : std::string();
+  if (Session() && Session()->GetUseOrganizationUnits()) {
+    // With organisation units a report is never run unrestricted: every filter the user left
+    // alone gets all the rows he may see as its selection.
+    if (!openFilter.empty()) StoreSelection(openFilter);
+    for (auto &[name, panel] : FilterPanels) {
+      if (name == openFilter || name == "Periods" || !panel->Selection()->Empty()) continue;
+      try {
+        const TFilterSource source = FilterSourceOf(name, FilterContext(), DatabaseName);
+        if (source.Kind == TFilterSource::fsNone) continue;
+        LoadFilterSelection(QvkbmSelection, source, DatabaseName);
+        bool all = false;
+        std::vector<std::string> keys =
+            CheckedKeys(QvkbmSelection, "visNummer", all, true, false,
+                        source.Kind == TFilterSource::fsOrganisationElement);
+        panel->Selection()->StringKeys = source.KeyType == ftString;
+        panel->Selection()->SetKeys(keys);
+        panel->SetCustomized(!keys.empty());
+        panel->SetFilterCaption(panel->FilterCaption());
+      } catch (Exception &e) {
+        Inform(TranslateText(e.Message()));
+        return;
+      }
+    }
+    if (!openFilter.empty()) OpenFilter(openFilter);
+  }
   // What the user checked in the open selection counts for this run.
-  if (pnlFilterSelection->Visible() && !CurrentFilterName.empty()) StoreSelection(CurrentFilterName);
+  if (!openFilter.empty()) StoreSelection(openFilter);
   if (PayslipRuleApplies()) {
     WarnUnevaluatedPayslips();
     if (CountryCode == "NL" && CurrentGroup == "1001") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/QVSession.h"
 #include "db/UniQv.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/DB.h"
@@ -273,6 +274,32 @@ TEST_F(ReportChoices, AFilterSelectionNarrowsTheRows) {
   tl::test::Click(panel->BtnSelectie);
   dialogs.OnModal([](TCustomForm *) {});
   tl::test::Click(f->btnPreview);
+  EXPECT_EQ(Shown().size(), 4u);
+}
+
+TEST_F(ReportChoices, WithOrganisationUnitsAnUntouchedFilterStillRestricts) {
+  tl::test::ScriptedDialogs dialogs;
+  TQVSession session;
+  std::vector<int> activities{36100};
+  session.SetActivities(&activities);
+  session.SetUserCode(5);
+  auto *form = TCustomForm::Create<TFrmQvOverzichten>(nullptr);
+  form->SetSession(&session);
+  form->SetReportKind(521);
+  form->Show();
+  tl::test::FormPtr<TFrmQvOverzichten> f(form);
+  TReportItem *item = f->ReportLists[0]->Item(0);
+  TFrmovzSelFilter *panel = f->FilterPanels["VTYPE"];
+  for (int i = 0; i < f->vizDBGPeriode->Items()->Count(); ++i)
+    if (!f->vizDBGPeriode->Checked(i)) f->vizDBGPeriode->UserToggle(i);
+  tl::test::Click(dynamic_cast<TCheckBox *>(item->Control));
+  ASSERT_TRUE(panel->Selection()->Empty());
+  dialogs.OnModal([](TCustomForm *) {});
+  tl::test::Click(f->btnPreview);
+  // Every row the user may see became the filter's selection.
+  EXPECT_EQ(panel->Selection()->Keys(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(panel->Customized());
+  EXPECT_EQ(item->GetFilterWhere(), "(TV_TYPE in (1,2))");
   EXPECT_EQ(Shown().size(), 4u);
 }
 
