@@ -9,6 +9,8 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -20,6 +22,9 @@
 #include "reports/Qrp_QvBase.h"
 #include "reports/data/DM_QVReport.h"
 #include "reports/data/DM_Reporting.h"
+#include "reports/data/ui/Frm_ovzSelFilter.h"
+#include "reports/data/ui/QvReportParams.h"
+#include "db/QvkbmMemTable.h"
 #include "db/DM_Quorvanel.h"
 #include "ui/un_Translate.h"
 
@@ -107,6 +112,7 @@ void TFrmQvOverzichten::LoadList(TReportList *List) {
     List->PeriodKind = q->Eof() ? 0 : q->Fields()[0]->AsInteger();
     q->Close();
     PeriodKind = List->PeriodKind;
+    if (PeriodKind >= 0) LoadPeriods(List);
 
     q->SQL()->SetText("select * from tbl_descriptions where ds_group=\"RPSUB\"");
     q->Open();
@@ -184,6 +190,15 @@ void TFrmQvOverzichten::PlaceControls(TReportList *List, TScrollBox *Box) {
     cb->SetBounds(8, top, Box->Width() - 8, height);
     cb->OnClick = [this](TObject *s) { ReportCheckClick(s); };
     item->Control = cb;
+    if (item->Params) {
+      // The parameters stand below the box and stay disabled until the report is checked.
+      int paramTop = top + height + 2;
+      MakeReportParamControls(
+          item->Params.get(), Box, paramTop, [this](TObject *s) { UpdateParamFromCheckBox(s); },
+          [this](TObject *s) { UpdateParamFromControl(s); });
+      item->Params->SetEnabled(item->Checked);
+      top = paramTop - 20;
+    }
   };
   for (int i = 0; i < List->Count(); ++i)
     if (List->Item(i)->SubCode == 0) place(i);
@@ -308,6 +323,32 @@ void TFrmQvOverzichten::CreateComponents() {
   button(ActPdfExport, btnPdf, "ActPdfExport", "btnPdf", "PDF", [this](TObject *s) { ActPdfExportExecute(s); });
   ActPdfExport->SetTag(910);
   button(ActCancel, btnCancel, "ActCancel", "btnCancel", "&Annuleren", [this](TObject *) { Close(); });
+  Periods = new TReportPeriods(this);
+  Periods->SetName("Periods");
+  pnlPeriode = new TPanel(this);
+  pnlPeriode->SetName("pnlPeriode");
+  pnlPeriode->SetParent(pnlMiddle);
+  pnlPeriode->SetAlign(alBottom);
+  pnlPeriode->SetHeight(140);
+  pnlPeriode->SetCaption("");
+  pnlPeriode->SetBevelOuter(bvNone);
+  pnlPeriode->SetVisible(false);
+  auto *lblPeriode = new TLabel(this);
+  lblPeriode->SetName("lblPeriode");
+  lblPeriode->SetParent(pnlPeriode);
+  lblPeriode->SetAlign(alTop);
+  lblPeriode->SetCaption(TranslateText("Periodes"));
+  vizDBGPeriode = new TCheckListBox(this);
+  vizDBGPeriode->SetName("vizDBGPeriode");
+  vizDBGPeriode->SetParent(pnlPeriode);
+  vizDBGPeriode->SetAlign(alClient);
+  vizDBGPeriode->OnClickCheck = [this](TObject *s) { vizDBGPeriodeClickCheck(s); };
+  QvkbmSelection = new TQvkbmMemTable(this);
+  QvkbmSelection->SetName("QvkbmSelection");
+  dxDBGSelFilter = new TCheckListBox(this);
+  dxDBGSelFilter->SetName("dxDBGSelFilter");
+  dxDBGSelFilter->SetParent(pnlFilterSelection);
+  dxDBGSelFilter->SetAlign(alClient);
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->SetFilter("Pdf document|*.pdf|All Files|*.*");
@@ -465,7 +506,160 @@ void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
       if (!cb->Checked() && at >= 0) dxTrLstSorteerVolgorde->Items()->Delete(at);
     }
   }
+  if (item->FilterLines) {
+    for (int i = 0; i < item->FilterLines->Count(); ++i) {
+      auto *sel = dynamic_cast<TReportFilterSelection *>(item->FilterLines->Objects(i));
+      auto *panel = sel ? dynamic_cast<TFrmovzSelFilter *>(sel->Panel) : nullptr;
+      if (!panel) continue;
+      if (cb->Checked()) {
+        panel->SetUseCount(panel->UseCount() + 1);
+        panel->SetVisible(true);
+      } else {
+        panel->SetUseCount(std::max(0, panel->UseCount() - 1));
+        if (panel->UseCount() == 0) {
+          if (panel->State() == 2) panel->BtnSelectieClick(panel);
+          panel->SetVisible(false);
+        }
+      }
+    }
+  }
   SetItemChecked(item, cb->Checked());
+}
+
+// ---------------------------------------------------------------- filters
+
+namespace {
+
+bool IsPeriodFilter(const std::string &name) {
+  for (const char *p : {"Periodes", "JaarPeriodes", "JaarPeriodesVanDatum"})
+    if (SameText(name, TranslateText(p))) return true;
+  return false;
+}
+
+} // namespace
+
+TFilterContext TFrmQvOverzichten::FilterContext() const {
+  TFilterContext c;
+  if (TQVSession *s = const_cast<TFrmQvOverzichten *>(this)->Session()) {
+    c.UserCode = s->UserCode();
+    c.UseOrganizationUnits = s->GetUseOrganizationUnits();
+    c.HasRight21480 = s->HasUserRight(21480);
+    c.HasActivity21481 = s->HasActivity(21481);
+    c.HasRight21482 = s->HasUserRight(21482);
+  }
+  c.CountryCode = CountryCode;
+  c.CurrentGroup = CurrentGroup;
+  c.ReportKind = ActiveList ? ActiveList->ReportKind : ReportKind;
+  c.PeriodKind = ActiveList ? ActiveList->PeriodKind : PeriodKind;
+  return c;
+}
+
+TFrmovzSelFilter *TFrmQvOverzichten::FilterPanel(const std::string &Name) {
+  auto it = FilterPanels.find(Name);
+  if (it != FilterPanels.end()) return it->second;
+  auto *panel = TCustomForm::Create<TFrmovzSelFilter>(this);
+  panel->SetCaption(Name);
+  panel->SetBorderStyle(bsNone);
+  panel->SetParent(pnlFilter);
+  panel->SetAlign(alTop);
+  panel->Selection()->FilterName = Name;
+  std::string caption = Name;
+  try {
+    const TFilterSource source = FilterSourceOf(Name, FilterContext(), DatabaseName);
+    if (!source.BandCaption.empty()) caption = source.BandCaption;
+  } catch (Exception &) {
+    // A filter without definition keeps its name as caption.
+  }
+  panel->SetFilterCaption(caption);
+  panel->SetVisible(false);
+  FilterPanels[Name] = panel;
+  return panel;
+}
+
+void TFrmQvOverzichten::BuildFilterPanels() {
+  for (TReportList *list : ReportLists)
+    for (int i = 0; i < list->Count(); ++i) {
+      TReportItem *item = list->Item(i);
+      if (!item->FilterLines) continue;
+      for (int l = item->FilterLines->Count() - 1; l >= 0; --l) {
+        const std::string name = item->FilterLines->Names(l);
+        if (SameText(name, "PSLIPSTYPE") && !ShowPayslipTypeFilter) {
+          item->FilterLines->Delete(l);
+          continue;
+        }
+        if (IsPeriodFilter(name) || item->FilterLines->Objects(l)) continue;
+        item->FilterLines->PutObject(l, FilterPanel(name)->Selection());
+      }
+    }
+}
+
+void TFrmQvOverzichten::OpenFilter(const std::string &Name) {
+  TFrmovzSelFilter *panel = FilterPanel(Name);
+  CurrentFilterName = Name;
+  for (auto &[n, p] : FilterPanels)
+    if (p != panel) p->BtnSelectie->SetEnabled(false);
+  try {
+    const TFilterSource source = FilterSourceOf(Name, FilterContext(), DatabaseName);
+    if (source.Kind != TFilterSource::fsNone) {
+      LoadFilterSelection(QvkbmSelection, source, DatabaseName);
+      panel->Selection()->StringKeys = source.KeyType == ftString;
+    }
+  } catch (Exception &e) {
+    Inform(TranslateText(e.Message()));
+  }
+  TStrings *items = dxDBGSelFilter->Items();
+  items->Clear();
+  if (!QvkbmSelection->Active()) return;
+  const auto &keys = panel->Selection()->Keys();
+  std::vector<bool> checks;
+  TDataSet *t = QvkbmSelection;
+  for (t->First(); !t->Eof(); t->Next()) {
+    const std::string key = t->FieldByName("visNummer")->AsString();
+    items->Add(key + "  " + t->FieldByName("visOmschrijving")->AsString());
+    checks.push_back(keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end());
+  }
+  t->First();
+  for (size_t i = 0; i < checks.size(); ++i) dxDBGSelFilter->SetChecked(static_cast<int>(i), checks[i]);
+  if (!pnlFilterSelection->Visible()) {
+    pnlFilterSelection->SetVisible(true);
+    SetClientWidth(ClientWidth() + 230);
+  }
+}
+
+void TFrmQvOverzichten::StoreSelection(const std::string &Name) {
+  auto it = FilterPanels.find(Name);
+  if (it == FilterPanels.end() || !QvkbmSelection->Active()) return;
+  TDataSet *t = QvkbmSelection;
+  int i = 0;
+  for (t->First(); !t->Eof() && i < dxDBGSelFilter->Items()->Count(); t->Next(), ++i) {
+    const std::string value = dxDBGSelFilter->Checked(i) ? "T" : "F";
+    if (t->FieldByName("Checked")->AsString() != value) {
+      t->Edit();
+      t->FieldByName("Checked")->SetAsString(value);
+      t->Post();
+    }
+  }
+  const TFilterContext context = FilterContext();
+  bool orgElement = false;
+  try {
+    orgElement = FilterSourceOf(Name, context, DatabaseName).Kind == TFilterSource::fsOrganisationElement;
+  } catch (Exception &) {
+  }
+  bool all = false;
+  std::vector<std::string> keys = CheckedKeys(t, "visNummer", all, context.UseOrganizationUnits, false, orgElement);
+  TFrmovzSelFilter *panel = it->second;
+  panel->Selection()->SetKeys(keys);
+  panel->SetCustomized(!keys.empty());
+  panel->SetFilterCaption(panel->FilterCaption());
+}
+
+void TFrmQvOverzichten::CloseFilter(const std::string &Name) {
+  StoreSelection(Name);
+  for (auto &[n, p] : FilterPanels) p->BtnSelectie->SetEnabled(true);
+  if (pnlFilterSelection->Visible()) {
+    pnlFilterSelection->SetVisible(false);
+    SetClientWidth(ClientWidth() - 230);
+  }
 }
 
 void TFrmQvOverzichten::ActPreviewExecute(TObject *) { PrintReport(0); }
@@ -480,7 +674,7 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Er zijn geen overzichten geselecteerd. Selecteer een overzicht"), TranslateText("Overzichten"));
     return;
   }
-  if (PeriodMode == 2 && (DateFrom == 0 || DateUntil == 0)) {
+  if (GetPeriodMode() == 2 && (GetFromDate() == 0 || GetUntilDate() == 0)) {
     Inform(TranslateText("Om een overzicht op datum te kunnen printen dient u de datum te selecteren."));
     return;
   }
@@ -488,7 +682,164 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
     return;
   }
+  const std::string openFilter = pnlFilterSelection->Visible() ? CurrentFilterName : std::string();
+  if (Session() && Session()->GetUseOrganizationUnits()) {
+    // With organisation units a report is never run unrestricted: every filter the user left
+    // alone gets all the rows he may see as its selection.
+    if (!openFilter.empty()) StoreSelection(openFilter);
+    for (auto &[name, panel] : FilterPanels) {
+      if (name == openFilter || name == "Periods" || !panel->Selection()->Empty()) continue;
+      try {
+        const TFilterSource source = FilterSourceOf(name, FilterContext(), DatabaseName);
+        if (source.Kind == TFilterSource::fsNone) continue;
+        LoadFilterSelection(QvkbmSelection, source, DatabaseName);
+        bool all = false;
+        std::vector<std::string> keys =
+            CheckedKeys(QvkbmSelection, "visNummer", all, true, false,
+                        source.Kind == TFilterSource::fsOrganisationElement);
+        panel->Selection()->StringKeys = source.KeyType == ftString;
+        panel->Selection()->SetKeys(keys);
+        panel->SetCustomized(!keys.empty());
+        panel->SetFilterCaption(panel->FilterCaption());
+      } catch (Exception &e) {
+        Inform(TranslateText(e.Message()));
+        return;
+      }
+    }
+    if (!openFilter.empty()) OpenFilter(openFilter);
+  }
+  // What the user checked in the open selection counts for this run.
+  if (!openFilter.empty()) StoreSelection(openFilter);
+  if (PayslipRuleApplies()) {
+    WarnUnevaluatedPayslips();
+    if (CountryCode == "NL" && CurrentGroup == "1001") {
+      bool jdUnchecked = false, plainChecked = false;
+      for (int i = 0; i < ActiveList->Count(); ++i) {
+        TReportItem *item = ActiveList->Item(i);
+        const bool checked = ReadChecked(item);
+        jdUnchecked = jdUnchecked || (item->Description == "Loonstrook JD" && !checked);
+        plainChecked = plainChecked || (item->Description == "Loonstrook" && checked);
+      }
+      if (!jdUnchecked && !plainChecked) {
+        PrintList(ActiveList, OutputKind);
+        return;
+      }
+    }
+    // One run per checked period, each knowing its period.
+    const std::vector<int> periods = Periods ? Periods->CheckedPeriods() : std::vector<int>();
+    for (int period : periods) {
+      ActiveList->SinglePeriod = period;
+      PrintList(ActiveList, OutputKind);
+    }
+    ActiveList->SinglePeriod = 0;
+    return;
+  }
   PrintList(ActiveList, OutputKind);
+}
+
+bool TFrmQvOverzichten::PayslipRuleApplies() const {
+  const bool group = (CountryCode == "NL" && CurrentGroup == "1001") ||
+                     (CountryCode == "FR" && (CurrentGroup == "150" || CurrentGroup == "130"));
+  return group && ActiveList && ActiveList->ReportKind == 60 && ActiveList->PeriodKind == 9;
+}
+
+void TFrmQvOverzichten::WarnUnevaluatedPayslips() {
+  const std::vector<int> periods = Periods ? Periods->CheckedPeriods() : std::vector<int>();
+  if (periods.empty()) return;
+  // Periods are numbers of the table; they stand as parameters all the same.
+  std::string sql = "select count(*) from TBL_TAX_PERIODS tp "
+                    "inner join TBL_TAX_YEARS ty on (ty.TY_ID = tp.TP_TAX_YEAR) "
+                    "inner join TBL_WAGE_PERIODS wp on (wp.WP_ID = tp.TP_WAGE_PERIOD) "
+                    "inner join TBL_WERKNEMER_LOONTECHNISCH l on (l.WE_REL_ID = ty.TY_EMPLOYEE) "
+                    "where tp.TP_IS_EVALUATED = 'F' and l.WE_DATUM_UIT_DIENST is null "
+                    "and l.WE_KODE_SOORT_LONER <> 3 and wp.WP_NR in (";
+  for (size_t i = 0; i < periods.size(); ++i) sql += (i ? ",:P" : ":P") + std::to_string(i);
+  sql += ")";
+  try {
+    auto q = NewQuery(DatabaseName);
+    q->SQL()->SetText(sql);
+    for (size_t i = 0; i < periods.size(); ++i) q->ParamByName("P" + std::to_string(i))->SetAsInteger(periods[i]);
+    q->Open();
+    const bool missing = !q->Eof() && q->Fields()[0]->AsInteger() > 0;
+    q->Close();
+    if (missing)
+      Inform(TranslateText(
+          "Voor een of meerdere geselecteerde werknemers is geen loonstrook aanwezig in de geselecteerde periode(s)"));
+  } catch (Exception &) {
+    // An administration without payroll tables has no payslips to miss.
+  }
+}
+
+// ---------------------------------------------------------------- parameters and periods
+
+void TFrmQvOverzichten::UpdateParamFromCheckBox(TObject *Sender) { ::UpdateParamFromCheckBox(Sender); }
+void TFrmQvOverzichten::UpdateParamFromControl(TObject *Sender) { ::UpdateParamFromControl(Sender); }
+
+void TFrmQvOverzichten::LoadPeriods(TReportList *List) {
+  List->Periods = Periods;
+  try {
+    Periods->Load(List->PeriodKind, 4, List->ReportKind, Now());
+  } catch (Exception &) {
+    // No period division of this kind in the administration: the reports run without periods.
+    Periods->QvkbmPeriode->Close();
+  }
+  ShowPeriods();
+}
+
+void TFrmQvOverzichten::ShowPeriods() {
+  TStrings *items = vizDBGPeriode->Items();
+  items->Clear();
+  if (!Periods->Active()) {
+    pnlPeriode->SetVisible(false);
+    return;
+  }
+  TDataSet *t = Periods->QvkbmPeriode;
+  std::vector<bool> checks;
+  for (t->First(); !t->Eof(); t->Next()) {
+    items->Add(t->FieldByName("pnum")->AsString() + "  " + FormatDateTime("dd-mm-yyyy", t->FieldByName("van")->AsDateTime()) +
+               " - " + FormatDateTime("dd-mm-yyyy", t->FieldByName("tot")->AsDateTime()));
+    checks.push_back(t->FieldByName("Checked")->AsString() == "T");
+  }
+  t->First();
+  for (size_t i = 0; i < checks.size(); ++i) vizDBGPeriode->SetChecked(static_cast<int>(i), checks[i]);
+  pnlPeriode->SetVisible(true);
+}
+
+void TFrmQvOverzichten::vizDBGPeriodeClickCheck(TObject *) {
+  TDataSet *t = Periods->QvkbmPeriode;
+  if (!t->Active()) return;
+  int i = 0;
+  for (t->First(); !t->Eof() && i < vizDBGPeriode->Items()->Count(); t->Next(), ++i) {
+    const std::string value = vizDBGPeriode->Checked(i) ? "T" : "F";
+    if (t->FieldByName("Checked")->AsString() != value) {
+      t->Edit();
+      t->FieldByName("Checked")->SetAsString(value);
+      t->Post();
+    }
+  }
+  t->First();
+}
+
+int TFrmQvOverzichten::GetPeriodMode() const { return Periods ? Periods->GetPeriodMode() : 0; }
+TDateTime TFrmQvOverzichten::GetFromDate() const { return Periods ? Periods->GetFromDate() : 0; }
+TDateTime TFrmQvOverzichten::GetUntilDate() const { return Periods ? Periods->GetUntilDate() : 0; }
+
+int TFrmQvOverzichten::GetPeriodFrom() {
+  const int from = Periods ? Periods->GetPeriodFrom() : 0;
+  SetPeriodFrom(from);
+  return from;
+}
+
+int TFrmQvOverzichten::GetPeriodUntil() {
+  const int until = Periods ? Periods->GetPeriodUntil() : 0;
+  SetPeriodUntil(until);
+  return until;
+}
+
+void TFrmQvOverzichten::SelectCurrentPeriod() {
+  if (!Periods) return;
+  Periods->SelectCurrentPeriod(Now());
+  ShowPeriods();
 }
 
 void TFrmQvOverzichten::PrintList(TReportList *List, int OutputKind) {
@@ -539,17 +890,18 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     }
   } release{made};
   if (auto *form = dynamic_cast<TFrmQuorvanel *>(made)) {
-    form->SetModeValue(PeriodMode);
+    const int periodMode = GetPeriodMode();
+    form->SetModeValue(periodMode);
     if (auto *base = dynamic_cast<TQrp_QvBase *>(form)) {
       base->ReportItem = Item;
       base->OverviewForm = this;
     }
-    if (PeriodMode == 1) {
+    if (periodMode == 1) {
       form->SetPeriodFrom(GetPeriodFrom());
       form->SetPeriodUntil(GetPeriodUntil());
-    } else if (PeriodMode == 2) {
-      form->SetPeriodFrom(static_cast<int>(DateFrom));
-      form->SetPeriodUntil(static_cast<int>(DateUntil));
+    } else if (periodMode == 2) {
+      form->SetPeriodFrom(static_cast<int>(GetFromDate()));
+      form->SetPeriodUntil(static_cast<int>(GetUntilDate()));
     }
     const WPARAM from = static_cast<WPARAM>(Item->FromValue & 0xFFFF);
     const HWND wnd = form->Handle();
@@ -598,6 +950,7 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
     m->SetReportGroup(Item->Kind);
     m->SetConcept(OutputKind == 0);
     m->Setup();
+    if (TfrxReport *report = m->GetReport()) report->RemoveMissingDataSets();
     if (!m->Abort) {
       if (OutputKind == 5) {
         if (Item->OutputStream) m->ExportPdfToStream(1, Item->OutputStream.get());
@@ -616,6 +969,16 @@ void TFrmQvOverzichten::PrintItem(TReportItem *Item, int OutputKind) {
 }
 
 void TFrmQvOverzichten::WndProc(TMessage &message) {
+  if (message.Msg == WM_FILTERPANEL) {
+    const char *name = reinterpret_cast<const char *>(message.LParam);
+    if (name) {
+      if (message.WParam == 0)
+        OpenFilter(name);
+      else
+        CloseFilter(name);
+    }
+    return;
+  }
   if (message.Msg == WM_APP + 1001) {
     auto *o = reinterpret_cast<TObject *>(message.LParam);
     if (o) {

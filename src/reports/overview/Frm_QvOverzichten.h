@@ -38,6 +38,10 @@ class TActionList;
 class TListBox;
 class TSaveDialog;
 class TBevel;
+class TCheckListBox;
+class TReportPeriods;
+class TFrmovzSelFilter;
+class TQvkbmMemTable;
 
 // Report classes of other kinds than the report forms and the report data modules run through a
 // runner registered for their base class.
@@ -78,19 +82,28 @@ public:
   bool CheckAllPeriods = false;
   std::map<std::string, TObject *> HandedObjects;
   TObject *LastHandedObject = nullptr;
-  // The period mode of the run (0 none, 1 period table, 2 date range) and its values.
   // The text value the report forms receive with message WM_APP + 101 (screens fill it).
   std::string InfoText;
-  int PeriodMode = 0;
-  TDateTime DateFrom = 0, DateUntil = 0;
+  // The period table of the screen's report kind and the panel that shows it: one line per
+  // period, checked for the periods the reports cover.
+  TReportPeriods *Periods = nullptr;
+  TPanel *pnlPeriode = nullptr;
+  TCheckListBox *vizDBGPeriode = nullptr;
+  // The selection of the open filter: one line per row of the filter's table, checked for the
+  // rows the reports keep.
+  TQvkbmMemTable *QvkbmSelection = nullptr;
+  TCheckListBox *dxDBGSelFilter = nullptr;
+  // The filter panels by filter name, and the name of the open one.
+  std::map<std::string, TFrmovzSelFilter *> FilterPanels;
+  std::string CurrentFilterName;
 
   virtual void ReportCheckClick(TObject *Sender);
-  virtual void UpdateParamFromCheckBox(TObject *Sender) {}
-  virtual void UpdateParamFromControl(TObject *Sender) {}
+  virtual void UpdateParamFromCheckBox(TObject *Sender);
+  virtual void UpdateParamFromControl(TObject *Sender);
   virtual void Hook1() {}
   virtual void Hook2(TObject *Sender) {}
   virtual void Hook3() {}
-  virtual void BuildFilterPanels() {}
+  virtual void BuildFilterPanels();
   virtual void PrintReport(int OutputKind);
 
   void FormCreate(TObject *Sender) override;
@@ -109,6 +122,15 @@ public:
   void ActPdfExportExecute(TObject *Sender);
   void WndProc(TMessage &message) override;
 
+  // The period mode of a run: 2 date range, 1 period table, 0 none; and its dates and numbers.
+  int GetPeriodMode() const;
+  TDateTime GetFromDate() const;
+  TDateTime GetUntilDate() const;
+  int GetPeriodFrom() override;
+  int GetPeriodUntil() override;
+  // Checks only the administration period of today when the table holds it.
+  void SelectCurrentPeriod();
+
   // The list of the tab, by the tab's name.
   TReportList *ListOfTab(TTabSheet *Tab) const;
 
@@ -121,5 +143,15 @@ private:
   void MakeTab(const std::string &Name, const std::string &Caption);
   void PrintList(TReportList *List, int OutputKind);
   void PrintItem(TReportItem *Item, int OutputKind);
+  void LoadPeriods(TReportList *List);
+  void ShowPeriods();
+  void vizDBGPeriodeClickCheck(TObject *Sender);
+  bool PayslipRuleApplies() const;
+  void WarnUnevaluatedPayslips();
+  TFrmovzSelFilter *FilterPanel(const std::string &Name);
+  TFilterContext FilterContext() const;
+  void OpenFilter(const std::string &Name);
+  void CloseFilter(const std::string &Name);
+  void StoreSelection(const std::string &Name);
   std::map<TTabSheet *, TReportList *> FTabLists;
 };
