@@ -252,3 +252,37 @@ TEST(DockedForms, FreeingTheHostWhileTheDockedFormHasTheFocus) {
     EXPECT_EQ(Screen->FormCount(), before);
   }
 }
+
+// A check box clicked in a window docked in another, and the outer window freed or deleted
+// while shown: the focus leaves controls that are going without touching them.
+TEST(DockedForms, FreeingAfterAClickInADockedCheckBox) {
+  const int before = Screen->FormCount();
+  for (int round = 0; round < 2; ++round) {
+    TForm *host = TForm::Create<TForm>(Application);
+    host->SetBounds(0, 0, 400, 300);
+    auto *edit = new TEdit(host);
+    edit->SetParent(host);
+    edit->SetAlign(alTop);
+    auto *box = new TScrollBox(host);
+    box->SetParent(host);
+    box->SetAlign(alClient);
+    TForm *docked = TForm::Create<TForm>(host);
+    docked->SetBorderStyle(bsNone);
+    docked->SetParent(box);
+    docked->SetAlign(alClient);
+    auto *check = new TCheckBox(docked);
+    check->SetParent(docked);
+    auto *other = new TCheckBox(docked);
+    other->SetParent(docked);
+    other->SetTop(40);
+    host->Show();
+    docked->Show();
+    tl::test::Realize(host);
+    tl::test::Click(check);
+    tl::test::ProcessEvents();
+    if (round == 0) host->Free();
+    else delete host;
+    tl::test::ProcessEvents();
+    EXPECT_EQ(Screen->FormCount(), before);
+  }
+}
