@@ -143,3 +143,32 @@ TEST_F(DataScripts, AScriptBindsAnEditOfAFormToADataSourceAndTheEditShowsTheFiel
   EXPECT_EQ("Peeters", edt->Text()) << "the edit follows the row";
   delete form;
 }
+
+TEST_F(DataScripts, AScriptCreatesMemoryTableFieldsByTypeAndSubType) {
+  struct Case {
+    int Type, SubType;
+    int Fields;        // fields of the memory table afterwards
+    TFieldType Made;   // type of the field made
+    bool Fails;
+  } cases[] = {
+      {1, 0, 1, ftString, false},  {3, 0, 1, ftInteger, false}, {16, 1, 1, ftMemo, false},
+      {16, 0, 1, ftBlob, false},   {16, 5, 0, ftUnknown, false}, {5, 0, 0, ftUnknown, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.Type) + "/" + std::to_string(c.SubType));
+    TfrxBDEkbmMemTable m;
+    m.SetName("Geheugen");
+    bool failed = false;
+    try {
+      Run("begin Geheugen.CreateField('VELD', " + std::to_string(c.Type) + ", 20, " + std::to_string(c.SubType) +
+              ", '0.000') end.",
+          {{"Geheugen", &m}});
+    } catch (const std::exception &e) {
+      failed = true;
+      EXPECT_NE(std::string(e.what()).find("not supported"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(c.Fails, failed);
+    ASSERT_EQ(c.Fields, m.kbmMemTable()->Fields().Count());
+    if (c.Fields) EXPECT_EQ(c.Made, m.kbmMemTable()->Fields()[0]->DataType());
+  }
+}
