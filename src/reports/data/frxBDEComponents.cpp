@@ -10,6 +10,15 @@
 TL_IMPLEMENT_COMPONENT(TfrxBDEComponents, TComponent)
 TL_IMPLEMENT_CLASS(TfrxFieldItem, TCollectionItem)
 TL_IMPLEMENT_CLASS(TfrxFields, TCollection)
+TL_IMPLEMENT_CLASS(TfrxCustomDatabase, TObject)
+TL_IMPLEMENT_CLASS(TfrxCustomDataset, TObject)
+TL_IMPLEMENT_CLASS(TfrxCustomTable, TfrxCustomDataset)
+TL_IMPLEMENT_CLASS(TfrxCustomQuery, TfrxCustomDataset)
+TL_IMPLEMENT_CLASS(TfrxBDEDatabase, TfrxCustomDatabase)
+TL_IMPLEMENT_CLASS(TfrxBDETable, TfrxCustomTable)
+TL_IMPLEMENT_CLASS(TfrxBDEQuery, TfrxCustomQuery)
+TL_IMPLEMENT_CLASS(TfrxQvCustomDataset, TfrxCustomDataset)
+TL_IMPLEMENT_CLASS(TfrxBDEkbmMemTable, TfrxQvCustomDataset)
 
 namespace {
 
@@ -513,6 +522,7 @@ const std::vector<TPaletteEntry> &DataComponentPalette() {
 }
 
 void RegisterReportDataComponents() {
+  RegisterScriptModules();
   static std::once_flag once;
   std::call_once(once, [] {
     using tl::report::RegisterDataComponentClass;

@@ -39,12 +39,19 @@ private:
 
 // ---------------------------------------------------------------- the report engine's bases
 
-class TfrxCustomDatabase : public tl::report::TReportDataComponent {};
+// The data components are objects as well, so that report scripts can hold them.
+class TfrxCustomDatabase : public TObject, public tl::report::TReportDataComponent {
+  TL_CLASS(TfrxCustomDatabase, TObject)
+public:
+  using tl::report::TReportDataComponent::ClassName;
+};
 
 // A data set of a report. Master is the name of the report's data component whose current row
 // this one follows.
-class TfrxCustomDataset : public tl::report::TReportDataComponent {
+class TfrxCustomDataset : public TObject, public tl::report::TReportDataComponent {
+  TL_CLASS(TfrxCustomDataset, TObject)
 public:
+  using tl::report::TReportDataComponent::ClassName;
   ~TfrxCustomDataset() override;
   const std::string &Master() const { return FMaster; }
   void SetMasterName(const std::string &name) { FMaster = name; }
@@ -62,6 +69,7 @@ protected:
 };
 
 class TfrxCustomTable : public TfrxCustomDataset {
+  TL_CLASS(TfrxCustomTable, TfrxCustomDataset)
 public:
   const std::string &MasterFields() const { return FMasterFields; }
   virtual void SetMasterFields(const std::string &fields) { FMasterFields = fields; }
@@ -80,6 +88,7 @@ struct TfrxParamItem {
 };
 
 class TfrxCustomQuery : public TfrxCustomDataset {
+  TL_CLASS(TfrxCustomQuery, TfrxCustomDataset)
 public:
   std::vector<TfrxParamItem> &Params() { return FParams; }
   TfrxParamItem *ParamByName(const std::string &name);
@@ -96,6 +105,7 @@ protected:
 // ---------------------------------------------------------------- the program's components
 
 class TfrxBDEDatabase : public TfrxCustomDatabase {
+  TL_CLASS(TfrxBDEDatabase, TfrxCustomDatabase)
 public:
   TfrxBDEDatabase();
   ~TfrxBDEDatabase() override;
@@ -127,6 +137,7 @@ private:
 };
 
 class TfrxBDETable : public TfrxCustomTable {
+  TL_CLASS(TfrxBDETable, TfrxCustomTable)
 public:
   TfrxBDETable();
   ~TfrxBDETable() override;
@@ -163,6 +174,7 @@ private:
 class TfrxEngineBDE;
 
 class TfrxBDEQuery : public TfrxCustomQuery {
+  TL_CLASS(TfrxBDEQuery, TfrxCustomQuery)
 public:
   TfrxBDEQuery();
   ~TfrxBDEQuery() override;
@@ -244,6 +256,7 @@ public:
 };
 
 class TfrxQvCustomDataset : public TfrxCustomDataset {
+  TL_CLASS(TfrxQvCustomDataset, TfrxCustomDataset)
 public:
   TfrxQvCustomDataset();
   ~TfrxQvCustomDataset() override;
@@ -257,6 +270,7 @@ protected:
 };
 
 class TfrxBDEkbmMemTable : public TfrxQvCustomDataset {
+  TL_CLASS(TfrxBDEkbmMemTable, TfrxQvCustomDataset)
 public:
   TfrxBDEkbmMemTable();
   ~TfrxBDEkbmMemTable() override;
@@ -307,5 +321,8 @@ const std::vector<TPaletteEntry> &DataComponentPalette();
 // Makes the classes above known to the report engine (done once when the program starts;
 // calling it again does no harm).
 void RegisterReportDataComponents();
+// Makes the data components, the program's tables and queries, the memory tables and a few
+// extras of fields and data sets known to scripts (once; calling it again does no harm).
+void RegisterScriptModules();
 std::string FieldKindName(TfrxFieldKind kind);
 } // namespace tl::reportdata

@@ -5,6 +5,10 @@
 #include "db/DBUtils.h"
 #include "db/UniQv.h"
 #include "platform/db/DB.h"
+#include "platform/grid/DBGrids.h"
+#include "platform/grid/dxDBGrid.h"
+#include "platform/unidac/Uni.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/script/fsScript.h"
 #include "platform/vcl/ActnList.h"
@@ -17,6 +21,7 @@
 #include "ui/script/DM_Script.h"
 #include "ui/script/Frm_ScriptIDE.h"
 #include "ui/un_Translate.h"
+#include "ui/vizDBGrid.h"
 
 using namespace tl::script;
 
@@ -190,6 +195,15 @@ void DatabaseLibrary(TfsScript &u) {
     return TfsValue::Obj(As<TDataSet>(o)->Fields().Fields(static_cast<int>(a[0].AsInt())));
   });
 
+  // A statement parameter: what ParamByName of a query gives.
+  TfsClass *param = u.AddClass("TParam", "TPersistent", TParam::StaticClass());
+  param->AddProperty(
+      "Value", "Variant", [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::FromVariant(As<TParam>(o)->Value()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { As<TParam>(o)->SetValue(v.ToVariant()); });
+  param->AddProperty(
+      "AsString", "String", [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Str(As<TParam>(o)->AsString()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { As<TParam>(o)->SetAsString(v.AsString()); });
+
   TfsClass *src = u.AddClass("TDataSource", "TComponent", TDataSource::StaticClass());
   src->AddProperty(
       "DataSet", "TDataSet",
@@ -199,7 +213,10 @@ void DatabaseLibrary(TfsScript &u) {
       });
 
   // A query on the open administration: statement text, and values that go in as parameters.
-  TfsClass *query = u.AddClass("TUniQvQuery", "TDataSet", TUniQvQuery::StaticClass());
+  u.AddClass("TCustomUniDataSet", "TDataSet", TCustomUniDataSet::StaticClass());
+  u.AddClass("TUniQuery", "TCustomUniDataSet", TUniQuery::StaticClass());
+  u.AddClass("TUniTable", "TCustomUniDataSet", TUniTable::StaticClass());
+  TfsClass *query = u.AddClass("TUniQvQuery", "TUniQuery", TUniQvQuery::StaticClass());
   query->AddConstructor("constructor Create(AOwner: TComponent)", [](TObject *, const TfsClass *, const std::string &, TfsArgs &a) {
     auto *q = new TUniQvQuery(dynamic_cast<TComponent *>(a[0].AsObject()));
     q->SetDatabaseName(DefaultDatabaseName);
@@ -217,6 +234,50 @@ void DatabaseLibrary(TfsScript &u) {
     As<TUniQvQuery>(o)->ExecSQL();
     return Nothing();
   });
+}
+
+// The data-aware controls: which data source and field they show.
+void DataControlsLibrary(TfsScript &u) {
+  auto sourceProp = [&](TfsClass *c, auto *tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    c->AddProperty(
+        "DataSource", "TDataSource",
+        [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Obj(As<T>(o)->DataSource()); },
+        [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) {
+          As<T>(o)->SetDataSource(dynamic_cast<TDataSource *>(v.AsObject()));
+        });
+  };
+  auto fieldProp = [&](TfsClass *c, auto *tag) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    c->AddProperty(
+        "DataField", "String",
+        [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Str(As<T>(o)->DataField()); },
+        [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { As<T>(o)->SetDataField(v.AsString()); });
+  };
+  auto control = [&](const char *name, const char *parent, const TMetaClass *meta, auto *tag) {
+    TfsClass *c = u.AddClass(name, parent, meta);
+    sourceProp(c, tag);
+    fieldProp(c, tag);
+    return c;
+  };
+  control("TDBEdit", "TCustomEdit", TDBEdit::StaticClass(), static_cast<TDBEdit *>(nullptr));
+  control("TDBMemo", "TCustomMemo", TDBMemo::StaticClass(), static_cast<TDBMemo *>(nullptr));
+  control("TDBText", "TCustomLabel", TDBText::StaticClass(), static_cast<TDBText *>(nullptr));
+  TfsClass *check = control("TDBCheckBox", "TCustomCheckBox", TDBCheckBox::StaticClass(), static_cast<TDBCheckBox *>(nullptr));
+  check->AddProperty(
+      "ValueChecked", "String",
+      [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Str(As<TDBCheckBox>(o)->ValueChecked()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) { As<TDBCheckBox>(o)->SetValueChecked(v.AsString()); });
+  check->AddProperty(
+      "ValueUnchecked", "String",
+      [](TObject *o, const TfsClass *, const std::string &) { return TfsValue::Str(As<TDBCheckBox>(o)->ValueUnchecked()); },
+      [](TObject *o, const TfsClass *, const std::string &, const TfsValue &v) {
+        As<TDBCheckBox>(o)->SetValueUnchecked(v.AsString());
+      });
+  sourceProp(u.AddClass("TCustomDBGrid", "TWinControl", TCustomDBGrid::StaticClass()), static_cast<TCustomDBGrid *>(nullptr));
+  u.AddClass("TDBGrid", "TCustomDBGrid", TDBGrid::StaticClass());
+  sourceProp(u.AddClass("TdxDBGrid", "TWinControl", TdxDBGrid::StaticClass()), static_cast<TdxDBGrid *>(nullptr));
+  u.AddClass("TvizDBGrid", "TdxDBGrid", TvizDBGrid::StaticClass());
 }
 
 // The dataset event kinds, the event holder and the general functions of the stored scripts.
@@ -268,6 +329,7 @@ void GeneralFunctions(TfsScript &u) {
 [[maybe_unused]] const bool kRegistered = [] {
   fsAddRegistration(FormsLibrary);
   fsAddRegistration(DatabaseLibrary);
+  fsAddRegistration(DataControlsLibrary);
   fsAddRegistration(GeneralFunctions);
   fsSetShowMessageHook([](const std::string &text) { ShowMessage(text); });
   return true;
