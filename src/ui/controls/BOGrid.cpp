@@ -379,13 +379,35 @@ void TBOGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   int col = -1, row = -1;
   MouseToCell(x, y, col, row);
   FLastDownOnData = col >= 1 && row >= 1;
+  if (FLastDownOnData && FAllowDrag) {
+    FDragging = true;
+    FDragRow = row;
+  }
   FTextEditor->SetVisible(false);
   if (button != mbLeft) return;
   if (row == 0) SortByColumn(col);
   else if (FLastDownOnData && OnChangeSelection) OnChangeSelection(this);
 }
 
+void TBOGrid::MouseMove(TShiftState shift, int x, int y) {
+  TDrawGrid::MouseMove(shift, x, y);
+  if (!FDragging) return;
+  int col = -1, row = -1;
+  MouseToCell(x, y, col, row);
+  if (col < 1 || row < 1 || row == FDragRow || row - 1 >= FList->FullCount() || FDragRow - 1 >= FList->FullCount()) return;
+  FList->Exchange(row - 1, FDragRow - 1);
+  FDragRow = row;
+  Invalidate();
+  if (OnChangeOrder) OnChangeOrder(this, row, row);
+}
+
+void TBOGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TDrawGrid::MouseUp(button, shift, x, y);
+  FDragging = false;
+}
+
 void TBOGrid::DblClick() {
+  FDragging = false;
   if (FList->FullCount() == 0 || !FLastDownOnData) return;
   if (BOdblClick) {
     TBO *obj = SelectedBO();

@@ -171,6 +171,10 @@ public:
 
   bool KeyDown(WORD &key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // While a row is dragged (AllowDrag), moving over another data row moves the object there.
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool Dragging() const { return FDragging; }
   void DblClick() override;
 
 protected:
@@ -200,6 +204,8 @@ private:
   int FFilterCol = 1;
   bool FUpdating = false, FSavedFilter = false;
   bool FLastDownOnData = false;
+  bool FDragging = false;
+  int FDragRow = -1;
   TPanel *FFilterPanel = nullptr;
   TEdit *FFilterEdit = nullptr;
   TEdit *FTextEditor = nullptr;

@@ -170,4 +170,43 @@ TEST_F(BOGridTest, LineColoursAlternateWithoutAColourEvent) {
   EXPECT_EQ(bmp.Pixel(38, 2), clYellow);
 }
 
+TEST_F(BOGridTest, DraggingARowMovesItsObjectStepByStep) {
+  std::vector<std::pair<int, int>> orders;
+  grid->OnChangeOrder = [&](TObject *, int start, int end) { orders.emplace_back(start, end); };
+  auto centre = [this](int col, int row) {
+    TRect r = grid->CellRect(col, row);
+    return std::pair<int, int>((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  auto drag = [&](int fromRow, std::initializer_list<int> overRows) {
+    auto [x, y] = centre(1, fromRow);
+    grid->MouseDown(mbLeft, 0, x, y);
+    for (int r : overRows) {
+      auto [mx, my] = centre(1, r);
+      grid->MouseMove(0, mx, my);
+    }
+    auto [ux, uy] = centre(1, *(overRows.end() - 1));
+    grid->MouseUp(mbLeft, 0, ux, uy);
+  };
+  // Without AllowDrag nothing moves.
+  drag(1, {2, 3});
+  EXPECT_EQ(Column(1), (V{"Bram", "anna", "Cees"}));
+  EXPECT_TRUE(orders.empty());
+  // With it the dragged object follows the mouse, one row at a time.
+  grid->SetAllowDrag(true);
+  drag(1, {2, 2, 3});
+  EXPECT_EQ(Column(1), (V{"anna", "Cees", "Bram"}));
+  EXPECT_EQ(orders, (std::vector<std::pair<int, int>>{{2, 2}, {3, 3}}));
+  EXPECT_FALSE(grid->Dragging());
+  // After the mouse is released, moving does nothing.
+  auto [mx, my] = centre(1, 1);
+  grid->MouseMove(0, mx, my);
+  EXPECT_EQ(Column(1), (V{"anna", "Cees", "Bram"}));
+  // A drag that starts on the row-number column is no drag.
+  auto [nx, ny] = centre(0, 3);
+  grid->MouseDown(mbLeft, 0, nx, ny);
+  grid->MouseMove(0, mx, my);
+  grid->MouseUp(mbLeft, 0, mx, my);
+  EXPECT_EQ(Column(1), (V{"anna", "Cees", "Bram"}));
+}
+
 } // namespace
