@@ -429,9 +429,44 @@ void TBOGrid::DblClick() {
   StartEdit();
 }
 
+TObject *TBOGrid::GetCellObject(int ACol, int ARow) {
+  if (FUpdating) return nullptr;
+  TObject *obj = nullptr;
+  std::string prop;
+  if (!Resolve(ACol, ARow, obj, prop) || !IsPublishedProp(obj, prop) || PropType(obj, prop) != tkClass) return nullptr;
+  return GetObjectProp(obj, prop);
+}
+
 void TBOGrid::StartEdit() {
   TBOColumn *c = ColumnOf(Col());
   if (!c || c->ReadOnly() || Row() < 1) return;
+  if (c->FieldType() == TBOFieldType::ftColor) {
+    Variant v;
+    GetCellValue(Col(), Row(), v);
+    TColor start = clBlack;
+    try {
+      if (!v.IsNullOrEmpty()) start = static_cast<TColor>(v.AsInt64());
+    } catch (const std::exception &) {
+    }
+    if (!FColorDialog) FColorDialog = new TColorDialog(this);
+    FColorDialog->SetColor(start);
+    if (!FColorDialog->Execute()) return;
+    TObject *obj = nullptr;
+    std::string prop;
+    if (Resolve(Col(), Row(), obj, prop)) TBO::SetPropValue(obj, prop, Variant(static_cast<int>(FColorDialog->Color())));
+    Invalidate();
+    return;
+  }
+  if (c->FieldType() == TBOFieldType::ftFont) {
+    if (!FFontDialog) FFontDialog = new TFontDialog(this);
+    if (auto *font = dynamic_cast<TFont *>(GetCellObject(Col(), Row()))) FFontDialog->Font()->Assign(font);
+    if (!FFontDialog->Execute()) return;
+    TObject *obj = nullptr;
+    std::string prop;
+    if (Resolve(Col(), Row(), obj, prop)) SetObjectPropByName(obj, prop, FFontDialog->Font());
+    Invalidate();
+    return;
+  }
   FEditCol = Col();
   FEditRow = Row();
   const TRect r = CellRect(Col(), Row());

@@ -11,6 +11,9 @@
 #include "platform/grid/Grids.h"
 #include "ui/controls/BOList.h"
 
+class TColorDialog;
+class TFontDialog;
+
 class TEdit;
 class TPanel;
 
@@ -162,6 +165,8 @@ public:
   virtual void StartEdit();
   std::string GetCellText(int ACol, int ARow);
   void GetCellValue(int ACol, int ARow, Variant &value);
+  // The object-typed property (a font) the cell shows; nil when there is none or while updating.
+  TObject *GetCellObject(int ACol, int ARow);
   // A header click on grid column c: sorts by it.
   void SortByColumn(int c);
   // The quick-filter box (shown while the user types a filter).
@@ -209,5 +214,7 @@ private:
   TPanel *FFilterPanel = nullptr;
   TEdit *FFilterEdit = nullptr;
   TEdit *FTextEditor = nullptr;
+  TColorDialog *FColorDialog = nullptr;
+  TFontDialog *FFontDialog = nullptr;
   int FEditCol = -1, FEditRow = -1;
 };

@@ -32,6 +32,24 @@ TL_PUBLISHED(TShiftBO) {
   P.Integer("Soort", &TShiftBO::GetSoort, &TShiftBO::SetSoort);
 }
 
+// A shift colour and the font its label prints in.
+class TStyleBO : public TBO {
+  TL_CLASS(TStyleBO, TBO)
+public:
+  TStyleBO() : Lettertype(std::make_unique<TFont>()) {}
+  int Kleur = 0;
+  std::unique_ptr<TFont> Lettertype;
+  int GetKleur() const { return Kleur; }
+  void SetKleur(int v) { Kleur = v; }
+  TFont *GetLettertype() const { return Lettertype.get(); }
+  void SetLettertype(TFont *f) { Lettertype->Assign(f); }
+};
+TL_IMPLEMENT_CLASS(TStyleBO, TBO)
+TL_PUBLISHED(TStyleBO) {
+  P.Integer("Kleur", &TStyleBO::GetKleur, &TStyleBO::SetKleur);
+  P.Object<TFont>("Lettertype", &TStyleBO::GetLettertype, &TStyleBO::SetLettertype);
+}
+
 class BOGridTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -207,6 +225,54 @@ TEST_F(BOGridTest, DraggingARowMovesItsObjectStepByStep) {
   grid->MouseMove(0, mx, my);
   grid->MouseUp(mbLeft, 0, mx, my);
   EXPECT_EQ(Column(1), (V{"anna", "Cees", "Bram"}));
+}
+
+TEST_F(BOGridTest, ColourAndFontCellsAreEditedInTheirDialogs) {
+  TBOList styles;
+  auto *bo = new TStyleBO;
+  bo->Kleur = static_cast<int>(clRed);
+  bo->Lettertype->SetName("Arial");
+  bo->Lettertype->SetSize(9);
+  styles.Add(bo);
+  auto *g = new TBOGrid(form);
+  g->SetParent(form);
+  g->SetBounds(0, 0, 300, 100);
+  g->SetBOList(&styles);
+  for (auto [name, type] : {std::pair{"Kleur", TBOFieldType::ftColor}, std::pair{"Lettertype", TBOFieldType::ftFont}}) {
+    auto *c = new TBOColumn(name, name, 120, false, "", false);
+    c->SetFieldType(type);
+    g->BOColumns()->AddColumn(c);
+  }
+  tl::test::ProcessEvents();
+  tl::test::ScriptedDialogs dialogs;
+  EXPECT_EQ(g->GetCellText(1, 1), "clRed");
+  // Cancel keeps the colour; a chosen one is written to the object.
+  g->FocusCell(1, 1);
+  dialogs.CancelColor();
+  g->StartEdit();
+  EXPECT_EQ(bo->Kleur, static_cast<int>(clRed));
+  dialogs.AnswerColor(clBlue);
+  g->StartEdit();
+  EXPECT_EQ(dialogs.Last().kind, tl::DialogRequest::Color);
+  EXPECT_EQ(bo->Kleur, static_cast<int>(clBlue));
+  EXPECT_EQ(g->GetCellText(1, 1), "clBlue");
+  // The font dialog starts from the cell's font; the chosen font is taken over.
+  EXPECT_EQ(g->GetCellObject(2, 1), bo->Lettertype.get());
+  g->FocusCell(2, 1);
+  TFont chosen;
+  chosen.SetName("Courier New");
+  chosen.SetSize(14);
+  dialogs.AnswerFont(chosen);
+  g->StartEdit();
+  EXPECT_EQ(bo->Lettertype->Name(), "Courier New");
+  EXPECT_EQ(bo->Lettertype->Size(), 14);
+  // A read-only colour column opens nothing.
+  g->BOColumns()->Column(0)->SetReadOnly(true);
+  g->FocusCell(1, 1);
+  g->StartEdit();
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(bo->Kleur, static_cast<int>(clBlue));
+  g->SetBOList(nullptr);
 }
 
 } // namespace
