@@ -6,6 +6,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -185,6 +186,22 @@ TBOGrid::TBOGrid(TComponent *AOwner)
       key = 0;
     }
   };
+  FTimeEditor = new TDateTimePicker(this);
+  FTimeEditor->SetParent(this);
+  FTimeEditor->SetVisible(false);
+  FTimeEditor->SetWidth(1);
+  FTimeEditor->SetKind(dtkTime);
+  FTimeEditor->SetFormat("HH:mm");
+  FTimeEditor->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
+    if (key == VK_TAB || key == VK_RETURN) {
+      key = 0;
+      StoreTime();
+    } else if (key == VK_ESCAPE) {
+      key = 0;
+      HideTimeEditor();
+    }
+  };
+  FTimeEditor->OnExit = [this](TObject *) { FTimeEditor->SetVisible(false); };
   OnKeyDown = [this](TObject *s, WORD &key, TShiftState shift) { QuickFilterKey(s, key, shift); };
   UpdateLayout();
 }
@@ -470,12 +487,57 @@ void TBOGrid::StartEdit() {
   FEditCol = Col();
   FEditRow = Row();
   const TRect r = CellRect(Col(), Row());
+  if (c->FieldType() == TBOFieldType::ftTime) {
+    FTimeEditor->SetBounds(r.Left, r.Top - 2, r.Right - r.Left, r.Bottom - r.Top);
+    FTimeEditor->Font()->Assign(c->Font());
+    FTimeEditor->Font()->SetSize(8);
+    FTimeEditor->Font()->SetName("Tahoma");
+    TObject *obj = nullptr;
+    std::string prop;
+    Variant v;
+    if (Resolve(Col(), Row(), obj, prop)) GetObjectPropValue(obj, prop, v);
+    double t = 0;
+    try {
+      if (!v.IsNullOrEmpty()) t = v.VarType() == varDate ? v.AsDateTime() : v.AsFloat();
+    } catch (const std::exception &) {
+    }
+    FTimeEditor->SetDateTime(t);
+    FTimeEditor->SetVisible(true);
+    FTimeEditor->BringToFront();
+    if (FTimeEditor->CanFocus()) FTimeEditor->SetFocus();
+    return;
+  }
   FTextEditor->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   FTextEditor->Font()->Assign(c->Font());
   FTextEditor->SetText(GetCellText(Col(), Row()));
   FTextEditor->SetVisible(true);
   FTextEditor->BringToFront();
   if (FTextEditor->CanFocus()) FTextEditor->SetFocus();
+}
+
+void TBOGrid::HideTimeEditor() {
+  FTimeEditor->SetVisible(false);
+  if (CanFocus()) SetFocus();
+}
+
+void TBOGrid::StoreTime() {
+  TBOColumn *c = ColumnOf(FEditCol);
+  TObject *obj = nullptr;
+  std::string prop;
+  if (c && Resolve(FEditCol, FEditRow, obj, prop)) {
+    // Only the time of day is kept.
+    const double dt = FTimeEditor->DateTime();
+    const Variant value = Variant::FromDate(dt - std::floor(dt));
+    TBO::SetPropValue(obj, prop, value);
+    TBO *bo = dynamic_cast<TBO *>(obj);
+    if (bo) bo->Changed = true;
+    if (OnChangeBO) OnChangeBO(this, bo, NormalizePropPath(c->Name()), value, c->FieldType());
+  }
+  HideTimeEditor();
+  if (Col() < ColCount() - 1) {
+    FocusCell(Col() + 1, Row());
+    StartEdit();
+  }
 }
 
 void TBOGrid::StoreEdit() {

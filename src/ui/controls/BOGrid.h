@@ -12,6 +12,7 @@
 #include "ui/controls/BOList.h"
 
 class TColorDialog;
+class TDateTimePicker;
 class TFontDialog;
 
 class TEdit;
@@ -172,6 +173,7 @@ public:
   // The quick-filter box (shown while the user types a filter).
   TEdit *FilterEdit() const { return FFilterEdit; }
   TEdit *TextEditor() const { return FTextEditor; }
+  TDateTimePicker *TimeEditor() const { return FTimeEditor; }
   void PaintCell(TCanvas *canvas, int col, int row, const TRect &rect, TGridDrawState state);
 
   bool KeyDown(WORD &key, TShiftState shift) override;
@@ -194,6 +196,8 @@ private:
   void QuickFilterKey(TObject *Sender, WORD &key, TShiftState shift);
   void FilterChanged();
   void StoreEdit();
+  void StoreTime();
+  void HideTimeEditor();
 
   std::unique_ptr<TBOColumnCollection> FColumns;
   std::unique_ptr<TBOList> FOwnList;
@@ -214,6 +218,7 @@ private:
   TPanel *FFilterPanel = nullptr;
   TEdit *FFilterEdit = nullptr;
   TEdit *FTextEditor = nullptr;
+  TDateTimePicker *FTimeEditor = nullptr;
   TColorDialog *FColorDialog = nullptr;
   TFontDialog *FFontDialog = nullptr;
   int FEditCol = -1, FEditRow = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridTestKit.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/VirtualKeys.h"
 #include "ui/controls/BOGrid.h"
@@ -48,6 +49,22 @@ TL_IMPLEMENT_CLASS(TStyleBO, TBO)
 TL_PUBLISHED(TStyleBO) {
   P.Integer("Kleur", &TStyleBO::GetKleur, &TStyleBO::SetKleur);
   P.Object<TFont>("Lettertype", &TStyleBO::GetLettertype, &TStyleBO::SetLettertype);
+}
+
+// A shift's begin and end time.
+class TTimesBO : public TBO {
+  TL_CLASS(TTimesBO, TBO)
+public:
+  TDateTime Begin = 0, Eind = 0;
+  TDateTime GetBegin() const { return Begin; }
+  void SetBegin(TDateTime v) { Begin = v; }
+  TDateTime GetEind() const { return Eind; }
+  void SetEind(TDateTime v) { Eind = v; }
+};
+TL_IMPLEMENT_CLASS(TTimesBO, TBO)
+TL_PUBLISHED(TTimesBO) {
+  P.DateTime("Begin", &TTimesBO::GetBegin, &TTimesBO::SetBegin);
+  P.DateTime("Eind", &TTimesBO::GetEind, &TTimesBO::SetEind);
 }
 
 class BOGridTest : public ::testing::Test {
@@ -272,6 +289,56 @@ TEST_F(BOGridTest, ColourAndFontCellsAreEditedInTheirDialogs) {
   g->StartEdit();
   EXPECT_EQ(dialogs.Pending(), 0);
   EXPECT_EQ(bo->Kleur, static_cast<int>(clBlue));
+  g->SetBOList(nullptr);
+}
+
+TEST_F(BOGridTest, TimeCellsAreEditedInTheTimeEditorAndEnterMovesOn) {
+  TBOList times;
+  auto *bo = new TTimesBO;
+  bo->Begin = EncodeTime(7, 30, 0, 0);
+  bo->Eind = EncodeTime(16, 0, 0, 0);
+  times.Add(bo);
+  auto *g = new TBOGrid(form);
+  g->SetParent(form);
+  g->SetBounds(0, 0, 300, 100);
+  g->SetBOList(&times);
+  for (const char *name : {"Begin", "Eind"}) {
+    auto *c = new TBOColumn(name, name, 80, false, "", false);
+    c->SetFieldType(TBOFieldType::ftTime);
+    g->BOColumns()->AddColumn(c);
+  }
+  tl::test::ProcessEvents();
+  std::vector<std::string> changed;
+  g->OnChangeBO = [&](TObject *, TBO *&, const std::string &name, const Variant &, TBOFieldType) { changed.push_back(name); };
+  EXPECT_EQ(g->GetCellText(1, 1), "07:30");
+  g->FocusCell(1, 1);
+  g->StartEdit();
+  TDateTimePicker *te = g->TimeEditor();
+  ASSERT_TRUE(te->Visible());
+  EXPECT_EQ(FormatDateTime("hh:nn", te->DateTime()), "07:30");
+  EXPECT_EQ(te->Font()->Name(), "Tahoma");
+  // The user picks 08:15 on some day; Enter keeps the time of day and opens the next column.
+  te->UserSetDateTime(EncodeDate(2026, 3, 2) + EncodeTime(8, 15, 0, 0));
+  tl::test::PressKey(te, VK_RETURN);
+  EXPECT_DOUBLE_EQ(bo->Begin, EncodeTime(8, 15, 0, 0));
+  EXPECT_TRUE(bo->Changed);
+  EXPECT_EQ(changed, (std::vector<std::string>{"Begin"}));
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_TRUE(te->Visible());
+  EXPECT_EQ(FormatDateTime("hh:nn", te->DateTime()), "16:00");
+  // Escape drops the change.
+  te->UserSetDateTime(EncodeTime(17, 0, 0, 0));
+  tl::test::PressKey(te, VK_ESCAPE);
+  EXPECT_FALSE(te->Visible());
+  EXPECT_DOUBLE_EQ(bo->Eind, EncodeTime(16, 0, 0, 0));
+  // Tab stores too; in the last column it stays there.
+  g->StartEdit();
+  te->UserSetDateTime(EncodeTime(17, 45, 0, 0));
+  tl::test::PressKey(te, VK_TAB);
+  EXPECT_DOUBLE_EQ(bo->Eind, EncodeTime(17, 45, 0, 0));
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_FALSE(te->Visible());
+  EXPECT_EQ(g->GetCellText(2, 1), "17:45");
   g->SetBOList(nullptr);
 }
 
