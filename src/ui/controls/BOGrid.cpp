@@ -10,6 +10,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/VirtualKeys.h"
 
 TL_IMPLEMENT_CLASS(TValuesList, TStringList)
@@ -202,6 +203,14 @@ TBOGrid::TBOGrid(TComponent *AOwner)
     }
   };
   FTimeEditor->OnExit = [this](TObject *) { FTimeEditor->SetVisible(false); };
+  // The pick list lies in the grid, so that it goes with it.
+  auto *pick = new TComboBox(this);
+  pick->SetParent(this);
+  pick->SetVisible(false);
+  pick->SetWidth(1);
+  pick->SetStyle(csDropDownList);
+  pick->SetDropDownCount(5);
+  AttachPickList(pick);
   OnKeyDown = [this](TObject *s, WORD &key, TShiftState shift) { QuickFilterKey(s, key, shift); };
   UpdateLayout();
 }
@@ -487,6 +496,21 @@ void TBOGrid::StartEdit() {
   FEditCol = Col();
   FEditRow = Row();
   const TRect r = CellRect(Col(), Row());
+  if (c->Values()->Count() > 0) {
+    FPickList->SetVisible(false);
+    FPickList->Items()->Clear();
+    for (int i = 0; i < c->Values()->Count(); ++i) FPickList->Items()->Add(c->Values()->ValueFromIndex(i));
+    FPickList->Font()->Assign(c->Font());
+    // Placed over the cell, in the coordinates of the pick list's parent.
+    TPoint topLeft(r.Left, r.Top);
+    if (FPickList->Parent() && FPickList->Parent() != this) topLeft = FPickList->Parent()->ScreenToClient(ClientToScreen(topLeft));
+    FPickList->SetBounds(topLeft.X, topLeft.Y, c->Width(), r.Bottom - r.Top);
+    FPickList->SetItemIndex(FPickList->Items()->IndexOf(GetCellText(Col(), Row())));
+    FPickList->BringToFront();
+    FPickList->SetVisible(true);
+    if (FPickList->CanFocus()) FPickList->SetFocus();
+    return;
+  }
   if (c->FieldType() == TBOFieldType::ftTime) {
     FTimeEditor->SetBounds(r.Left, r.Top - 2, r.Right - r.Left, r.Bottom - r.Top);
     FTimeEditor->Font()->Assign(c->Font());
@@ -513,6 +537,85 @@ void TBOGrid::StartEdit() {
   FTextEditor->SetVisible(true);
   FTextEditor->BringToFront();
   if (FTextEditor->CanFocus()) FTextEditor->SetFocus();
+}
+
+void TBOGrid::AttachPickList(TComboBox *box) {
+  FPickList = box;
+  box->OnChange = [this](TObject *) {
+    if (FPickList->Visible()) StorePick();
+  };
+  box->OnClick = [this](TObject *) {
+    if (!FPickList->Visible()) return;
+    StorePick();
+    FPickList->SetVisible(false);
+  };
+  box->OnExit = [this](TObject *) { FPickList->SetVisible(false); };
+  box->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
+    if (key == VK_RETURN) {
+      key = 0;
+      StorePick();
+    } else if (key == VK_ESCAPE) {
+      key = 0;
+    } else {
+      return;
+    }
+    FPickList->SetVisible(false);
+    if (CanFocus()) SetFocus();
+  };
+}
+
+void TBOGrid::SetPickList(TComboBox *ComboBox) {
+  if (!ComboBox || ComboBox == FPickList) return;
+  TComboBox *own = FPickList;
+  AttachPickList(ComboBox);
+  if (own && own->Owner() == this) own->SetVisible(false);
+}
+
+void TBOGrid::StorePick() {
+  TBOColumn *c = ColumnOf(FEditCol);
+  TObject *obj = nullptr;
+  std::string prop;
+  const int index = FPickList->ItemIndex();
+  if (!c || index < 0 || index >= c->Values()->Count() || !Resolve(FEditCol, FEditRow, obj, prop)) return;
+  const std::string text = FPickList->Text();
+  const std::string stored = c->Values()->Names(index);
+  Variant value;
+  bool ok = true;
+  std::string kind;
+  switch (c->FieldType()) {
+  case TBOFieldType::ftInteger: {
+    int i = 0;
+    ok = TryStrToInt(stored, i);
+    value = Variant(i);
+    kind = " este eronata pentru un camp de tip Intreg";
+    break;
+  }
+  case TBOFieldType::ftFloat: {
+    double f = 0;
+    ok = TryStrToFloat(stored, f);
+    value = Variant(f);
+    kind = " este eronata pentru un camp de tip Real";
+    break;
+  }
+  case TBOFieldType::ftDateTime: {
+    TDateTime d = 0;
+    ok = TryStrToDate(stored, d);
+    value = Variant::FromDate(d);
+    kind = " este eronata pentru un camp de tip Data";
+    break;
+  }
+  default:
+    value = Variant(stored);
+  }
+  if (!ok) {
+    MessageDlg("Valoarea:\"" + text + "\"" + kind, mtError, TMsgDlgButtons{mbOK});
+    return;
+  }
+  TBO::SetPropValue(obj, prop, value);
+  TBO *row = FEditRow >= 1 && FEditRow - 1 < FList->Count() ? FList->GetItem(FEditRow - 1) : nullptr;
+  if (auto *bo = dynamic_cast<TBO *>(obj)) bo->Changed = true;
+  Invalidate();
+  if (OnChangeBO) OnChangeBO(this, row, NormalizePropPath(c->Name()), value, c->FieldType());
 }
 
 void TBOGrid::HideTimeEditor() {

@@ -12,6 +12,7 @@
 #include "ui/controls/BOList.h"
 
 class TColorDialog;
+class TComboBox;
 class TDateTimePicker;
 class TFontDialog;
 
@@ -174,6 +175,10 @@ public:
   TEdit *FilterEdit() const { return FFilterEdit; }
   TEdit *TextEditor() const { return FTextEditor; }
   TDateTimePicker *TimeEditor() const { return FTimeEditor; }
+  // The pick list of columns with a value list: the grid's own, or an outside combo box that
+  // takes over its handlers (then placed in the coordinates of that box's parent).
+  TComboBox *PickList() const { return FPickList; }
+  void SetPickList(TComboBox *ComboBox);
   void PaintCell(TCanvas *canvas, int col, int row, const TRect &rect, TGridDrawState state);
 
   bool KeyDown(WORD &key, TShiftState shift) override;
@@ -197,6 +202,8 @@ private:
   void FilterChanged();
   void StoreEdit();
   void StoreTime();
+  void StorePick();
+  void AttachPickList(TComboBox *box);
   void HideTimeEditor();
 
   std::unique_ptr<TBOColumnCollection> FColumns;
@@ -219,6 +226,7 @@ private:
   TEdit *FFilterEdit = nullptr;
   TEdit *FTextEditor = nullptr;
   TDateTimePicker *FTimeEditor = nullptr;
+  TComboBox *FPickList = nullptr;
   TColorDialog *FColorDialog = nullptr;
   TFontDialog *FFontDialog = nullptr;
   int FEditCol = -1, FEditRow = -1;

@@ -3,6 +3,7 @@
 #include "platform/grid/GridTestKit.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/VirtualKeys.h"
 #include "ui/controls/BOGrid.h"
@@ -340,6 +341,50 @@ TEST_F(BOGridTest, TimeCellsAreEditedInTheTimeEditorAndEnterMovesOn) {
   EXPECT_FALSE(te->Visible());
   EXPECT_EQ(g->GetCellText(2, 1), "17:45");
   g->SetBOList(nullptr);
+}
+
+TEST_F(BOGridTest, ValueListCellsAreChosenFromThePickList) {
+  std::vector<std::pair<std::string, int>> changed;
+  grid->OnChangeBO = [&](TObject *, TBO *&bo, const std::string &name, const Variant &value, TBOFieldType) {
+    EXPECT_EQ(bo, list.GetItem(grid->Row() - 1));
+    changed.emplace_back(name, value.AsInteger());
+  };
+  grid->FocusCell(4, 1);
+  grid->StartEdit();
+  TComboBox *pick = grid->PickList();
+  ASSERT_TRUE(pick->Visible());
+  EXPECT_EQ(pick->Items()->Text(), "Dag\r\nNacht\r\n");
+  EXPECT_EQ(pick->ItemIndex(), 0);
+  // Choosing stores the stored side of the entry.
+  tl::test::ChooseItem(pick, 1);
+  auto *bo = static_cast<TShiftBO *>(list.GetItem(0));
+  EXPECT_EQ(bo->Soort, 2);
+  EXPECT_TRUE(bo->Changed);
+  EXPECT_EQ(grid->GetCellText(4, 1), "Nacht");
+  EXPECT_EQ(changed, (std::vector<std::pair<std::string, int>>{{"Soort", 2}}));
+  tl::test::PressKey(pick, VK_ESCAPE);
+  EXPECT_FALSE(pick->Visible());
+  // An entry whose stored side is no whole number is refused with the message.
+  grid->BOColumns()->Column(3)->Values()->SetText("1=Dag\nx=Fout");
+  tl::test::ScriptedDialogs dialogs;
+  dialogs.AnswerMessage(mrOk);
+  grid->StartEdit();
+  tl::test::ChooseItem(pick, 1);
+  EXPECT_EQ(dialogs.Last().Text, "Valoarea:\"Fout\" este eronata pentru un camp de tip Intreg");
+  EXPECT_EQ(bo->Soort, 2);
+  EXPECT_EQ(changed.size(), 1u);
+  // An outside combo box takes over as the pick list.
+  auto *outside = new TComboBox(form);
+  outside->SetParent(form);
+  outside->SetStyle(csDropDownList);
+  grid->SetPickList(outside);
+  grid->FocusCell(4, 2);
+  grid->StartEdit();
+  EXPECT_TRUE(outside->Visible());
+  tl::test::ChooseItem(outside, 0);
+  tl::test::PressKey(outside, VK_RETURN);
+  EXPECT_EQ(static_cast<TShiftBO *>(list.GetItem(1))->Soort, 1);
+  EXPECT_FALSE(outside->Visible());
 }
 
 } // namespace
