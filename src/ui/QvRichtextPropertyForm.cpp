@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/db/DB.h"
+#include "platform/print/Printers.h"
+#include "platform/print/RichTextPrint.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
@@ -77,6 +79,13 @@ void TQvRichtextPropertyForm::CreateComponents() {
   FontDialog1->SetName("FontDialog1");
   ColorDialog1 = new TColorDialog(this);
   ColorDialog1->SetName("ColorDialog1");
+  FontSizeUpDown = new TUpDown(this);
+  FontSizeUpDown->SetName("FontSizeUpDown");
+  FontSizeUpDown->SetParent(pnlToolbar);
+  FontSizeUpDown->SetBounds(FontSize->Left() + FontSize->Width(), FontSize->Top(), 13, FontSize->Height());
+  FontSizeUpDown->SetMin(0);
+  FontSizeUpDown->SetMax(1638);
+  FontSizeUpDown->SetAssociate(FontSize);
   RichEdit1->OnSelectionChange = [this](TObject *Sender) { SelectionChange(Sender); };
   FontName->OnChange = [this](TObject *Sender) { FontNameChange(Sender); };
   // The style buttons toggle each on their own; the alignment buttons form one group.
@@ -221,6 +230,17 @@ void TQvRichtextPropertyForm::RightIndMouseUp(TObject *, TMouseButton, TShiftSta
 
 // ---- files
 
+void TQvRichtextPropertyForm::FilePrint(TObject *) {
+  TPrinter *printer = Printer();
+  PrintDialog->SetCopies(printer->Copies());
+  if (PrintDialog->PrinterName().empty()) PrintDialog->SetPrinterName(printer->PrinterName());
+  if (!PrintDialog->Execute()) return;
+  int index = printer->Printers()->IndexOf(PrintDialog->PrinterName());
+  if (index >= 0) printer->SetPrinterIndex(index);
+  printer->SetCopies(PrintDialog->Copies());
+  tl::print::PrintRichText(printer, RichEdit1->RichText(), FFileName);
+}
+
 bool TQvRichtextPropertyForm::CheckFileSave() {
   if (!RichEdit1->Modified()) return true;
   int r = MessageDlg(Format(TranslateText("Save changes to %s?"), {FFileName}), mtConfirmation, mbYesNoCancel);
@@ -349,6 +369,7 @@ TL_PUBLISHED(TQvRichtextPropertyForm) {
   P.Method<TNotifyEvent>("FileOpen", &F::FileOpen);
   P.Method<TNotifyEvent>("FileSave", &F::FileSave);
   P.Method<TNotifyEvent>("FileSaveAs", &F::FileSaveAs);
+  P.Method<TNotifyEvent>("FilePrint", &F::FilePrint);
   P.Method<TNotifyEvent>("FileExit", &F::FileExit);
   P.Method<TNotifyEvent>("EditUndo", &F::EditUndo);
   P.Method<TNotifyEvent>("EditCut", &F::EditCut);

@@ -12,6 +12,7 @@ class TPanel;
 class TSpeedButton;
 class TComboBox;
 class TEdit;
+class TUpDown;
 class TLabel;
 class TBevel;
 class TRichEdit;
@@ -41,6 +42,7 @@ public:
   TSpeedButton *ExpressionSpeedButton = nullptr, *RemoveLineButton = nullptr;
   TComboBox *FontName = nullptr;
   TEdit *FontSize = nullptr;
+  TUpDown *FontSizeUpDown = nullptr; // steps FontSize
   TPanel *Ruler = nullptr;
   TLabel *FirstInd = nullptr, *LeftInd = nullptr, *RightInd = nullptr;
   TBevel *RulerLine = nullptr;
@@ -84,6 +86,7 @@ public:
   void FileOpen(TObject *Sender);
   void FileSave(TObject *Sender);
   void FileSaveAs(TObject *Sender);
+  void FilePrint(TObject *Sender);
   void FileExit(TObject *Sender);
   void EditUndo(TObject *Sender);
   void EditCut(TObject *Sender);

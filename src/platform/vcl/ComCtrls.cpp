@@ -48,6 +48,7 @@ TL_IMPLEMENT_COMPONENT(TStatusBar, TCustomControl)
 TL_IMPLEMENT_COMPONENT(TToolButton, TGraphicControl)
 TL_IMPLEMENT_COMPONENT(TToolBar, TWinControl)
 TL_IMPLEMENT_COMPONENT(TProgressBar, TWinControl)
+TL_IMPLEMENT_COMPONENT(TUpDown, TWinControl)
 TL_IMPLEMENT_COMPONENT(TDateTimePicker, TWinControl)
 TL_IMPLEMENT_COMPONENT(TMonthCalendar, TWinControl)
 TL_IMPLEMENT_COMPONENT(TRichEdit, TCustomMemo)
@@ -540,6 +541,75 @@ void TProgressBar::UpdateWidget(unsigned changes) {
       p->setRange(FMin, FMax);
       p->setValue(FPosition);
     }
+}
+
+// ---------------------------------------------------------------- up-down
+
+TUpDown::TUpDown(TComponent *AOwner) : TWinControl(AOwner) {
+  FWidth = 15;
+  FHeight = 21;
+}
+TUpDown::~TUpDown() {
+  ReleaseNativeHooks();
+  if (FAssociate) RemoveFreeNotification(FAssociate);
+}
+void TUpDown::SetMin(int v) {
+  FMin = v;
+  SetPosition(FPosition);
+}
+void TUpDown::SetMax(int v) {
+  FMax = v;
+  SetPosition(FPosition);
+}
+int TUpDown::Position() const {
+  // A number typed in the edit counts; anything else leaves the last position.
+  if (FAssociate) {
+    std::string t = Trim(FAssociate->Text());
+    char *end = nullptr;
+    long v = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
+    if (!t.empty() && end && *end == 0) return std::clamp(static_cast<int>(v), FMin, std::max(FMin, FMax));
+  }
+  return FPosition;
+}
+void TUpDown::SetPosition(int v) {
+  FPosition = std::clamp(v, FMin, std::max(FMin, FMax));
+  if (FAssociate && FAssociate->Text() != IntToStr(FPosition)) FAssociate->SetText(IntToStr(FPosition));
+}
+void TUpDown::SetAssociate(TWinControl *edit) {
+  if (FAssociate) RemoveFreeNotification(FAssociate);
+  FAssociate = edit;
+  if (FAssociate) {
+    FreeNotification(FAssociate);
+    SetPosition(FPosition);
+  }
+}
+void TUpDown::Notification(TComponent *AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
+}
+void TUpDown::Click(TUDBtnType button) {
+  if (!Enabled()) return;
+  int from = Position();
+  SetPosition(button == btNext ? from + FIncrement : from - FIncrement);
+  if (OnClick) OnClick(this, button);
+}
+void *TUpDown::CreateWidget(void *parentWidget) {
+  auto *w = new QWidget(static_cast<QWidget *>(parentWidget));
+  auto *lay = new QVBoxLayout(w);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  auto *up = new QToolButton(w);
+  up->setArrowType(Qt::UpArrow);
+  auto *down = new QToolButton(w);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton *b : {up, down}) {
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setAutoRepeat(true);
+    lay->addWidget(b);
+  }
+  QObject::connect(up, &QToolButton::clicked, w, [this] { Click(btNext); });
+  QObject::connect(down, &QToolButton::clicked, w, [this] { Click(btPrev); });
+  return w;
 }
 
 // ---------------------------------------------------------------- date and time picker

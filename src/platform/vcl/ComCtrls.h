@@ -213,6 +213,38 @@ protected:
   int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
 };
 
+// The two arrow buttons beside an edit that step a number up and down. With an associated
+// edit the edit shows the position, and a number typed in the edit is where the next step
+// starts from.
+enum TUDBtnType { btNext, btPrev };
+using TUDClickEvent = std::function<void(TObject *Sender, TUDBtnType Button)>;
+
+class TUpDown : public TWinControl {
+  TL_CLASS(TUpDown, TWinControl)
+public:
+  explicit TUpDown(TComponent *AOwner);
+  ~TUpDown() override;
+  int Min() const { return FMin; }
+  int Max() const { return FMax; }
+  void SetMin(int v);
+  void SetMax(int v);
+  int Position() const;
+  void SetPosition(int v);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int v) { FIncrement = v; }
+  TWinControl *Associate() const { return FAssociate; }
+  void SetAssociate(TWinControl *edit);
+  // A user's click on the upper (btNext) or lower (btPrev) arrow.
+  void Click(TUDBtnType button);
+  TUDClickEvent OnClick;
+
+protected:
+  void Notification(TComponent *AComponent, TOperation Operation) override;
+  void *CreateWidget(void *parentWidget) override;
+  int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
+  TWinControl *FAssociate = nullptr;
+};
+
 // ---------------------------------------------------------------- dates
 
 enum TDateTimeKind { dtkDate, dtkTime };

@@ -6,9 +6,11 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/VirtualKeys.h"
 
 TL_IMPLEMENT_CLASS(TValuesList, TStringList)
@@ -185,6 +187,30 @@ TBOGrid::TBOGrid(TComponent *AOwner)
       key = 0;
     }
   };
+  FTimeEditor = new TDateTimePicker(this);
+  FTimeEditor->SetParent(this);
+  FTimeEditor->SetVisible(false);
+  FTimeEditor->SetWidth(1);
+  FTimeEditor->SetKind(dtkTime);
+  FTimeEditor->SetFormat("HH:mm");
+  FTimeEditor->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
+    if (key == VK_TAB || key == VK_RETURN) {
+      key = 0;
+      StoreTime();
+    } else if (key == VK_ESCAPE) {
+      key = 0;
+      HideTimeEditor();
+    }
+  };
+  FTimeEditor->OnExit = [this](TObject *) { FTimeEditor->SetVisible(false); };
+  // The pick list lies in the grid, so that it goes with it.
+  auto *pick = new TComboBox(this);
+  pick->SetParent(this);
+  pick->SetVisible(false);
+  pick->SetWidth(1);
+  pick->SetStyle(csDropDownList);
+  pick->SetDropDownCount(5);
+  AttachPickList(pick);
   OnKeyDown = [this](TObject *s, WORD &key, TShiftState shift) { QuickFilterKey(s, key, shift); };
   UpdateLayout();
 }
@@ -379,13 +405,35 @@ void TBOGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   int col = -1, row = -1;
   MouseToCell(x, y, col, row);
   FLastDownOnData = col >= 1 && row >= 1;
+  if (FLastDownOnData && FAllowDrag) {
+    FDragging = true;
+    FDragRow = row;
+  }
   FTextEditor->SetVisible(false);
   if (button != mbLeft) return;
   if (row == 0) SortByColumn(col);
   else if (FLastDownOnData && OnChangeSelection) OnChangeSelection(this);
 }
 
+void TBOGrid::MouseMove(TShiftState shift, int x, int y) {
+  TDrawGrid::MouseMove(shift, x, y);
+  if (!FDragging) return;
+  int col = -1, row = -1;
+  MouseToCell(x, y, col, row);
+  if (col < 1 || row < 1 || row == FDragRow || row - 1 >= FList->FullCount() || FDragRow - 1 >= FList->FullCount()) return;
+  FList->Exchange(row - 1, FDragRow - 1);
+  FDragRow = row;
+  Invalidate();
+  if (OnChangeOrder) OnChangeOrder(this, row, row);
+}
+
+void TBOGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TDrawGrid::MouseUp(button, shift, x, y);
+  FDragging = false;
+}
+
 void TBOGrid::DblClick() {
+  FDragging = false;
   if (FList->FullCount() == 0 || !FLastDownOnData) return;
   if (BOdblClick) {
     TBO *obj = SelectedBO();
@@ -407,18 +455,192 @@ void TBOGrid::DblClick() {
   StartEdit();
 }
 
+TObject *TBOGrid::GetCellObject(int ACol, int ARow) {
+  if (FUpdating) return nullptr;
+  TObject *obj = nullptr;
+  std::string prop;
+  if (!Resolve(ACol, ARow, obj, prop) || !IsPublishedProp(obj, prop) || PropType(obj, prop) != tkClass) return nullptr;
+  return GetObjectProp(obj, prop);
+}
+
 void TBOGrid::StartEdit() {
   TBOColumn *c = ColumnOf(Col());
   if (!c || c->ReadOnly() || Row() < 1) return;
+  if (c->FieldType() == TBOFieldType::ftColor) {
+    Variant v;
+    GetCellValue(Col(), Row(), v);
+    TColor start = clBlack;
+    try {
+      if (!v.IsNullOrEmpty()) start = static_cast<TColor>(v.AsInt64());
+    } catch (const std::exception &) {
+    }
+    if (!FColorDialog) FColorDialog = new TColorDialog(this);
+    FColorDialog->SetColor(start);
+    if (!FColorDialog->Execute()) return;
+    TObject *obj = nullptr;
+    std::string prop;
+    if (Resolve(Col(), Row(), obj, prop)) TBO::SetPropValue(obj, prop, Variant(static_cast<int>(FColorDialog->Color())));
+    Invalidate();
+    return;
+  }
+  if (c->FieldType() == TBOFieldType::ftFont) {
+    if (!FFontDialog) FFontDialog = new TFontDialog(this);
+    if (auto *font = dynamic_cast<TFont *>(GetCellObject(Col(), Row()))) FFontDialog->Font()->Assign(font);
+    if (!FFontDialog->Execute()) return;
+    TObject *obj = nullptr;
+    std::string prop;
+    if (Resolve(Col(), Row(), obj, prop)) SetObjectPropByName(obj, prop, FFontDialog->Font());
+    Invalidate();
+    return;
+  }
   FEditCol = Col();
   FEditRow = Row();
   const TRect r = CellRect(Col(), Row());
+  if (c->Values()->Count() > 0) {
+    FPickList->SetVisible(false);
+    FPickList->Items()->Clear();
+    for (int i = 0; i < c->Values()->Count(); ++i) FPickList->Items()->Add(c->Values()->ValueFromIndex(i));
+    FPickList->Font()->Assign(c->Font());
+    // Placed over the cell, in the coordinates of the pick list's parent.
+    TPoint topLeft(r.Left, r.Top);
+    if (FPickList->Parent() && FPickList->Parent() != this) topLeft = FPickList->Parent()->ScreenToClient(ClientToScreen(topLeft));
+    FPickList->SetBounds(topLeft.X, topLeft.Y, c->Width(), r.Bottom - r.Top);
+    FPickList->SetItemIndex(FPickList->Items()->IndexOf(GetCellText(Col(), Row())));
+    FPickList->BringToFront();
+    FPickList->SetVisible(true);
+    if (FPickList->CanFocus()) FPickList->SetFocus();
+    return;
+  }
+  if (c->FieldType() == TBOFieldType::ftTime) {
+    FTimeEditor->SetBounds(r.Left, r.Top - 2, r.Right - r.Left, r.Bottom - r.Top);
+    FTimeEditor->Font()->Assign(c->Font());
+    FTimeEditor->Font()->SetSize(8);
+    FTimeEditor->Font()->SetName("Tahoma");
+    TObject *obj = nullptr;
+    std::string prop;
+    Variant v;
+    if (Resolve(Col(), Row(), obj, prop)) GetObjectPropValue(obj, prop, v);
+    double t = 0;
+    try {
+      if (!v.IsNullOrEmpty()) t = v.VarType() == varDate ? v.AsDateTime() : v.AsFloat();
+    } catch (const std::exception &) {
+    }
+    FTimeEditor->SetDateTime(t);
+    FTimeEditor->SetVisible(true);
+    FTimeEditor->BringToFront();
+    if (FTimeEditor->CanFocus()) FTimeEditor->SetFocus();
+    return;
+  }
   FTextEditor->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   FTextEditor->Font()->Assign(c->Font());
   FTextEditor->SetText(GetCellText(Col(), Row()));
   FTextEditor->SetVisible(true);
   FTextEditor->BringToFront();
   if (FTextEditor->CanFocus()) FTextEditor->SetFocus();
+}
+
+void TBOGrid::AttachPickList(TComboBox *box) {
+  FPickList = box;
+  box->OnChange = [this](TObject *) {
+    if (FPickList->Visible()) StorePick();
+  };
+  box->OnClick = [this](TObject *) {
+    if (!FPickList->Visible()) return;
+    StorePick();
+    FPickList->SetVisible(false);
+  };
+  box->OnExit = [this](TObject *) { FPickList->SetVisible(false); };
+  box->OnKeyDown = [this](TObject *, WORD &key, TShiftState) {
+    if (key == VK_RETURN) {
+      key = 0;
+      StorePick();
+    } else if (key == VK_ESCAPE) {
+      key = 0;
+    } else {
+      return;
+    }
+    FPickList->SetVisible(false);
+    if (CanFocus()) SetFocus();
+  };
+}
+
+void TBOGrid::SetPickList(TComboBox *ComboBox) {
+  if (!ComboBox || ComboBox == FPickList) return;
+  TComboBox *own = FPickList;
+  AttachPickList(ComboBox);
+  if (own && own->Owner() == this) own->SetVisible(false);
+}
+
+void TBOGrid::StorePick() {
+  TBOColumn *c = ColumnOf(FEditCol);
+  TObject *obj = nullptr;
+  std::string prop;
+  const int index = FPickList->ItemIndex();
+  if (!c || index < 0 || index >= c->Values()->Count() || !Resolve(FEditCol, FEditRow, obj, prop)) return;
+  const std::string text = FPickList->Text();
+  const std::string stored = c->Values()->Names(index);
+  Variant value;
+  bool ok = true;
+  std::string kind;
+  switch (c->FieldType()) {
+  case TBOFieldType::ftInteger: {
+    int i = 0;
+    ok = TryStrToInt(stored, i);
+    value = Variant(i);
+    kind = " este eronata pentru un camp de tip Intreg";
+    break;
+  }
+  case TBOFieldType::ftFloat: {
+    double f = 0;
+    ok = TryStrToFloat(stored, f);
+    value = Variant(f);
+    kind = " este eronata pentru un camp de tip Real";
+    break;
+  }
+  case TBOFieldType::ftDateTime: {
+    TDateTime d = 0;
+    ok = TryStrToDate(stored, d);
+    value = Variant::FromDate(d);
+    kind = " este eronata pentru un camp de tip Data";
+    break;
+  }
+  default:
+    value = Variant(stored);
+  }
+  if (!ok) {
+    MessageDlg("Valoarea:\"" + text + "\"" + kind, mtError, TMsgDlgButtons{mbOK});
+    return;
+  }
+  TBO::SetPropValue(obj, prop, value);
+  TBO *row = FEditRow >= 1 && FEditRow - 1 < FList->Count() ? FList->GetItem(FEditRow - 1) : nullptr;
+  if (auto *bo = dynamic_cast<TBO *>(obj)) bo->Changed = true;
+  Invalidate();
+  if (OnChangeBO) OnChangeBO(this, row, NormalizePropPath(c->Name()), value, c->FieldType());
+}
+
+void TBOGrid::HideTimeEditor() {
+  FTimeEditor->SetVisible(false);
+  if (CanFocus()) SetFocus();
+}
+
+void TBOGrid::StoreTime() {
+  TBOColumn *c = ColumnOf(FEditCol);
+  TObject *obj = nullptr;
+  std::string prop;
+  if (c && Resolve(FEditCol, FEditRow, obj, prop)) {
+    // Only the time of day is kept.
+    const double dt = FTimeEditor->DateTime();
+    const Variant value = Variant::FromDate(dt - std::floor(dt));
+    TBO::SetPropValue(obj, prop, value);
+    TBO *bo = dynamic_cast<TBO *>(obj);
+    if (bo) bo->Changed = true;
+    if (OnChangeBO) OnChangeBO(this, bo, NormalizePropPath(c->Name()), value, c->FieldType());
+  }
+  HideTimeEditor();
+  if (Col() < ColCount() - 1) {
+    FocusCell(Col() + 1, Row());
+    StartEdit();
+  }
 }
 
 void TBOGrid::StoreEdit() {

@@ -11,6 +11,11 @@
 #include "platform/grid/Grids.h"
 #include "ui/controls/BOList.h"
 
+class TColorDialog;
+class TComboBox;
+class TDateTimePicker;
+class TFontDialog;
+
 class TEdit;
 class TPanel;
 
@@ -162,15 +167,26 @@ public:
   virtual void StartEdit();
   std::string GetCellText(int ACol, int ARow);
   void GetCellValue(int ACol, int ARow, Variant &value);
+  // The object-typed property (a font) the cell shows; nil when there is none or while updating.
+  TObject *GetCellObject(int ACol, int ARow);
   // A header click on grid column c: sorts by it.
   void SortByColumn(int c);
   // The quick-filter box (shown while the user types a filter).
   TEdit *FilterEdit() const { return FFilterEdit; }
   TEdit *TextEditor() const { return FTextEditor; }
+  TDateTimePicker *TimeEditor() const { return FTimeEditor; }
+  // The pick list of columns with a value list: the grid's own, or an outside combo box that
+  // takes over its handlers (then placed in the coordinates of that box's parent).
+  TComboBox *PickList() const { return FPickList; }
+  void SetPickList(TComboBox *ComboBox);
   void PaintCell(TCanvas *canvas, int col, int row, const TRect &rect, TGridDrawState state);
 
   bool KeyDown(WORD &key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // While a row is dragged (AllowDrag), moving over another data row moves the object there.
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool Dragging() const { return FDragging; }
   void DblClick() override;
 
 protected:
@@ -185,6 +201,10 @@ private:
   void QuickFilterKey(TObject *Sender, WORD &key, TShiftState shift);
   void FilterChanged();
   void StoreEdit();
+  void StoreTime();
+  void StorePick();
+  void AttachPickList(TComboBox *box);
+  void HideTimeEditor();
 
   std::unique_ptr<TBOColumnCollection> FColumns;
   std::unique_ptr<TBOList> FOwnList;
@@ -200,8 +220,14 @@ private:
   int FFilterCol = 1;
   bool FUpdating = false, FSavedFilter = false;
   bool FLastDownOnData = false;
+  bool FDragging = false;
+  int FDragRow = -1;
   TPanel *FFilterPanel = nullptr;
   TEdit *FFilterEdit = nullptr;
   TEdit *FTextEditor = nullptr;
+  TDateTimePicker *FTimeEditor = nullptr;
+  TComboBox *FPickList = nullptr;
+  TColorDialog *FColorDialog = nullptr;
+  TFontDialog *FFontDialog = nullptr;
   int FEditCol = -1, FEditRow = -1;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "db/testing/AdministrationFixture.h"
+#include "platform/print/Printers.h"
 #include "platform/unidac/Uni.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -194,6 +196,112 @@ TEST_F(RichTextField, RemoveLineMarkerAndClipboard) {
     tl::test::Click(frm->CancelButton);
   });
   EXPECT_FALSE(EditRichTextField(nullptr, q->FieldByName("MEMO")));
+}
+
+// The text of a PDF file as pdftotext reads it.
+std::string PdfText(const std::string &pdf) {
+  std::string out;
+  std::string cmd = "pdftotext '" + pdf + "' -";
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// Swaps in a printer that writes a PDF file for the length of a test.
+struct PdfPrinter {
+  explicit PdfPrinter(const std::string &file) {
+    std::remove(file.c_str());
+    auto p = std::make_unique<TPrinter>();
+    p->SetOutput(pouPdf);
+    p->SetFileName(file);
+    printer = p.get();
+    previous = SetPrinter(std::move(p));
+  }
+  ~PdfPrinter() { SetPrinter(std::move(previous)); }
+  TPrinter *printer;
+  std::unique_ptr<TPrinter> previous;
+};
+
+TEST_F(RichTextField, PrintingSendsTheTextToThePrinterAfterThePrintDialog) {
+  std::string pdf = tl::test::TempDir() + "/richtext_print.pdf";
+  PdfPrinter out(pdf);
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *frm = dynamic_cast<TQvRichtextPropertyForm *>(f);
+    // Cancelling the print dialog prints nothing.
+    dialogs.AnswerPrint(false);
+    tl::test::Click(frm->PrintButton);
+    EXPECT_EQ(out.printer->PageCount(), 0);
+    EXPECT_FALSE(std::ifstream(pdf).good());
+    // The tool bar button prints with the copies chosen, the file name as the job's title.
+    dialogs.AnswerPrint(true, 2);
+    tl::test::Click(frm->PrintButton);
+    EXPECT_EQ(out.printer->PageCount(), 1);
+    EXPECT_EQ(out.printer->Copies(), 2);
+    EXPECT_EQ(out.printer->Title(), "Untitled");
+    std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Eerste alinea"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tweede alinea"), std::string::npos) << text;
+    // A text longer than a page goes on as many pages as it needs, through the menu too.
+    std::string longText;
+    for (int i = 1; i <= 150; ++i) longText += "Regel " + std::to_string(i) + "\n";
+    frm->RichEdit1->SelectAll();
+    frm->RichEdit1->SetSelText(longText);
+    std::remove(pdf.c_str());
+    dialogs.AnswerPrint(true);
+    tl::test::ClickMenu(frm->FilePrintItem);
+    EXPECT_GE(out.printer->PageCount(), 2);
+    text = PdfText(pdf);
+    for (const char *line : {"Regel 1\n", "Regel 75", "Regel 150"})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    tl::test::Click(frm->CancelButton);
+  });
+  EXPECT_FALSE(EditRichTextField(nullptr, q->FieldByName("MEMO")));
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
+TEST_F(RichTextField, TheSizeUpDownStepsTheFontSizeOfTheSelection) {
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *frm = dynamic_cast<TQvRichtextPropertyForm *>(f);
+    TRichEdit *re = frm->RichEdit1;
+    ASSERT_NE(frm->FontSizeUpDown, nullptr);
+    EXPECT_EQ(frm->FontSizeUpDown->Associate(), frm->FontSize);
+    re->SetSelStart(0);
+    re->SetSelLength(6);
+    EXPECT_EQ(frm->FontSize->Text(), "10");
+    frm->FontSizeUpDown->Click(btNext);
+    frm->FontSizeUpDown->Click(btNext);
+    EXPECT_EQ(frm->FontSize->Text(), "12");
+    EXPECT_EQ(re->SelAttributes()->Size(), 12);
+    // A size typed in the box is where the next step starts.
+    re->SetSelStart(7);
+    re->SetSelLength(6);
+    frm->FontSize->UserTyped("20");
+    frm->FontSizeUpDown->Click(btPrev);
+    EXPECT_EQ(frm->FontSize->Text(), "19");
+    EXPECT_EQ(re->SelAttributes()->Size(), 19);
+    // Down to the minimum 0, which changes nothing.
+    frm->FontSize->UserTyped("1");
+    frm->FontSizeUpDown->Click(btPrev);
+    frm->FontSizeUpDown->Click(btPrev);
+    EXPECT_EQ(frm->FontSize->Text(), "0");
+    EXPECT_EQ(re->SelAttributes()->Size(), 1);
+    tl::test::Click(frm->OKButton);
+  });
+  EXPECT_TRUE(EditRichTextField(nullptr, q->FieldByName("MEMO")));
+  TRichEdit *re = ReadBack();
+  re->SetSelStart(0);
+  re->SetSelLength(6);
+  EXPECT_EQ(re->SelAttributes()->Size(), 12);
+  re->SetSelStart(7);
+  re->SetSelLength(6);
+  EXPECT_EQ(re->SelAttributes()->Size(), 1);
+  re->SetSelStart(14);
+  re->SetSelLength(6);
+  EXPECT_EQ(re->SelAttributes()->Size(), 10);
 }
 
 } // namespace
