@@ -93,6 +93,8 @@ void ApplyGridStyle(TdxDBGrid *grid, const std::string &name) {
   styles->Footer = make(style->RowFooterColor, style->Font);
   grid->SetColor(style->Color);
   grid->Font()->SetColor(style->Font);
+  grid->SetArrowsColor(style->ArrowsColor);
+  grid->SetOptions(grid->Options() & ~egoMouseScroll);
 }
 
 void TFrmStyl::BindComponents() {

@@ -141,10 +141,13 @@ void TMessageForm::MeasureText() {
 }
 
 void TMessageForm::ShowIcon() {
-  // The six pictures (question .. fatal error) are drawn by the image list when it has them.
-  imgIcon->SetHint(GetMessageType(FMessage) >= 1 && GetMessageType(FMessage) <= 6
-                       ? kKindCaptions[GetMessageType(FMessage)]
-                       : "");
+  // The six kinds (question .. fatal error) show the platform's picture of their kind; a debug
+  // message shows the information picture and both errors the error picture.
+  constexpr TMsgDlgType kKindPicture[] = {mtCustom, mtConfirmation, mtInformation, mtInformation, mtWarning, mtError, mtError};
+  const int kind = GetMessageType(FMessage);
+  const bool known = kind >= 1 && kind <= 6;
+  StandardMessagePicture(known ? kKindPicture[kind] : mtCustom, 40, imgIcon->Picture());
+  imgIcon->SetHint(known ? kKindCaptions[kind] : "");
 }
 
 int TMessageForm::ShowModal() {

@@ -23,6 +23,10 @@ public:
   virtual bool HostIsGroupRow(int row) { (void)row; return false; }
   virtual std::string HostGroupRowText(int row) { (void)row; return ""; }
   virtual void HostToggleGroup(int row) { (void)row; }
+  // The colour of a group row's fold mark ("+ " or "- " before its text); clNone: the text's.
+  virtual TColor HostGroupMarkColor() { return clNone; }
+  // The mouse wheel moves the current row (one row a notch) instead of scrolling the view.
+  virtual bool HostWheelMovesRow() { return false; }
   // A double click on a row that folds (tree nodes); true when it did.
   virtual bool HostToggleRow(int row) { (void)row; return false; }
   virtual int HostCurrentRow() = 0;
@@ -128,6 +132,11 @@ void GridWidgetDragGroupToHeader(void *widget, int groupIndex);
 void GridWidgetRightClickHeader(void *widget, int col);
 // Types into the filter row's box of a column, key by key.
 void GridWidgetTypeFilterRow(void *widget, int col, const std::string &text);
+// A user's turn of the mouse wheel over the table (positive: up), in notches.
+void GridWidgetTurnWheel(void *widget, int notches);
+// How many pixels of the cell, as the table paints it now, have the colour (near enough for
+// smoothed text).
+int GridWidgetCellPixels(void *widget, int row, int col, TColor color);
 // Opens the in-place editor of the cell, types the text and confirms with Enter.
 void GridWidgetEditCell(void *widget, int row, int col, const std::string &text);
 

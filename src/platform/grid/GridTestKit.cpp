@@ -29,6 +29,13 @@ std::string ShownCellText(TcxGrid *grid, int row, int col) { return tl::grid::Gr
 std::string ShownHeaderText(TcxGrid *grid, int col) { return tl::grid::GridWidgetHeaderText(TableOf(grid), col); }
 std::string ShownGroupBoxText(TcxGrid *grid) { return tl::grid::GridWidgetGroupBoxText(TableOf(grid)); }
 std::string ShownFooterText(TcxGrid *grid, int col) { return tl::grid::GridWidgetFooterText(TableOf(grid), col); }
+void TurnWheel(TcxGrid *grid, int notches) {
+  tl::grid::GridWidgetTurnWheel(TableOf(grid), notches);
+  ProcessEvents();
+}
+int ShownCellPixels(TcxGrid *grid, int row, int col, TColor color) {
+  return tl::grid::GridWidgetCellPixels(TableOf(grid), row, col, color);
+}
 void ClickCell(TcxGrid *grid, int row, int col, TShiftState shift) {
   tl::grid::GridWidgetClickCell(TableOf(grid), row, col, false, shift);
   ProcessEvents();

@@ -19,6 +19,10 @@ std::string ShownFooterText(TcxGrid *grid, int col);
 void ClickCell(TcxGrid *grid, int row, int col, TShiftState shift = 0);
 void DblClickCell(TcxGrid *grid, int row, int col);
 void ClickHeader(TcxGrid *grid, int col, TShiftState shift = 0);
+// Turns the mouse wheel over the grid's rows by notches (positive: up, away from the user).
+void TurnWheel(TcxGrid *grid, int notches);
+// How many pixels of a shown cell have the colour (give or take smoothing).
+int ShownCellPixels(TcxGrid *grid, int row, int col, TColor color);
 
 int ShownRowCount(TCustomDBGrid *grid);
 std::string ShownCellText(TCustomDBGrid *grid, int row, int col);

@@ -17,7 +17,11 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -155,7 +159,47 @@ public:
       }
       if (look.Font) o.font = tl::vcl::ToQFont(*look.Font);
     }
+    if (PaintGroupRow(p, o, idx)) return;
     QStyledItemDelegate::paint(p, o, idx);
+  }
+
+private:
+  // A group row whose fold mark has a colour of its own: the row as usual without its text,
+  // then the text in two parts, the mark in its colour and the rest in the row's.
+  bool PaintGroupRow(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const {
+    TColor mark = clNone;
+    try {
+      if (H->HostIsGroupRow(idx.row())) mark = H->HostGroupMarkColor();
+    } catch (...) {
+      mark = clNone;
+    }
+    if (mark == clNone) return false;
+    QStyleOptionViewItem o(opt);
+    initStyleOption(&o, idx);
+    const QString text = o.text;
+    int start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    if (text.mid(start, 2) != "+ " && text.mid(start, 2) != "- ") return false;
+    o.text.clear();
+    QStyle *style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget).adjusted(2, 0, -2, 0);
+    const bool selected = o.state & QStyle::State_Selected;
+    const QColor textColor = o.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text);
+    QFontMetrics fm(o.font);
+    p->save();
+    p->setFont(o.font);
+    p->setClipRect(r);
+    const int flags = int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    int x = r.left() + fm.horizontalAdvance(text.left(start));
+    const QString markText = text.mid(start, 2);
+    p->setPen(tl::vcl::ToQColor(mark));
+    p->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()), flags, markText);
+    x += fm.horizontalAdvance(markText);
+    p->setPen(textColor);
+    p->drawText(QRect(x, r.top(), r.right() - x + 1, r.height()), flags, text.mid(start + 2));
+    p->restore();
+    return true;
   }
 };
 
@@ -266,6 +310,37 @@ protected:
     }
     QTableView::keyPressEvent(e);
   }
+  // With the host's wheel switch on, a notch moves the current row one up or down (stopping at
+  // the first and the last row) and the view follows it; otherwise the view scrolls.
+  void wheelEvent(QWheelEvent *e) override {
+    bool movesRow = false;
+    try {
+      movesRow = H->HostWheelMovesRow();
+    } catch (...) {
+      movesRow = false;
+    }
+    if (!movesRow || !model()) {
+      QTableView::wheelEvent(e);
+      return;
+    }
+    e->accept();
+    WheelRest += e->angleDelta().y();
+    const int notches = WheelRest / 120;
+    if (notches == 0) return;
+    WheelRest -= notches * 120;
+    const int rows = model()->rowCount();
+    if (rows == 0) return;
+    QModelIndex cur = currentIndex();
+    const int from = cur.isValid() ? cur.row() : 0;
+    const int to = std::clamp(from - notches, 0, rows - 1);
+    if (cur.isValid() && to == from) return;
+    const int col = cur.isValid() ? cur.column() : 0;
+    selectionModel()->setCurrentIndex(model()->index(to, col), H->HostRowSelect()
+                                                                   ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                                   : QItemSelectionModel::ClearAndSelect);
+    scrollTo(model()->index(to, col));
+  }
+  int WheelRest = 0;
   void mouseDoubleClickEvent(QMouseEvent *e) override {
     QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid() && H->HostIsGroupRow(idx.row())) {
@@ -808,6 +883,36 @@ void GridWidgetEditCell(void *widget, int row, int col, const std::string &text)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(le, &enter);
   }
+}
+
+void GridWidgetTurnWheel(void *widget, int notches) {
+  if (!widget || notches == 0) return;
+  Frame *f = FrameOf(widget);
+  QWidget *vp = f->T->viewport();
+  const QPointF pos(vp->width() / 2.0, vp->height() / 2.0);
+  QWheelEvent wheel(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(vp, &wheel);
+}
+
+int GridWidgetCellPixels(void *widget, int row, int col, TColor color) {
+  if (!widget) return 0;
+  Frame *f = FrameOf(widget);
+  const QModelIndex idx = f->Model->index(row, col);
+  if (!idx.isValid()) return 0;
+  f->T->scrollTo(idx);
+  QWidget *vp = f->T->viewport();
+  const QRect r = f->T->visualRect(idx).intersected(vp->rect());
+  if (r.isEmpty()) return 0;
+  QImage image = vp->grab(r).toImage();
+  const QColor want = tl::vcl::ToQColor(color);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) <= 96) ++count;
+    }
+  return count;
 }
 
 } // namespace tl::grid

@@ -83,6 +83,8 @@ public:
     TcxGridRowInfo info = V->Rows(row);
     return std::string(info.Level * 2, ' ') + (info.Expanded ? "- " : "+ ") + info.GroupText;
   }
+  TColor HostGroupMarkColor() override { return V->GroupMarkColor(); }
+  bool HostWheelMovesRow() override { return V->WheelMovesFocus(); }
   void HostToggleGroup(int row) override {
     TcxGridRowInfo info = V->Rows(row);
     V->Expand(row, !info.Expanded);
@@ -919,6 +921,11 @@ void TcxGridTableView::SetFooter(bool v) {
   FFooter = v;
   Changed();
 }
+void TcxGridTableView::SetGroupMarkColor(TColor c) {
+  if (c == FGroupMarkColor) return;
+  FGroupMarkColor = c;
+  StylesChanged();
+}
 void TcxGridTableView::SetGroupPanelText(const std::string &t) {
   if (t == FGroupPanelText) return;
   FGroupPanelText = t;
@@ -1226,6 +1233,8 @@ public:
   bool HostIsGroupRow(int r) override { return H()->HostIsGroupRow(r); }
   std::string HostGroupRowText(int r) override { return H()->HostGroupRowText(r); }
   void HostToggleGroup(int r) override { H()->HostToggleGroup(r); }
+  TColor HostGroupMarkColor() override { return H()->HostGroupMarkColor(); }
+  bool HostWheelMovesRow() override { return H()->HostWheelMovesRow(); }
   int HostCurrentRow() override { return H()->HostCurrentRow(); }
   void HostCurrentChanged(int r, int c) override { H()->HostCurrentChanged(r, c); }
   void HostHeaderClicked(int c, TShiftState s) override { H()->HostHeaderClicked(c, s); }

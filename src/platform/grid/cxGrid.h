@@ -360,6 +360,12 @@ public:
   void SetIncSearchOption(bool v) { FIncSearch = v; }
   bool CellSelect() const { return FCellSelect; }
   void SetCellSelect(bool v) { FCellSelect = v; }
+  // The colour of the group rows' fold marks (clNone: the group text's).
+  TColor GroupMarkColor() const { return FGroupMarkColor; }
+  void SetGroupMarkColor(TColor c);
+  // The mouse wheel moves the focused row instead of scrolling.
+  bool WheelMovesFocus() const { return FWheelMovesFocus; }
+  void SetWheelMovesFocus(bool v) { FWheelMovesFocus = v; }
   const std::string &GroupPanelText() const { return FGroupPanelText; }
   void SetGroupPanelText(const std::string &t);
   // The group-by box as shown: the grouped columns' captions, or the panel text.
@@ -449,6 +455,8 @@ protected:
   int FFocusedRecord = -1;
   bool FGroupByBox = true, FFooter = false, FFilterRow = false, FEditing = false, FIncSearch = true;
   bool FCellSelect = true;
+  bool FWheelMovesFocus = false;
+  TColor FGroupMarkColor = clNone;
   bool FExpandDefault = true;
   std::string FGroupPanelText = kcxGroupPanelText;
   TColor FHeaderColor = clNone, FSelectionColor = clNone, FContentColor = clNone;

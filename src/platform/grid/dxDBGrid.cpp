@@ -8,16 +8,23 @@ TdxDBGrid::TdxDBGrid(TComponent *AOwner) : TcxGrid(AOwner) {
   FView = new TcxGridDBTableView(this);
   FView->SetGroupByBox(true);
   FView->SetIncSearchOption(false);
+  FView->SetWheelMovesFocus(FOptions & egoMouseScroll);
   AddLevel()->SetGridView(FView);
 }
 TdxDBGrid::~TdxDBGrid() = default;
 
+// Only the options that change reach the view, so that switching one option leaves what
+// was set on the view itself alone.
 void TdxDBGrid::SetOptions(TdxDBGridOptions o) {
+  const TdxDBGridOptions changed = o ^ FOptions;
   FOptions = o;
-  FView->SetMultiSelect(o & egoMultiSelect);
-  FView->SetEditing(o & egoEditing);
-  FView->SetIncSearchOption(o & egoAutoSearch);
-  if (!(o & egoMultiSelect)) FView->ClearSelection();
+  if (changed & egoMultiSelect) {
+    FView->SetMultiSelect(o & egoMultiSelect);
+    if (!(o & egoMultiSelect)) FView->ClearSelection();
+  }
+  if (changed & egoEditing) FView->SetEditing(o & egoEditing);
+  if (changed & egoAutoSearch) FView->SetIncSearchOption(o & egoAutoSearch);
+  if (changed & egoMouseScroll) FView->SetWheelMovesFocus(o & egoMouseScroll);
 }
 
 TdxDBGridColumn *TdxDBGrid::CreateColumn() {

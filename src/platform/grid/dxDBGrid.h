@@ -17,6 +17,7 @@ enum TdxDBGridOption : unsigned {
   egoCanInsert = 256,
   egoDragScroll = 512,
   egoAnsiSort = 1024,
+  egoMouseScroll = 2048, // the mouse wheel moves the focused row
 };
 using TdxDBGridOptions = unsigned;
 
@@ -52,6 +53,9 @@ public:
 
   TdxDBGridOptions Options() const { return FOptions; }
   void SetOptions(TdxDBGridOptions o);
+  // The colour of the fold marks of the group rows.
+  TColor ArrowsColor() const { return FView->GroupMarkColor(); }
+  void SetArrowsColor(TColor c) { FView->SetGroupMarkColor(c); }
   TdxDBGridOptionsView OptionsView() const { return FOptionsView; }
   void SetOptionsView(TdxDBGridOptionsView o) { FOptionsView = o; }
 
@@ -84,6 +88,6 @@ public:
 
 private:
   TcxGridDBTableView *FView;
-  TdxDBGridOptions FOptions = egoTabs | egoCanDelete | egoCanInsert;
+  TdxDBGridOptions FOptions = egoTabs | egoCanDelete | egoCanInsert | egoMouseScroll;
   TdxDBGridOptionsView FOptionsView = edgoIndicator | edgoUseBitmap;
 };

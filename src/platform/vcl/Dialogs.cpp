@@ -14,7 +14,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
 
+#include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -333,4 +338,28 @@ bool SelectDirectory(const std::string &caption, const std::string &root, std::s
   if (!tl::Dialogs().Folder(req, folder)) return false;
   dir = folder;
   return true;
+}
+
+void StandardMessagePicture(TMsgDlgType kind, int size, TPicture *picture) {
+  if (!picture) return;
+  QStyle::StandardPixmap which;
+  switch (kind) {
+  case mtWarning: which = QStyle::SP_MessageBoxWarning; break;
+  case mtError: which = QStyle::SP_MessageBoxCritical; break;
+  case mtInformation: which = QStyle::SP_MessageBoxInformation; break;
+  case mtConfirmation: which = QStyle::SP_MessageBoxQuestion; break;
+  default: picture->SetGraphic(nullptr); return;
+  }
+  QStyle *style = QApplication::style();
+  QImage image = style ? style->standardIcon(which).pixmap(size, size).toImage() : QImage();
+  if (image.isNull()) {
+    picture->SetGraphic(nullptr);
+    return;
+  }
+  // Icons come in the sizes the style draws; the asked size is kept whatever they are.
+  if (image.width() != size || image.height() != size)
+    image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  TBitmap bitmap;
+  tl::vcl::ImageOf(&bitmap) = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  picture->SetGraphic(&bitmap);
 }

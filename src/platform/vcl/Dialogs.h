@@ -17,6 +17,11 @@ class TPopupMenu;
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
 
+class TPicture;
+// The platform's own picture for a message of the kind (question, information, warning,
+// error), size by size pixels, put into the picture; mtCustom empties it.
+void StandardMessagePicture(TMsgDlgType kind, int size, TPicture *picture);
+
 class TMsgDlgButtons {
 public:
   constexpr TMsgDlgButtons() = default;

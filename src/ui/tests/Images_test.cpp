@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/kbmMemTable.h"
+#include "platform/grid/GridTestKit.h"
 #include "platform/grid/dxDBGrid.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -122,6 +124,49 @@ TEST(GridStyles, RegisteredSortedAndAppliedByName) {
   EXPECT_EQ(view->ContentParams(-1, nullptr).Color, RGB(249, 249, 249));
   ApplyGridStyle(&grid, "onbekend"); // changes nothing
   EXPECT_EQ(view->ContentParams(-1, nullptr).Color, RGB(249, 249, 249));
+}
+
+TEST(GridStyles, AStyledGridMarksItsGroupsInTheArrowsColourAndLeavesTheWheelToScrolling) {
+  RegisterGridStyles();
+  TForm *form = TCustomForm::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 400, 160);
+  auto *table = new TkbmMemTable(form);
+  table->FieldDefs().Add("REGIO", ftString, 20);
+  table->FieldDefs().Add("CODE", ftInteger);
+  table->CreateTable();
+  table->Open();
+  for (int i = 1; i <= 30; ++i) table->AppendRecord({i <= 15 ? "Noord" : "Zuid", i});
+  table->First();
+  auto *src = new TDataSource(form);
+  src->SetDataSet(table);
+  auto *grid = new TdxDBGrid(form);
+  grid->SetParent(form);
+  grid->SetAlign(alClient);
+  grid->SetDataSource(src);
+  grid->CreateColumn()->SetFieldName("REGIO");
+  grid->CreateColumn()->SetFieldName("CODE");
+  grid->ColumnByFieldName("REGIO")->SetGroupIndex(0);
+  form->Show();
+  tl::test::Realize(form);
+  ASSERT_EQ(tl::test::ShownCellText(grid, 0, 0).substr(0, 2), "- ") << "row 0 is the first group row";
+
+  EXPECT_EQ(tl::test::ShownCellPixels(grid, 0, 0, clRed), 0) << "unstyled, the mark has the group text's colour";
+  ApplyGridStyle(grid, "qvwhite");
+  EXPECT_EQ(grid->ArrowsColor(), clRed);
+  EXPECT_GT(tl::test::ShownCellPixels(grid, 0, 0, clRed), 0) << "the mark is painted red";
+  EXPECT_GT(tl::test::ShownCellPixels(grid, 0, 0, clBlack), 0) << "the group text stays black";
+  ApplyGridStyle(grid, "qvbluefont");
+  EXPECT_EQ(tl::test::ShownCellPixels(grid, 0, 0, clRed), 0) << "the next style's arrows replace the red";
+
+  // The wheel scrolls the rows and leaves the focused row where it is.
+  EXPECT_FALSE(grid->Options() & egoMouseScroll);
+  tl::test::ClickCell(grid, 1, 1);
+  const int focused = grid->FocusedAbsoluteIndex();
+  tl::test::TurnWheel(grid, -2);
+  EXPECT_EQ(grid->FocusedAbsoluteIndex(), focused);
+  ApplyGridStyle(grid, "onbekend");
+  EXPECT_EQ(grid->ArrowsColor(), clBlue) << "an unknown style changes nothing";
+  form->Free();
 }
 
 TEST(GridStyles, TheStyleWindowOffersTheNamesAndAnswersOkOrCancel) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/objects/docUserMessaging.h"
 #include "db/BulkGenerator.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -125,6 +127,50 @@ TEST(MessageWindows, WindowsStyleCarriesTheTitleInItsCaption) {
   ShowUserMessage(GetUserMessaging(), "Facturen", "Klaar.", 0, 0, awNone);
   EXPECT_EQ("TWinMessageForm", seen.ClassName);
   EXPECT_EQ("Warning - Facturen", seen.Caption);
+}
+
+TEST(MessageWindows, EachKindShowsItsOwnPicture) {
+  tl::test::ScriptedDialogs dialogs;
+  MessageWindows installed;
+  struct Shown {
+    std::string Hint;
+    int Width = 0, Height = 0;
+    std::vector<TColor> Pixels;
+  } shown;
+  auto look = [&](TCustomForm *f) {
+    auto *m = dynamic_cast<TMessageForm *>(f);
+    ASSERT_NE(m, nullptr);
+    shown = {};
+    shown.Hint = m->imgIcon->Hint();
+    if (const TGraphic *g = m->imgIcon->Picture()->Graphic()) {
+      shown.Width = g->Width();
+      shown.Height = g->Height();
+      for (int y = 0; y < g->Height(); y += 2)
+        for (int x = 0; x < g->Width(); x += 2) shown.Pixels.push_back(g->Pixel(x, y));
+    }
+    if (m->btnOK->Visible()) tl::test::Click(m->btnOK);
+    else tl::test::Click(m->btnYes);
+  };
+  std::vector<std::unique_ptr<TdocMessage>> messages;
+  messages.push_back(std::make_unique<TdocQNUserMessage>("", 0, "Doorgaan?", "", AnswerBit(awYes) | AnswerBit(awNo), awYes));
+  messages.push_back(std::make_unique<TdocIFUserMessage>("", 0, "Klaar.", ""));
+  messages.push_back(std::make_unique<TdocWAUserMessage>("", 0, "Let op.", ""));
+  messages.push_back(std::make_unique<TdocERUserMessage>("", 0, "Mislukt.", ""));
+  const std::vector<std::string> hints = {"Question", "Information", "Warning", "Error"};
+  std::vector<std::vector<TColor>> pictures;
+  for (size_t i = 0; i < messages.size(); ++i) {
+    dialogs.OnModal(look);
+    GetUserMessaging()->ShowMessage(messages[i].get());
+    EXPECT_EQ(shown.Hint, hints[i]);
+    EXPECT_EQ(shown.Width, 40) << hints[i];
+    EXPECT_EQ(shown.Height, 40) << hints[i];
+    ASSERT_FALSE(shown.Pixels.empty()) << hints[i] << " shows no picture";
+    EXPECT_NE(std::count(shown.Pixels.begin(), shown.Pixels.end(), shown.Pixels.front()),
+              static_cast<std::ptrdiff_t>(shown.Pixels.size()))
+        << hints[i] << ": the picture draws something";
+    for (const auto &earlier : pictures) EXPECT_NE(earlier, shown.Pixels) << hints[i] << " looks like another kind";
+    pictures.push_back(shown.Pixels);
+  }
 }
 
 TEST(StatusWindow, CollectsLinesAndSavesThem) {

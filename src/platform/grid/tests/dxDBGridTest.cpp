@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/kbmMemTable.h"
+#include "platform/grid/GridHost.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/grid/dxDBGrid.h"
 #include "platform/vcl/Forms.h"
@@ -39,4 +40,52 @@ TEST(dxDBGridSelection, CtrlClicksCollectRowsAsBookmarksInClickOrder) {
   EXPECT_EQ(grid->SelectedCount(), 0);
   EXPECT_EQ(grid->NodeText(4, grid->ColumnByFieldName("CODE")), "50");
   form->Free();
+}
+
+namespace {
+// A grid of forty rows in a small window, so that it has to scroll.
+struct ScrollingGrid {
+  TForm *Form = TCustomForm::Create<TForm>(nullptr);
+  TkbmMemTable *Table = new TkbmMemTable(Form);
+  TdxDBGrid *Grid = new TdxDBGrid(Form);
+  ScrollingGrid() {
+    Form->SetBounds(0, 0, 300, 200);
+    Table->FieldDefs().Add("CODE", ftInteger);
+    Table->CreateTable();
+    Table->Open();
+    for (int i = 1; i <= 40; ++i) Table->AppendRecord({i});
+    Table->First();
+    auto *src = new TDataSource(Form);
+    src->SetDataSet(Table);
+    Grid->SetParent(Form);
+    Grid->SetAlign(alClient);
+    Grid->SetDataSource(src);
+    Grid->CreateColumn()->SetFieldName("CODE");
+    Form->Show();
+    tl::test::Realize(Form);
+  }
+  ~ScrollingGrid() { Form->Free(); }
+  int Code() { return Table->FieldByName("CODE")->AsInteger(); }
+};
+} // namespace
+
+TEST(dxDBGridWheel, TheWheelMovesTheFocusedRowUnlessSwitchedOff) {
+  ScrollingGrid g;
+  EXPECT_TRUE(g.Grid->Options() & egoMouseScroll) << "on by default";
+  tl::test::ClickCell(g.Grid, 0, 0);
+  tl::test::TurnWheel(g.Grid, -3); // three notches towards the user
+  EXPECT_EQ(g.Grid->FocusedAbsoluteIndex(), 3);
+  EXPECT_EQ(g.Code(), 4) << "the record follows the focused row";
+  tl::test::TurnWheel(g.Grid, 1);
+  EXPECT_EQ(g.Grid->FocusedAbsoluteIndex(), 2);
+  tl::test::TurnWheel(g.Grid, 10);
+  EXPECT_EQ(g.Grid->FocusedAbsoluteIndex(), 0) << "stops at the first row";
+  EXPECT_EQ(g.Code(), 1);
+
+  g.Grid->SetOptions(g.Grid->Options() & ~egoMouseScroll);
+  const int top = tl::grid::GridWidgetTopRow(g.Grid->TableWidget());
+  tl::test::TurnWheel(g.Grid, -3);
+  EXPECT_EQ(g.Grid->FocusedAbsoluteIndex(), 0) << "switched off, the wheel leaves the focused row";
+  EXPECT_EQ(g.Code(), 1);
+  EXPECT_GT(tl::grid::GridWidgetTopRow(g.Grid->TableWidget()), top) << "and scrolls the rows instead";
 }
