@@ -16,7 +16,7 @@
 
 namespace {
 
-// An hours specification as the invoice run hands it to the preview: a lines document whose
+// An hours statement as the invoice run hands it to the preview: a lines document whose
 // line source is a memory table of the caller's.
 struct PreviewWithLines {
   explicit PreviewWithLines(int lines) {
