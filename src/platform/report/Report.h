@@ -98,6 +98,8 @@ struct TReportObject {
   // Check boxes: the texts of a field value that mean checked; any other value than
   // UncheckedValue checks the box; null leaves it empty.
   std::string CheckedValue = "T", UncheckedValue = "F";
+  // Name of the report script's procedure run before the object prints (designed reports).
+  std::string ScriptOnBeforePrint;
   // Called with the text about to print; may change it (code-built reports).
   std::function<void(TReportObject &, std::string &)> OnPrint;
   // Called with the check state about to print (code-built reports).
@@ -130,6 +132,9 @@ public:
   // Data bands: print the band's headers and footers when the data set is empty.
   bool PrintIfEmpty = false;
   std::vector<TReportObject> Objects;
+  // Names of the report script's procedures run before and after the band prints (designed
+  // reports).
+  std::string ScriptOnBeforePrint, ScriptOnAfterPrint;
   // Data bands without data set: asked before each record whether another one follows.
   std::function<bool()> OnNeedData;
   // May veto the band for this occasion.
@@ -193,6 +198,13 @@ struct TReportPage {
 
 class TCompiledText;
 
+// A function of the program offered to report scripts and expressions: its declaration
+// ("function FromDate: TDateTime"), the category under which the designer lists it and a help
+// line. The program answers calls through OnUserFunction.
+struct TReportFunctionInfo {
+  std::string Declaration, Category, Description;
+};
+
 class TReport {
 public:
   TReport();
@@ -203,6 +215,11 @@ public:
   std::string Title;
   TReportPage Page;
   bool TitleBeforeHeader = false;
+  // The report's own script (Pascal-like), stored with the definition; its main block runs
+  // before the report is prepared and its procedures answer the bands' and objects' events.
+  std::string Script;
+  // The program's functions registered for this run (not stored with the definition).
+  std::vector<TReportFunctionInfo> Functions;
   // Report variables and parameters, reached by name in expressions.
   std::map<std::string, Variant> Variables;
   // Functions of the program; answers true when it knows the name.
@@ -225,6 +242,7 @@ public:
   TReportBand &AddBand(TBandKind kind, const std::string &name, double height);
   TReportBand *FindBand(const std::string &name);
   std::vector<std::unique_ptr<TReportBand>> &Bands() { return FBands; }
+  // Drops the bands, the script and the prepared pages.
   void Clear();
 
   // Runs the report: every page generated, the data sets left on their first record. With

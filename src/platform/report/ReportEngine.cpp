@@ -496,6 +496,7 @@ TReportBand *TReport::FindBand(const std::string &name) {
 
 void TReport::Clear() {
   FBands.clear();
+  Script.clear();
   FPages.clear();
   FPrepared = false;
 }

@@ -82,6 +82,7 @@ std::string TReport::SaveToXml() const {
   w.writeAttribute("marginTop", Num(Page.MarginTop));
   w.writeAttribute("marginRight", Num(Page.MarginRight));
   w.writeAttribute("marginBottom", Num(Page.MarginBottom));
+  if (!Script.empty()) w.writeTextElement("script", Q(Script));
   for (auto &[name, value] : Variables) {
     w.writeStartElement("variable");
     w.writeAttribute("name", Q(name));
@@ -134,6 +135,8 @@ std::string TReport::SaveToXml() const {
     if (!b->PrintOnFirstPage) w.writeAttribute("printOnFirstPage", "0");
     if (!b->PrintOnLastPage) w.writeAttribute("printOnLastPage", "0");
     if (b->PrintIfEmpty) w.writeAttribute("printIfEmpty", "1");
+    if (!b->ScriptOnBeforePrint.empty()) w.writeAttribute("onBeforePrint", Q(b->ScriptOnBeforePrint));
+    if (!b->ScriptOnAfterPrint.empty()) w.writeAttribute("onAfterPrint", Q(b->ScriptOnAfterPrint));
     for (auto &o : b->Objects) {
       w.writeStartElement(kObjectTags[o.Kind]);
       if (!o.Name.empty()) w.writeAttribute("name", Q(o.Name));
@@ -142,6 +145,7 @@ std::string TReport::SaveToXml() const {
       w.writeAttribute("width", Num(o.Width));
       w.writeAttribute("height", Num(o.Height));
       if (!o.Visible) w.writeAttribute("visible", "0");
+      if (!o.ScriptOnBeforePrint.empty()) w.writeAttribute("onBeforePrint", Q(o.ScriptOnBeforePrint));
       if (o.Kind == okText || o.Kind == okRichText) {
         w.writeAttribute("font", Q(o.Font.Name));
         w.writeAttribute("size", Num(o.Font.Size));
@@ -219,6 +223,8 @@ void TReport::LoadFromXml(const std::string &xml) {
       tmp.Page.MarginTop = a.Dbl("marginTop", 10);
       tmp.Page.MarginRight = a.Dbl("marginRight", 10);
       tmp.Page.MarginBottom = a.Dbl("marginBottom", 10);
+    } else if (tag == "script") {
+      tmp.Script = r.readElementText().toStdString();
     } else if (tag == "variable") {
       const std::string name = a.Str("name"), type = a.Str("type", "string");
       const std::string text = r.readElementText().toStdString();
@@ -274,6 +280,8 @@ void TReport::LoadFromXml(const std::string &xml) {
       band->PrintOnFirstPage = a.Bln("printOnFirstPage", true);
       band->PrintOnLastPage = a.Bln("printOnLastPage", true);
       band->PrintIfEmpty = a.Bln("printIfEmpty", false);
+      band->ScriptOnBeforePrint = a.Str("onBeforePrint");
+      band->ScriptOnAfterPrint = a.Str("onAfterPrint");
     } else {
       int kind = -1;
       for (int i = 0; i < 6; ++i)
@@ -288,6 +296,7 @@ void TReport::LoadFromXml(const std::string &xml) {
       o.Width = a.Dbl("width", 0);
       o.Height = a.Dbl("height", 0);
       o.Visible = a.Bln("visible", true);
+      o.ScriptOnBeforePrint = a.Str("onBeforePrint");
       o.Font.Name = a.Str("font", "Arial");
       o.Font.Size = a.Dbl("size", 10);
       o.Font.Bold = a.Bln("bold", false);
@@ -320,6 +329,7 @@ void TReport::LoadFromXml(const std::string &xml) {
   if (!seenReport) throw EReportError("Geen rapportdefinitie: het element <report> ontbreekt");
   Title = tmp.Title;
   TitleBeforeHeader = tmp.TitleBeforeHeader;
+  Script = tmp.Script;
   Page = tmp.Page;
   Variables = tmp.Variables;
   FBands = std::move(tmp.FBands);

@@ -151,6 +151,10 @@ TEST(ReportDefinitions, XmlRoundTripPrintsTheSame) {
   box.Left = 150, box.Width = box.Height = 4;
   r.FindBand("Data")->AddObject(box);
   r.FindBand("Summary")->AddShape(skTopAndBottom, 0, 0, 190, 10).PenWidth = 0.5;
+  // The script and the names of its event procedures travel with the definition.
+  r.Script = "procedure DataOnBeforePrint(Sender: TfrxComponent);\nbegin\nend;\n\nbegin\nend.";
+  r.FindBand("Data")->ScriptOnBeforePrint = "DataOnBeforePrint";
+  r.FindBand("Data")->Objects.back().ScriptOnBeforePrint = "CheckOnBeforePrint";
   r.Prepare();
   const std::string xml = r.SaveToXml();
 
@@ -158,6 +162,9 @@ TEST(ReportDefinitions, XmlRoundTripPrintsTheSame) {
   copy.DataSets["Sales"] = &sales;
   copy.LoadFromXml(xml);
   EXPECT_EQ(copy.SaveToXml(), xml);
+  EXPECT_EQ(copy.Script, r.Script);
+  EXPECT_EQ(copy.FindBand("Data")->ScriptOnBeforePrint, "DataOnBeforePrint");
+  EXPECT_EQ(copy.FindBand("Data")->Objects.back().ScriptOnBeforePrint, "CheckOnBeforePrint");
   copy.Prepare();
   ASSERT_EQ(copy.PageCount(), r.PageCount());
   for (int i = 0; i < r.PageCount(); ++i) {
