@@ -47,7 +47,8 @@ void TfrxPDFExport::ExportToFile(tl::report::TReport &report, const std::string 
   report.SaveToPdf(fileName);
 }
 
-TfrxReport::TfrxReport(TComponent *owner) : TComponent(owner), FEngine(std::make_unique<tl::report::TReport>()) {}
+TfrxReport::TfrxReport(TComponent *owner)
+    : TComponent(owner), FEngine(std::make_unique<tl::report::TReport>()), ReportOptions{FEngine->Title} {}
 TfrxReport::~TfrxReport() = default;
 
 void TfrxReport::PrepareReport(bool ClearLastReport) { FEngine->Prepare(!ClearLastReport); }
@@ -65,4 +66,20 @@ void TfrxReport::RemoveMissingDataSets() {
   auto &sets = FEngine->DataSets;
   for (auto it = sets.begin(); it != sets.end();)
     it = it->second ? std::next(it) : sets.erase(it);
+}
+
+void TfrxReport::LoadFromStream(TStream *Stream) {
+  std::string bytes(static_cast<size_t>(Stream->Size() - Stream->Position()), '\0');
+  if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  FEngine->LoadFromXml(bytes);
+}
+
+void TfrxReport::SaveToStream(TStream *Stream) {
+  const std::string xml = FEngine->SaveToXml();
+  Stream->WriteBuffer(xml.data(), static_cast<int64_t>(xml.size()));
+}
+
+void TfrxReport::AddFunction(const std::string &Declaration, const std::string &Category,
+                             const std::string &Description) {
+  FEngine->Functions.push_back({Declaration, Category, Description});
 }

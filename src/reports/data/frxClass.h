@@ -4,8 +4,10 @@
 // write its pages to a file, asking the file in the save dialog when ShowDialog is on, or into a
 // stream.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/report/Report.h"
 #include "platform/rtl/Classes.h"
@@ -103,13 +105,33 @@ private:
   std::string FExt;
 };
 
+// The report's options; Name is the report's name (its title in the engine).
+struct TfrxReportOptions {
+  std::string &Name;
+};
+
 class TfrxReport : public TComponent {
   TL_CLASS(TfrxReport, TComponent)
+  std::unique_ptr<tl::report::TReport> FEngine; // made first: ReportOptions refers into it
+
 public:
   explicit TfrxReport(TComponent *owner = nullptr);
   ~TfrxReport() override;
 
   tl::report::TReport &Engine() { return *FEngine; }
+  TfrxReportOptions ReportOptions;
+
+  // The definition in the engine's format (XML). Loading a damaged definition raises and leaves
+  // the report as it was.
+  void LoadFromStream(TStream *Stream);
+  void SaveToStream(TStream *Stream);
+  // Offers a function of the program to the report's script and expressions; calls reach
+  // OnUserFunction with the upper-case name.
+  void AddFunction(const std::string &Declaration, const std::string &Category = "",
+                   const std::string &Description = "");
+  std::function<Variant(const std::string &MethodName, std::vector<Variant> &Params)> OnUserFunction;
+  // Opens the report designer on this report (through the current designer component).
+  void DesignReport(bool Modal = true, bool MDIChild = false);
   // Runs the report; the pages of an earlier run go first unless ClearLastReport.
   void PrepareReport(bool ClearLastReport = true);
   int PreparedPageCount() const { return FEngine->PageCount(); }
@@ -120,7 +142,4 @@ public:
   bool Export(TfrxCustomExportFilter *filter);
   // Drops the links to data sets that no longer exist.
   void RemoveMissingDataSets();
-
-private:
-  std::unique_ptr<tl::report::TReport> FEngine;
 };
