@@ -25,7 +25,23 @@
 #include "reports/data/DM_QVReport.h"
 #include "reports/data/frxDesgn.h"
 
+#include <functional>
+
 class TFrmLoadData;
+class TDMQVDesignReport;
+
+// What the report properties dialog shows and gives back. The dialog belongs to the user
+// interface, which installs it with TDMQVDesignReport::SetReportPropertiesDialog.
+struct TReportPropertiesValues {
+  int ReportKind = 0;
+  std::string Sequence = "0"; // the order within the tab, as typed
+  std::string Tab;
+  int TabId = -1;       // DS_VALUE of the chosen "RPTAB" tab, -1 for none
+  bool NewTab = false;  // Tab is the name of a new tab
+  std::string Filter, SortOrder, Options;
+  std::string FileName, Name;
+  std::string Owner;    // the owning report, empty for none
+};
 
 // A report data set bound to a data set of the module (a memory table the module fills itself).
 // The report reaches it under UserName.
@@ -131,7 +147,12 @@ public:
   virtual void InitReport();
   virtual std::string GetReportClassName();
 
-protected:
+  // The report properties dialog: true when the user confirmed (values then hold the answers).
+  // The owner is the module that asks.
+  using TReportPropertiesDialog = std::function<bool(TDMQVDesignReport &Owner, TReportPropertiesValues &Values)>;
+  static TReportPropertiesDialog SetReportPropertiesDialog(TReportPropertiesDialog Dialog);
+
+  // The largest "RPTAB" tab value plus one.
   int NextTabNumber();
 };
 
