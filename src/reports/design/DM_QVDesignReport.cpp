@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
@@ -200,7 +201,7 @@ TfrxReport *TDMQVDesignReport::LoadReport(int Id) {
     // The report loads all of the definition or none of it.
     frxReport->LoadFromStream(&stream);
   } catch (const Exception &e) {
-    throw Exception(Format("Het rapport \"%s\" (nummer %d) kan niet worden gelezen: %s",
+    throw Exception(Format(tl::db::TranslateTextVia("Het rapport \"%s\" (nummer %d) kan niet worden gelezen: %s"),
                            {description, Id, std::string(e.what())}));
   }
   frxReport->ReportOptions.Name = description;
