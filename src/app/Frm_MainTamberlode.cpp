@@ -44,6 +44,7 @@
 #include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
 #include "reports/docs/Frm_Preview.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
+#include "reports/design/ui/Frm_MainReportDesigner.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -56,7 +57,8 @@ enum TWorkKind { wkNone, wkOpen, wkModal, wkSpecial, wkNotBuilt };
 struct TFollowUp {
   unsigned Msg;
   int WParam;
-  int LParam; // -1: the main window's handle
+  int LParam;                 // -1: the main window's handle
+  const char *Text = nullptr; // when set, LParam is the address of this zero-terminated text
 };
 
 struct TMainActionWork {
@@ -74,7 +76,8 @@ struct TMainActionWork {
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
     TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass(),
-    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass()};
+    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass(),
+    TfrmMainReportDesigner::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
@@ -612,7 +615,9 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
       if (!again)
         break;
       SendMessage(again->Handle(), m.Msg, static_cast<WPARAM>(m.WParam),
-                  m.LParam == -1 ? static_cast<LPARAM>(Handle()) : static_cast<LPARAM>(m.LParam));
+                  m.Text           ? reinterpret_cast<LPARAM>(m.Text)
+                  : m.LParam == -1 ? static_cast<LPARAM>(Handle())
+                                   : static_cast<LPARAM>(m.LParam));
     }
   };
   if (w->Posted)
