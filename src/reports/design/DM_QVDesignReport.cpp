@@ -297,10 +297,22 @@ void TDMQVDesignReport::NewReport() {
   frxReport->DesignReport(true, false);
 }
 
+std::string TDMQVDesignReport::ReadChangeStamp(int Id) {
+  auto q = NewQuery(DatabaseName);
+  q->SQL()->SetText("select coalesce(cast(WFD_DATE_MODIFIED as varchar(30)), \"\") from TBL_WORKFLOW_DESC "
+                    "where WFD_ID = :ID");
+  q->ParamByName("ID")->SetAsInteger(Id);
+  q->Open();
+  const std::string stamp = q->Eof() ? std::string() : q->Fields()[0]->AsString();
+  q->Close();
+  return stamp;
+}
+
 void TDMQVDesignReport::EditReport(int Id) {
   EditedReportId = Id;
   EditingExisting = true;
   LoadReport(Id);
+  FEditedStamp = ReadChangeStamp(Id);
   SetFrxDesignerComp(frxDesigner);
   frxDesigner->OnSaveReport = [this](TfrxReport *r, bool saveAs) { return frxDesignerSaveReport(r, saveAs); };
   frxReport->DesignReport(true, false);
@@ -330,11 +342,19 @@ void TDMQVDesignReport::StoreReportDefinition(TStream *Stream, const std::string
     sql->Add("WFD_DATE_MODIFIED = \"NOW\" ");
     sql->Add("where ");
     sql->Add("  WFD_ID = :ID");
+    // Only the row as this designer read it: a change of another user in between is not overwritten.
+    sql->Add("  and coalesce(cast(WFD_DATE_MODIFIED as varchar(30)), \"\") = :STAMP");
     qryQv->ParamByName("ID")->SetAsInteger(EditedReportId);
     Stream->SetPosition(0);
     qryQv->ParamByName("REPORT")->LoadFromStream(*Stream, ftBlob);
     SetStringOrNull(qryQv->ParamByName("TITLE"), Title);
+    qryQv->ParamByName("STAMP")->SetAsString(FEditedStamp);
     qryQv->ExecSQL();
+    if (qryQv->RowsAffected() == 0)
+      throw Exception(Format(tl::db::TranslateTextVia("Het rapport (nummer %d) is intussen door een andere gebruiker "
+                                                      "gewijzigd of verwijderd. Uw wijzigingen zijn niet opgeslagen."),
+                             {EditedReportId}));
+    FEditedStamp = ReadChangeStamp(EditedReportId);
     return;
   }
   // A new definition is stored only with its properties; a cancelled dialog stores nothing and
@@ -368,6 +388,7 @@ void TDMQVDesignReport::StoreReportDefinition(TStream *Stream, const std::string
   qryQv->ParamByName("SYSTEM")->SetAsInteger(0);
   qryQv->ExecSQL();
   EditingExisting = true;
+  FEditedStamp.clear(); // a new row has no change date yet
 }
 
 int TDMQVDesignReport::NextTabNumber() {

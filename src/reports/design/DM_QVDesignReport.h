@@ -154,6 +154,12 @@ public:
 
   // The largest "RPTAB" tab value plus one.
   int NextTabNumber();
+
+private:
+  // The change stamp of the edited definition as it was read: a save finds the row unchanged by
+  // others or stores nothing.
+  std::string ReadChangeStamp(int Id);
+  std::string FEditedStamp;
 };
 
 // The upper-case class names of the designable report modules (sorted, no duplicates).

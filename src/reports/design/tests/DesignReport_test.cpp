@@ -261,6 +261,34 @@ TEST_F(DesignReport, EmptyNamesAreStoredAsNull) {
   EXPECT_TRUE(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 31").IsNull());
 }
 
+TEST_F(DesignReport, ASaveNeverOverwritesAnotherUsersChange) {
+  Insert(61, Variant("Gedeeld"), kGroup, Variant("TDMTestCleaningReports"), RoundsDefinition("Gedeeld"));
+  auto first = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  auto second = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  int depth = 0;
+  std::string refused;
+  SetDesignerWindow([&](TfrxReport &report, TfrxDesigner *designer, bool) {
+    ++depth;
+    if (depth == 1) {
+      // While the first user designs, a second one stores the same report.
+      second->EditReport(61);
+      report.ReportOptions.Name = "Van de eerste";
+      try {
+        designer->OnSaveReport(&report, false);
+      } catch (const Exception &e) {
+        refused = e.what();
+      }
+    } else {
+      report.ReportOptions.Name = "Van de tweede";
+      designer->OnSaveReport(&report, false);
+      designer->OnSaveReport(&report, false); // a second save of the same user goes on
+    }
+  });
+  first->EditReport(61);
+  EXPECT_NE(refused.find("door een andere gebruiker gewijzigd"), std::string::npos) << refused;
+  EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 61").AsString(), "Van de tweede");
+}
+
 TEST_F(DesignReport, CancelledPropertiesStoreNothing) {
   TDesignerSession designer;
   designer.Install();

@@ -135,6 +135,18 @@ TEST_F(ReportDesignerHub, MessagesConfigureTheListOfTheSet) {
   EXPECT_EQ(ShownNames().size(), 3u);
 }
 
+TEST_F(ReportDesignerHub, ScriptsConfigureTheHubThroughItsProperties) {
+  hub = TForm::Create<TfrmMainReportDesigner>(Application);
+  hub->Show();
+  SetPropValue(hub, "ReportGroup", Variant(kGroup));
+  SetPropValue(hub, "ReportClassGroupName", Variant("TDMTestHubReports"));
+  SetPropValue(hub, "PrintFormClassName", Variant("TFrm_U_MdAlgemeenReports"));
+  EXPECT_EQ(GetPropValue(hub, "ReportGroup").AsInteger(), kGroup);
+  EXPECT_EQ(GetPropValue(hub, "ReportClassGroupName").AsString(), "TDMTestHubReports");
+  EXPECT_EQ(GetPropValue(hub, "PrintFormClassName").AsString(), "TFrm_U_MdAlgemeenReports");
+  EXPECT_EQ(ShownNames().size(), 3u);
+}
+
 TEST_F(ReportDesignerHub, ClassBeforeGroupTakesTheGroupHeldBefore) {
   hub = TForm::Create<TfrmMainReportDesigner>(Application);
   hub->Show();
