@@ -309,9 +309,10 @@ std::string TDMQVDesignReport::ReadChangeStamp(int Id) {
 }
 
 void TDMQVDesignReport::EditReport(int Id) {
+  // A definition that cannot be read leaves the module as it was.
+  LoadReport(Id);
   EditedReportId = Id;
   EditingExisting = true;
-  LoadReport(Id);
   FEditedStamp = ReadChangeStamp(Id);
   SetFrxDesignerComp(frxDesigner);
   frxDesigner->OnSaveReport = [this](TfrxReport *r, bool saveAs) { return frxDesignerSaveReport(r, saveAs); };
