@@ -186,6 +186,23 @@ void TfrmMainReportDesigner::BindGrid() {
 
 void TfrmMainReportDesigner::Refresh(int ReportId) {
   if (!DesignModule) return;
+  // Drawing resumes and the list is put on the report whatever happened before.
+  auto finish = [this, ReportId] {
+    UnlockWindowUpdate();
+    DesignModule->LocateReport(ReportId);
+    if (ReportId != -1 && grdTableView->DataSource())
+      for (int row = 0; row < grdTableView->RowCount(); ++row) {
+        const TcxGridRowInfo info = grdTableView->Rows(row);
+        if (info.IsData && grdTableView->Values(info.RecordIndex, grdTableViewID).AsInteger() == ReportId) {
+          grdTableView->SetFocusedRowIndex(row);
+          grdTableView->ClearSelection();
+          grdTableView->SelectRecord(info.RecordIndex);
+          break;
+        }
+      }
+    if (grdReports->CanFocus()) grdReports->SetFocus();
+    FocusedReportChanged();
+  };
   LockWindowUpdate();
   try {
     UnbindGrid();
@@ -193,23 +210,10 @@ void TfrmMainReportDesigner::Refresh(int ReportId) {
     DesignModule->FillReportList();
     BindGrid();
   } catch (...) {
-    UnlockWindowUpdate();
+    finish();
     throw;
   }
-  UnlockWindowUpdate();
-  DesignModule->LocateReport(ReportId);
-  if (ReportId != -1)
-    for (int row = 0; row < grdTableView->RowCount(); ++row) {
-      const TcxGridRowInfo info = grdTableView->Rows(row);
-      if (info.IsData && grdTableView->Values(info.RecordIndex, grdTableViewID).AsInteger() == ReportId) {
-        grdTableView->SetFocusedRowIndex(row);
-        grdTableView->ClearSelection();
-        grdTableView->SelectRecord(info.RecordIndex);
-        break;
-      }
-    }
-  if (grdReports->CanFocus()) grdReports->SetFocus();
-  FocusedReportChanged();
+  finish();
 }
 
 int TfrmMainReportDesigner::FocusedReportId() {
