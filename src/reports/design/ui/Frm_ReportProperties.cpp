@@ -56,14 +56,17 @@ void TfrmReportProperties::BindComponents() {
   id->ColumnName = "DS_VALUE";
   id->Caption = TranslateText("ID");
   id->SetKeyField(true);
+  id->SelectionColumn = true;
   auto *description = selTabs->Columns()->AddColumn();
   description->ColumnName = "DS_DESCRIPTION";
   description->Caption = TranslateText("Description");
   description->Sorted = true;
+  description->SelectionColumn = true;
   auto *owner = selOwner->Columns()->AddColumn();
   owner->ColumnName = "WFD_DESCRIPTION";
   owner->Caption = TranslateText("Description");
   owner->SetKeyField(true);
+  owner->SelectionColumn = true;
 }
 
 void TfrmReportProperties::FormCreate(TObject *Sender) {

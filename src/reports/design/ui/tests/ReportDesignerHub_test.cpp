@@ -17,6 +17,8 @@
 #include "reports/design/ui/Frm_ReportProperties.h"
 #include "reports/overview/Frm_QvOverzichten.h"
 #include "ui/vizSelection.h"
+#include "ui/vizDBGrid.h"
+#include "ui/vizSelectionForm.h"
 #include <algorithm>
 
 using namespace tl::report;
@@ -309,6 +311,33 @@ TEST_F(ReportDesignerHub, PropertiesShowTheRowAndStoreTheChanges) {
   EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 1").AsString(), "Bezetting per object");
 }
 
+TEST_F(ReportDesignerHub, TheTabIsPickedFromTheTabsOfTheKind) {
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('RPTAB', 8, 'Leeg')");
+  Open();
+  Choose("Urenlijst");
+  std::vector<std::string> offered;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *d = dynamic_cast<TfrmReportProperties *>(f);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->TabId, -1);
+    dialogs.OnModal([&](TCustomForm *s) {
+      TDataSet *ds = d->selTabs->DataSource()->DataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) offered.push_back(ds->FieldByName("DS_DESCRIPTION")->AsString());
+      auto *sel = static_cast<TvizSelectionForm *>(s);
+      tl::test::ClickCell(sel->grdSelectionGrid, 0, 0);
+      Click(sel->btnOk);
+    });
+    d->edtTab->ButtonClick(0);
+    EXPECT_EQ(d->edtTab->Text(), "Algemeen");
+    EXPECT_EQ(d->TabId, 3);
+    Click(d->btnOk);
+  });
+  hub->actProperties->Execute();
+  // A tab without reports of this kind is not offered.
+  EXPECT_EQ(offered, std::vector<std::string>{"Algemeen"});
+  EXPECT_EQ(Scalar("select WFD_GROUP from TBL_WORKFLOW_DESC where WFD_ID = 2").AsInteger(), 3);
+}
+
 TEST_F(ReportDesignerHub, ThePopupMenuOffersTheActions) {
   Open();
   std::vector<std::string> captions;
@@ -361,6 +390,9 @@ TEST_F(ReportDesignerHub, OwnerListLeavesTheReportItselfOut) {
   dialogs.OnModal([&](TCustomForm *f) {
     TDataSet *ds = d->selOwner->DataSource()->DataSet();
     for (ds->First(); !ds->Eof(); ds->Next()) offered.push_back(ds->FieldByName("WFD_DESCRIPTION")->AsString());
+    auto *sel = static_cast<TvizSelectionForm *>(f);
+    tl::test::ClickCell(sel->grdSelectionGrid, 0, 0);
+    Click(sel->btnOk);
   });
   // Only the illness reports have owners.
   EXPECT_FALSE(d->cbxOwnedBy->Visible());
@@ -369,6 +401,8 @@ TEST_F(ReportDesignerHub, OwnerListLeavesTheReportItselfOut) {
   d->cbxOwnedByClick(d->cbxOwnedBy);
   EXPECT_TRUE(d->edtOwner->Enabled());
   d->edtOwner->ButtonClick(0);
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(d->GetOwnedBy(), offered.front());
   d->Free();
   std::sort(offered.begin(), offered.end());
   EXPECT_EQ(offered, (std::vector<std::string>{"Bezettingslijst", "Systeemlijst"}));
