@@ -105,8 +105,13 @@ void TfrxReport::SaveToStream(TStream *Stream) {
 
 void TfrxReport::AddFunction(const std::string &Declaration, const std::string &Category,
                              const std::string &Description) {
+  // Modules register their functions on every setup; a function is offered once.
+  for (auto &f : FEngine->Functions)
+    if (f.Declaration == Declaration) return;
   FEngine->Functions.push_back({Declaration, Category, Description});
 }
+
+TObject *TfrxReport::FindObject(const std::string &Name) const { return FScriptObjects->Find(Name); }
 
 // ---------------------------------------------------------------- the report script
 

@@ -171,6 +171,9 @@ public:
   bool Export(TfrxCustomExportFilter *filter);
   // Drops the links to data sets that no longer exist.
   void RemoveMissingDataSets();
+  // The band or object of that name as the script sees it (during and after a run with a
+  // script); nullptr when none.
+  TObject *FindObject(const std::string &Name) const;
   // The engine of the last run's script (nullptr before the first run or without a script).
   tl::script::TfsScript *Script() const { return FScript.get(); }
 

@@ -377,6 +377,12 @@ TObject *TScriptObjects::Sender(TReportBand *band, TReportObject *object) const 
   return it == F->ByTarget.end() ? nullptr : it->second;
 }
 
+TObject *TScriptObjects::Find(const std::string &name) const {
+  for (auto &o : F->Objects)
+    if (SameText(o->Object ? o->Object->Name : o->Band->Name, name) && !name.empty()) return o.get();
+  return nullptr;
+}
+
 void TScriptObjects::SyncTexts() {
   for (auto &o : F->Objects)
     if (auto *m = dynamic_cast<TfrxMemoView *>(o.get())) m->Sync();

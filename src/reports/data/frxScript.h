@@ -43,6 +43,8 @@ public:
   // the engine under their names.
   void Register(tl::report::TReport &report, tl::script::TfsScript &engine);
   TObject *Sender(tl::report::TReportBand *band, tl::report::TReportObject *object) const;
+  // The band or object of that name (not case-sensitive); nullptr when none.
+  TObject *Find(const std::string &name) const;
   // Texts that the script changed through a text's line list go back into the objects.
   void SyncTexts();
 
