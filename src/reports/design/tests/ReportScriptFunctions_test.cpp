@@ -2,6 +2,8 @@
 
 #include "core/objects/AlgUtils.h"
 #include "core/objects/docUserMessaging.h"
+#include "core/session/Dm_Instellingen.h"
+#include "platform/vcl/Graphics.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
@@ -9,7 +11,9 @@
 #include "platform/db/kbmMemTable.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Folders.h"
+#include "platform/win/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/script/fsScript.h"
 #include "platform/vcl/Forms.h"
@@ -311,3 +315,104 @@ TEST_F(ReportScriptFunctions, TheTimingLogIsWrittenIntoTheTemporaryFolderOnly) {
 }
 
 } // namespace
+
+namespace {
+
+Variant Handle(const TObject *o) { return Variant(static_cast<long long>(reinterpret_cast<intptr_t>(o))); }
+template <class T> T *FromHandle(const Variant &v) {
+  return dynamic_cast<T *>(reinterpret_cast<TObject *>(static_cast<intptr_t>(v.AsInt64())));
+}
+
+std::string Base64(const std::string &bytes) {
+  static const char *abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0);
+    out += abc[(n >> 18) & 63];
+    out += abc[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? abc[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? abc[n & 63] : '=';
+  }
+  return out;
+}
+
+} // namespace
+
+TEST_F(ReportScriptFunctions, PicturesStoredAsDataUrlsAreDecodedAndTurned) {
+  // A picture three wide and two high, its corners told apart by colour.
+  TBitmap original(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) original.Canvas()->SetPixel(x, y, static_cast<TColor>(0x101010 * (1 + x + 3 * y)));
+  const std::string png = original.SaveToBytes("PNG");
+  TkbmMemTable images;
+  images.FieldDefs().Add("IMG", ftMemo, 0);
+  images.CreateTable();
+  images.AppendRecord({Variant("data:image/png;base64," + Base64(png))});
+  images.AppendRecord({Variant("data:image/png;base64,bm9nZWVucGxhYXRqZQ==")}); // no picture inside
+
+  images.First();
+  std::vector<Variant> p{Handle(&images), Variant("IMG"), Variant()};
+  std::unique_ptr<TMemoryStream> stream(FromHandle<TMemoryStream>(FModule->frxReportUserFunction("DECODEURLSTR", p)));
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(p[2].AsString(), "png");
+  std::string bytes(static_cast<size_t>(stream->Size()), '\0');
+  stream->ReadBuffer(bytes.data(), stream->Size());
+  EXPECT_EQ(bytes, png);
+
+  TPicture picture;
+  std::vector<Variant> set{Handle(&images), Variant("IMG"), Handle(&picture)};
+  FModule->frxReportUserFunction("SETPICTURE", set);
+  ASSERT_EQ(picture.Width(), 3);
+  std::vector<Variant> turn{Handle(&picture)};
+  FModule->frxReportUserFunction("SCROTATELEFTBITMAP", turn);
+  ASSERT_EQ(picture.Width(), 2);
+  ASSERT_EQ(picture.Height(), 3);
+  // A quarter turn clockwise: the top-left pixel ends top-right, the bottom-left top-left.
+  EXPECT_EQ(picture.Graphic()->Pixel(1, 0), original.Pixel(0, 0));
+  EXPECT_EQ(picture.Graphic()->Pixel(0, 0), original.Pixel(0, 1));
+  EXPECT_EQ(picture.Graphic()->Pixel(0, 2), original.Pixel(2, 1));
+
+  std::vector<Variant> load{Handle(&images), Variant("IMG")};
+  std::unique_ptr<TBitmap> bitmap(FromHandle<TBitmap>(FModule->frxReportUserFunction("LOADASBITMAP", load)));
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->Width(), 3);
+
+  // A text that holds no picture leaves the picture as it was, silently.
+  images.Next();
+  FModule->frxReportUserFunction("SETPICTURE", set);
+  EXPECT_EQ(picture.Width(), 2);
+  std::vector<Variant> loadBad{Handle(&images), Variant("IMG")};
+  EXPECT_EQ(FModule->frxReportUserFunction("LOADASBITMAP", loadBad).AsInt64(), 0);
+}
+
+TEST_F(ReportScriptFunctions, PreviousYearConnectionIsHeldOnceUntilClosed) {
+  // The previous year's administration lies in the database folder the machine names.
+  TRegistry reg(KEY_ALL_ACCESS);
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Quorvanel", true));
+  const std::string oldFolder = reg.ReadString("Bestanden"), oldKind = reg.ReadString("NetOfLocal");
+  reg.WriteString("Bestanden", ExcludeTrailingPathDelimiter(ExtractFilePath(DatabasePath())));
+  reg.WriteString("NetOfLocal", "Local");
+  tl::ScopeExit restore([&] {
+    reg.WriteString("Bestanden", oldFolder);
+    reg.WriteString("NetOfLocal", oldKind);
+    SetSetting("DatabaseNamePreviousYear", "");
+  });
+  const std::string name = ExtractFileName(DatabasePath());
+  SetSetting("DatabaseNamePreviousYear", name);
+  std::vector<Variant> none;
+  EXPECT_EQ(FModule->frxReportUserFunction("GETDATABASENAMEPREVIOUSYEAR", none).AsString(), name);
+  auto *first = FromHandle<TUniQvConnection>(FModule->frxReportUserFunction("OPENDATABASEPREVIOUSYEAR", none));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Connected());
+  EXPECT_EQ(FModule->frxReportUserFunction("OPENDATABASEPREVIOUSYEAR", none).AsInt64(), 0);
+  EXPECT_EQ(FModule->PreviousYearConnection, first);
+  FModule->frxReportUserFunction("CLOSEDATABASEPREVIOUSYEAR", none);
+  EXPECT_EQ(FModule->PreviousYearConnection, nullptr);
+  auto *second = FromHandle<TUniQvConnection>(FModule->frxReportUserFunction("OPENDATABASEPREVIOUSYEAR", none));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(FModule->PreviousYearConnection, second);
+  // The module frees what the script left open.
+}
