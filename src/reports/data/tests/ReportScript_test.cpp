@@ -102,6 +102,40 @@ TEST_F(ReportScripts, EventHandlersChangeTextsAndHideBandsByTheData) {
   EXPECT_EQ(Lines(report).back(), "Getoond: 7 Summary");
 }
 
+TEST_F(ReportScripts, HandlersSizeColourAndCountInTheDesignersUnits) {
+  TfrxReport report;
+  BuildSales(report);
+  TReport &r = report.Engine();
+  r.Script = "var Printed: Integer;\n"
+             "procedure DataBefore(Sender: TfrxComponent);\n"
+             "begin\n"
+             "  Data.Height := 2 * Data.Height;\n"
+             "  NameMemo.Width := 100;\n"
+             "  NameMemo.Font.Color := clRed;\n"
+             "end;\n"
+             "procedure DataAfter(Sender: TfrxComponent);\n"
+             "begin\n"
+             "  Printed := Printed + 1;\n"
+             "end;\n"
+             "begin\n"
+             "end.";
+  r.FindBand("Data")->ScriptOnBeforePrint = "DataBefore";
+  r.FindBand("Data")->ScriptOnAfterPrint = "DataAfter";
+  r.FindBand("Data")->Height = 1;
+  r.FindBand("Summary")->FindObject("Total")->Text = "[Printed]";
+  report.PrepareReport();
+  // Sizes are the designer's pixels (96 per inch); the band doubled each time it printed.
+  const auto &bands = r.Pages().front().Bands;
+  ASSERT_GE(bands.size(), 2u);
+  EXPECT_NEAR(bands[0].Height, 2, 1e-9);
+  EXPECT_NEAR(bands[1].Height, 4, 1e-9);
+  const TPageItem *name = Item(report, "Klant 1");
+  ASSERT_NE(name, nullptr);
+  EXPECT_NEAR(name->Width, 100 * 25.4 / 96, 1e-6);
+  EXPECT_EQ(name->Font.Color, 0x0000FFu);
+  EXPECT_EQ(Lines(report).back(), "9");
+}
+
 TEST_F(ReportScripts, ExpressionsReachAddedFunctionsAndTheScriptsOwn) {
   TfrxReport report;
   BuildSales(report);
