@@ -236,6 +236,42 @@ TEST_F(ReportScriptFunctions, TheEmployeeFilterFollowsTheUsersRights) {
         "  Result := ReportDataFilter(Name, T);\n  Result := Result + '|' + T;\nend;\n");
 }
 
+TEST_F(ReportScriptFunctions, TheScreensSelectionGoesBeforeTheRights) {
+  TReportItem item;
+  item.FilterLines = std::make_unique<TStringList>(true);
+  auto *chosen = new TReportFilterSelection;
+  chosen->SetSelectionText("1002,1001,1002");
+  item.FilterLines->AddObject("WNM=WE_WERKNEMERNUMMER", chosen);
+  item.OrderLines = std::make_unique<TStringList>();
+  item.OrderLines->Add("Naam=KL_NAAM");
+  FModule->ReportItem = &item;
+  FActivities = {21480, 21481};
+  std::vector<Variant> p{Variant("WNM"), Variant()};
+  EXPECT_EQ(FModule->frxReportUserFunction("REPORTDATAFILTER", p).AsString(), "1001,1002");
+  EXPECT_EQ(p[1].AsString(), "1001,1002");
+  std::vector<Variant> order{Variant()};
+  EXPECT_EQ(FModule->frxReportUserFunction("REPORTDATAORDER", order).AsString(), item.GetOrderBy());
+  EXPECT_EQ(order[0].AsString(), item.GetOrderBy());
+  FModule->ReportItem = nullptr;
+}
+
+TEST_F(ReportScriptFunctions, LocateNamesTheFieldsWhenNoneHasTheName) {
+  TRecordedMessages shown;
+  TkbmMemTable t;
+  t.FieldDefs().Add("ID", ftInteger, 0);
+  t.FieldDefs().Add("NAAM", ftString, 20);
+  t.CreateTable();
+  t.AppendRecord({Variant(1), Variant("Een")});
+  t.AppendRecord({Variant(2), Variant("Twee")});
+  const Variant handle(static_cast<long long>(reinterpret_cast<intptr_t>(static_cast<TObject *>(&t))));
+  std::vector<Variant> found{handle, Variant("ID"), Variant(2)};
+  EXPECT_TRUE(FModule->frxReportUserFunction("LOCATE", found).AsBoolean());
+  EXPECT_EQ(t.FieldByName("NAAM")->AsString(), "Twee");
+  std::vector<Variant> two{handle, Variant("ID;NAAM"), Variant(1)};
+  EXPECT_FALSE(FModule->frxReportUserFunction("LOCATE", two).AsBoolean());
+  EXPECT_EQ(shown.Texts, std::vector<std::string>{"Dataset fieldnames IDNAAM"});
+}
+
 TEST_F(ReportScriptFunctions, AUserWithoutDistrictsSeesNoEmployee) {
   FSession.SetUserCode(6);
   std::vector<Variant> p{Variant("PERS"), Variant()};
