@@ -85,7 +85,8 @@ protected:
   }
   void TearDown() override {
     FModule.reset();
-    if (FScreen) delete FScreen;
+    if (FScreen) FScreen->Free(); // the window's way: its destroy handlers see the whole form
+    FScreen = nullptr;
   }
 
   // The report screen the module runs from: a date range and a choice of the selected items.
