@@ -226,6 +226,15 @@ public:
   std::function<bool(const std::string &upperName, const std::vector<Variant> &args, Variant &result)> OnUserFunction;
   // Data sets reached by name in expressions ("[qryOmzet.NAAM]") and in stored definitions.
   std::map<std::string, TDataSet *> DataSets;
+  // The report script's side (designed reports; the report component installs them):
+  // OnPrepareScript runs first when the report is prepared, before the data components open;
+  // OnScriptEvent runs the procedure that a band's or object's ScriptOnBeforePrint or
+  // ScriptOnAfterPrint names, with that band or object as sender; OnKnowsName tells the
+  // expressions which further names they may use without arguments (the script's variables and
+  // functions), each answered through OnUserFunction. Whatever they raise stops the run.
+  std::function<void(TReport &)> OnPrepareScript;
+  std::function<void(const std::string &procedure, TReportBand *band, TReportObject *object)> OnScriptEvent;
+  std::function<bool(const std::string &upperName)> OnKnowsName;
   // Called before the report is run, and when each new page starts.
   std::function<void(TReport &)> BeforePrint;
   std::function<void(TReport &, int)> OnStartPage;
@@ -246,7 +255,8 @@ public:
   void Clear();
 
   // Runs the report: every page generated, the data sets left on their first record. With
-  // keepPages the pages of the earlier runs stay in front of the new ones.
+  // keepPages the pages of the earlier runs stay in front of the new ones. A run that fails
+  // leaves no pages of its own behind.
   void Prepare(bool keepPages = false);
   void EnsurePrepared(); // Prepare when it has not run since the last change
   bool Prepared() const { return FPrepared; }

@@ -165,8 +165,10 @@ private:
   struct TCompiledObject {
     TReportObject *Object;
     TCompiledText Text;
+    std::string Source; // the text compiled; a script may change the object's text
   };
   struct TBandInfo {
+    TCompileScope Scope;
     std::vector<TCompiledObject> Objects;
     TExprPtr Condition;
     std::vector<TAggregate *> Feeds;  // aggregates that count this band's records
@@ -272,9 +274,10 @@ private:
           if (m->DataSet) scope.DataSets.push_back(m->DataSet);
       }
       TBandInfo &info = FInfo[b];
+      info.Scope = scope;
       for (auto &o : b->Objects) {
-        TCompiledObject co{&o, {}};
-        if (o.Kind == okText || o.Kind == okRichText || o.Kind == okCheckBox) co.Text.Compile(o.Text, scope);
+        TCompiledObject co{&o, {}, o.Text};
+        if (HasText(o)) co.Text.Compile(o.Text, scope);
         info.Objects.push_back(std::move(co));
       }
       if (b->Kind == bkGroupHeader) info.Condition = CompileExpression(b->Condition, scope);
@@ -321,10 +324,27 @@ private:
     Emit(b, true);
   }
 
+  static bool HasText(const TReportObject &o) { return o.Kind == okText || o.Kind == okRichText || o.Kind == okCheckBox; }
+
+  // The script's handlers before the band and its objects print; they may hide or change them.
+  void RunBeforeScripts(TReportBand &b, TBandInfo &info) {
+    for (auto &co : info.Objects) {
+      TReportObject &o = *co.Object;
+      if (!o.ScriptOnBeforePrint.empty()) R.OnScriptEvent(o.ScriptOnBeforePrint, &b, &o);
+      // The band's handler, or an earlier one, may have changed the text as well.
+      if (HasText(o) && o.Text != co.Source) {
+        co.Text.Compile(o.Text, info.Scope);
+        co.Source = o.Text;
+      }
+    }
+  }
+
   void Emit(TReportBand &b, bool paginate) {
+    TBandInfo &info = FInfo[&b];
+    if (R.OnScriptEvent && !b.ScriptOnBeforePrint.empty()) R.OnScriptEvent(b.ScriptOnBeforePrint, &b, nullptr);
     bool print = b.Visible;
     if (print && b.BeforePrint) b.BeforePrint(b, print);
-    TBandInfo &info = FInfo[&b];
+    if (print && R.OnScriptEvent) RunBeforeScripts(b, info);
     if (print) {
       if (paginate) {
         const bool atTop = FCursor <= FContentTop + kEps;
@@ -340,6 +360,7 @@ private:
       FCursor += b.Height;
     }
     if (b.AfterPrint) b.AfterPrint(b, print);
+    if (print && R.OnScriptEvent && !b.ScriptOnAfterPrint.empty()) R.OnScriptEvent(b.ScriptOnAfterPrint, &b, nullptr);
     if (print) {
       if (b.Kind == bkGroupFooter || b.Kind == bkDataFooter || b.Kind == bkPageFooter || b.Kind == bkChild)
         for (TAggregate *a : info.Owned) a->Reset();
@@ -508,9 +529,16 @@ void TReport::Prepare(bool keepPages) {
   std::vector<TPreparedPage> earlier;
   if (keepPages) earlier = std::move(FPages);
   FPages.clear();
-  for (auto &c : FDataComponents) c->BeforeRun(*this);
-  TReportRunner runner(*this);
-  runner.Run();
+  try {
+    if (OnPrepareScript) OnPrepareScript(*this);
+    for (auto &c : FDataComponents) c->BeforeRun(*this);
+    TReportRunner runner(*this);
+    runner.Run();
+  } catch (...) {
+    FPages = std::move(earlier);
+    FPageNo = 0;
+    throw;
+  }
   if (!earlier.empty()) FPages.insert(FPages.begin(), std::make_move_iterator(earlier.begin()), std::make_move_iterator(earlier.end()));
   FPrepared = true;
 }

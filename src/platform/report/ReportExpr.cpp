@@ -313,6 +313,12 @@ private:
       if (!Accept(")")) Fail("')' verwacht");
       return e;
     }
+    if (c == '<') { // <DataSet."FIELD"> and <Variable>, as report scripts write them
+      ++P;
+      TExprPtr e = Primary();
+      if (!Accept(">")) Fail("'>' verwacht");
+      return e;
+    }
     if (c == '\'') {
       std::string s;
       ++P;
@@ -372,6 +378,11 @@ private:
       if (ds && ds->FindField(id)) return std::make_unique<TFieldNode>(ds, id);
     for (auto &[name, ds] : Scope.Report->DataSets)
       if (ds && ds->FindField(id)) return std::make_unique<TFieldNode>(ds, id);
+    if (Scope.Report->OnKnowsName && Scope.Report->OnKnowsName(up)) {
+      auto f = std::make_unique<TFunctionNode>();
+      f->Name = up;
+      return f;
+    }
     Fail("onbekende naam " + id);
   }
 

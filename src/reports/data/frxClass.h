@@ -5,7 +5,9 @@
 // stream.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,13 @@
 #include "platform/rtl/Streams.h"
 
 class TfrxReport;
+namespace tl::script {
+class TfsScript;
+}
+namespace tl::reportscript {
+class TScriptObjects;
+struct TPreparedScript;
+} // namespace tl::reportscript
 
 class TfrxCustomExportFilter : public TComponent {
   TL_CLASS(TfrxCustomExportFilter, TComponent)
@@ -105,14 +114,34 @@ private:
   std::string FExt;
 };
 
+// An added function as the script engine reads its declaration.
+struct TReportFunctionInfoParsed {
+  std::string UpperName;
+  std::string Declaration; // as the script engine accepts it
+  std::vector<std::string> ParamTypes;
+  std::vector<bool> VarParams;
+  std::string ResultType;
+  std::string Category, Description;
+};
+
 // The report's options; Name is the report's name (its title in the engine).
 struct TfrxReportOptions {
   std::string &Name;
 };
 
+// The report's script (Script of the engine) is compiled when the report is prepared, with the
+// global script unit as parent: the functions added with AddFunction, the report's bands and
+// objects by name, its variables and its data sets' fields (<DataSet."FIELD">) are what it
+// reaches besides the unit. Its main block runs first; the procedures that bands and objects
+// name run as their events; expressions reach its functions and variables and the added
+// functions. A compile or run error raises an EReportError that says where in the script.
 class TfrxReport : public TComponent {
   TL_CLASS(TfrxReport, TComponent)
   std::unique_ptr<tl::report::TReport> FEngine; // made first: ReportOptions refers into it
+  std::unique_ptr<tl::reportscript::TScriptObjects> FScriptObjects;
+  std::unique_ptr<tl::reportscript::TPreparedScript> FPreparedScript;
+  std::unique_ptr<tl::script::TfsScript> FScript; // freed before the objects it names
+  std::set<intptr_t> FObjectHandles;               // objects the program handed to the script
 
 public:
   explicit TfrxReport(TComponent *owner = nullptr);
@@ -142,4 +171,18 @@ public:
   bool Export(TfrxCustomExportFilter *filter);
   // Drops the links to data sets that no longer exist.
   void RemoveMissingDataSets();
+  // The band or object of that name as the script sees it (during and after a run with a
+  // script); nullptr when none.
+  TObject *FindObject(const std::string &Name) const;
+  // The engine of the last run's script (nullptr before the first run or without a script).
+  tl::script::TfsScript *Script() const { return FScript.get(); }
+
+private:
+  void PrepareScript();
+  void RunScriptEvent(const std::string &procedure, tl::report::TReportBand *band, tl::report::TReportObject *object);
+  bool ScriptKnowsName(const std::string &upperName) const;
+  bool AnswerFunction(const std::string &upperName, const std::vector<Variant> &args, Variant &result);
+  const TReportFunctionInfoParsed *FindAddedFunction(const std::string &upperName) const;
+  [[noreturn]] void ScriptFailed(const std::exception &e, const std::string &where);
+  std::vector<TReportFunctionInfoParsed> FParsedFunctions;
 };
