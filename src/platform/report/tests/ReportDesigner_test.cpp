@@ -68,7 +68,10 @@ TEST_F(ReportDesignerOps, DesignedListPrintsTheRows) {
   // The amount prints where it was sized: right edge at 72 + 35 mm from the margin.
   int seen = 0;
   for (auto &it : back.Pages()[0].Items)
-    if (it.Text == "20,00") ++seen, EXPECT_DOUBLE_EQ(it.Left + it.Width, Report.Page.MarginLeft + 107);
+    if (it.Text == "20,00") {
+      ++seen;
+      EXPECT_DOUBLE_EQ(it.Left + it.Width, Report.Page.MarginLeft + 107);
+    }
   EXPECT_EQ(seen, 1);
 }
 
