@@ -539,6 +539,8 @@ private:
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button != mbLeft) return;
+    // The keys go to the design surface again, not to the inspector's edit.
+    if (sbDesign->CanFocus()) sbDesign->SetFocus();
     FStart = FCurrent = TPoint{x, y};
     bool bottomEdge = false;
     const int band = BandAt(x, y, &bottomEdge);
