@@ -186,7 +186,7 @@ struct TReportDesignerOptions {
   // Stores the report; answers whether it was stored. Without it the report is saved to an XML
   // file chosen in the save dialog.
   std::function<bool(bool saveAs)> OnSave;
-  // Shows the report (prepared here first); without it the engine's preview window.
+  // Prepares and shows the report; without it the engine's preview window.
   std::function<void(TReport &)> OnPreview;
 };
 

@@ -455,9 +455,12 @@ private:
       MessageDlg(T("Previewing is not allowed in this designer"), mtInformation, {mbOK});
       return;
     }
+    if (FOptions.OnPreview) {
+      FOptions.OnPreview(*FReport);
+      return;
+    }
     FReport->Prepare();
-    if (FOptions.OnPreview) FOptions.OnPreview(*FReport);
-    else FReport->ShowPreview();
+    FReport->ShowPreview();
   }
 
   // True when the window may go on: nothing unsaved, saved, or the user lets it go.

@@ -201,7 +201,8 @@ TEST_F(ReportDesignerWindow, PreviewRunsThroughTheHookUnlessRestricted) {
   TReportDesignerOptions options;
   options.OnPreview = [&](TReport &r) {
     ++previews;
-    ASSERT_TRUE(r.Prepared());
+    EXPECT_EQ(&r, &Report);
+    r.Prepare();
     EXPECT_EQ(r.Pages()[0].TextLines(), (std::vector<std::string>{"Bakker", "Smit"}));
   };
   Dialogs.OnModal([&](TCustomForm *f) { Click(f, "btnPreview"); });
