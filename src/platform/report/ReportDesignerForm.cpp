@@ -48,7 +48,7 @@ const std::vector<std::string> &DesignerTexts() {
         "Report designer", "Design", "Code", "New report", "Save", "Save as", "Preview", "Undo", "Redo", "Copy",
         "Paste", "Delete", "Align left", "Align right", "Align top", "Align bottom", "Centre horizontally",
         "Centre vertically", "Same width", "Same height", "Add band", "Band up", "Band down", "Close", "Select",
-        "Text", "Data field", "Expression", "Line", "Shape", "Picture", "Check box", "Rich text", "Data",
+        "Text", "Data field", "Expression", "Straight line", "Shape", "Picture", "Check box", "Rich text", "Data",
         "Properties", "Apply", "Functions", "Events", "Other", "Save changes to the report?",
         "Previewing is not allowed in this designer", "Choose a field in the data tree first",
         "Expression:", "Report definition", "Pictures", "Click on a band to place the object",
@@ -204,7 +204,7 @@ protected:
     pnlPalette = Panel("pnlPalette", tsDesign, alLeft, 110);
     static const std::pair<const char *, const char *> kTools[] = {
         {"btnToolSelect", "Select"}, {"btnToolText", "Text"},       {"btnToolDataField", "Data field"},
-        {"btnToolExpression", "Expression"}, {"btnToolLine", "Line"}, {"btnToolShape", "Shape"},
+        {"btnToolExpression", "Expression"}, {"btnToolLine", "Straight line"}, {"btnToolShape", "Shape"},
         {"btnToolPicture", "Picture"}, {"btnToolCheckBox", "Check box"}, {"btnToolRichText", "Rich text"}};
     for (int i = 0; i < 9; ++i) {
       auto *b = new TButton(this);
