@@ -217,16 +217,16 @@ protected:
     }
 
     pnlRight = Panel("pnlRight", tsDesign, alRight, 280);
-    auto *lblData = Label("lblData", pnlRight, T("Data"));
-    lblData->SetAlign(alTop);
+    // One aligned control per side in each panel keeps the order plain.
+    auto *pnlData = Panel("pnlData", pnlRight, alTop, 240);
+    Label("lblData", pnlData, T("Data"))->SetAlign(alTop);
     tvData = new TTreeView(this);
     tvData->SetName("tvData");
-    tvData->SetParent(pnlRight);
-    tvData->SetAlign(alTop);
-    tvData->SetHeight(220);
-    auto *lblProps = Label("lblProps", pnlRight, T("Properties"));
-    lblProps->SetAlign(alTop);
-    pnlValue = Panel("pnlValue", pnlRight, alBottom, 56);
+    tvData->SetParent(pnlData);
+    tvData->SetAlign(alClient);
+    auto *pnlProps = Panel("pnlProps", pnlRight, alClient, 0);
+    Label("lblProps", pnlProps, T("Properties"))->SetAlign(alTop);
+    pnlValue = Panel("pnlValue", pnlProps, alBottom, 56);
     lblProp = Label("lblProp", pnlValue, "");
     lblProp->SetBounds(4, 2, 270, 16);
     edtValue = new TEdit(this);
@@ -248,7 +248,7 @@ protected:
     btnApply->OnClick = [this](TObject *) { ApplyValue(); };
     lstProps = new TListBox(this);
     lstProps->SetName("lstProps");
-    lstProps->SetParent(pnlRight);
+    lstProps->SetParent(pnlProps);
     lstProps->SetAlign(alClient);
     lstProps->OnClick = [this](TObject *) { ShowValue(); };
 
@@ -271,19 +271,18 @@ protected:
 
     // Code page: the script, the program's functions and the events that name procedures.
     auto *pnlCodeRight = Panel("pnlCodeRight", tsCode, alRight, 320);
-    auto *lblFunctions = Label("lblFunctions", pnlCodeRight, T("Functions"));
-    lblFunctions->SetAlign(alTop);
-    tvFunctions = new TTreeView(this);
-    tvFunctions->SetName("tvFunctions");
-    tvFunctions->SetParent(pnlCodeRight);
-    tvFunctions->SetAlign(alClient);
+    auto *pnlEvents = Panel("pnlEvents", pnlCodeRight, alBottom, 200);
+    Label("lblEvents", pnlEvents, T("Events"))->SetAlign(alTop);
     lstEvents = new TListBox(this);
     lstEvents->SetName("lstEvents");
-    lstEvents->SetParent(pnlCodeRight);
-    lstEvents->SetAlign(alBottom);
-    lstEvents->SetHeight(180);
-    auto *lblEvents = Label("lblEvents", pnlCodeRight, T("Events"));
-    lblEvents->SetAlign(alBottom);
+    lstEvents->SetParent(pnlEvents);
+    lstEvents->SetAlign(alClient);
+    auto *pnlFunctions = Panel("pnlFunctions", pnlCodeRight, alClient, 0);
+    Label("lblFunctions", pnlFunctions, T("Functions"))->SetAlign(alTop);
+    tvFunctions = new TTreeView(this);
+    tvFunctions->SetName("tvFunctions");
+    tvFunctions->SetParent(pnlFunctions);
+    tvFunctions->SetAlign(alClient);
     memScript = new TMemo(this);
     memScript->SetName("memScript");
     memScript->SetParent(tsCode);
@@ -313,7 +312,7 @@ private:
     p->SetParent(parent);
     p->SetAlign(align);
     if (align == alLeft || align == alRight) p->SetWidth(size);
-    else p->SetHeight(size);
+    else if (align != alClient) p->SetHeight(size);
     p->SetCaption("");
     return p;
   }

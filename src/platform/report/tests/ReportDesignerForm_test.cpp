@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -281,4 +282,60 @@ TEST_F(ReportDesignerWindow, ShowsTheTranslatedTexts) {
   // Every text the window shows is among those the program translates.
   for (const char *t : {"Add band", "Save changes to the report?", "Master data", "Other"})
     EXPECT_NE(std::find(DesignerTexts().begin(), DesignerTexts().end(), t), DesignerTexts().end()) << t;
+}
+
+// Each palette item, chosen and then clicked on a band, puts its object there; a click beside
+// the bands or a data field without a chosen field only explains.
+TEST_F(ReportDesignerWindow, PaletteItemsLandOnTheClickedBand) {
+  QImage img(20, 10, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  const std::string png = tl::test::TempPath("stempel.png");
+  ASSERT_TRUE(img.save(QString::fromStdString(png)));
+  struct Case {
+    const char *Tool;
+    std::function<void()> Answer;
+    TObjectKind Kind;
+    std::string Text;
+  } cases[] = {
+      {"btnToolShape", nullptr, okShape, ""},
+      {"btnToolLine", nullptr, okLine, ""},
+      {"btnToolCheckBox", nullptr, okCheckBox, ""},
+      {"btnToolRichText", nullptr, okRichText, "Rich text"},
+      {"btnToolExpression", [&] { Dialogs.AnswerInput(true, "SUM(Sales.AMOUNT)"); }, okText, "[SUM(Sales.AMOUNT)]"},
+      {"btnToolPicture", [&] { Dialogs.AnswerFile(png); }, okPicture, ""},
+  };
+  Dialogs.OnModal([&](TCustomForm *f) {
+    TReportDesigner &d = ReportDesignerOf(f);
+    SurfaceMouse mouse(f);
+    Click(f, "btnAddBand");
+    d.SetProperty("Height", "30");
+    const TRect band = DesignedBandRect(f, "MasterData1");
+    for (auto &c : cases) {
+      Click(f, c.Tool);
+      if (c.Answer) c.Answer();
+      mouse.Click({band.Left + 40, band.Top + 20});
+      ASSERT_EQ(d.Selection().size(), 1u) << c.Tool;
+      const TReportObject *o = d.FindObject(d.Selection()[0]);
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(o->Kind, c.Kind) << c.Tool;
+      EXPECT_EQ(o->Text, c.Text) << c.Tool;
+      EXPECT_EQ(d.BandOf(o->Name), "MasterData1");
+      EXPECT_DOUBLE_EQ(o->Left, 11) << c.Tool; // 40 pixels, on the millimetre grid
+      EXPECT_DOUBLE_EQ(o->Top, 5) << c.Tool;
+    }
+    EXPECT_TRUE(d.FindObject("Picture1")->Picture);
+    const size_t placed = d.Report().FindBand("MasterData1")->Objects.size();
+    Dialogs.AnswerMessage(mrOk);
+    Click(f, "btnToolText");
+    mouse.Click({band.Left + 40, band.Bottom + 200});
+    EXPECT_EQ(Dialogs.Last().Text, "Click on a band to place the object");
+    Dialogs.AnswerMessage(mrOk);
+    Click(f, "btnToolDataField");
+    mouse.Click({band.Left + 40, band.Top + 20});
+    EXPECT_EQ(Dialogs.Last().Text, "Choose a field in the data tree first");
+    EXPECT_EQ(d.Report().FindBand("MasterData1")->Objects.size(), placed);
+    d.SetModified(false);
+  });
+  DesignReportModal(Report, {});
+  EXPECT_EQ(Dialogs.Pending(), 0);
 }
