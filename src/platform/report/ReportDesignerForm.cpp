@@ -569,7 +569,10 @@ private:
         FDrag = dkNone;
         return;
       }
+      // A press on a selected object may start moving the whole selection; a click without
+      // moving selects that object alone.
       if (!FDesigner.IsSelected(o) || FDesigner.Target() != dtObjects) FDesigner.Select(o);
+      FPressed = o;
       FDrag = dkMove;
       return;
     }
@@ -604,6 +607,7 @@ private:
     FDrag = dkNone;
     const double dx = Mm(x - FStart.X), dy = Mm(y - FStart.Y);
     if (x == FStart.X && y == FStart.Y) {
+      if (drag == dkMove && FDesigner.Selection().size() > 1) FDesigner.Select(FPressed);
       pbDesign->Invalidate();
       return;
     }
@@ -745,7 +749,7 @@ private:
   int FTool = tlSelect;
   TDragKind FDrag = dkNone;
   int FHandle = -1;
-  std::string FDragBand;
+  std::string FDragBand, FPressed;
   TPoint FStart{0, 0}, FCurrent{0, 0};
   bool FUpdating = false;
 };

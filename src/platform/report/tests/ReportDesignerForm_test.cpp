@@ -134,6 +134,15 @@ TEST_F(ReportDesignerWindow, UserDesignsWithMouseInspectorAndKeys) {
     EXPECT_DOUBLE_EQ(d.FindObject("Memo2")->Left, left + 5);
     mouse.Click(Center(DesignedObjectRect(f, "Memo1")));
     EXPECT_EQ(d.Selection(), std::vector<std::string>{"Memo1"});
+    // Shift adds the field; the two line up on the text's top.
+    EXPECT_FALSE(f->Find<TButton>("btnAlignTop")->Enabled());
+    mouse.Click(Center(DesignedObjectRect(f, "Memo2")), Qt::ShiftModifier);
+    EXPECT_EQ(d.Selection(), (std::vector<std::string>{"Memo1", "Memo2"}));
+    EXPECT_DOUBLE_EQ(d.FindObject("Memo2")->Top, 1);
+    Click(f, "btnAlignTop");
+    EXPECT_DOUBLE_EQ(d.FindObject("Memo2")->Top, 2);
+    mouse.Click(Center(DesignedObjectRect(f, "Memo1")));
+    EXPECT_EQ(d.Selection(), std::vector<std::string>{"Memo1"});
 
     EditProperty(f, "Text", "Klant");
     EXPECT_EQ(d.FindObject("Memo1")->Text, "Klant");
