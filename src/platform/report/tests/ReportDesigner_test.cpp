@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 
 #include "ReportFixture.h"
@@ -12,6 +13,20 @@ using namespace tl::report;
 using tl::test::TSale;
 
 namespace {
+
+// A data component of the report whose table is made only when the report runs.
+class TCostsTable : public TReportDataComponent {
+public:
+  TCostsTable() {
+    Table.FieldDefs().Add("KOSTENPLAATS", ftString, 20);
+    Table.FieldDefs().Add("BEDRAG", ftFloat);
+  }
+  std::string ClassName() const override { return "TTestCostsTable"; }
+  TDataSet *DataSet() override { return &Table; }
+  std::vector<std::pair<std::string, std::string>> StoredProperties() const override { return {}; }
+  void ReadProperty(const std::string &, const std::string &) override {}
+  TkbmMemTable Table;
+};
 
 class ReportDesignerOps : public ::testing::Test {
 protected:
@@ -273,8 +288,16 @@ TEST_F(ReportDesignerOps, NewReportsTakeTheDefaults) {
 }
 
 TEST_F(ReportDesignerOps, DataTreeFunctionTreeAndInspectorRows) {
-  EXPECT_EQ(D.DataSetNames(), std::vector<std::string>{"Sales"});
+  auto costs = std::make_unique<TCostsTable>();
+  costs->SetName("Kosten");
+  TDataSet *costsTable = &costs->Table;
+  Report.AddDataComponent(std::move(costs));
+  EXPECT_EQ(D.DataSetNames(), (std::vector<std::string>{"Kosten", "Sales"}));
   EXPECT_EQ(D.FieldNames("sales"), (std::vector<std::string>{"REGION", "NAME", "AMOUNT"}));
+  EXPECT_EQ(D.FieldNames("Kosten"), (std::vector<std::string>{"KOSTENPLAATS", "BEDRAG"})); // not open yet
+  D.AddBand(bkDetailData);
+  D.SetProperty("DataSet", "Kosten");
+  EXPECT_EQ(Report.FindBand("DetailData1")->DataSet, costsTable);
   Report.Functions = {{"function FromDate: TDateTime", "Periode", ""},
                       {"function UserName: string", "Gebruiker", ""},
                       {"function UntilDate: TDateTime", "Periode", ""}};
@@ -284,12 +307,17 @@ TEST_F(ReportDesignerOps, DataTreeFunctionTreeAndInspectorRows) {
   EXPECT_EQ(tree[0].second.size(), 2u);
   EXPECT_EQ(tree[1].second[0].Declaration, "function UserName: string");
   // The page's rows, then a band's with its events and a text's with its font.
+  D.SelectPage();
   EXPECT_EQ(D.Property("PaperName"), "A4");
   D.SetProperty("Variables", "Jaar=2024;Naam=Noord");
   EXPECT_EQ(Report.Variables["Jaar"].AsFloat(), 2024);
   EXPECT_EQ(Report.Variables["Naam"].AsString(), "Noord");
   D.AddBand(bkMasterData);
   D.SetProperty("OnBeforePrint", "MasterData1OnBeforePrint");
+  const auto rows = D.Properties();
+  auto ds = std::find_if(rows.begin(), rows.end(), [](const TDesignProperty &p) { return p.Name == "DataSet"; });
+  ASSERT_NE(ds, rows.end());
+  EXPECT_EQ(ds->Choices, (std::vector<std::string>{"", "Kosten", "Sales"}));
   EXPECT_EQ(Report.FindBand("MasterData1")->ScriptOnBeforePrint, "MasterData1OnBeforePrint");
   D.InsertObject(okText, "MasterData1", 0, 0);
   D.SetProperty("FontColor", "#FF0000");
