@@ -678,7 +678,8 @@ void TReportDesigner::SetProperty(const std::string &name, const std::string &va
   for (auto &p : Properties())
     if (SameText(p.Name, name)) known = true, canonical = p.Name;
   if (!known) throw EReportError("Onbekende eigenschap: " + name);
-  if (Property(canonical) == value) return;
+  // The inspector shows the first selected object's value; the others may differ from it.
+  if (Property(canonical) == value && !(FTarget == dtObjects && FSelection.size() > 1)) return;
   // Work on copies first: a value that does not fit changes nothing.
   if (FTarget == dtObjects) {
     auto objs = SelectedObjects();

@@ -325,6 +325,12 @@ TEST_F(ReportDesignerOps, DataTreeFunctionTreeAndInspectorRows) {
   EXPECT_EQ(D.Property("FontColor"), "#FF0000");
   D.SetProperty("FontSize", "8,5");
   EXPECT_DOUBLE_EQ(D.FindObject("Memo1")->Font.Size, 8.5);
+  // A value set on several objects reaches each, also those that differed from the first.
+  D.InsertObject(okText, "MasterData1", 40, 0);
+  D.Select("Memo1");
+  D.Select("Memo2", true);
+  D.SetProperty("FontSize", "8.5");
+  EXPECT_DOUBLE_EQ(D.FindObject("Memo2")->Font.Size, 8.5);
 }
 
 TEST_F(ReportDesignerOps, PicturesComeFromFiles) {
