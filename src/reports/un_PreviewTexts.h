@@ -1,7 +1,7 @@
 #pragma once
-// The report preview's own texts in the user's language: at start-up, once the translation
-// system is ready, every English text of the preview is translated and kept for the preview
-// windows opened later.
+// The report preview's and the report designer's own texts in the user's language: at
+// start-up, once the translation system is ready, every English text of both windows is
+// translated and kept for the windows opened later.
 
 class IdocTranslator;
 

@@ -299,6 +299,8 @@ private:
 // Paints one prepared page onto a native painter (a QPainter*) at the given dots per inch,
 // the page's top left corner at the painter's origin.
 void PaintPage(const TReport &report, int index, void *painter, double dpi);
+// Paints items laid out as a page (the designer paints its bands this way).
+void PaintPreparedPage(const TPreparedPage &page, void *painter, double dpi);
 
 // The preview window's own texts, shown through one replaceable function that answers the
 // text to show for the engine's English text (the program installs its translations).

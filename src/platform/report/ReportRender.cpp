@@ -166,6 +166,10 @@ void PaintPage(const TReport &report, int index, void *painter, double dpi) {
   TPagePainter(*static_cast<QPainter *>(painter), dpi).Paint(report.Pages()[index]);
 }
 
+void PaintPreparedPage(const TPreparedPage &page, void *painter, double dpi) {
+  TPagePainter(*static_cast<QPainter *>(painter), dpi).Paint(page);
+}
+
 void TReport::SaveToPdf(const std::string &fileName) {
   EnsurePrepared();
   const std::string bytes = PdfBytes();

@@ -4,8 +4,8 @@
 // the designer window shows. The component whose designer shows last is the current one
 // (frxDesignerComp) and receives the saves.
 //
-// The designer window itself is installed by the program (SetDesignerWindow); without one,
-// designing a report raises.
+// The designer window is the engine's report designer, shown modally; SetDesignerWindow puts
+// another in its place (nullptr: the engine's again).
 
 #include <functional>
 #include <set>

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/rtl/FileUtils.h"
 #include "reports/un_PreviewTexts.h"
 #include "ui/docTranslator.h"
@@ -34,6 +35,7 @@ public:
   void Translate(const std::string &text, std::string &result) override {
     if (text == "Page") result = "Pagina";
     if (text == "Close") result = "Sluiten";
+    if (text == "Add band") result = "Band toevoegen";
   }
   void Translate(TComponent *) override {}
 };
@@ -43,13 +45,20 @@ public:
 TEST(PreviewTexts, EveryTextHasEnglishDutchAndFrench) {
   const std::string dir = std::string(std::getenv("TL_SOURCE_DIR")) + "/g11n/";
   const auto rows = Rows(dir + "English.tdb");
-  for (const std::string &t : tl::report::PreviewTexts()) {
-    auto it = rows.find(t);
-    ASSERT_NE(it, rows.end()) << t;
-    ASSERT_EQ(it->second.size(), 3u) << t;
-    EXPECT_FALSE(it->second[1].empty()) << t;
-    EXPECT_FALSE(it->second[2].empty()) << t;
-  }
+  const auto french = Rows(dir + "French.tdb");
+  for (const auto *texts : {&tl::report::PreviewTexts(), &tl::report::DesignerTexts()})
+    for (const std::string &t : *texts) {
+      auto it = rows.find(t);
+      ASSERT_NE(it, rows.end()) << t;
+      ASSERT_EQ(it->second.size(), 3u) << t;
+      EXPECT_FALSE(it->second[1].empty()) << t;
+      EXPECT_FALSE(it->second[2].empty()) << t;
+      if (texts == &tl::report::DesignerTexts()) {
+        auto fr = french.find(t);
+        ASSERT_NE(fr, french.end()) << t;
+        EXPECT_EQ(fr->second[1], it->second[2]) << t;
+      }
+    }
 }
 
 TEST(PreviewTexts, TranslatedOnceForThePreview) {
@@ -57,6 +66,7 @@ TEST(PreviewTexts, TranslatedOnceForThePreview) {
   TranslatePreviewTexts(&translator);
   EXPECT_EQ(tl::report::PreviewText("Page"), "Pagina");
   EXPECT_EQ(tl::report::PreviewText("Close"), "Sluiten");
+  EXPECT_EQ(tl::report::PreviewText("Add band"), "Band toevoegen"); // the designer's texts too
   EXPECT_EQ(tl::report::PreviewText("Zoom to fit"), "Zoom to fit"); // no translation: English stays
   TranslatePreviewTexts(nullptr);
   EXPECT_EQ(tl::report::PreviewText("Page"), "Page");

@@ -36,7 +36,6 @@ TEST(ReportComponent, DefinitionTravelsThroughAStreamUnderItsName) {
 
 TEST(ReportComponent, DesignReportShowsTheCurrentDesignerAndItsWindow) {
   TfrxReport r;
-  EXPECT_THROW(r.DesignReport(), EReportError); // no designer window installed
 
   TfrxDesigner designer;
   std::vector<std::string> order;
