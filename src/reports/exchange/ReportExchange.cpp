@@ -181,16 +181,6 @@ std::vector<std::string> StreamLines(const TStructuredStorage &storage, const st
   return SplitLines(text);
 }
 
-// The next value of the table's key generator; a generator that stayed behind the keys already
-// used (rows written without it) is moved past them first.
-long long NextKey(const std::string &generator, const std::string &table, const std::string &key) {
-  int64_t id = NextGeneratorValue(dbkFirebird, DefaultDatabaseName, generator, 1);
-  const int64_t used = SelectSingleValue("select coalesce(max(" + key + "), 0) from " + table).AsInteger();
-  if (id <= used)
-    id = NextGeneratorValue(dbkFirebird, DefaultDatabaseName, generator, static_cast<int>(used - id + 1));
-  return static_cast<long long>(id);
-}
-
 std::string Upper(const std::string &s) { return UpperCase(Trim(s)); }
 
 // Only the statement that makes the named view is run from a file.
@@ -246,6 +236,14 @@ bool WriteStorageStreamText(TStructuredStorage &Storage, const std::string &Stre
 }
 
 namespace tl::reports {
+
+long long NextKey(const std::string &generator, const std::string &table, const std::string &key) {
+  int64_t id = NextGeneratorValue(dbkFirebird, DefaultDatabaseName, generator, 1);
+  const int64_t used = SelectSingleValue("select coalesce(max(" + key + "), 0) from " + table).AsInteger();
+  if (id <= used)
+    id = NextGeneratorValue(dbkFirebird, DefaultDatabaseName, generator, static_cast<int>(used - id + 1));
+  return static_cast<long long>(id);
+}
 
 std::vector<std::string> ListStreams(const TStructuredStorage &Storage) { return Storage.StreamNames(); }
 

@@ -57,6 +57,10 @@ bool ReportExists(const std::string &Name, const std::string &Group);
 // The next free value of the report tabs ("RPTAB" descriptions).
 int NextReportTabValue();
 
+// The next value of a table's key generator; a generator that stayed behind the keys in use
+// (rows written without it) is moved past them first. Table and key are fixed names.
+long long NextKey(const std::string &Generator, const std::string &Table, const std::string &Key);
+
 // Imports one report exchange file (see the top of this file). ReportOrder -1 keeps the stored
 // order, an empty NewName the stored name. Raises EReportExchange when the file cannot be opened
 // or is refused; database errors surface as they are. Everything else is logged into Log.
