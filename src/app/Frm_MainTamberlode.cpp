@@ -44,6 +44,9 @@
 #include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
 #include "reports/docs/Frm_Preview.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
+#include "reports/exchange/DM_ImportExportLayouts.h"
+#include "reports/exchange/Frm_ImportExportReport.h"
+#include "reports/exchange/Frm_SelecteerPrinter.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -74,7 +77,8 @@ struct TMainActionWork {
 [[maybe_unused]] const TMetaClass *const kWindowsOpenedByName[] = {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
     TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass(),
-    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass()};
+    TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass(),
+    TfrmImportExportReport::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
@@ -705,6 +709,9 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
   else if (name == "actRunScript") RunStoredScript("Test");
+  else if (name == "ActImportLayout" || name == "ActExportLayout") RunLayoutFileAction(name == "ActImportLayout", 0);
+  else if (name == "actImportSjabloon" || name == "actExportSjabloon") RunLayoutFileAction(name == "actImportSjabloon", 1);
+  else if (name == "actStandaardPrinterInstellen") StandaardPrinterInstellen();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (RunMainDbTool(this, name, action)) {
   } else if (name == "ActHelpInhoud")

@@ -164,3 +164,14 @@ void TDmImportExportLayouts::ImportLayout() {
   Inform(text);
   WriteDbLogAction(0, 7, -1, "-1", text + " " + file);
 }
+
+void RunLayoutFileAction(bool Import, int FileKind) {
+  try {
+    auto dm = TDMQuorvanel::Make<TDmImportExportLayouts>();
+    dm->FileKind = FileKind;
+    if (Import) dm->ImportLayout();
+    else dm->ExportLayout(-1);
+  } catch (const std::exception &e) {
+    tl::db::Tell(tl::db::ApplicationTitle(), tl::db::TranslateUserMessageVia(e.what()), 0);
+  }
+}

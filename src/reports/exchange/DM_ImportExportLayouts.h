@@ -34,3 +34,7 @@ public:
   // The file name proposed for a layout's description.
   std::string ProposedFileName(const std::string &Description) const;
 };
+
+// The main window's layout and template file actions: a module for the one call (FileKind 0
+// layouts, 1 templates); a failure is shown as a warning.
+void RunLayoutFileAction(bool Import, int FileKind);
