@@ -45,6 +45,9 @@
 #include "reports/docs/Frm_Preview.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
 #include "reports/design/ui/Frm_MainReportDesigner.h"
+#include "reports/exchange/DM_ImportExportLayouts.h"
+#include "reports/exchange/Frm_ImportExportReport.h"
+#include "reports/exchange/Frm_SelecteerPrinter.h"
 
 extern const char TL_FORM_Frm_MainTamberlode[];
 
@@ -77,7 +80,7 @@ struct TMainActionWork {
     TFrmAttributeEditor::StaticClass(), TMardeluneAlgemeen::StaticClass(), TFrmLogSettings::StaticClass(),
     TFrmInputlineEditor::StaticClass(), TfrmVrijeVeldenEnSchermenBeheer::StaticClass(),
     TMardeluneAlgemeenPrinten::StaticClass(), TFrm_U_MdAlgemeenReports::StaticClass(), TFrmPreview::StaticClass(),
-    TfrmMainReportDesigner::StaticClass()};
+    TfrmMainReportDesigner::StaticClass(), TfrmImportExportReport::StaticClass()};
 
 const std::vector<TMainActionWork> &MainActionWork() {
   static const std::vector<TMainActionWork> table = {
@@ -710,6 +713,9 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();
   else if (name == "actRunScript") RunStoredScript("Test");
+  else if (name == "ActImportLayout" || name == "ActExportLayout") RunLayoutFileAction(name == "ActImportLayout", 0);
+  else if (name == "actImportSjabloon" || name == "actExportSjabloon") RunLayoutFileAction(name == "actImportSjabloon", 1);
+  else if (name == "actStandaardPrinterInstellen") StandaardPrinterInstellen();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
   else if (RunMainDbTool(this, name, action)) {
   } else if (name == "ActHelpInhoud")
