@@ -58,7 +58,7 @@ void TfrxMailExport::Send(tl::report::TReport &report, const std::string &attach
   // The attachment is written by the chosen filter into a folder of its own, which goes after
   // the sending, whatever happens.
   const std::string folder = tl::CreateTempDirectory("tlmail");
-  std::string name = attachmentName.empty() ? report.Title : attachmentName;
+  std::string name = attachmentName.empty() || attachmentName == "Rapport" ? report.Title : attachmentName;
   const std::string ext = filter == &pdf ? std::string(".pdf") : ExtractFileExt(filter->FileName);
   const std::string file = IncludeTrailingPathDelimiter(folder) + AttachmentName(name, ext.empty() ? ".pdf" : ext);
   struct Cleanup {

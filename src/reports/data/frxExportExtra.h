@@ -75,13 +75,17 @@ protected:
 };
 
 // Sends the report by mail, written by ExportFilter (PDF when none) as an attachment named
-// after the export's file name (else the report's title), under the outgoing mail settings of
+// after the report's title (or FileName, when it is given another name than the default
+// "Rapport"), under the outgoing mail settings of
 // SettingsModule. The account password stays with the mail service: it is never shown, logged
 // or kept here. A failed send raises with the mail service's text and leaves nothing behind.
 class TfrxMailExport : public TfrxCustomExportFilter {
   TL_CLASS(TfrxMailExport, TfrxCustomExportFilter)
 public:
-  explicit TfrxMailExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) { ShowDialog = false; }
+  explicit TfrxMailExport(TComponent *owner = nullptr) : TfrxCustomExportFilter(owner) {
+    ShowDialog = false;
+    FileName = "Rapport";
+  }
   std::string Address, Cc, Subject, Lines;
   int SettingsModule = 0;
   TfrxCustomExportFilter *ExportFilter = nullptr;
