@@ -527,6 +527,10 @@ void *TControl::Widget() const {
   EnsureNativeApp();
   QWidget *parentWidget = nullptr;
   if (FParent) parentWidget = static_cast<QWidget *>(FParent->ChildContainer());
+  // Making the parent's widget makes its children's as well, this control's among them: a
+  // second one would be left behind, unknown to the control, with its input filter still
+  // pointing at it after it is gone.
+  if (FImpl->Widget) return FImpl->Widget.data();
   QWidget *w = static_cast<QWidget *>(self->CreateWidget(parentWidget));
   if (!w) return nullptr;
   self->FImpl->Widget = w;

@@ -49,6 +49,16 @@ TDMQVReport::TDMQVReport(TComponent *owner) : TDMQuorvanel(owner) {
   frxSimpleTextExport1->SetName("frxSimpleTextExport1");
   frxJPEGExport1 = ImageExport(this, "frxJPEGExport1", ".jpg");
   frxBMPExport1 = ImageExport(this, "frxBMPExport1", ".bmp");
+  auto make = [this](auto *&filter, const char *name) {
+    filter = new std::remove_reference_t<decltype(*filter)>(this);
+    filter->SetName(name);
+  };
+  make(frxRTFExport1, "frxRTFExport1");
+  make(frxXMLExport1, "frxXMLExport1");
+  make(frxCSVExport1, "frxCSVExport1");
+  make(frxTIFFExport1, "frxTIFFExport1");
+  make(frxGIFExport1, "frxGIFExport1");
+  make(frxMailExport1, "frxMailExport1");
   frxBDEComponents = new TfrxBDEComponents(this);
   frxBDEComponents->SetName("frxBDEComponents");
   frxBDEComponents->SetDefaultDatabase("quorvanel");

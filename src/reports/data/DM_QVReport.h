@@ -15,6 +15,7 @@
 #include "platform/db/kbmMemTable.h"
 #include "reports/data/frxBDEComponents.h"
 #include "reports/data/frxClass.h"
+#include "reports/data/frxExportExtra.h"
 
 class TFrmQvOverzichten;
 class TReportItem;
@@ -32,6 +33,12 @@ public:
   TfrxSimpleTextExport *frxSimpleTextExport1 = nullptr;
   TfrxImageExport *frxJPEGExport1 = nullptr;
   TfrxImageExport *frxBMPExport1 = nullptr;
+  TfrxRTFExport *frxRTFExport1 = nullptr;
+  TfrxXMLExport *frxXMLExport1 = nullptr;
+  TfrxCSVExport *frxCSVExport1 = nullptr;
+  TfrxTIFFExport *frxTIFFExport1 = nullptr;
+  TfrxGIFExport *frxGIFExport1 = nullptr;
+  TfrxMailExport *frxMailExport1 = nullptr;
   TfrxBDEComponents *frxBDEComponents = nullptr;
   TkbmMemTable *kbmGeneralReport = nullptr;
 

@@ -15,6 +15,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Shell.h"
@@ -53,11 +55,10 @@ bool IsValidIdent(const std::string &s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-std::string Pad6(int n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 6) s.insert(0, 6 - s.size(), '0');
-  return s;
-}
+// The colours of the selection grid, the period grid and the sort tree: light while the user
+// works in them, the quiet blue otherwise.
+constexpr TColor kFocusedColour = 6730751;
+constexpr TColor kUnfocusedColour = 14340034;
 
 } // namespace
 
@@ -329,7 +330,7 @@ void TFrmQvOverzichten::CreateComponents() {
   pnlPeriode->SetName("pnlPeriode");
   pnlPeriode->SetParent(pnlMiddle);
   pnlPeriode->SetAlign(alBottom);
-  pnlPeriode->SetHeight(140);
+  pnlPeriode->SetHeight(200);
   pnlPeriode->SetCaption("");
   pnlPeriode->SetBevelOuter(bvNone);
   pnlPeriode->SetVisible(false);
@@ -349,6 +350,113 @@ void TFrmQvOverzichten::CreateComponents() {
   dxDBGSelFilter->SetName("dxDBGSelFilter");
   dxDBGSelFilter->SetParent(pnlFilterSelection);
   dxDBGSelFilter->SetAlign(alClient);
+  PnlOptions = new TPanel(this);
+  PnlOptions->SetName("PnlOptions");
+  PnlOptions->SetParent(pnlFilterSelection);
+  PnlOptions->SetAlign(alClient);
+  PnlOptions->SetCaption("");
+  PnlOptions->SetBevelOuter(bvNone);
+  PnlOptions->SetVisible(false);
+  tbmGlobalOptions = new TUniQvQuery(this);
+  tbmGlobalOptions->SetName("tbmGlobalOptions");
+
+  // The period choice: all items of the chosen periods, or the rows between two dates.
+  auto *pnlPeriodeKeuze = new TPanel(this);
+  pnlPeriodeKeuze->SetName("pnlPeriodeKeuze");
+  pnlPeriodeKeuze->SetParent(pnlPeriode);
+  pnlPeriodeKeuze->SetAlign(alTop);
+  pnlPeriodeKeuze->SetHeight(52);
+  pnlPeriodeKeuze->SetCaption("");
+  pnlPeriodeKeuze->SetBevelOuter(bvNone);
+  RdBttnPeriode = new TRadioButton(this);
+  RdBttnPeriode->SetName("RdBttnPeriode");
+  RdBttnPeriode->SetParent(pnlPeriodeKeuze);
+  RdBttnPeriode->SetBounds(4, 3, 150, 19);
+  RdBttnPeriode->SetCaption(Format(TranslateText("Alle items in %s"), {std::string()}));
+  RdBttnPeriode->SetChecked(true);
+  RdBttnPeriode->OnClick = [this](TObject *) {
+    if (RdBttnPeriode->Checked() && Periods) Periods->DateRange = false;
+  };
+  cmbPeriodeType = new TComboBox(this);
+  cmbPeriodeType->SetName("cmbPeriodeType");
+  cmbPeriodeType->SetParent(pnlPeriodeKeuze);
+  cmbPeriodeType->SetBounds(158, 2, 120, 21);
+  cmbPeriodeType->SetStyle(csDropDownList);
+  cmbPeriodeType->OnEnter = [this](TObject *) { RdBttnPeriode->SetChecked(true); };
+  cmbPeriodeType->OnSelect = [this](TObject *) {
+    const int index = cmbPeriodeType->ItemIndex();
+    TDataSet *types = QvkbmPeriodeSelectie;
+    if (index < 0 || !types->Active()) return;
+    types->First();
+    types->MoveBy(index);
+    PeriodType = types->FieldByName("id")->AsInteger();
+    QvkbmPeriodeSelectedAfterPost(nullptr);
+  };
+  QvkbmPeriodeSelectie = new TQvkbmMemTable(this);
+  QvkbmPeriodeSelectie->SetName("QvkbmPeriodeSelectie");
+  RdBttnvanTot = new TRadioButton(this);
+  RdBttnvanTot->SetName("RdBttnvanTot");
+  RdBttnvanTot->SetParent(pnlPeriodeKeuze);
+  RdBttnvanTot->SetBounds(4, 28, 90, 19);
+  RdBttnvanTot->SetCaption(TranslateText("Datum vanaf"));
+  RdBttnvanTot->OnClick = [this](TObject *) {
+    if (RdBttnvanTot->Checked() && Periods) Periods->DateRange = true;
+  };
+  auto dateEdit = [this, pnlPeriodeKeuze](TDateEdit *&e, const char *name, int left, TDateTime TReportPeriods::*field) {
+    e = new TDateEdit(this);
+    e->SetName(name);
+    e->SetParent(pnlPeriodeKeuze);
+    e->SetBounds(left, 27, 92, 21);
+    e->OnEnter = [this](TObject *) { RdBttnvanTot->SetChecked(true); };
+    e->OnDateChange = [this, e, field](TObject *) {
+      if (Periods) Periods->*field = e->Date();
+    };
+  };
+  dateEdit(dtEdtVan, "dtEdtVan", 96, &TReportPeriods::FromDateEdit);
+  dateEdit(dtEdtTot, "dtEdtTot", 192, &TReportPeriods::UntilDateEdit);
+
+  // Marking the rows: a pop-up menu on each grid.
+  auto mark = [this](TAction *&a, TPopupMenu *menu, const char *name, const std::string &caption, TNotifyEvent run) {
+    a = new TAction(this);
+    a->SetName(name);
+    a->SetActionList(ActionList1);
+    a->SetCaption(TranslateText(caption));
+    a->OnExecute = std::move(run);
+    auto *item = new TMenuItem(this);
+    item->SetName(std::string("mi") + name);
+    item->SetAction(a);
+    menu->Items()->Add(item);
+  };
+  pmSelectie = new TPopupMenu(this);
+  pmSelectie->SetName("pmSelectie");
+  mark(ActSelAlles, pmSelectie, "ActSelAlles", "&Alles", [this](TObject *) { MarkSelection(mrkAll); });
+  mark(ActSelGeen, pmSelectie, "ActSelGeen", "&Geen selectie", [this](TObject *) { MarkSelection(mrkNone); });
+  mark(ActSelOmdraaien, pmSelectie, "ActSelOmdraaien", "&Selectie omdraaien", [this](TObject *) { MarkSelection(mrkInvert); });
+  mark(ActSelAllesSelecteren, pmSelectie, "ActSelAllesSelecteren", "Alles selecteren", [this](TObject *) {
+    dxDBGSelFilter->SetMultiSelect(true);
+    for (int i = 0; i < dxDBGSelFilter->Items()->Count(); ++i) dxDBGSelFilter->SetSelected(i, true);
+  });
+  ActSelAllesSelecteren->SetVisible(false);
+  dxDBGSelFilter->SetPopupMenu(pmSelectie);
+  pmPeriode = new TPopupMenu(this);
+  pmPeriode->SetName("pmPeriode");
+  mark(ActPerAlles, pmPeriode, "ActPerAlles", "&Alles", [this](TObject *) { MarkPeriods(mrkAll); });
+  mark(ActPerGeen, pmPeriode, "ActPerGeen", "&Geen selectie", [this](TObject *) { MarkPeriods(mrkNone); });
+  mark(ActPerOmdraaien, pmPeriode, "ActPerOmdraaien", "&Selectie omdraaien", [this](TObject *) { MarkPeriods(mrkInvert); });
+  mark(ActPerKleinerDan, pmPeriode, "ActPerKleinerDan", "&Kleiner dan", [this](TObject *) { MarkPeriodsUpTo(); });
+  vizDBGPeriode->SetPopupMenu(pmPeriode);
+
+  // The sort order changes by dragging a name onto the place it should take.
+  dxTrLstSorteerVolgorde->SetDragMode(dmAutomatic);
+  dxTrLstSorteerVolgorde->OnDragOver = [this](TObject *s, TObject *src, int x, int y, TDragState st, bool &accept) {
+    dxTrLstSorteerVolgordeDragOver(s, src, x, y, st, accept);
+  };
+  dxTrLstSorteerVolgorde->OnDragDrop = [this](TObject *s, TObject *src, int x, int y) {
+    dxTrLstSorteerVolgordeDragDrop(s, src, x, y);
+  };
+  FocusColours(dxDBGSelFilter);
+  FocusColours(vizDBGPeriode);
+  FocusColours(dxTrLstSorteerVolgorde);
   SaveDialog = new TSaveDialog(this);
   SaveDialog->SetName("SaveDialog");
   SaveDialog->SetFilter("Pdf document|*.pdf|All Files|*.*");
@@ -423,6 +531,8 @@ void TFrmQvOverzichten::MakeTab(const std::string &Name, const std::string &Capt
   list->ReportKind = ReportKind;
   list->DatabaseName = DatabaseName;
   list->IncludeWorkOrderLayouts = IncludeWorkOrderLayouts;
+  list->SortOrder = dxTrLstSorteerVolgorde->Items();
+  list->GlobalOptions = GlobalOptions.get();
   if (!DatabaseName.empty()) {
     try {
       LoadList(list);
@@ -499,12 +609,9 @@ void TFrmQvOverzichten::ReportCheckClick(TObject *Sender) {
   if (!item) return;
   CurrentGroup = item->Group;
   if (item->OrderLines) {
-    for (int i = 0; i < item->OrderLines->Count(); ++i) {
-      const std::string name = item->OrderLines->Names(i);
-      const int at = dxTrLstSorteerVolgorde->Items()->IndexOf(name);
-      if (cb->Checked() && at < 0) dxTrLstSorteerVolgorde->Items()->Add(name);
-      if (!cb->Checked() && at >= 0) dxTrLstSorteerVolgorde->Items()->Delete(at);
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < item->OrderLines->Count(); ++i) names.push_back(item->OrderLines->Names(i));
+    SortNamesChanged(names, cb->Checked());
   }
   if (item->FilterLines) {
     for (int i = 0; i < item->FilterLines->Count(); ++i) {
@@ -577,6 +684,10 @@ TFrmovzSelFilter *TFrmQvOverzichten::FilterPanel(const std::string &Name) {
 }
 
 void TFrmQvOverzichten::BuildFilterPanels() {
+  if (!FGlobalOptionsLoaded) {
+    FGlobalOptionsLoaded = true;
+    LoadGlobalOptions();
+  }
   for (TReportList *list : ReportLists)
     for (int i = 0; i < list->Count(); ++i) {
       TReportItem *item = list->Item(i);
@@ -598,6 +709,12 @@ void TFrmQvOverzichten::OpenFilter(const std::string &Name) {
   CurrentFilterName = Name;
   for (auto &[n, p] : FilterPanels)
     if (p != panel) p->BtnSelectie->SetEnabled(false);
+  if (Name == TranslateText("Opties")) {
+    OpenOptions();
+    return;
+  }
+  PnlOptions->SetVisible(false);
+  dxDBGSelFilter->SetVisible(true);
   try {
     const TFilterSource source = FilterSourceOf(Name, FilterContext(), DatabaseName);
     if (source.Kind != TFilterSource::fsNone) {
@@ -654,7 +771,18 @@ void TFrmQvOverzichten::StoreSelection(const std::string &Name) {
 }
 
 void TFrmQvOverzichten::CloseFilter(const std::string &Name) {
-  StoreSelection(Name);
+  if (Name == TranslateText("Opties")) {
+    // The options keep what the user set on their controls; there is no selection to store.
+    if (auto it = FilterPanels.find(Name); it != FilterPanels.end()) {
+      it->second->BtnSelectie->SetVisible(true);
+      it->second->BtnSelectieAangepast->SetVisible(false);
+    }
+    PnlOptions->SetVisible(false);
+    dxDBGSelFilter->SetVisible(true);
+    if (Periods && Periods->Active()) pnlPeriode->SetVisible(true);
+  } else {
+    StoreSelection(Name);
+  }
   for (auto &[n, p] : FilterPanels) p->BtnSelectie->SetEnabled(true);
   if (pnlFilterSelection->Visible()) {
     pnlFilterSelection->SetVisible(false);
@@ -682,7 +810,8 @@ void TFrmQvOverzichten::PrintReport(int OutputKind) {
     Inform(TranslateText("Het filter voor nummers is geselecteerd, maar er is niets ingevuld.  Vul tenminste 1 nummer in."));
     return;
   }
-  const std::string openFilter = pnlFilterSelection->Visible() ? CurrentFilterName : std::string();
+  const std::string openFilter =
+      pnlFilterSelection->Visible() && CurrentFilterName != TranslateText("Opties") ? CurrentFilterName : std::string();
   if (Session() && Session()->GetUseOrganizationUnits()) {
     // With organisation units a report is never run unrestricted: every filter the user left
     // alone gets all the rows he may see as its selection.
@@ -777,13 +906,169 @@ void TFrmQvOverzichten::UpdateParamFromControl(TObject *Sender) { ::UpdateParamF
 
 void TFrmQvOverzichten::LoadPeriods(TReportList *List) {
   List->Periods = Periods;
+  if (List->PeriodKind == 0 && !QvkbmPeriodeSelectie->Active()) {
+    // The period types a user may choose; months to begin with.
+    try {
+      auto q = NewQuery(DatabaseName);
+      for (auto &l : TReportPeriods::PeriodTypeSQL()) q->SQL()->Add(l);
+      q->Open();
+      QvkbmPeriodeSelectie->Close();
+      QvkbmPeriodeSelectie->FieldDefs().Clear();
+      QvkbmPeriodeSelectie->FieldDefs().Add("id", ftInteger);
+      QvkbmPeriodeSelectie->FieldDefs().Add("periodetype", ftString, 60);
+      QvkbmPeriodeSelectie->CreateTable();
+      cmbPeriodeType->Items()->Clear();
+      for (; !q->Eof(); q->Next()) {
+        QvkbmPeriodeSelectie->AppendRecord({Variant(q->FieldByName("id")->AsInteger()), q->FieldByName("periodetype")->AsVariant()});
+        cmbPeriodeType->Items()->Add(TranslateText(q->FieldByName("periodetype")->AsString()));
+      }
+      q->Close();
+    } catch (Exception &) {
+      QvkbmPeriodeSelectie->Close();
+    }
+  }
   try {
-    Periods->Load(List->PeriodKind, 4, List->ReportKind, Now());
+    Periods->Load(List->PeriodKind, PeriodType, List->ReportKind, Now());
   } catch (Exception &) {
     // No period division of this kind in the administration: the reports run without periods.
     Periods->QvkbmPeriode->Close();
   }
   ShowPeriods();
+  ShowPeriodRange();
+}
+
+void TFrmQvOverzichten::ShowPeriodRange() {
+  const int kind = PeriodKind;
+  const bool range = kind == 0 || kind == 1 || kind == 2 || kind == 11 || kind == 12;
+  RdBttnPeriode->SetVisible(range);
+  RdBttnvanTot->SetVisible(range);
+  dtEdtVan->SetVisible(range);
+  dtEdtTot->SetVisible(range);
+  cmbPeriodeType->SetVisible(kind == 0);
+  if (!range) {
+    RdBttnPeriode->SetChecked(true);
+    if (Periods) Periods->DateRange = false;
+  }
+  std::string typeName;
+  if (kind == 0 && QvkbmPeriodeSelectie->Active() &&
+      QvkbmPeriodeSelectie->Locate("id", Variant(PeriodType))) {
+    typeName = QvkbmPeriodeSelectie->FieldByName("periodetype")->AsString();
+    cmbPeriodeType->SetItemIndex(QvkbmPeriodeSelectie->RecNo() - 1);
+  }
+  try {
+    RdBttnPeriode->SetCaption(TReportPeriods::AllItemsCaption(kind, typeName));
+  } catch (Exception &) {
+    RdBttnPeriode->SetCaption(Format(TranslateText("Alle items in %s"), {TranslateText(typeName)}));
+  }
+}
+
+void TFrmQvOverzichten::QvkbmPeriodeSelectedAfterPost(TDataSet *) {
+  if (ActiveList && ActiveList->PeriodKind == 0) LoadPeriods(ActiveList);
+}
+
+void TFrmQvOverzichten::MarkSelection(TMarkRows How) {
+  for (int i = 0; i < dxDBGSelFilter->Items()->Count(); ++i) {
+    const bool now = How == mrkAll ? true : How == mrkNone ? false : !dxDBGSelFilter->Checked(i);
+    dxDBGSelFilter->SetChecked(i, now);
+  }
+}
+
+void TFrmQvOverzichten::MarkPeriods(TMarkRows How) {
+  if (!Periods || !Periods->Active()) return;
+  const int current = vizDBGPeriode->ItemIndex();
+  MarkRows(Periods->QvkbmPeriode, How);
+  ShowPeriods();
+  vizDBGPeriode->SetItemIndex(current);
+}
+
+void TFrmQvOverzichten::MarkPeriodsUpTo() {
+  if (!Periods || !Periods->Active()) return;
+  const int current = vizDBGPeriode->ItemIndex();
+  if (current < 0) return;
+  TDataSet *t = Periods->QvkbmPeriode;
+  t->First();
+  t->MoveBy(current);
+  Periods->CheckUpTo(t->FieldByName("pnum")->AsInteger());
+  ShowPeriods();
+  vizDBGPeriode->SetItemIndex(current);
+}
+
+void TFrmQvOverzichten::SortNamesChanged(const std::vector<std::string> &Names, bool Add) {
+  // The names in the order the user gave them in the tree; new ones come last.
+  TStrings *tree = dxTrLstSorteerVolgorde->Items();
+  std::vector<std::string> order;
+  for (int i = 0; i < tree->Count(); ++i) order.push_back(tree->Strings(i));
+  for (const std::string &name : Names) {
+    if (Add) {
+      if (FSortUses[name]++ == 0 && std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    } else if (auto it = FSortUses.find(name); it != FSortUses.end() && --it->second <= 0) {
+      FSortUses.erase(it);
+      order.erase(std::remove(order.begin(), order.end(), name), order.end());
+    }
+  }
+  tree->Clear();
+  for (auto &name : order) tree->Add(name);
+}
+
+void TFrmQvOverzichten::dxTrLstSorteerVolgordeDragOver(TObject *, TObject *Source, int X, int Y, TDragState,
+                                                        bool &Accept) {
+  const int at = dxTrLstSorteerVolgorde->ItemAtPos(TPoint{X, Y}, true);
+  Accept = Source == dxTrLstSorteerVolgorde && at >= 0 && at != dxTrLstSorteerVolgorde->ItemIndex();
+}
+
+void TFrmQvOverzichten::dxTrLstSorteerVolgordeDragDrop(TObject *, TObject *Source, int X, int Y) {
+  const int from = dxTrLstSorteerVolgorde->ItemIndex();
+  const int to = dxTrLstSorteerVolgorde->ItemAtPos(TPoint{X, Y}, true);
+  if (Source != dxTrLstSorteerVolgorde || from < 0 || to < 0 || from == to) return;
+  dxTrLstSorteerVolgorde->Items()->Move(from, to);
+  dxTrLstSorteerVolgorde->SetItemIndex(to);
+}
+
+void TFrmQvOverzichten::FocusColours(TWinControl *Control) {
+  Control->SetColor(kUnfocusedColour);
+  Control->OnEnter = [Control](TObject *) { Control->SetColor(kFocusedColour); };
+  Control->OnExit = [Control](TObject *) { Control->SetColor(kUnfocusedColour); };
+}
+
+void TFrmQvOverzichten::LoadGlobalOptions() {
+  std::string lines;
+  try {
+    tbmGlobalOptions->SetDatabaseName(DatabaseName);
+    tbmGlobalOptions->SQL()->SetText("select TM_MEMO from TBL_MEMO where TM_ORIGIN = 2 and TM_MASTER = :KIND");
+    tbmGlobalOptions->ParamByName("KIND")->SetAsInteger(ReportKind);
+    tbmGlobalOptions->Open();
+    const bool found = !tbmGlobalOptions->Eof();
+    if (found) lines = tbmGlobalOptions->Fields()[0]->AsString();
+    tbmGlobalOptions->Close();
+    if (!found) return;
+  } catch (Exception &e) {
+    Inform(TranslateText(e.Message()));
+    return;
+  }
+  GlobalOptions = TReportParamList::Parse(lines);
+  int top = 5;
+  MakeReportParamControls(
+      GlobalOptions.get(), PnlOptions, top, [this](TObject *s) { UpdateParamFromCheckBox(s); },
+      [this](TObject *s) { UpdateParamFromControl(s); });
+  GlobalOptions->SetEnabled(true);
+  for (TReportList *list : ReportLists) list->GlobalOptions = GlobalOptions.get();
+  TFrmovzSelFilter *panel = FilterPanel(TranslateText("Opties"));
+  panel->SetFilterCaption(TranslateText("Opties"));
+  panel->SetVisible(true);
+}
+
+void TFrmQvOverzichten::OpenOptions() {
+  // The options take the whole selection area; the selection grid and the periods step aside.
+  TFrmovzSelFilter *panel = FilterPanel(TranslateText("Opties"));
+  panel->BtnSelectie->SetVisible(false);
+  panel->BtnSelectieAangepast->SetVisible(true);
+  dxDBGSelFilter->SetVisible(false);
+  pnlPeriode->SetVisible(false);
+  PnlOptions->SetVisible(true);
+  if (!pnlFilterSelection->Visible()) {
+    pnlFilterSelection->SetVisible(true);
+    SetClientWidth(ClientWidth() + 230);
+  }
 }
 
 void TFrmQvOverzichten::ShowPeriods() {

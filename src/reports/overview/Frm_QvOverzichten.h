@@ -42,6 +42,12 @@ class TCheckListBox;
 class TReportPeriods;
 class TFrmovzSelFilter;
 class TQvkbmMemTable;
+class TDateEdit;
+class TComboBox;
+class TPopupMenu;
+class TMenuItem;
+class TUniQvQuery;
+class TWinControl;
 
 // Report classes of other kinds than the report forms and the report data modules run through a
 // runner registered for their base class.
@@ -93,6 +99,20 @@ public:
   // rows the reports keep.
   TQvkbmMemTable *QvkbmSelection = nullptr;
   TCheckListBox *dxDBGSelFilter = nullptr;
+  // The date range beside the period table, and the period type a kind-0 screen chooses.
+  TRadioButton *RdBttnPeriode = nullptr, *RdBttnvanTot = nullptr;
+  TDateEdit *dtEdtVan = nullptr, *dtEdtTot = nullptr;
+  TComboBox *cmbPeriodeType = nullptr;
+  TQvkbmMemTable *QvkbmPeriodeSelectie = nullptr;
+  int PeriodType = 4;
+  // Marking the rows of the selection and of the period table.
+  TAction *ActSelAlles = nullptr, *ActSelGeen = nullptr, *ActSelOmdraaien = nullptr, *ActSelAllesSelecteren = nullptr;
+  TAction *ActPerAlles = nullptr, *ActPerGeen = nullptr, *ActPerOmdraaien = nullptr, *ActPerKleinerDan = nullptr;
+  TPopupMenu *pmSelectie = nullptr, *pmPeriode = nullptr;
+  // The options of the kind that hold for every report of the screen, on their own panel.
+  TPanel *PnlOptions = nullptr;
+  TUniQvQuery *tbmGlobalOptions = nullptr;
+  std::unique_ptr<TReportParamList> GlobalOptions;
   // The filter panels by filter name, and the name of the open one.
   std::map<std::string, TFrmovzSelFilter *> FilterPanels;
   std::string CurrentFilterName;
@@ -131,6 +151,15 @@ public:
   // Checks only the administration period of today when the table holds it.
   void SelectCurrentPeriod();
 
+  // The rows of the open selection or of the period table, marked as the user asks.
+  void MarkSelection(TMarkRows How);
+  void MarkPeriods(TMarkRows How);
+  void MarkPeriodsUpTo();
+  // The chosen period type (kind 0) was posted: the periods of that type are loaded.
+  void QvkbmPeriodeSelectedAfterPost(TDataSet *DataSet);
+  void dxTrLstSorteerVolgordeDragOver(TObject *Sender, TObject *Source, int X, int Y, TDragState State, bool &Accept);
+  void dxTrLstSorteerVolgordeDragDrop(TObject *Sender, TObject *Source, int X, int Y);
+
   // The list of the tab, by the tab's name.
   TReportList *ListOfTab(TTabSheet *Tab) const;
 
@@ -153,5 +182,14 @@ private:
   void OpenFilter(const std::string &Name);
   void CloseFilter(const std::string &Name);
   void StoreSelection(const std::string &Name);
+  void LoadGlobalOptions();
+  void OpenOptions();
+  void ShowPeriodRange();
+  void ShowSelection(const std::vector<bool> &checks);
+  void SortNamesChanged(const std::vector<std::string> &Names, bool Add);
+  void FocusColours(TWinControl *Control);
   std::map<TTabSheet *, TReportList *> FTabLists;
+  // How many checked reports offer each sort name.
+  std::map<std::string, int> FSortUses;
+  bool FGlobalOptionsLoaded = false;
 };

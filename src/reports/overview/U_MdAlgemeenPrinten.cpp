@@ -1,4 +1,5 @@
 #include "reports/overview/U_MdAlgemeenPrinten.h"
+#include "reports/overview/dm_U_MdAlgemeenReports.h"
 
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
@@ -275,6 +276,8 @@ void TMardeluneAlgemeenPrinten::Output(bool Preview) {
 
 void TFrm_U_MdAlgemeenReports::FormCreate(TObject *Sender) {
   TFrmQvOverzichten::FormCreate(Sender);
+  // Its reports run through the general report module, created by its stored class name.
+  (void)TDMU_MdAlgemeenReports::StaticClass();
   SetCaption(TranslateText("Reports"));
   SetReportKind(91);
 }

@@ -8,7 +8,11 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/CheckLst.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "reports/data/DM_QVReport.h"
@@ -50,11 +54,14 @@ public:
   static inline std::vector<std::string> DataSetNames;
   static inline int Runs = 0;
   static inline std::vector<int> SinglePeriods;
+  static inline Variant OptionTotals, OptionLayout;
 
   void Setup() override {
     TDMQVReport::Setup();
     ++Runs;
     SinglePeriods.push_back(SinglePeriod);
+    OptionTotals = ReportItem->Owner->GetParamValue("Totalen");
+    OptionLayout = ReportItem->Owner->GetParamValue("Weergave");
     tl::report::TReport &r = frxVisits->Engine();
     r.Clear();
     const bool byCustomer = ReportItem->Params && ReportItem->Params->Find("Klant");
@@ -64,7 +71,8 @@ public:
     TReportPeriods *periods = ReportItem->Owner ? ReportItem->Owner->Periods : nullptr;
     const bool byPeriod = periods && periods->GetPeriodMode() > 0;
     if (byPeriod) sql += " and TV_DATUM between :VAN and :TOT";
-    qryVisits->SQL()->SetText(sql + " order by TV_ID");
+    const std::string orderBy = ReportItem->GetOrderBy();
+    qryVisits->SQL()->SetText(sql + " order by " + (orderBy.empty() ? "" : orderBy + ",") + "TV_ID");
     if (byCustomer) qryVisits->ParamByName("KLANT")->SetAsString(ReportItem->GetParamValue("Klant").AsString());
     ReportItem->AssignFilterParams(qryVisits->Params());
     if (byPeriod) {
@@ -127,16 +135,59 @@ protected:
     c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORTORDER, "
               "WFD_PARAMS, WFD_SUBCODE) values (501, 'Bezoeken per klant', :K, 'TDMTestVisitReport', 1, :P, 0)",
               {Variant(kKind), Variant("Klant=TQvRPEdit;Text=Jansen\nDetails=TQvRPCheckBox;Checked=False")});
+    // The options of kind 520 that hold for all its reports: totals, and with them a layout.
+    c.ExecSQL("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_MEMO) values (1, 2, :K, :M)",
+              {Variant(kKind), Variant("Totalen=TQvRPCheckBox;Checked=False\n"
+                                       "Weergave=TQvRPRadioGroup;Item=Kort;Item=Lang;Parent=Totalen")});
+    // Kind 522 sorts its visits by the names the user puts in order; kind 523 has no period
+    // kind of its own and so offers the period types of the general divisions.
+    Exec("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION, DS_PROJECT) "
+         "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'RPGRP', 522, 'Gesorteerd', 2)");
+    c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORTORDER, "
+              "WFD_ORDER, WFD_SUBCODE) values (503, 'Bezoeken gesorteerd', 522, 'TDMTestVisitReport', 1, :O, 0)",
+              {Variant("Klant=TV_KLANT\nDatum=TV_DATUM desc")});
+    c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORTORDER, "
+              "WFD_ORDER, WFD_SUBCODE) values (505, 'Bezoeken per klant', 522, 'TDMTestVisitReport', 2, :O, 0)",
+              {Variant("Klant=TV_KLANT")});
+    c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORTORDER, "
+              "WFD_SUBCODE) values (504, 'Bezoeken per week', 523, 'TDMTestVisitReport', 1, 0)", {});
+    for (auto [value, name] : {std::pair{"4", "Maanden"}, std::pair{"7", "Weken"}})
+      c.ExecSQL("INSERT INTO TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) "
+                "VALUES (gen_id(GN_DESCRIPTIONS, 1) + 91000, 'PT', :V, :D)", {Variant(value), Variant(name)});
+    for (int m = 1; m <= 12; ++m)
+      c.ExecSQL("insert into INDL_MAANDEN (NUMMER, PI_VAN, PI_TOT) values (:P, :B, :E)",
+                {Variant(m), Variant::FromDate(EncodeDate(2024, m, 1)),
+                 Variant::FromDate(m == 12 ? EncodeDate(2024, 12, 31) : EncodeDate(2024, m + 1, 1) - 1)});
+    for (int w = 10; w <= 12; ++w) // the weeks from Monday 4 March 2024
+      c.ExecSQL("insert into INDL_WEKEN (NUMMER, PI_VAN, PI_TOT) values (:P, :B, :E)",
+                {Variant(w), Variant::FromDate(EncodeDate(2024, 3, 4) + 7 * (w - 10)),
+                 Variant::FromDate(EncodeDate(2024, 3, 10) + 7 * (w - 10))});
   }
   void SetUp() override {
     TDMTestVisitReport::PageLines.clear();
     TDMTestVisitReport::Runs = 0;
   }
-  static TFrmQvOverzichten *Open() {
+  static TFrmQvOverzichten *Open(int kind = kKind) {
     auto *f = TCustomForm::Create<TFrmQvOverzichten>(nullptr);
-    f->SetReportKind(kKind);
+    f->SetReportKind(kind);
     f->Show();
     return f;
+  }
+  static void CheckPeriods(TFrmQvOverzichten *f, const std::vector<int> &rows) {
+    for (int i = 0; i < f->vizDBGPeriode->Items()->Count(); ++i) {
+      const bool want = std::find(rows.begin(), rows.end(), i) != rows.end();
+      if (f->vizDBGPeriode->Checked(i) != want) f->vizDBGPeriode->UserToggle(i);
+    }
+  }
+  static std::vector<int> CheckedRows(TCheckListBox *grid) {
+    std::vector<int> out;
+    for (int i = 0; i < grid->Items()->Count(); ++i)
+      if (grid->Checked(i)) out.push_back(i);
+    return out;
+  }
+  static void Preview(TFrmQvOverzichten *f, tl::test::ScriptedDialogs &dialogs) {
+    dialogs.OnModal([](TCustomForm *) {});
+    tl::test::Click(f->btnPreview);
   }
   static TReportItem *Visits(TFrmQvOverzichten *f) {
     EXPECT_EQ(f->ReportLists.size(), 1u);
@@ -301,6 +352,217 @@ TEST_F(ReportChoices, WithOrganisationUnitsAnUntouchedFilterStillRestricts) {
   EXPECT_TRUE(panel->Customized());
   EXPECT_EQ(item->GetFilterWhere(), "(TV_TYPE in (1,2))");
   EXPECT_EQ(Shown().size(), 4u);
+}
+
+TEST_F(ReportChoices, TheKindsOptionsOnTheirPanelReachTheRun) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open());
+  ASSERT_EQ(f->FilterPanels.count("Opties"), 1u);
+  TFrmovzSelFilter *options = f->FilterPanels["Opties"];
+  EXPECT_TRUE(options->Visible());
+  ASSERT_TRUE(f->GlobalOptions);
+  auto *totals = dynamic_cast<TQvRPCheckBox *>(f->GlobalOptions->Find("Totalen")->Control);
+  auto *layout = dynamic_cast<TQvRPRadioGroup *>(f->GlobalOptions->Find("Weergave")->Control);
+  ASSERT_NE(totals, nullptr);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(totals->Parent(), f->PnlOptions);
+  // The options stand ready at once; the layout waits for the totals.
+  EXPECT_TRUE(totals->Enabled());
+  EXPECT_FALSE(layout->Enabled());
+
+  // Opening the options: they fill the selection area, and the panel's second button closes.
+  tl::test::Click(options->BtnSelectie);
+  EXPECT_TRUE(f->pnlFilterSelection->Visible());
+  EXPECT_TRUE(f->PnlOptions->Visible());
+  EXPECT_FALSE(f->dxDBGSelFilter->Visible());
+  EXPECT_FALSE(f->pnlPeriode->Visible());
+  tl::test::Click(totals);
+  EXPECT_TRUE(layout->Enabled());
+  tl::test::Click(layout->Buttons(1));
+  EXPECT_EQ(layout->ItemIndex(), 1);
+  EXPECT_TRUE(options->BtnSelectieAangepast->Visible());
+  tl::test::Click(options->BtnSelectieAangepast);
+  EXPECT_FALSE(f->pnlFilterSelection->Visible());
+  EXPECT_TRUE(f->pnlPeriode->Visible());
+
+  tl::test::Click(dynamic_cast<TCheckBox *>(Visits(f.get())->Control));
+  Preview(f.get(), dialogs);
+  ASSERT_EQ(TDMTestVisitReport::Runs, 1);
+  EXPECT_EQ(TDMTestVisitReport::OptionTotals.AsBoolean(), true);
+  EXPECT_EQ(TDMTestVisitReport::OptionLayout.AsInteger(), 1);
+}
+
+TEST_F(ReportChoices, AKindWithoutOptionsHasNoOptionsPanel) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(521));
+  EXPECT_EQ(f->FilterPanels.count("Opties"), 0u);
+  EXPECT_FALSE(f->GlobalOptions);
+  // A report reads 1 for any option of a kind that has none.
+  EXPECT_EQ(f->ReportLists[0]->GetParamValue("Totalen").AsInteger(), 1);
+}
+
+TEST_F(ReportChoices, ADateRangeNarrowsTheRows) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::MessageRecorder messages;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open());
+  TReportItem *item = Visits(f.get());
+  tl::test::Click(dynamic_cast<TCheckBox *>(item->Control));
+  auto *edit = dynamic_cast<TQvRPEdit *>(item->Params->Find("Klant")->Control);
+  edit->SetText("");
+  tl::test::TypeText(edit, "O'Brien");
+  // Administration periods offer the date range; no period type to choose.
+  EXPECT_TRUE(f->RdBttnPeriode->Checked());
+  EXPECT_TRUE(f->dtEdtVan->Visible());
+  EXPECT_FALSE(f->cmbPeriodeType->Visible());
+  // Typing a date chooses the date range.
+  tl::test::TypeText(f->dtEdtVan, DateToStr(EncodeDate(2024, 3, 1)));
+  EXPECT_TRUE(f->RdBttnvanTot->Checked());
+  EXPECT_EQ(f->GetPeriodMode(), 2);
+  // Without an until date the run is refused.
+  tl::test::Click(f->btnPreview);
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], "Om een overzicht op datum te kunnen printen dient u de datum te selecteren.");
+  EXPECT_EQ(TDMTestVisitReport::Runs, 0);
+  tl::test::TypeText(f->dtEdtTot, DateToStr(EncodeDate(2024, 3, 10)));
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 2 O'Brien"}));
+  // Back to the periods: the checked month counts again.
+  CheckPeriods(f.get(), {0});
+  tl::test::Click(f->RdBttnPeriode);
+  EXPECT_EQ(f->GetPeriodMode(), 1);
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 1 O'Brien"}));
+}
+
+TEST_F(ReportChoices, ThePeriodTypeChoosesThePeriodsThatNarrowTheRows) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(523));
+  ASSERT_TRUE(f->cmbPeriodeType->Visible());
+  ASSERT_EQ(f->cmbPeriodeType->Items()->Count(), 2);
+  EXPECT_EQ(f->cmbPeriodeType->Text(), "Maanden");
+  EXPECT_EQ(f->RdBttnPeriode->Caption(), "Alle items in Maanden");
+  EXPECT_EQ(f->vizDBGPeriode->Items()->Count(), 12);
+  tl::test::ChooseItem(f->cmbPeriodeType, 1);
+  EXPECT_EQ(f->RdBttnPeriode->Caption(), "Alle items in Weken");
+  ASSERT_EQ(f->vizDBGPeriode->Items()->Count(), 3);
+  tl::test::Click(dynamic_cast<TCheckBox *>(f->ReportLists[0]->Item(0)->Control));
+  struct Case {
+    std::vector<int> rows;
+    std::vector<std::string> shown;
+  } const cases[] = {
+      {{0}, {"Bezoek 2 O'Brien", "Bezoek 3 Jansen"}},
+      {{2}, {"Bezoek 4 O'Brien"}},
+      {{1}, {}},
+  };
+  for (auto &c : cases) {
+    CheckPeriods(f.get(), c.rows);
+    Preview(f.get(), dialogs);
+    EXPECT_EQ(Shown(), c.shown) << "week row " << c.rows.front();
+  }
+}
+
+TEST_F(ReportChoices, MarkingActionsCheckThePeriodsAndTheSelection) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(521));
+  TReportItem *item = f->ReportLists[0]->Item(0);
+  tl::test::Click(dynamic_cast<TCheckBox *>(item->Control));
+  TCheckListBox *periods = f->vizDBGPeriode;
+  auto menu = [&](TAction *a) { tl::test::ClickMenu(dynamic_cast<TMenuItem *>(f->FindComponent("mi" + a->Name()))); };
+  menu(f->ActPerAlles);
+  EXPECT_EQ(CheckedRows(periods).size(), 12u);
+  menu(f->ActPerGeen);
+  EXPECT_TRUE(CheckedRows(periods).empty());
+  tl::test::ChooseRow(periods, 2);
+  menu(f->ActPerKleinerDan);
+  EXPECT_EQ(CheckedRows(periods), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(f->GetPeriodUntil(), 3);
+  menu(f->ActPerOmdraaien);
+  EXPECT_EQ(CheckedRows(periods).front(), 3);
+  EXPECT_EQ(CheckedRows(periods).size(), 9u);
+  menu(f->ActPerKleinerDan);
+  menu(f->ActPerAlles);
+  EXPECT_EQ(f->GetPeriodFrom(), 1);
+
+  // The selection of the visit types: none, then turned around to all, then only maintenance.
+  TFrmovzSelFilter *panel = f->FilterPanels["VTYPE"];
+  tl::test::Click(panel->BtnSelectie);
+  menu(f->ActSelGeen);
+  EXPECT_TRUE(CheckedRows(f->dxDBGSelFilter).empty());
+  menu(f->ActSelOmdraaien);
+  EXPECT_EQ(CheckedRows(f->dxDBGSelFilter), (std::vector<int>{0, 1}));
+  f->dxDBGSelFilter->UserToggle(0);
+  menu(f->ActSelOmdraaien);
+  EXPECT_EQ(CheckedRows(f->dxDBGSelFilter), (std::vector<int>{0}));
+  tl::test::Click(panel->BtnSelectie);
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 1 O'Brien", "Bezoek 3 Jansen"}));
+  tl::test::Click(panel->BtnSelectie);
+  menu(f->ActSelAlles);
+  tl::test::Click(panel->BtnSelectie);
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown().size(), 4u);
+}
+
+TEST_F(ReportChoices, ASortNameDraggedInTheTreeChangesTheOrderOfThePrintedRows) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(522));
+  CheckPeriods(f.get(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  tl::test::Click(dynamic_cast<TCheckBox *>(f->ReportLists[0]->Item(0)->Control));
+  TListBox *tree = f->dxTrLstSorteerVolgorde;
+  ASSERT_EQ(tree->Items()->Count(), 2);
+  EXPECT_EQ(tree->Items()->Strings(0), "Klant");
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 3 Jansen", "Bezoek 4 O'Brien", "Bezoek 2 O'Brien",
+                                               "Bezoek 1 O'Brien"}));
+  // The date dragged onto the customer goes first.
+  tl::test::ChooseRow(tree, 1);
+  const TRect first = tree->ItemRect(0);
+  tl::test::DragDrop(tree, tree, first.Left + 5, first.Top + 2);
+  ASSERT_EQ(tree->Items()->Strings(0), "Datum");
+  Preview(f.get(), dialogs);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Bezoek 4 O'Brien", "Bezoek 3 Jansen", "Bezoek 2 O'Brien",
+                                               "Bezoek 1 O'Brien"}));
+  // A drop onto the name being dragged, or from elsewhere, changes nothing.
+  tl::test::ChooseRow(tree, 0);
+  tl::test::DragDrop(tree, tree, first.Left + 5, first.Top + 2);
+  tl::test::DragDrop(f->vizDBGPeriode, tree, first.Left + 5, tree->ItemRect(1).Top + 2);
+  EXPECT_EQ(tree->Items()->Strings(0), "Datum");
+}
+
+TEST_F(ReportChoices, SortNamesStayWhileACheckedReportStillOffersThem) {
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open(522));
+  TListBox *tree = f->dxTrLstSorteerVolgorde;
+  auto names = [tree] {
+    std::vector<std::string> out;
+    for (int i = 0; i < tree->Items()->Count(); ++i) out.push_back(tree->Items()->Strings(i));
+    return out;
+  };
+  ASSERT_EQ(f->ReportLists[0]->Count(), 2);
+  auto *sorted = dynamic_cast<TCheckBox *>(f->ReportLists[0]->Item(0)->Control);
+  auto *byCustomer = dynamic_cast<TCheckBox *>(f->ReportLists[0]->Item(1)->Control);
+  tl::test::Click(sorted);
+  tl::test::ChooseRow(tree, 1);
+  tl::test::DragDrop(tree, tree, 5, tree->ItemRect(0).Top + 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Datum", "Klant"}));
+  // The second report offers the customer too: the name keeps its place.
+  tl::test::Click(byCustomer);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Datum", "Klant"}));
+  tl::test::Click(sorted);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Klant"}));
+  tl::test::Click(byCustomer);
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReportChoices, TheGridsAndTheSortTreeShowWhichHasTheFocus) {
+  tl::test::FormPtr<TFrmQvOverzichten> f(Open());
+  tl::test::Realize(f.get());
+  EXPECT_EQ(f->vizDBGPeriode->Color(), 14340034);
+  EXPECT_EQ(f->dxTrLstSorteerVolgorde->Color(), 14340034);
+  f->FocusControl(f->vizDBGPeriode);
+  EXPECT_EQ(f->vizDBGPeriode->Color(), 6730751);
+  f->FocusControl(f->dxTrLstSorteerVolgorde);
+  EXPECT_EQ(f->vizDBGPeriode->Color(), 14340034);
+  EXPECT_EQ(f->dxTrLstSorteerVolgorde->Color(), 6730751);
 }
 
 // Payslips of the Dutch payroll group: run once per checked wage period, each run knowing its
