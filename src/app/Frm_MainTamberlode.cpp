@@ -6,6 +6,9 @@
 
 #include "app/Frm_ChangePassword.h"
 #include "app/Frm_WindowSwitch.h"
+#include "app/Frm_ZoekenVervang.h"
+#include "app/frm_QuorvanelSplashScreen.h"
+#include "ui/DM_Images.h"
 #include "app/MainDbTools.h"
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/frm_DashboardScreen.h"
@@ -180,6 +183,9 @@ void TFrm_MainTamberlode::CreateComponents() {
   lblVersion = Find<TLabel>("lblVersion");
   lblSYSDBA = Find<TLabel>("lblSYSDBA");
   lblFirstIDisWrong = Find<TLabel>("lblFirstIDisWrong");
+  lblSlogan = Find<TLabel>("lblSlogan");
+  imgLogo = Find<TImage>("imgLogo");
+  imgLogo->SetAnchors(akRight | akBottom);
   for (int i = 0; i < AclMain->ActionCount(); ++i)
     if (auto *a = dynamic_cast<TAction *>(AclMain->Actions(i)))
       FDutchCaptions[a->Name()] = a->Caption();
@@ -205,26 +211,58 @@ std::vector<std::string> TFrm_MainTamberlode::NoticeLines() const {
   return lines;
 }
 
-// A notice box at (25, 25): navy bold lines of 18 pixels on a light box with a shadow.
-void TFrm_MainTamberlode::PaintBackground(TCanvas *canvas, const TRect &) {
+// A notice box at (25, 25): navy bold lines of 18 pixels on a light box with a shadow; the logo
+// at the bottom right.
+void TFrm_MainTamberlode::PaintBackground(TCanvas *canvas, const TRect &rect) {
   const std::vector<std::string> lines = NoticeLines();
-  if (lines.empty())
+  if (!lines.empty()) {
+    canvas->Font()->SetStyle(fsBold);
+    canvas->Font()->SetColor(static_cast<TColor>(0x800000));
+    int widest = 0;
+    for (const auto &l : lines)
+      widest = std::max(widest, canvas->TextWidth(l));
+    const int left = 25, top = 25;
+    const int width = static_cast<int>(widest * 1.25);
+    const int height = static_cast<int>(lines.size()) * 18 + 4;
+    canvas->Brush()->SetColor(clGray);
+    canvas->FillRect(TRect{left + 2, top + 2, left + width + 2, top + height + 2});
+    canvas->Brush()->SetColor(static_cast<TColor>(16382457));
+    canvas->Rectangle(left - 1, top - 1, left + width + 1, top + height + 1);
+    canvas->Brush()->SetStyle(bsClear);
+    for (size_t i = 0; i < lines.size(); ++i)
+      canvas->TextOut(left + 2, top + static_cast<int>(i) * 18 + 2, lines[i]);
+  }
+  const TGraphic *logo = imgLogo->Picture()->Graphic();
+  if (!logo || logo->Empty())
     return;
-  canvas->Font()->SetStyle(fsBold);
-  canvas->Font()->SetColor(static_cast<TColor>(0x800000));
-  int widest = 0;
-  for (const auto &l : lines)
-    widest = std::max(widest, canvas->TextWidth(l));
-  const int left = 25, top = 25;
-  const int width = static_cast<int>(widest * 1.25);
-  const int height = static_cast<int>(lines.size()) * 18 + 4;
-  canvas->Brush()->SetColor(clGray);
-  canvas->FillRect(TRect{left + 2, top + 2, left + width + 2, top + height + 2});
-  canvas->Brush()->SetColor(static_cast<TColor>(16382457));
-  canvas->Rectangle(left - 1, top - 1, left + width + 1, top + height + 1);
+  const bool france = CountryCode == "FR";
+  const int raise = france ? lblVersion->Height() + lblSlogan->Height() : 0;
+  const int logoBottom = rect.Bottom - 25 - raise;
+  canvas->Draw(rect.Right - 25 - logo->Width(), logoBottom - logo->Height(), logo);
+  if (!france)
+    return;
   canvas->Brush()->SetStyle(bsClear);
-  for (size_t i = 0; i < lines.size(); ++i)
-    canvas->TextOut(left + 2, top + static_cast<int>(i) * 18 + 2, lines[i]);
+  canvas->Font()->Assign(lblSlogan->Font());
+  canvas->TextOut(rect.Right - 25 - canvas->TextWidth(lblSlogan->Caption()), logoBottom, lblSlogan->Caption());
+  canvas->Font()->Assign(lblVersion->Font());
+  canvas->TextOut(rect.Right - 25 - canvas->TextWidth(lblVersion->Caption()), logoBottom + lblSlogan->Height(),
+                  lblVersion->Caption());
+}
+
+// The logo of the background: the program's logo, for France the maker's logo in a taller box
+// further right; drawn on the window colour and fitted to the image.
+void TFrm_MainTamberlode::PrepareBackground() {
+  TBitmap logo;
+  if (CountryCode == "FR") {
+    LoadProgramPicture(logo, "LOGO");
+    imgLogo->SetWidth(140);
+    imgLogo->SetHeight(92);
+    imgLogo->SetLeft(imgLogo->Left() + 80);
+  } else {
+    LoadProgramPicture(logo, "MAINFORMLOGO");
+  }
+  imgLogo->Picture()->SetGraphic(ResizeBitmapOnColor(&logo, imgLogo->Width(), imgLogo->Height(), Color()).get());
+  Invalidate();
 }
 
 TAction *TFrm_MainTamberlode::Action(const std::string &name) const { return Find<TAction>(name); }
@@ -345,6 +383,7 @@ void TFrm_MainTamberlode::ShowLogon(TFrmBedrijven *administrations) {
     logon->Engine().FillFirstUser();
     logon->SetUsername(logon->Engine().Username);
   }
+  PrepareBackground();
   LoadParameterDescriptionTranslator();
   if (CountryCode == "FR") {
     if (TMenuItem *m = MenuItem("mniOpnieuwOpbouwenCumulatieReserveringEindejaar")) m->SetVisible(false);
@@ -1039,7 +1078,7 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     ApplyRights();
     return;
   case 0x81FA:
-    ClassNotBuilt("TFrmZoekenVervang");
+    OpenSearchReplace(low(message.WParam), reinterpret_cast<TDataSet *>(message.LParam));
     return;
   case 0x81F9:
     return; // the main window owns no speed buttons

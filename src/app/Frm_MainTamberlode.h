@@ -43,6 +43,9 @@ public:
   TLabel *lblVersion = nullptr;
   TLabel *lblSYSDBA = nullptr;
   TLabel *lblFirstIDisWrong = nullptr;
+  TLabel *lblSlogan = nullptr;
+  // The background logo; its picture is painted on the client area, the control stays hidden.
+  TImage *imgLogo = nullptr;
 
   TAction *Action(const std::string &name) const;
   TMenuItem *MenuItem(const std::string &name) const;
@@ -127,6 +130,7 @@ private:
   void AskActionUpdateDelay();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
+  void PrepareBackground();
   // Asks the file (filter index of SaveDialog) and exports the grid to it; false when cancelled.
   bool ExportGrid(int filterIndex, const std::string &ending, const std::function<void(const std::string &)> &exportTo);
   void SetActivityActions(int activity, bool on);

@@ -3,6 +3,10 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/MachineConfig.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/DM_Images.h"
+
+// The pictures of this library (resources/), built in by tl_picture_resources.
+void tl_picture_resources_appcore();
 
 extern const char TL_FORM_frm_QuorvanelSplashScreen[];
 
@@ -43,10 +47,48 @@ void TFrmQuorvanelSplashScreen::CreateComponents() {
   lblInformation = Find<TLabel>("lblInformation");
   lblBplName = Find<TLabel>("lblBplName");
   lblCopyright = Find<TLabel>("lblCopyright");
+  imgLogoName = Find<TImage>("imgLogoName");
+  ImgTopRight = Find<TImage>("ImgTopRight");
+  ImgMiddle = Find<TImage>("ImgMiddle");
+  imgSlogan = Find<TImage>("imgSlogan");
+  ImgLogo = Find<TImage>("ImgLogo");
+  ImgTopRight->SetStretch(true);
   const int language = StrToIntDef(MachineConfiguration().LanguageNumber, 0);
   lblBplName->SetCaption(GetApplicationSettings().VersionInfo.Version);
   lblCopyright->SetCaption(SplashCopyrightText(language));
+  LoadPictures();
   lblInformation->SetCaption(SplashInformationText(language));
+}
+
+// The name, slogan and maker's pictures each drawn on the colour of the panel they stand on and
+// fitted to their image; the middle picture as it is; the top-right one from the shared images.
+void TFrmQuorvanelSplashScreen::LoadPictures() {
+  const std::pair<const char *, TImage *> fitted[] = {{"QUORVANEL", imgLogoName}, {"SLOGAN", imgSlogan}, {"LOGO", ImgLogo}};
+  for (const auto &[name, image] : fitted) {
+    TBitmap work;
+    LoadProgramPicture(work, name);
+    const TColor back = image->Parent() ? image->Parent()->Color() : Color();
+    image->Picture()->SetGraphic(ResizeBitmapOnColor(&work, image->Width(), image->Height(), back).get());
+  }
+  TBitmap middle;
+  LoadProgramPicture(middle, "SPLASHEURO");
+  ImgMiddle->Picture()->SetGraphic(&middle);
+  if (TDMImages *images = SharedImageModule())
+    ImgTopRight->Picture()->SetGraphic(images->SeasonalTopRightPicture().get());
+}
+
+TDMImages *SharedImageModule() {
+  if (!Application)
+    return nullptr;
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    if (auto *images = dynamic_cast<TDMImages *>(Application->Components(i)))
+      return images;
+  return new TDMImages(Application);
+}
+
+void LoadProgramPicture(TBitmap &bitmap, const std::string &name) {
+  tl_picture_resources_appcore();
+  bitmap.LoadFromResourceName(name);
 }
 
 void TFrmQuorvanelSplashScreen::WndProc(TMessage &message) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/session/FormResource.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -15,6 +16,11 @@ public:
   TLabel *lblInformation = nullptr;
   TLabel *lblBplName = nullptr;
   TLabel *lblCopyright = nullptr;
+  TImage *imgLogoName = nullptr;
+  TImage *ImgTopRight = nullptr;
+  TImage *ImgMiddle = nullptr;
+  TImage *imgSlogan = nullptr;
+  TImage *ImgLogo = nullptr;
   // Message 0x83E8: lParam points to the text lblBplName shows.
   void WndProc(TMessage &message) override;
 
@@ -22,6 +28,7 @@ protected:
   void CreateComponents() override;
 
 private:
+  void LoadPictures();
   TFormHandlers FHandlers;
 };
 
@@ -29,6 +36,15 @@ private:
 std::string SplashInformationText(int languageNumber);
 // The copyright line for the language number.
 std::string SplashCopyrightText(int languageNumber);
+
+// The shared image data module of the program, made by the splash (owner: the application) and
+// found there by later windows.
+class TDMImages;
+TDMImages *SharedImageModule();
+
+// Loads a picture built into the program (the splash's and the main window's: "QUORVANEL",
+// "SLOGAN", "LOGO", "SPLASHEURO", "MAINFORMLOGO") into the bitmap.
+void LoadProgramPicture(TBitmap &bitmap, const std::string &name);
 
 void ShowSplash();
 void UpdateSplash();

@@ -8,6 +8,9 @@
 #include "ui/FormResources.h"
 #include "ui/vizWizardForms.h"
 
+// The pictures of this library (resources/), built in by tl_picture_resources.
+void tl_picture_resources_ui();
+
 TL_IMPLEMENT_CLASS(TvizWizardItems, TCollection)
 TL_IMPLEMENT_CREATABLE(TvizWizardItem, TCollectionItem)
 TL_IMPLEMENT_FORM(TfrmWizardForm, TForm)
@@ -243,6 +246,10 @@ void TvizWizard::SetName(const std::string &name) {
 TfrmWizardForm *TvizWizard::CurrentPage() const { return FMainForm ? FMainForm->Page() : nullptr; }
 
 bool TvizWizard::Execute() {
+  if (FHelpIcon->Empty()) {
+    tl_picture_resources_ui();
+    FHelpIcon->LoadFromResourceName("HELPICON");
+  }
   if (OnExecute) {
     bool allow = true;
     OnExecute(this, Restart, allow);

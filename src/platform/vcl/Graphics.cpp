@@ -354,6 +354,30 @@ void TGraphic::LoadFromBytes(const std::string &bytes) {
   FImpl->Image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (OnChange) OnChange(this);
 }
+namespace {
+struct PictureData {
+  const unsigned char *Data;
+  std::size_t Size;
+};
+std::map<std::string, PictureData> &PictureResources() {
+  static std::map<std::string, PictureData> resources;
+  return resources;
+}
+} // namespace
+
+void RegisterPictureResource(const std::string &name, const unsigned char *data, std::size_t size) {
+  PictureResources()[UpperCase(name)] = {data, size};
+}
+
+bool PictureResourceExists(const std::string &name) { return PictureResources().count(UpperCase(name)) > 0; }
+
+// Resource names are found regardless of case, as the platform finds them.
+void TGraphic::LoadFromResourceName(const std::string &name) {
+  auto it = PictureResources().find(UpperCase(name));
+  if (it == PictureResources().end()) throw EResNotFound(Format("Resource %s not found", {name}));
+  LoadFromBytes(std::string(reinterpret_cast<const char *>(it->second.Data), it->second.Size));
+}
+
 std::string TGraphic::SaveToBytes(const std::string &format) const {
   QByteArray ba;
   QBuffer buf(&ba);

@@ -3,6 +3,7 @@
 // and printer pages. Colours are the platform's numbers: blue-green-red bytes (0x00BBGGRR),
 // and the system colours as 0xFF0000nn, resolved by ColorToRGB.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -199,6 +200,9 @@ public:
   void SaveToStream(TStream &stream, const std::string &format = "PNG") const;
   void LoadFromBytes(const std::string &bytes);
   std::string SaveToBytes(const std::string &format = "PNG") const;
+  // A picture built into the program (see RegisterPictureResource); EResNotFound ("Resource %s
+  // not found") when no library registered the name.
+  void LoadFromResourceName(const std::string &name);
   void Assign(const TPersistent *source) override;
   // The colour of one pixel as TColor (clNone outside).
   TColor Pixel(int x, int y) const;
@@ -212,6 +216,14 @@ protected:
 };
 
 TL_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+TL_DECLARE_EXCEPTION(EResNotFound, Exception)
+
+// The named pictures built into the program, as the resources of a Windows program are. A
+// library with a resources/ folder gets them through tl_picture_resources (PictureResources.cmake)
+// and calls its tl_picture_resources_<library>() once before loading one; the data stays where
+// it is (static), a name registered again takes the newer data.
+void RegisterPictureResource(const std::string &name, const unsigned char *data, std::size_t size);
+bool PictureResourceExists(const std::string &name);
 
 // A picture one can paint on through its Canvas.
 class TBitmap : public TGraphic {

@@ -136,6 +136,39 @@ TEST_F(WizardRun, IndexBeyondChildrenFinishes) {
   EXPECT_EQ(gData.Saved, std::vector<std::string>{"Een:kort"});
 }
 
+// The help image stands in the button row only on steps that have a help text; clicking it
+// shows that text. The wizard brings its own icon when none was given.
+TEST_F(WizardRun, HelpIconShowsOnlyOnStepsWithHelp) {
+  wiz->Items()->GetItem(0)->HelpDescription()->SetHtml("Vul de <b>naam</b> in.");
+  wiz->Items()->GetItem(0)->Children()->GetItem(0)->Children()->GetItem(0)->HelpDescription()->SetHtml("Laatste stap.");
+  wiz->HelpHint = "Uitleg bij deze stap";
+  std::vector<bool> shown;
+  std::string helpText;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *m = Main(f);
+    EXPECT_FALSE(m->imgHelp->Picture()->Empty());
+    EXPECT_EQ(m->imgHelp->Hint(), "Uitleg bij deze stap");
+    for (const char *name : {"Een", "Twee", "Drie"}) {
+      EXPECT_EQ(wiz->CurrentItem()->Name(), name);
+      shown.push_back(m->pnlHelp->Visible());
+      if (wiz->CurrentItem()->Name() == "Een") {
+        dialogs.OnModal([&](TCustomForm *hint) {
+          helpText = static_cast<TfrmWizardHint *>(hint)->pnlHint->HTMLText();
+          tl::test::Click(static_cast<TfrmWizardHint *>(hint)->btnOk);
+        });
+        tl::test::Click(m->imgHelp);
+      }
+      tl::test::TypeText(Page(f)->edtName, name);
+      tl::test::Click(wiz->CurrentItem()->Children()->Count() ? m->btnNext : m->btnFinish);
+    }
+  });
+  EXPECT_TRUE(wiz->Execute());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(helpText, "Vul de <b>naam</b> in.");
+  EXPECT_FALSE(wiz->HelpIcon()->Empty());
+  EXPECT_EQ(dialogs.Pending(), 0);
+}
+
 TEST_F(WizardRun, RestartShowsTheFirstPageAgain) {
   int finished = 0;
   wiz->AfterFinish = [&](TvizWizard *) { ++finished; };

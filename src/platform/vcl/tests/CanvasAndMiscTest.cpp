@@ -263,4 +263,22 @@ TEST(PaintTo, AControlPaintsItselfOnABitmap) {
   EXPECT_EQ(bmp.Pixel(2, 2), clWhite);
   form->Free();
 }
+
+// Pictures built into the program are found by name whatever its case; an unknown name raises.
+TEST(PictureResources, LoadByNameAndRefuseAnUnknownOne) {
+  TBitmap drawn(6, 4);
+  drawn.Canvas()->Brush()->SetColor(clNavy);
+  drawn.Canvas()->FillRect(Rect(0, 0, 6, 4));
+  static const std::string bytes = drawn.SaveToBytes();
+  RegisterPictureResource("TESTPICTURE", reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+  EXPECT_TRUE(PictureResourceExists("testpicture"));
+  TBitmap loaded;
+  loaded.LoadFromResourceName("TestPicture");
+  EXPECT_EQ(loaded.Width(), 6);
+  EXPECT_EQ(loaded.Height(), 4);
+  EXPECT_EQ(loaded.Pixel(3, 2), clNavy);
+  TIcon icon;
+  EXPECT_THROW(icon.LoadFromResourceName("NOSUCHPICTURE"), EResNotFound);
+  EXPECT_TRUE(icon.Empty());
+}
 } // namespace
