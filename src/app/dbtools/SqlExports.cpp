@@ -51,22 +51,6 @@ bool OwnName(const std::string &name) {
   return !StartsText("INTEG_", name) && !StartsText("RDB$", name);
 }
 
-std::string TriggerHeaderText(int type, bool inactive, int position) {
-  static const char *events[] = {"", "insert", "update", "delete"};
-  std::string header = inactive ? "inactive " : "active ";
-  header += (type & 1) ? "before " : "after ";
-  const int code = type + 1;
-  bool first = true;
-  for (int shift = 1; shift <= 5; shift += 2) {
-    const int e = (code >> shift) & 3;
-    if (e == 0)
-      continue;
-    header += (first ? "" : " or ") + std::string(events[e]);
-    first = false;
-  }
-  return header + " position " + IntToStr(position);
-}
-
 } // namespace
 
 std::vector<std::string> TableDDL(const std::string &database, const std::string &tableName) {
@@ -194,6 +178,22 @@ std::vector<std::string> TableDDL(const std::string &database, const std::string
   }
   out.insert(out.end(), foreign.begin(), foreign.end());
   return out;
+}
+
+std::string TriggerHeaderText(int type, bool inactive, int position) {
+  static const char *events[] = {"", "insert", "update", "delete"};
+  std::string header = inactive ? "inactive " : "active ";
+  header += (type & 1) ? "before " : "after ";
+  const int code = type + 1;
+  bool first = true;
+  for (int shift = 1; shift <= 5; shift += 2) {
+    const int e = (code >> shift) & 3;
+    if (e == 0)
+      continue;
+    header += (first ? "" : " or ") + std::string(events[e]);
+    first = false;
+  }
+  return header + " position " + IntToStr(position);
 }
 
 // ---------------------------------------------------------------- master-detail scripts

@@ -18,6 +18,10 @@ namespace tl::dbtools {
 // tables runs once all of them exist. Raises EDatabaseError for a table that does not exist.
 std::vector<std::string> TableDDL(const std::string &databaseName, const std::string &table);
 
+// "active before insert or update position 0": the header words of a trigger from its type code,
+// inactive flag and position.
+std::string TriggerHeaderText(int type, bool inactive, int position);
+
 // One level of a master-detail export: the table, how its key and number columns are drawn and
 // how its rows hang under the level above.
 struct TMasterDetailLevel {

@@ -1164,19 +1164,7 @@ std::vector<std::string> TFrm_Viewer::UpdateFormat(const std::vector<std::string
 }
 
 std::string TFrm_Viewer::TriggerHeader(int type, bool inactive, int position) {
-  static const char *events[] = {"", "insert", "update", "delete"};
-  std::string header = inactive ? "inactive " : "active ";
-  header += (type & 1) ? "before " : "after ";
-  const int code = type + 1;
-  bool first = true;
-  for (int shift = 1; shift <= 5; shift += 2) {
-    const int e = (code >> shift) & 3;
-    if (e == 0)
-      continue;
-    header += (first ? "" : " or ") + std::string(events[e]);
-    first = false;
-  }
-  return header + " position " + IntToStr(position);
+  return tl::dbtools::TriggerHeaderText(type, inactive, position);
 }
 
 bool TFrm_Viewer::RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix) {
