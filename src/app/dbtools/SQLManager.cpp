@@ -89,6 +89,9 @@ TfrmSQLManager::TfrmSQLManager(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 TfrmSQLManager::~TfrmSQLManager() {
   tl::dbtools::RemoveTraceListener(this);
   CloseOutside();
+}
+
+void TfrmSQLManager::BeforeDestruction() {
   // The connection string is kept for the next run; it holds no password (the account is the
   // installation's database administrator's).
   if (syeConnStr) {
@@ -100,6 +103,7 @@ TfrmSQLManager::~TfrmSQLManager() {
     } catch (const std::exception &) {
     }
   }
+  TFrmQuorvanel::BeforeDestruction();
 }
 
 std::string TfrmSQLManager::SettingsFileName() {
@@ -450,6 +454,18 @@ void TfrmSQLManager::StartExternal() {
   }
   if (tl::dbtools::FindAnalyserWindow() != 0)
     Hide();
+}
+
+void TfrmSQLManager::WndProc(TMessage &message) {
+  if (message.Msg == WM_COPYDATA) {
+    const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(message.LParam);
+    if (data && data->dwData == 140 && data->cbData == 38) {
+      Show();
+      message.Result = 1;
+      return;
+    }
+  }
+  TFrmQuorvanel::WndProc(message);
 }
 
 void TfrmSQLManager::SendToAnalyser(const TsqlEvent &e, int type) {

@@ -38,6 +38,7 @@ class TfrmSQLManager : public TFrmQuorvanel {
 public:
   explicit TfrmSQLManager(TComponent *AOwner);
   ~TfrmSQLManager() override;
+  void BeforeDestruction() override;
 
   TButton *ToolButton1 = nullptr;   // Close
   TButton *ToolButton2 = nullptr;   // External
@@ -75,6 +76,10 @@ public:
 
   // Runs when the window is closed by its close box or "Close".
   TNotifyEvent OnClosed;
+
+  // The outside analyser asks for this window back with a copy-data message (identifier 140,
+  // 38 bytes).
+  void WndProc(TMessage &message) override;
 
 protected:
   void CreateComponents() override;

@@ -194,10 +194,10 @@ TEST_F(SqlManagerOutside, ExportToADatabaseSavesTheWholeListAndRefusesAnOddTable
 
 TEST_F(SqlManagerOutside, TheConnectionStringIsKeptForTheNextRun) {
   auto *m = Manager();
-  delete m;
+  m->Free();
   auto *again = TCustomForm::Create<TfrmSQLManager>(Application);
   EXPECT_EQ(again->syeConnStr->Text(), FPath);
-  delete again;
+  again->Free();
 }
 
 TEST_F(SqlTrace, TheOutsideAnalyserGetsEveryEventAsAnXmlDocument) {
@@ -236,6 +236,15 @@ TEST_F(SqlTrace, TheOutsideAnalyserGetsEveryEventAsAnXmlDocument) {
   EXPECT_EQ(recorder->Requests()[0].Kind, "start");
   EXPECT_EQ(recorder->Requests()[0].File, "SQLAnalizer.exe");
   EXPECT_FALSE(m->Visible());
+  // The analyser gives the window back with its own copy-data message; other data leave it hidden.
+  const std::string wrong(37, 'x');
+  COPYDATASTRUCT other{140, static_cast<DWORD>(wrong.size()), wrong.data()};
+  SendMessage(m->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other));
+  EXPECT_FALSE(m->Visible());
+  const std::string back(38, 'x');
+  COPYDATASTRUCT show{140, static_cast<DWORD>(back.size()), back.data()};
+  SendMessage(m->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&show));
+  EXPECT_TRUE(m->Visible());
 
   tl::dbtools::SetAnalyserWindowFinder(previous);
   tl::DeallocateHWnd(analyser);
