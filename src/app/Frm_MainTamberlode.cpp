@@ -10,6 +10,7 @@
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "ui/DM_Images.h"
 #include "app/MainDbTools.h"
+#include "app/dbtools/DM_ExportExcel.h"
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/frm_DashboardScreen.h"
 #include "app/un_OpenForms.h"
@@ -1046,6 +1047,18 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
   case 0x806C:
     if (auto *grid = reinterpret_cast<TcxGrid *>(message.LParam))
       ExportGrid(3, ".html", [grid](const std::string &f) { ExportGridToHTML(f, grid); });
+    return;
+  case WM_EXPORTDATASET:
+    if (auto *dataSet = reinterpret_cast<TDataSet *>(message.LParam)) {
+      try {
+        ExportDatasetToExcel(dataSet);
+      } catch (const std::exception &e) {
+        tl::db::Tell(Application->Title(), e.what(), 0);
+      }
+    }
+    return;
+  case WM_EXPORTEXCEL_RELEASE:
+    ReleaseExportExcel();
     return;
   case 0x8070:
     if (auto *view = reinterpret_cast<TcxGridTableView *>(message.LParam))

@@ -10,6 +10,7 @@
 #include "app/dbtools/SQLManager.h"
 #include "app/dbtools/Scramble.h"
 #include "app/dbtools/TableView.h"
+#include "app/dbtools/DM_OpenDBImportFile.h"
 #include "app/dbtools/YearStatistics.h"
 #include "app/un_OpenForms.h"
 #include "core/objects/AlgUtils.h"
@@ -394,6 +395,13 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
     } catch (const std::exception &) {
       MessageDlgTitled(Application->Title(), TranslateText("Register instellingen leegmaken niet gelukt."), mtError, mbOK,
                        mbOK);
+    }
+  } else if (name == "actimportdbfile") {
+    TDMOpenDBImportFile import;
+    try {
+      import.ImportFile();
+    } catch (const std::exception &e) {
+      tl::db::Tell(Application->Title(), e.what(), 0);
     }
   } else if (name == "actUniDacqueryMonitor") {
     std::string net;

@@ -1,5 +1,7 @@
 #include "app/dbtools/Frm_Datapump.h"
 
+#include "app/dbtools/DM_OpenDBImportFile.h"
+
 #include <fstream>
 
 #include "app/dbtools/SqlTool.h"
@@ -154,7 +156,17 @@ void TFrmTableList::CreateComponents() {
     for (int i = 0; i < l.Count(); ++i)
       SetTicked(l[i], true);
   });
+  // A dBase table comes into this overview's database, and the list shows it afterwards.
+  Actimportdbfile = action("Actimportdbfile", "Import dbf file", [this](TObject *) {
+    if (!FDM->Connected())
+      return;
+    TDMOpenDBImportFile import;
+    import.SetDatabaseName(FDM->LogicalName());
+    if (import.ImportFile())
+      FDM->LoadTableList();
+  });
   ActTableViewer->SetEnabled(false);
+  Actimportdbfile->SetEnabled(false);
 
   auto *bottom = new TPanel(this);
   bottom->SetName("pnlBottom");
@@ -176,6 +188,7 @@ void TFrmTableList::CreateComponents() {
   BtnClose->OnClick = [this](TObject *) {
     FDM->DisconnectDatabase();
     ActTableViewer->SetEnabled(false);
+    Actimportdbfile->SetEnabled(false);
   };
   BitBtn2 = button("BitBtn2", "Tabellen", 192);
   BitBtn2->SetAction(ActTableViewer);
@@ -188,7 +201,7 @@ void TFrmTableList::CreateComponents() {
   pmTables = new TPopupMenu(this);
   pmTables->SetName("pmTables");
   for (TAction *a : {ActPrint, ActViewData, static_cast<TAction *>(nullptr), ActDeleteallrecords, actCountRecords,
-                     static_cast<TAction *>(nullptr), ActSelectAll, actDeselectAll, static_cast<TAction *>(nullptr),
+                     static_cast<TAction *>(nullptr), ActSelectAll, actDeselectAll, Actimportdbfile, static_cast<TAction *>(nullptr),
                      actImportFromTextFile, actExportToTextfile}) {
     auto *item = new TMenuItem(this);
     if (a)
@@ -234,6 +247,7 @@ void TFrmTableList::OpenClick() {
   if (ok && FDM->Connected()) {
     FDM->LoadTableList();
     ActTableViewer->SetEnabled(true);
+    Actimportdbfile->SetEnabled(true);
   }
 }
 

@@ -29,7 +29,7 @@ public:
   TActionList *ActionList = nullptr;
   TAction *ActPrint = nullptr, *ActTableViewer = nullptr, *ActViewData = nullptr, *ActDeleteallrecords = nullptr, *actCountRecords = nullptr,
           *ActSelectAll = nullptr, *actDeselectAll = nullptr, *actExportToTextfile = nullptr,
-          *actImportFromTextFile = nullptr;
+          *actImportFromTextFile = nullptr, *Actimportdbfile = nullptr;
 
   TDMTablelist *DM() const { return FDM; }
   void SetLogicalName(const std::string &name) { FLogicalName = name; }

@@ -3,16 +3,113 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
+#include "app/dbtools/SqlTool.h"
+#include "core/objects/docUserMessaging.h"
+#include "db/DBUtils.h"
+#include "db/MachineConfig.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/unidac/UniConnection.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/win/Folders.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Shell.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TfrmSQLManager, TFrmQuorvanel)
 
+namespace {
+
+tl::dbtools::TAnalyserWindowFinder &AnalyserFinder() {
+  static tl::dbtools::TAnalyserWindowFinder finder;
+  return finder;
+}
+
+// While the window works on its own outside connection, the statements it sends are no events.
+class TSavingScope {
+public:
+  explicit TSavingScope(bool &flag) : FFlag(flag), FWas(std::exchange(flag, true)) {}
+  ~TSavingScope() { FFlag = FWas; }
+
+private:
+  bool &FFlag;
+  bool FWas;
+};
+
+void Warn(const std::string &text) { tl::db::Tell(Application->Title(), text, 0); }
+
+std::string XmlText(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+} // namespace
+
+tl::dbtools::TAnalyserWindowFinder tl::dbtools::SetAnalyserWindowFinder(TAnalyserWindowFinder finder) {
+  std::swap(AnalyserFinder(), finder);
+  return finder;
+}
+
+HWND tl::dbtools::FindAnalyserWindow() { return AnalyserFinder() ? AnalyserFinder()() : 0; }
+
+std::string SqlEventXml(const TsqlEvent &e, int type) {
+  // An ampersand is escaped too, so that a statement comparing with "&" still gives a document
+  // the analyser can read.
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<EventList>\r\n";
+  xml += "  <Event type=\"" + IntToStr(type) + "\">";
+  auto element = [&xml](const std::string &name, const std::string &value) {
+    xml += "\r\n  <" + name + ">" + XmlText(value) + "</" + name + ">";
+  };
+  element("Time", FormatDateTime("yyyy-mm-dd hh-nn-ss", e.Time));
+  element("ID", IntToStr(e.ID));
+  element("TickCount", IntToStr(e.TickCount));
+  element("Flag", IntToStr(e.Flag));
+  element("Title", e.Title);
+  element("Context", e.Context);
+  element("SQLStatement", e.SQLStatement);
+  xml += "\r\n</Event>\r\n</EventList>";
+  return xml;
+}
+
 TfrmSQLManager::TfrmSQLManager(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 
-TfrmSQLManager::~TfrmSQLManager() { tl::dbtools::RemoveTraceListener(this); }
+TfrmSQLManager::~TfrmSQLManager() {
+  tl::dbtools::RemoveTraceListener(this);
+  CloseOutside();
+}
+
+void TfrmSQLManager::BeforeDestruction() {
+  // The connection string is kept for the next run; it holds no password (the account is the
+  // installation's database administrator's).
+  if (syeConnStr) {
+    try {
+      tl::ForceFolder(ExtractFileDir(SettingsFileName()));
+      TStringList l;
+      l.SetText(syeConnStr->Text());
+      l.SaveToFile(SettingsFileName());
+    } catch (const std::exception &) {
+    }
+  }
+  TFrmQuorvanel::BeforeDestruction();
+}
+
+std::string TfrmSQLManager::SettingsFileName() {
+  return IncludeTrailingPathDelimiter(tl::GetUserConfigFolder()) +
+         ChangeFileExt(ExtractFileName(tl::GetProgramFileName()), ".ini");
+}
 
 void TfrmSQLManager::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
@@ -42,21 +139,66 @@ void TfrmSQLManager::CreateComponents() {
     SetTracing(false);
     Close();
   });
+  ToolButton2 = button("ToolButton2", "External", [this](TObject *) { StartExternal(); });
   tBtnTrace = button("tBtnTrace", "Stop Trace", [this](TObject *) { SetTracing(!FTracing); });
   btnClearTrace1 = button("btnClearTrace1", "Clear Trace", [this](TObject *) { ClearTrace(); });
-  btnExport = button("btnExport", "Export", [this](TObject *) {
-    TSaveDialog dlg(this);
-    dlg.SetFilter("csv files|*.csv");
-    if (dlg.Execute())
-      ExportToFile(dlg.FileName());
+  btnSQLstr = button("btnSQLstr", "Conn string", [this](TObject *) {
+    std::string text = Trim(syeConnStr->Text());
+    if (InputQuery(TranslateText("Conn string"), TranslateText("Database"), text))
+      syeConnStr->SetText(Trim(text));
   });
+  btnExport = button("btnExport", "Export", [this](TObject *) { ExportClick(); });
   cbWhereToExport = new TComboBox(this);
   cbWhereToExport->SetName("cbWhereToExport");
   cbWhereToExport->SetParent(bar);
   cbWhereToExport->SetBounds(left, 3, 100, 24);
   cbWhereToExport->SetStyle(csDropDownList);
   cbWhereToExport->Items()->Add("File");
+  cbWhereToExport->Items()->Add("Database");
   cbWhereToExport->SetItemIndex(0);
+  cbWhereToExport->OnChange = [this](TObject *) {
+    if (cbWhereToExport->ItemIndex() == 1)
+      pnlAll->SetVisible(true);
+  };
+
+  pnlAll = new TPanel(this);
+  pnlAll->SetName("pnlAll");
+  pnlAll->SetParent(this);
+  pnlAll->SetAlign(alTop);
+  pnlAll->SetHeight(84);
+  pnlAll->SetCaption("");
+  pnlAll->SetVisible(false);
+  syeConnStr = new TMemo(this);
+  syeConnStr->SetName("syeConnStr");
+  syeConnStr->SetParent(pnlAll);
+  syeConnStr->SetBounds(4, 4, 420, 76);
+  edtSQLsTable = new TEdit(this);
+  edtSQLsTable->SetName("edtSQLsTable");
+  edtSQLsTable->SetParent(pnlAll);
+  edtSQLsTable->SetBounds(432, 4, 160, 22);
+  edtSQLsTable->SetText("sqlStatements");
+  cbEmptyTable = new TCheckBox(this);
+  cbEmptyTable->SetName("cbEmptyTable");
+  cbEmptyTable->SetParent(pnlAll);
+  cbEmptyTable->SetBounds(432, 30, 120, 18);
+  cbEmptyTable->SetCaption("Empty table");
+  cbEmptyTable->OnClick = [this](TObject *) { EmptyTableClick(); };
+  cbAutosave = new TCheckBox(this);
+  cbAutosave->SetName("cbAutosave");
+  cbAutosave->SetParent(pnlAll);
+  cbAutosave->SetBounds(432, 54, 120, 18);
+  cbAutosave->SetCaption("Autosave");
+  cbAutosave->OnClick = [this](TObject *) { AutosaveClick(); };
+  pgBar = new TProgressBar(this);
+  pgBar->SetName("pgBar");
+  pgBar->SetParent(this);
+  pgBar->SetAlign(alBottom);
+  pgBar->SetHeight(12);
+  if (FileExists(SettingsFileName())) {
+    TStringList l;
+    l.LoadFromFile(SettingsFileName());
+    syeConnStr->SetText(StringReplace(Trim(l.Text()), "#13#10", "\r\n", rfReplaceAll));
+  }
 
   SynEdit1 = new TMemo(this);
   SynEdit1->SetName("SynEdit1");
@@ -110,6 +252,9 @@ void TfrmSQLManager::SetTracing(bool on) {
 }
 
 void TfrmSQLManager::TraceStatement(const std::string &sql, double elapsedMs) {
+  // The statements that save the events are traced too: they are not events of their own.
+  if (FSaving)
+    return;
   TsqlEvent e;
   e.SQLStatement = Trim(sql);
   e.Tag = static_cast<int>(FEvents.size());
@@ -124,10 +269,215 @@ void TfrmSQLManager::TraceStatement(const std::string &sql, double elapsedMs) {
   } else {
     e.Context = ".";
   }
-  e.ID = ++FNextId;
+  // The data-access layer reports a statement once it has run: the event is made as the execute
+  // trace makes it, then completed with its duration as the statement trace does.
+  e.TickCount = 0;
   FEvents.push_back(e);
+  TsqlEvent &added = FEvents.back();
+  if (OutsideConnected())
+    SaveEvent(added);
+  else
+    added.ID = ++FNextId;
+  SendToAnalyser(added, 0);
+  added.TickCount = static_cast<int>(std::lround(elapsedMs));
+  if (OutsideConnected())
+    UpdateEvent(added);
+  SendToAnalyser(added, 1);
   FCurrent = static_cast<int>(FEvents.size()) - 1;
   Refill();
+}
+
+// ---------------------------------------------------------------- the outside database
+
+bool TfrmSQLManager::OutsideConnected() const { return FOutside && FOutside->Connected(); }
+
+std::string TfrmSQLManager::OutsideTable() const { return UpperCase(Trim(edtSQLsTable->Text())); }
+
+bool TfrmSQLManager::OpenOutside() {
+  if (OutsideConnected())
+    return true;
+  std::string database = Trim(syeConnStr->Text());
+  if (database.empty()) {
+    if (!InputQuery(TranslateText("Conn string"), TranslateText("Database"), database))
+      return false;
+    database = Trim(database);
+    syeConnStr->SetText(database);
+    if (database.empty())
+      return false;
+  }
+  // The name stands in the statements as it is: only a plain identifier is taken.
+  const std::string table = OutsideTable();
+  if (!tl::dbtools::IsPlainIdentifier(table))
+    throw Exception(Format(TranslateText("De tabelnaam %s is niet geldig."), {Trim(edtSQLsTable->Text())}));
+  TSavingScope saving(FSaving);
+  FOutside = std::make_unique<TUniConnection>();
+  FOutside->SetDatabase(database);
+  FOutside->SetUsername(MachineConfiguration().DatabaseAdministratorUser);
+  FOutside->SetPassword(MachineConfiguration().DatabaseAdministratorPassword);
+  FOutside->SetLoginPrompt(false);
+  FOutside->Connect();
+  const auto &info = FOutside->TableInfoOf(table);
+  if (info.Writable.empty()) {
+    if (ShowUserMessage(GetUserMessaging(), Application->Title(),
+                        TranslateText("Table does not exists in database!\r\nBy pressing ok you agree to create it."), 3,
+                        AnswerBit(awOK) | AnswerBit(awCancel), awOK) != awOK) {
+      CloseOutside();
+      return false;
+    }
+    // TIME is a reserved word of the database and dialect 1 has no quoted names: the moment is
+    // kept in EVENT_TIME.
+    FOutside->ExecSQL("create table " + table +
+                      " (ID integer generated by default as identity primary key, TAG integer, EVENT_TIME timestamp, "
+                      "TICKCOUNT integer, FLAG integer, TITLE varchar(255), SQLSTATEMENT blob sub_type 1, "
+                      "CONTEXT varchar(255))");
+    FOutside->InvalidateMetadata();
+  }
+  return true;
+}
+
+void TfrmSQLManager::CloseOutside() {
+  if (FOutside) {
+    try {
+      FOutside->Disconnect();
+    } catch (const std::exception &) {
+    }
+    FOutside.reset();
+  }
+}
+
+void TfrmSQLManager::SaveEvent(TsqlEvent &e) {
+  TSavingScope saving(FSaving);
+  const Variant id = FOutside->ExecSQL(
+      "insert into " + OutsideTable() +
+          " (TAG, EVENT_TIME, TICKCOUNT, FLAG, TITLE, CONTEXT, SQLSTATEMENT) values (:TAG, :TM, :TICKS, :FLAG, "
+          ":TITLE, :CONTEXT, :STMT) returning ID",
+      {Variant(e.Tag), VarToDateTimeVariant(e.Time), Variant(e.TickCount), Variant(e.Flag), Variant(e.Title.substr(0, 255)),
+       Variant(e.Context.substr(0, 255)), Variant(e.SQLStatement)});
+  e.ID = id.IsNull() ? 0 : id.AsInteger();
+}
+
+void TfrmSQLManager::UpdateEvent(const TsqlEvent &e) {
+  TSavingScope saving(FSaving);
+  FOutside->ExecSQL("update " + OutsideTable() +
+                        " set TAG = :TAG, EVENT_TIME = :TM, TICKCOUNT = :TICKS, FLAG = :FLAG, TITLE = :TITLE, "
+                        "CONTEXT = :CONTEXT, SQLSTATEMENT = :STMT where ID = :ID",
+                    {Variant(e.Tag), VarToDateTimeVariant(e.Time), Variant(e.TickCount), Variant(e.Flag),
+                     Variant(e.Title.substr(0, 255)), Variant(e.Context.substr(0, 255)), Variant(e.SQLStatement),
+                     Variant(e.ID)});
+}
+
+void TfrmSQLManager::ExportClick() {
+  if (cbWhereToExport->ItemIndex() == 1) {
+    pnlAll->SetVisible(true);
+    ExportToDatabase();
+    return;
+  }
+  TSaveDialog dlg(this);
+  dlg.SetFilter("csv files|*.csv");
+  if (dlg.Execute())
+    ExportToFile(dlg.FileName());
+}
+
+void TfrmSQLManager::ExportToDatabase() {
+  try {
+    if (!OpenOutside())
+      return;
+    FOutside->StartTransaction();
+    try {
+      if (cbEmptyTable->Checked()) {
+        TSavingScope saving(FSaving);
+        FOutside->ExecSQL("delete from " + OutsideTable());
+      }
+      pgBar->SetMax(std::max<int>(1, static_cast<int>(FEvents.size())));
+      pgBar->SetPosition(0);
+      for (TsqlEvent &e : FEvents) {
+        SaveEvent(e);
+        pgBar->StepBy(1);
+      }
+      FOutside->Commit();
+    } catch (...) {
+      if (FOutside->InTransaction())
+        FOutside->Rollback();
+      throw;
+    }
+    CloseOutside();
+    Refill();
+  } catch (const std::exception &ex) {
+    CloseOutside();
+    Warn(ex.what());
+  }
+}
+
+void TfrmSQLManager::AutosaveClick() {
+  auto enable = [this](bool on) {
+    btnSQLstr->SetEnabled(on);
+    btnExport->SetEnabled(on);
+    edtSQLsTable->SetEnabled(on);
+  };
+  if (!cbAutosave->Checked()) {
+    CloseOutside();
+    enable(true);
+    return;
+  }
+  enable(false);
+  try {
+    if (!OpenOutside()) {
+      cbAutosave->SetChecked(false);
+      enable(true);
+    }
+  } catch (const std::exception &ex) {
+    CloseOutside();
+    enable(true);
+    cbAutosave->SetChecked(false);
+    Warn(ex.what());
+  }
+}
+
+void TfrmSQLManager::EmptyTableClick() {
+  if (!cbAutosave->Checked() || !OutsideConnected())
+    return;
+  try {
+    TSavingScope saving(FSaving);
+    FOutside->ExecSQL("delete from " + OutsideTable());
+  } catch (const std::exception &ex) {
+    Warn(ex.what());
+  }
+}
+
+// ---------------------------------------------------------------- the outside analyser
+
+void TfrmSQLManager::StartExternal() {
+  int error = 0;
+  if (tl::ShellService().StartProcess("SQLAnalizer.exe", {}, "", true, &error) == 0) {
+    Warn(TranslateText("SQLAnalizer.exe kon niet worden gestart."));
+    return;
+  }
+  if (tl::dbtools::FindAnalyserWindow() != 0)
+    Hide();
+}
+
+void TfrmSQLManager::WndProc(TMessage &message) {
+  if (message.Msg == WM_COPYDATA) {
+    const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(message.LParam);
+    if (data && data->dwData == 140 && data->cbData == 38) {
+      Show();
+      message.Result = 1;
+      return;
+    }
+  }
+  TFrmQuorvanel::WndProc(message);
+}
+
+void TfrmSQLManager::SendToAnalyser(const TsqlEvent &e, int type) {
+  const HWND target = tl::dbtools::FindAnalyserWindow();
+  if (target == 0)
+    return;
+  const std::string xml = SqlEventXml(e, type);
+  COPYDATASTRUCT data;
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(xml.size());
+  data.lpData = xml.data();
+  SendMessage(target, WM_COPYDATA, static_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data));
 }
 
 void TfrmSQLManager::Refill() {

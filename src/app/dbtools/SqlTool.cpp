@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "db/SQLLiterals.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace tl::dbtools {
@@ -171,7 +173,42 @@ std::vector<std::string> UpdateStatements(TDataSet *ds, const std::string &table
   return out;
 }
 
-std::string ClipboardText(TDataSet *ds) {
+std::string ClipboardMemoText(const std::string &text, const TClipboardOptions &options) {
+  std::string v;
+  if (options.RtfToText && StartsStr("{\\rtf", text)) {
+    TStringList paragraphs;
+    paragraphs.SetText(tl::rtf::RtfToPlainText(text));
+    std::vector<std::string> lines;
+    for (int i = 0; i < paragraphs.Count(); ++i) {
+      std::string p = paragraphs[i];
+      if (options.RtfWordwrap || p.size() <= 80) {
+        lines.push_back(p);
+        continue;
+      }
+      // Word wrap on: the paragraph breaks at the last blank that fits the line.
+      while (p.size() > 80) {
+        size_t cut = p.rfind(' ', 80);
+        if (cut == std::string::npos || cut == 0)
+          cut = 80;
+        lines.push_back(p.substr(0, cut));
+        p = p.substr(cut < p.size() && p[cut] == ' ' ? cut + 1 : cut);
+      }
+      lines.push_back(p);
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+      v += (i ? "\\n" : "") + lines[i];
+    v = StringReplace(v, "\t", "\\t", rfReplaceAll);
+  } else if (options.RtfToText) {
+    v = text;
+  } else {
+    v = StringReplace(text, "\r\n", "\\n", rfReplaceAll);
+    v = StringReplace(v, "\n", "\\n", rfReplaceAll);
+    v.erase(std::remove(v.begin(), v.end(), '\0'), v.end());
+  }
+  return v;
+}
+
+std::string ClipboardText(TDataSet *ds, const TClipboardOptions &options) {
   std::string text;
   for (int i = 0; i < ds->FieldCount(); ++i)
     text += ds->Fields()[i]->FieldName() + "\t";
@@ -188,11 +225,9 @@ std::string ClipboardText(TDataSet *ds) {
         v = FormatFloat("#,##0.00", f->AsFloat());
       else if (f->DataType() == ftDate || f->DataType() == ftDateTime || f->DataType() == ftTimeStamp)
         v = DateToStr(f->AsDateTime());
-      else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo || f->DataType() == ftFmtMemo) {
-        v = StringReplace(f->AsString(), "\r\n", "\\n", rfReplaceAll);
-        v = StringReplace(v, "\n", "\\n", rfReplaceAll);
-        v.erase(std::remove(v.begin(), v.end(), '\0'), v.end());
-      } else
+      else if (f->DataType() == ftMemo || f->DataType() == ftWideMemo || f->DataType() == ftFmtMemo)
+        v = ClipboardMemoText(f->AsString(), options);
+      else
         v = f->AsString();
       text += v + "\t";
     }

@@ -32,8 +32,17 @@ std::vector<std::string> InsertStatements(TDataSet *dataSet, const std::string &
 // "update T set A=..,B=.. Where K=..;" for every row; keyColumn is left out of the set part.
 std::vector<std::string> UpdateStatements(TDataSet *dataSet, const std::string &table, const std::string &keyColumn,
                                           int decimals);
+// How memo fields go to the clipboard: rich text as its plain text (tabs written "\t", line
+// breaks "\n"), one line per paragraph or wrapped at the width of a text box of 80 characters;
+// without the conversion line breaks are written "\n" and NUL characters dropped.
+struct TClipboardOptions {
+  bool RtfToText = false;
+  bool RtfWordwrap = true;
+};
 // Tab-separated text of the rows with the field names in the first line.
-std::string ClipboardText(TDataSet *dataSet);
+std::string ClipboardText(TDataSet *dataSet, const TClipboardOptions &options = {});
+// The text of a memo value as the clipboard export writes it.
+std::string ClipboardMemoText(const std::string &text, const TClipboardOptions &options);
 
 // Whether a name is a plain identifier (letters, digits, "_" and "$", not starting with a digit),
 // so that it can stand in a statement as a table or column name.

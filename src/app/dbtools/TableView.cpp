@@ -1,5 +1,7 @@
 #include "app/dbtools/TableView.h"
 
+#include "app/dbtools/SqlExports.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "db/MachineConfig.h"
 #include "db/dm_Test.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
@@ -171,12 +174,48 @@ void TFrm_Viewer::CreateComponents() {
   ActExportToClipboard = action("ActExportToClipboard", "Naar klembord", 0, [this](TObject *) {
     TDataSet *ds = CurrentGridDataSet();
     if (ds && ds->Active())
-      Clipboard()->SetAsText(tl::dbtools::ClipboardText(ds));
+      Clipboard()->SetAsText(tl::dbtools::ClipboardText(ds, {chkRtfToText->Checked(), chkRtfWordwrap->Checked()}));
   });
   Actexportalsinsertstatements = action("Actexportalsinsertstatements", "Export als insert statements", 0,
                                         [this](TObject *) { ExportStatements(false); });
   actExportAlsUpdateStatement = action("actExportAlsUpdateStatement", "Export als update statement", 0,
                                        [this](TObject *) { ExportStatements(true); });
+
+  actDDL = action("actDDL", "Create DDL", 0, [this](TObject *) {
+    const std::string table = SelectedTable();
+    if (table.empty())
+      return;
+    TStringList l;
+    for (const std::string &line : tl::dbtools::TableDDL(FDatabaseName, table))
+      l.Add(line);
+    Qry_Memo->SetText(l.Text());
+    DataPage->SetActivePageIndex(pgQuery);
+  });
+  auto masterDetail = [this, &action](const char *name, const char *caption) {
+    return action(name, caption, 0, [this, name = std::string(name)](TObject *) { ExportMasterDetail(name); });
+  };
+  Actexportboekstuk = masterDetail("Actexportboekstuk", "Exporteer boekstukken");
+  actExportFactuur = masterDetail("actExportFactuur", "Exporteer Factuur");
+  actExportDAZProfiel = masterDetail("actExportDAZProfiel", "Exporteer DAZ profiel");
+  actExportDAZ = masterDetail("actExportDAZ", "Exporteer ruimtesoort");
+  actExportStandaardSchema = masterDetail("actExportStandaardSchema", "Export Standaard Schema");
+  actExportRemoteDatasets = action("actExportRemoteDatasets", "Export RemoteDatasets", 0, [this](TObject *) {
+    TDataSet *ds = ExportDataSet();
+    if (!ds)
+      return;
+    std::vector<std::string> lines;
+    try {
+      lines = tl::dbtools::RemoteDatasetCalls(ds);
+    } catch (const std::exception &e) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Error formatting ") + e.what(), 2);
+      return;
+    }
+    TStringList l;
+    for (const auto &line : lines)
+      l.Add(line);
+    Clipboard()->SetAsText(l.Text());
+    tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("De data is opgeslagen in het clipboard"), 2);
+  });
 
   // The field editors, on the selected field of the grid of the current page.
   auto selected = [this]() -> std::pair<TDataSet *, TField *> {
@@ -193,6 +232,21 @@ void TFrm_Viewer::CreateComponents() {
     auto [ds, f] = selected();
     if (f && f->IsBlob())
       ViewBlobField(ds, f->FieldName());
+  });
+  actExportData = action("actExportData", "Exporteer data", 0, [this, selected](TObject *) {
+    auto [ds, f] = selected();
+    if (!f || !f->IsBlob()) {
+      tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Alleen BLOB velden kunnen worden geëxporteerd."), 2);
+      return;
+    }
+    TSaveDialog dlg(this);
+    dlg.SetOptions(dlg.Options() | ofOverwritePrompt);
+    dlg.SetFileName(f->FieldName());
+    if (!dlg.Execute())
+      return;
+    const std::string bytes = f->AsBytes();
+    TFileStream out(dlg.FileName(), fmCreate);
+    out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   });
   actEditPicture = action("actEditPicture", "Bewerk als plaatje", 0, [selected](TObject *) {
     auto [ds, f] = selected();
@@ -357,12 +411,17 @@ void TFrm_Viewer::CreateComponents() {
   };
   pmTables = menu("pmTables", {actCreateHistory, actEnableHistory, actDisableHistory, actremoveHistory,
                                actRecreateHistorytrigger, actUpdateAllHisTables, actGenerateSqlSelect,
-                               actGenerateSqlDelete});
+                               actGenerateSqlDelete, actDDL});
   auto *pmProcedures = menu("pmProcedures", {actNewProcedure, actStoredProcedureToClipBoard, actStoreasUpdate,
                                              actStoreasUpdateToClipboard, actExportAllStoredProcs});
   pmGrid = menu("pmGrid", {ActExportToClipboard, Actexportalsinsertstatements, actExportAlsUpdateStatement,
-                           actEditMemo, actEditBinary, actEditPicture, ActDatumAmerikaanseNotatie,
-                           actDatumHollandseNotatie});
+                           Actexportboekstuk, actExportFactuur, actExportDAZProfiel, actExportDAZ,
+                           actExportStandaardSchema, actExportRemoteDatasets, actExportData, actEditMemo,
+                           actEditBinary, actEditPicture, ActDatumAmerikaanseNotatie, actDatumHollandseNotatie});
+  // The space-type export without a group is kept for support staff; its menu item is hidden.
+  for (int i = 0; i < pmGrid->Items()->Count(); ++i)
+    if (pmGrid->Items()->Items(i)->Action() == actExportDAZ)
+      pmGrid->Items()->Items(i)->SetVisible(false);
   auto *pmEditor = menu("pmEditor", {ActExecuteQuery, actDateToStr, actStringToDate});
 
   // ---- bottom panel
@@ -1105,19 +1164,7 @@ std::vector<std::string> TFrm_Viewer::UpdateFormat(const std::vector<std::string
 }
 
 std::string TFrm_Viewer::TriggerHeader(int type, bool inactive, int position) {
-  static const char *events[] = {"", "insert", "update", "delete"};
-  std::string header = inactive ? "inactive " : "active ";
-  header += (type & 1) ? "before " : "after ";
-  const int code = type + 1;
-  bool first = true;
-  for (int shift = 1; shift <= 5; shift += 2) {
-    const int e = (code >> shift) & 3;
-    if (e == 0)
-      continue;
-    header += (first ? "" : " or ") + std::string(events[e]);
-    first = false;
-  }
-  return header + " position " + IntToStr(position);
+  return tl::dbtools::TriggerHeaderText(type, inactive, position);
 }
 
 bool TFrm_Viewer::RunDDL(const std::vector<std::string> &lines, const std::string &failurePrefix) {
@@ -1149,12 +1196,42 @@ bool TFrm_Viewer::RunDDL(const std::vector<std::string> &lines, const std::strin
   }
 }
 
-void TFrm_Viewer::ExportStatements(bool update) {
+TDataSet *TFrm_Viewer::ExportDataSet() {
   TDataSet *ds = DataPage->ActivePageIndex() == pgQuery ? static_cast<TDataSet *>(DataQry2) : TableViewer;
   if (!ds->Active()) {
     tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("U moet de query uitvoeren voordat u hem kunt exporteren"), 2);
-    return;
+    return nullptr;
   }
+  return ds;
+}
+
+void TFrm_Viewer::ExportMasterDetail(const std::string &action) {
+  TDataSet *ds = ExportDataSet();
+  if (!ds)
+    return;
+  const int keep = ds->RecNo();
+  ds->DisableControls();
+  std::vector<std::string> lines;
+  try {
+    lines = tl::dbtools::MasterDetailScript(ds, tl::dbtools::MasterDetailExport(action), FDatabaseName);
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  if (keep > 0)
+    ds->SetRecNo(keep);
+  ds->EnableControls();
+  TStringList l;
+  for (const auto &line : lines)
+    l.Add(line);
+  Clipboard()->SetAsText(l.Text());
+  tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("De gegevens zijn opgeslagen in het clipboard."), 2);
+}
+
+void TFrm_Viewer::ExportStatements(bool update) {
+  TDataSet *ds = ExportDataSet();
+  if (!ds)
+    return;
   std::string decimals = "2";
   if (!InputQuery(TranslateText("aantal dec"), TranslateText("aant decimalen"), decimals))
     return;

@@ -67,7 +67,10 @@ public:
           *actEditPicture = nullptr, *actEditProcedure = nullptr, *actEditTrigger = nullptr,
           *actNewProcedure = nullptr, *actStoredProcedureToClipBoard = nullptr, *ActDatumAmerikaanseNotatie = nullptr,
           *actDatumHollandseNotatie = nullptr, *actDateToStr = nullptr, *actStringToDate = nullptr,
-          *actDDLView = nullptr, *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr;
+          *actDDLView = nullptr, *actStoreasUpdate = nullptr, *actStoreasUpdateToClipboard = nullptr, *actExportAllStoredProcs = nullptr,
+          *actDDL = nullptr, *Actexportboekstuk = nullptr, *actExportFactuur = nullptr, *actExportDAZProfiel = nullptr,
+          *actExportDAZ = nullptr, *actExportStandaardSchema = nullptr, *actExportRemoteDatasets = nullptr,
+          *actExportData = nullptr;
   // A procedure script as text for pasting into a database update step.
   static std::vector<std::string> UpdateFormat(const std::vector<std::string> &ddl);
   TUniMetaData *UniProcedureParameters = nullptr;
@@ -112,6 +115,9 @@ private:
   void HistoryMove(int where);
   void History(bool active, bool remove, bool noCreate, bool syncColumns, bool refresh);
   void ExportStatements(bool update);
+  // The data set the statement exports work on; nullptr (after saying so) when it is not open.
+  TDataSet *ExportDataSet();
+  void ExportMasterDetail(const std::string &action);
   TDataSet *CurrentGridDataSet() const;
   TUniConnection *Connection() const;
   void ShowError(const std::string &text);

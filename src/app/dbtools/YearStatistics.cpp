@@ -8,6 +8,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "reports/design/DM_QVDesignReport.h"
 #include "ui/un_Translate.h"
 
 namespace tl::dbtools {
@@ -22,6 +23,27 @@ TStoredReportLoader &Loader() {
 } // namespace
 
 void SetStoredReportLoader(TStoredReportLoader loader) { Loader() = std::move(loader); }
+
+namespace {
+
+class TDesignedReport : public TStoredReport {
+public:
+  explicit TDesignedReport(TDMQuorvanel::Ptr<TDMQVDesignReport> module) : FModule(std::move(module)) {}
+  tl::report::TReport &Report() override { return FModule->frxReport->Engine(); }
+
+private:
+  TDMQuorvanel::Ptr<TDMQVDesignReport> FModule;
+};
+
+} // namespace
+
+std::unique_ptr<TStoredReport> LoadDesignedReport(int group, const std::string &name) {
+  auto module = TDMQuorvanel::Make<TDMQVDesignReport>();
+  module->SetReportGroup(group);
+  if (module->LoadReportByName(name, group) == 0)
+    return nullptr;
+  return std::make_unique<TDesignedReport>(std::move(module));
+}
 
 std::string StatisticsTimeString(TDateTime moment) {
   int h, n, s, ms;
@@ -52,11 +74,13 @@ bool ExportYearStatistics(int year) {
   std::string folder;
   if (!SelectDirectory(TranslateText("Jaarlijkse gebruiksstatistieken verzenden"), "", folder) || folder.empty())
     return false;
-  tl::report::TReport report;
-  if (!Loader() || !Loader()(kYearStatisticsReportGroup, kYearStatisticsReportName, report)) {
+  std::unique_ptr<TStoredReport> stored = Loader() ? Loader()(kYearStatisticsReportGroup, kYearStatisticsReportName)
+                                                  : LoadDesignedReport(kYearStatisticsReportGroup, kYearStatisticsReportName);
+  if (!stored) {
     tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("Rapport niet gevonden."), 2);
     return false;
   }
+  tl::report::TReport &report = stored->Report();
   auto [pdf, text] = SaveYearStatistics(report, folder, year, Now());
   report.ShowPreview();
   tl::db::Tell(tl::db::ApplicationTitle(),

@@ -1,10 +1,11 @@
 #pragma once
 // The administration's yearly usage statistics as two files in a folder the user chooses: the
 // report rendered as PDF and as text, named after the administration year and the time of day.
-// The report definition is stored in the administration (report group 84); the reports module
-// that keeps stored definitions hands it over through the loader below.
+// The report definition is stored in the administration (report group 84) and run by the
+// designable reports module; a loader of one's own can take its place.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/rtl/DateUtils.h"
@@ -18,10 +19,20 @@ namespace tl::dbtools {
 constexpr int kYearStatisticsReportGroup = 84;
 extern const char *const kYearStatisticsReportName;
 
-// Loads the stored definition of the report group and name into the report; false when the
-// administration has none. Without a loader no definition is found.
-using TStoredReportLoader = std::function<bool(int group, const std::string &name, tl::report::TReport &report)>;
+// A stored report made ready to run, with whatever runs it kept alive as long as the object.
+class TStoredReport {
+public:
+  virtual ~TStoredReport() = default;
+  virtual tl::report::TReport &Report() = 0;
+};
+
+// Finds the stored definition of the report group by its name; nullptr when the administration
+// has none. The loader in place at first (and after setting an empty one) is LoadDesignedReport.
+using TStoredReportLoader = std::function<std::unique_ptr<TStoredReport>(int group, const std::string &name)>;
 void SetStoredReportLoader(TStoredReportLoader loader);
+// The designable reports module of the open administration with the group set and the first
+// definition of that name loaded.
+std::unique_ptr<TStoredReport> LoadDesignedReport(int group, const std::string &name);
 
 // "hh-nn-ss" of the moment.
 std::string StatisticsTimeString(TDateTime moment);

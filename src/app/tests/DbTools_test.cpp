@@ -10,6 +10,7 @@
 #include "ProgramFixture.h"
 #include "app/MainDbTools.h"
 #include "app/dbtools/ConnectionDefinitions.h"
+#include "app/dbtools/DM_ExportExcel.h"
 #include "app/dbtools/Frm_DataBaseServersInfo.h"
 #include "app/dbtools/Frm_Datapump.h"
 #include "app/dbtools/SQLManager.h"
@@ -29,7 +30,7 @@ namespace {
 class DbTools : public TProgramFixture {
 protected:
   void PrepareAdministration() override {
-    AddUser("BEHEER", "Beheer!1", {0, 7, 700, 707, 709, 710});
+    AddUser("BEHEER", "Beheer!1", {0, 7, 599, 700, 707, 709, 710});
     AddUser("GEWOON", "Gewoon!2", {0, 1001});
   }
   template <class W> static std::vector<W *> Windows() {
@@ -95,6 +96,51 @@ TEST_F(DbTools, TheDatapumpAndTheSqlManagerOpenFromTheirActions) {
   ProcessEvents();
   EXPECT_FALSE(window->Visible());
   EXPECT_FALSE(manager->Checked());
+}
+
+TEST_F(DbTools, TheExportMessageOpensADataSetInASpreadsheetAndItsNeighbourLetsTheModuleGo) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  auto shell = std::make_unique<tl::TRecordingShellService>();
+  auto *recorder = shell.get();
+  tl::TScopedShellService scoped(std::move(shell));
+  {
+    auto q = NewQuery();
+    q->SQL()->SetText("select US_IDENT from TBL_USERS");
+    q->Open();
+    SendMessage(main->Handle(), WM_EXPORTDATASET, 0, reinterpret_cast<LPARAM>(q.get()));
+  }
+  TDMExportExcel *module = ExportExcelModule();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Owner(), Application);
+  ASSERT_EQ(recorder->Requests().size(), 1u);
+  EXPECT_EQ(recorder->Requests()[0].File, module->WorkbookFile());
+  EXPECT_TRUE(FileExists(module->WorkbookFile()));
+  SendMessage(main->Handle(), WM_EXPORTEXCEL_RELEASE, 0, reinterpret_cast<LPARAM>(module));
+  EXPECT_EQ(ExportExcelModule(), nullptr);
+}
+
+TEST_F(DbTools, TheDbaseImportOfTheMainWindowBringsATableIn) {
+  TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
+  ASSERT_NE(main->Session(), nullptr);
+  // A dBase III file of one text field and two records.
+  std::string dbf("\x03\x7C\x0C\x11\x02\x00\x00\x00\x41\x00\x06\x00", 12);
+  dbf += std::string(20, '\0');
+  dbf[29] = '\x57';
+  std::string field(32, '\0');
+  field.replace(0, 4, "CODE");
+  field[11] = 'C';
+  field[16] = 5;
+  dbf += field + "\x0D" + " AB-12" + " CD-34" + "\x1A";
+  const std::string file = TestFolder() + "/dbfcodes.dbf";
+  std::ofstream(file, std::ios::binary) << dbf;
+  TAction *action = main->Action("actimportdbfile");
+  ASSERT_TRUE(action->Visible());
+  FDialogs.AnswerFile(file);
+  action->Execute();
+  ProcessEvents();
+  EXPECT_EQ(SelectSingleValue("select count(*) from DBFCODES").AsInteger(), 2);
+  EXPECT_EQ(SelectSingleValue("select CODE from DBFCODES where CODE starting with 'C'").AsString(), "CD-34");
 }
 
 TEST_F(DbTools, TheServerInformationShowsTheAdministrationsServer) {

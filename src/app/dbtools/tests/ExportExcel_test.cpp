@@ -1,0 +1,116 @@
+// A data set exported to a spreadsheet: a workbook with the fields' titles and the rows' values,
+// opened with the desktop's program, written again from A1 by the same instance.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include "DbToolsFixture.h"
+#include "app/dbtools/DM_ExportExcel.h"
+#include "db/DBUtils.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/win/ShellRecorder.h"
+
+using namespace tl::test;
+
+namespace {
+
+std::string ZipPart(const std::string &file, const std::string &part) {
+  int error = 0;
+  zip_t *z = zip_open(file.c_str(), ZIP_RDONLY, &error);
+  if (!z)
+    return {};
+  std::string text;
+  if (zip_file_t *f = zip_fopen(z, part.c_str(), 0)) {
+    char buffer[4096];
+    for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<size_t>(n));
+    zip_fclose(f);
+  }
+  zip_close(z);
+  return text;
+}
+
+// Cell reference ("C3") -> its text: shared strings resolved, numbers as written.
+std::map<std::string, std::string> Cells(const std::string &file) {
+  pugi::xml_document strings, sheet;
+  strings.load_string(ZipPart(file, "xl/sharedStrings.xml").c_str());
+  sheet.load_string(ZipPart(file, "xl/worksheets/sheet1.xml").c_str());
+  std::vector<std::string> shared;
+  for (auto si : strings.child("sst").children("si"))
+    shared.push_back(si.child("t").text().get());
+  std::map<std::string, std::string> cells;
+  for (auto row : sheet.child("worksheet").child("sheetData").children("row"))
+    for (auto c : row.children("c")) {
+      std::string v = c.child("v").text().get();
+      if (std::string(c.attribute("t").value()) == "s")
+        v = shared.at(std::stoul(v));
+      cells[c.attribute("r").value()] = v;
+    }
+  return cells;
+}
+
+class ExportExcel : public TDbToolsFixture {
+protected:
+  void SetUp() override {
+    TDbToolsFixture::SetUp();
+    auto shell = std::make_unique<tl::TRecordingShellService>();
+    FShell = shell.get();
+    FScoped = std::make_unique<tl::TScopedShellService>(std::move(shell));
+  }
+  void TearDown() override {
+    ReleaseExportExcel();
+    FScoped.reset();
+    TDbToolsFixture::TearDown();
+  }
+  tl::TRecordingShellService *FShell = nullptr;
+  std::unique_ptr<tl::TScopedShellService> FScoped;
+};
+
+TEST_F(ExportExcel, TheRowsOfADataSetReadBackFromTheWorkbookWithTheirTitles) {
+  auto q = NewQuery();
+  tl::db::OpenWith(*q, "select KL_ID, KL_NAAM, KL_BEDRAG, KL_DATUM from TBL_DBT_KLANT order by KL_ID");
+  q->FieldByName("KL_NAAM")->SetDisplayLabel("Naam klant");
+  q->Next(); // the current row is kept
+  ExportDatasetToExcel(q.get());
+  TDMExportExcel *module = ExportExcelModule();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Dataset(), nullptr); // the sender may free its data set now
+  EXPECT_EQ(q->FieldByName("KL_ID")->AsInteger(), 2);
+  const std::string file = module->WorkbookFile();
+  ASSERT_TRUE(FileExists(file));
+  std::map<std::string, std::string> cells = Cells(file);
+  EXPECT_EQ(cells["A1"], "KL_ID");
+  EXPECT_EQ(cells["B1"], "Naam klant");
+  EXPECT_EQ(cells["D1"], "KL_DATUM");
+  EXPECT_EQ(cells["A2"], "1");
+  EXPECT_EQ(cells["B2"], "Schoonmaak \"De Ster\"");
+  EXPECT_EQ(cells["C2"], "125.5");
+  EXPECT_EQ(cells["D2"].substr(0, 5), "45366"); // 15 March 2024 as the sheet counts days
+  EXPECT_EQ(cells["B3"], "Glazenwasserij Noord");
+  EXPECT_EQ(cells["A4"], "3");
+  EXPECT_EQ(cells.count("B4"), 0u); // a null stays empty
+  EXPECT_EQ(cells.count("A5"), 0u);
+  // Opened with the desktop's program for it.
+  ASSERT_EQ(FShell->Requests().size(), 1u);
+  EXPECT_EQ(FShell->Requests()[0].Kind, "shell");
+  EXPECT_EQ(FShell->Requests()[0].File, file);
+
+  // The same instance writes its workbook again from A1; a release lets it go.
+  auto orders = NewQuery();
+  tl::db::OpenWith(*orders, "select OR_OMSCHRIJVING from TBL_DBT_ORDER order by OR_ID");
+  ExportDatasetToExcel(orders.get());
+  EXPECT_EQ(ExportExcelModule(), module);
+  cells = Cells(file);
+  EXPECT_EQ(cells["A1"], "OR_OMSCHRIJVING");
+  EXPECT_EQ(cells["A3"], "Vloeren");
+  EXPECT_EQ(cells.count("B1"), 0u);
+  ReleaseExportExcel();
+  EXPECT_EQ(ExportExcelModule(), nullptr);
+  ExportDatasetToExcel(orders.get());
+  EXPECT_NE(ExportExcelModule()->WorkbookFile(), file);
+}
+
+} // namespace
