@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/web/Chromium.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Sound.h"
 #include "ui/FormResources.h"
 #include "app/home/HomeTexts.h"
 
@@ -970,6 +971,7 @@ void TfrmHomeScreen::tmpTasksPopupTimer(TObject *) {
   if (!TasksList || TasksList->Busy) return;
   tmpTasksPopup->SetEnabled(false);
   if (TasksList->HasOpenTasks()) {
+    Beep();
     const int result = TasksList->ShowModal();
     if (result == mrOk || result == mrCancel)
       tmpTasksPopup->SetInterval(static_cast<unsigned>(TasksList->SnoozeMinutes() * 60000));

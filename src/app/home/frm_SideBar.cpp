@@ -447,23 +447,45 @@ void TfrmSideBar::EndDrag() {
 
 // ---------------------------------------------------------------- clock
 
+void ReduceFourfold(TBitmap &Large, TBitmap &Small) {
+  const int w = Large.Width() / 4, h = Large.Height() / 4;
+  Small.SetSize(w, h);
+  TCanvas *out = Small.Canvas();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+          const auto c = static_cast<unsigned>(Large.Pixel(x * 4 + dx, y * 4 + dy));
+          r += c & 0xFF;
+          g += (c >> 8) & 0xFF;
+          b += (c >> 16) & 0xFF;
+        }
+      out->SetPixel(x, y, static_cast<TColor>((r >> 4) | ((g >> 4) << 8) | ((b >> 4) << 16)));
+    }
+}
+
 void TfrmSideBar::DrawClock() {
-  const int w = iClock->Width(), h = iClock->Height();
-  TBitmap face(w, h);
-  TCanvas *c = face.Canvas();
+  // The hands are drawn four times as large and the face reduced, so their edges come out
+  // smooth on the small face.
+  const int w = iClock->Width() * 4, h = iClock->Height() * 4;
+  TBitmap large(w, h);
+  TCanvas *c = large.Canvas();
   c->Brush()->SetColor(0xCDCFC9);
   c->FillRect(Rect(0, 0, w, h));
   const std::vector<TClockHand> hands = ClockHands(Now(), w, h);
   const struct {
     int Width;
     TColor Color;
-  } pens[3] = {{2, 0x5B5B5B}, {2, 0x808080}, {1, 0x66B3FF}};
+  } pens[3] = {{5, 0x5B5B5B}, {5, 0x808080}, {4, 0x66B3FF}};
   for (size_t i = 0; i < hands.size(); ++i) {
     c->Pen()->SetWidth(pens[i].Width);
     c->Pen()->SetColor(pens[i].Color);
     c->MoveTo(w / 2, h / 2);
     c->LineTo(hands[i].X, hands[i].Y);
   }
+  TBitmap face;
+  ReduceFourfold(large, face);
   iClock->Picture()->Assign(&face);
 }
 

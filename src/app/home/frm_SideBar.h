@@ -33,6 +33,9 @@ struct TClockHand {
 };
 // The ends of the hour, minute and second hands for the time on a face of the given size.
 std::vector<TClockHand> ClockHands(TDateTime time, int width, int height);
+// A picture a quarter as wide and high: each pixel, per colour, the mean of its 4 x 4 block.
+class TBitmap;
+void ReduceFourfold(TBitmap &Large, TBitmap &Small);
 
 class TfrmSideBar : public TFrmQuorvanel {
   TL_CLASS(TfrmSideBar, TFrmQuorvanel)

@@ -29,6 +29,7 @@
 #include "platform/vcl/TestKit.h"
 #include "platform/web/Chromium.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Sound.h"
 
 using namespace tl::test;
 
@@ -319,11 +320,15 @@ TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
   TDmInstellingen().SetSetting("SHOW_TASK_REMINDER_DIALOG", "T", 100, kAnna);
   AddTask(1, "Offerte bellen", kAnna, 1, Date());
   ManualClock clock;
+  auto *sounds = new tl::TRecordingSoundService;
+  tl::TScopedSoundService quiet{std::unique_ptr<tl::ISoundService>(sounds)};
   Open();
   ASSERT_TRUE(FHome->tmpTasksPopup->Enabled());
   int shown = 0;
   FDialogs.OnModal([&](TCustomForm *f) {
     ++shown;
+    // The beep comes before the list.
+    EXPECT_EQ(sounds->Sounds(), std::vector<UINT>{0});
     auto *list = dynamic_cast<TfrmTasksList *>(f);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->lbTasks->Items()->Count(), 1);
@@ -332,12 +337,14 @@ TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
   });
   clock.Advance(6000);
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sounds->Sounds().size(), 1u);
   EXPECT_EQ(FHome->tmpTasksPopup->Interval(), 30u * 60000u);
   EXPECT_TRUE(FHome->tmpTasksPopup->Enabled());
   // With every task closed nothing is shown.
   Exec("update TBL_CRM_TASKS set TSK_ST_ID = 5");
   clock.Advance(30 * 60000);
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sounds->Sounds().size(), 1u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "LocalHttpServer.h"
 #include "SessionFixture.h"
@@ -293,6 +294,45 @@ TEST(SideBarClock, HandsPointWhereTheTimeSays) {
   EXPECT_EQ(h[1].Y, 60 - length);
   EXPECT_EQ(h[2].X, 60);
   EXPECT_EQ(h[2].Y, 60 + length);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SideBarClock, EachPixelOfTheReducedFaceIsTheMeanOfItsBlock) {
+  // Three blocks of 4 x 4 side by side: one colour, half black and half white, one red pixel.
+  TBitmap large(12, 4);
+  TCanvas *c = large.Canvas();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) {
+      TColor colour = 0x5B5B5B;
+      if (x >= 4 && x < 8) colour = y < 2 ? clWhite : clBlack;
+      if (x >= 8) colour = x == 8 && y == 0 ? static_cast<TColor>(0x0000FF) : clBlack;
+      c->SetPixel(x, y, colour);
+    }
+  TBitmap small;
+  ReduceFourfold(large, small);
+  ASSERT_EQ(small.Width(), 3);
+  ASSERT_EQ(small.Height(), 1);
+  EXPECT_EQ(small.Pixel(0, 0), static_cast<TColor>(0x5B5B5B));
+  EXPECT_EQ(small.Pixel(1, 0), static_cast<TColor>(0x7F7F7F));
+  EXPECT_EQ(small.Pixel(2, 0), static_cast<TColor>(0x00000F));
+}
+
+TEST_F(SideBar, TheClockHandsHaveSmoothEdges) {
+  Open();
+  FBar->DrawClock();
+  TGraphic *face = FBar->iClock->Picture()->Graphic();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->Width(), FBar->iClock->Width());
+  // Drawn straight on the face there would be the face's colour and the three hands' colours
+  // only; the reduced face has the shades between them along the hands' edges.
+  std::set<TColor> colours;
+  for (int y = 0; y < face->Height(); ++y)
+    for (int x = 0; x < face->Width(); ++x) colours.insert(face->Pixel(x, y));
+  EXPECT_GT(colours.size(), 8u);
+  EXPECT_EQ(face->Pixel(0, 0), static_cast<TColor>(0xCDCFC9));
 }
 
 } // namespace
