@@ -551,7 +551,14 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, root, "miRefreshTasks", "", 0, nullptr, actRefreshTasks);
   Item(this, root, "", "-");
   Item(this, root, "miExportToExcel", "", 0, nullptr, actExportToExcel);
-  TasksGrid->SetPopupMenu(pmTasks);
+  // The headers have the grid commands; the rest of the grid the task menu.
+  TasksGrid->OnContextPopup = [this](TObject *, TPoint at, bool &handled) {
+    if (TasksGrid->HeaderAt(at.X, at.Y)) return;
+    const TPoint screen = TasksGrid->ClientToScreen(at);
+    pmTasks->SetPopupComponent(TasksGrid);
+    pmTasks->Popup(screen.X, screen.Y);
+    handled = true;
+  };
 
   pmNotes = Popup(this, "pmNotes");
   Item(this, pmNotes->Items(), "miNewNote", "", 0, nullptr, actNewNote);
@@ -592,6 +599,8 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, pmShortCuts->Items(), "miRefreshShortCuts", "", 0, nullptr, actRefreshShortCuts);
   grdShortCuts->SetPopupMenu(pmShortCuts);
 
+  BuildGridHeaderMenu();
+
   pmBrowser = Popup(this, "pmBrowser");
   pmBrowser->OnPopup = [this](TObject *) {
     if (pmBrowser->Items()->Count() > 1)
@@ -605,6 +614,61 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, pmBrowser->Items(), "", "-");
   Item(this, pmBrowser->Items(), "miRefreshPage", "Refresh  ", 26504, [this](TObject *) { chromiumNotes->Reload(); });
   chromiumNotes->ContextMenu = pmBrowser;
+}
+
+void TfrmHomeScreen::BuildGridHeaderMenu() {
+  pmGridHeader = Popup(this, "pmGridHeader");
+  TMenuItem *root = pmGridHeader->Items();
+  // Each command acts on the column whose header was clicked, and on none before.
+  auto command = [this, root](const std::string &name, const std::string &caption,
+                              std::function<void(TcxGridColumn *)> run) {
+    Item(this, root, name, "", 0, [this, run = std::move(run)](TObject *) {
+      if (SelectedColumn) run(SelectedColumn);
+    })->SetCaption(HomeTextNl(caption));
+  };
+  auto shown = [this, root](const std::string &name, const std::string &caption) {
+    Item(this, root, name, "")->SetCaption(HomeTextNl(caption));
+  };
+  command("miSortAscending", "Oplopend sorteren", [this](TcxGridColumn *c) {
+    TasksTV->ClearSorting();
+    c->SetSortOrder(soAscending);
+  });
+  command("miSortDescending", "Aflopend sorteren", [this](TcxGridColumn *c) {
+    TasksTV->ClearSorting();
+    c->SetSortOrder(soDescending);
+  });
+  Item(this, root, "", "-");
+  command("miGroupByColumn", "Groeperen op deze kolom", [this](TcxGridColumn *c) {
+    if (c->GroupIndex() >= 0)
+      c->SetGroupIndex(-1);
+    else
+      c->SetGroupIndex(TasksTV->GroupedColumnCount());
+    if (TasksTV->GroupedColumnCount() > 0) TasksTV->SetGroupByBox(true);
+  });
+  command("miClearGrouping", "Groeperen opheffen", [this](TcxGridColumn *) {
+    TasksTV->ClearGrouping();
+    TasksTV->SetGroupByBox(false);
+  });
+  Item(this, root, "", "-");
+  command("miFullCollapse", "Volledig inklappen", [this](TcxGridColumn *) { TasksTV->FullCollapse(); });
+  command("miFullExpand", "Volledig uitklappen", [this](TcxGridColumn *) { TasksTV->FullExpand(); });
+  Item(this, root, "", "-");
+  command("miCustomFilter", "Uitgebreid filter...", [this](TcxGridColumn *c) { ShowFilterDialog(TasksTV, c); });
+  Item(this, root, "", "-");
+  shown("miHdrExportExcel", "Exporteer naar Excel");
+  shown("miHdrExportHtml", "Exporteer naar html");
+  shown("miHdrOpenLevels", "Alle niveau's openen");
+  shown("miHdrCloseLevels", "Alle niveau's sluiten");
+  shown("miHdrFieldChooser", "Veld kiezer");
+  shown("miHdrPreview", "Afdrukvoorbeeld");
+  shown("miHdrFitColumns", "Kolommen formulierbreed uitvullen");
+  shown("miHdrGroupPanel", "Groepeerpaneel");
+  shown("miHdrCustomizer", "Veldkiezer");
+  TasksTV->OnHeaderPopup = [this](TcxGridTableView *, TcxGridColumn *column, TPoint at, bool &handled) {
+    SelectedColumn = column;
+    pmGridHeader->Popup(at.X, at.Y);
+    handled = true;
+  };
 }
 
 void TfrmHomeScreen::BuildStateMenu() {
@@ -674,6 +738,7 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
 
   LoadHomeLayout();
   BuildStateMenu();
+  SelectedColumn = nullptr;
   reTotD->Lines()->SetText(HomeTextNl(
       "Klik met de rechtermuisknop op een paneel om de indeling van het beginscherm aan te passen."));
   TasksTV->RestoreFromRegistry(kGridKey);
@@ -790,6 +855,8 @@ void TfrmHomeScreen::FormDestroy(TObject *Sender) {
   }
   for (TcxGridDBTableView *v : {TasksTV, TasksCV, tvUsers, tvExecutors, tvNotes, RSSCV, tvShortCuts})
     if (v) v->SetDataSource(nullptr);
+  if (TasksTV) TasksTV->OnHeaderPopup = nullptr;
+  SelectedColumn = nullptr;
   if (TasksList) {
     TasksList->Free();
     TasksList = nullptr;

@@ -27,6 +27,7 @@ class TPopupMenu;
 class TMenuItem;
 class TcxGrid;
 class TcxGridDBTableView;
+class TcxGridColumn;
 class TQvkbmMemTable;
 class TDataSource;
 class TDMHomeScreen;
@@ -93,7 +94,8 @@ public:
           *actDelNote = nullptr, *actCollapseAll = nullptr, *actExpandAll = nullptr, *actInsertShortcut = nullptr,
           *actEditShortCut = nullptr, *actDelShortCut = nullptr, *actRefreshShortCuts = nullptr;
   TPopupMenu *pmDocks = nullptr, *apmTaskStates = nullptr, *ampTimePeriods = nullptr, *pmTasks = nullptr,
-             *pmNotes = nullptr, *pmShortCuts = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr;
+             *pmNotes = nullptr, *pmShortCuts = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr,
+             *pmGridHeader = nullptr;
   TMenuItem *milpTasks = nullptr, *milpNotes = nullptr, *milpRSSFeeds = nullptr, *milpShortCuts = nullptr,
             *milpTotD = nullptr;
   TMenuItem *miViewStyle = nullptr, *miCard = nullptr, *miTable = nullptr, *miMultiColumns = nullptr,
@@ -116,6 +118,8 @@ public:
   int TimePeriod = 0;
   TDateTime PeriodFrom = 1.0, PeriodUntil = 73051.0;
   int CardSortOrder = 0;
+  // The column whose header was right-clicked last; the grid commands act on it.
+  TcxGridColumn *SelectedColumn = nullptr;
   int UserCode() const;
   bool BrowserClosed() const { return FBrowserClosed; }
 
@@ -183,6 +187,7 @@ private:
   void BuildNotesPanel();
   void BuildMenus();
   void BuildStateMenu();
+  void BuildGridHeaderMenu();
   void CreateBrowser();
   void FirstShow();
   void UpdateGotoDocument();

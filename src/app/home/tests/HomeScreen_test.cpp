@@ -20,6 +20,7 @@
 #include "db/QVSession.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/cxStyles.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -185,6 +186,52 @@ TEST_F(HomeScreen, TheStateMenuAndTheSearchTextFilterTheTasks) {
   TypeText(FHome->edtTasksFilter, "rooster");
   PressKey(FHome->edtTasksFilter, VK_RETURN);
   EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Rooster maken"}));
+}
+
+TEST_F(HomeScreen, TheHeaderCommandsSortAndGroupTheClickedColumn) {
+  AddTask(1, "Bellen", kAnna, 1, Date());
+  AddTask(2, "Afspraak", kAnna, 2, Date());
+  AddTask(3, "Controle", kAnna, 1, Date());
+  Open();
+  ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent("Filter0")));
+  int description = -1;
+  for (int c = 0; c < 30 && description < 0; ++c)
+    if (ShownHeaderText(FHome->TasksGrid, c) == "Description") description = c;
+  ASSERT_GE(description, 0);
+  auto shownNames = [&] {
+    std::vector<std::string> names;
+    for (int r = 0; r < ShownRowCount(FHome->TasksGrid); ++r)
+      names.push_back(ShownCellText(FHome->TasksGrid, r, description));
+    return names;
+  };
+  // A right click on a header opens the home screen's own commands for that column.
+  auto command = [&](int col, const char *item) {
+    FDialogs.OnPopup([&, item](TPopupMenu *menu) {
+      EXPECT_EQ(menu, FHome->pmGridHeader);
+      ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent(item)));
+    });
+    RightClickHeader(FHome->TasksGrid, col);
+  };
+  command(description, "miSortDescending");
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"Controle", "Bellen", "Afspraak"}));
+  command(description, "miSortAscending");
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"Afspraak", "Bellen", "Controle"}));
+  EXPECT_EQ(FHome->TasksTV->GetColumnByFieldName("TSK_NAME")->SortOrder(), soAscending);
+
+  // Grouping by the column shows the group box; the same command again takes the group away.
+  command(description, "miGroupByColumn");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 1);
+  EXPECT_TRUE(FHome->TasksTV->GroupByBox());
+  command(description, "miGroupByColumn");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 0);
+  command(description, "miGroupByColumn");
+  command(description, "miFullCollapse");
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 3); // three group rows, folded
+  command(description, "miClearGrouping");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 0);
+  EXPECT_FALSE(FHome->TasksTV->GroupByBox());
+  EXPECT_EQ(shownNames().size(), 3u);
+  EXPECT_EQ(FDialogs.Pending(), 0);
 }
 
 TEST_F(HomeScreen, AddingATaskPrefillsTheLoggedOnUser) {
