@@ -6,6 +6,8 @@
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_TasksList.h"
 #include "app/home/Frm_WizHPShortCuts.h"
+#include "app/home/frm_HSFullRSS.h"
+#include "app/home/frm_SideBar.h"
 #include "core/objects/docUserMessaging.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
@@ -228,6 +230,7 @@ void TfrmHomeScreen::BuildPanels() {
   Column(RSSCV, "RSS_PUBDATE", "Date", true, 120);
   Column(RSSCV, "RSS_DESC", "Description", true, 400);
   RSSCV->SetDataSource(dsRSS);
+  RSSCV->OnDblClick = [this](TObject *) { ShowFullRSS(); };
 
   reTotD = new TMemo(this);
   reTotD->SetName("reTotD");
@@ -744,12 +747,22 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
   TasksTV->RestoreFromRegistry(kGridKey);
   cmbTasksFilter->SetItemIndex(0); // search kind 10, the description
 
-  if (Session() && Session()->HasActivity(32100) && GetClass("TfrmSideBar")) {
+  // The window takes its session only after this create event: the current one decides now.
+  TQVSession *session = Session();
+  if (!session && GetSessionList()) session = GetSessionList()->CurrentSession();
+  if (session && session->HasActivity(32100) && GetClass("TfrmSideBar")) {
     SideBar = static_cast<TForm *>(CreateFormByClassName("TfrmSideBar", this));
     SideBar->SetBorderStyle(bsNone);
     SideBar->SetParent(pSidebar);
     SideBar->SetAlign(alClient);
     SideBar->Show();
+    // The side bar reads the news; what it reads well fills the news panel too.
+    if (auto *bar = dynamic_cast<TfrmSideBar *>(SideBar))
+      bar->OnNewsItems = [this](const std::vector<TFeeds> &feeds) {
+        std::vector<THomeNewsItem> items;
+        for (const TFeeds &f : feeds) items.push_back({f.Title, f.Link, f.Description, "", 0});
+        NewsItemsLoaded(items);
+      };
   }
   DMCRM = TDMQuorvanel::Create<TDMCRM>(this);
   TasksList = TCustomForm::Create<TfrmTasksList>(nullptr);
@@ -1117,6 +1130,13 @@ void TfrmHomeScreen::NewsItemsLoaded(const std::vector<THomeNewsItem> &Items) {
     memRSS->AppendRecord({Variant(i.Title), Variant(i.Link), Variant(i.Description), Variant(i.Author),
                           i.PubDate == 0 ? Variant::Null() : Variant::FromDate(i.PubDate)});
   memRSS->First();
+}
+
+void TfrmHomeScreen::ShowFullRSS() {
+  auto *full = TCustomForm::Create<TfrmHSFullRSS>(Application);
+  tl::ScopeExit gone([full] { full->Free(); });
+  full->RSSCV->SetDataSource(dsRSS);
+  full->ShowModal();
 }
 
 void TfrmHomeScreen::NewsLoadFailed(const std::string &) {

@@ -131,6 +131,8 @@ public:
   // ---- news receiver
   void NewsItemsLoaded(const std::vector<THomeNewsItem> &Items);
   void NewsLoadFailed(const std::string &Message);
+  // The news items at full size (TfrmHSFullRSS), modally.
+  void ShowFullRSS();
 
   // ---- task panel
   void RefreshTasks();

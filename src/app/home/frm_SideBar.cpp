@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBarDialogs.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
@@ -151,6 +152,7 @@ void TfrmSideBar::BindComponents() {
   for (int i = 0; i < 4; ++i) {
     lbFeed[i] = Label(this, pRSS, "lbFeed" + std::to_string(i + 1), 4, 24 + i * 46, 136);
     lbFeedDesc[i] = Label(this, pRSS, "lbFeedDesc" + std::to_string(i + 1), 4, 40 + i * 46, 136);
+    lbFeed[i]->OnClick = [this, i](TObject *) { ShowHeadline(i); };
   }
   btnUp = new TButton(this);
   btnUp->SetName("btnUp");
@@ -311,6 +313,11 @@ void TfrmSideBar::FormDestroy(TObject *Sender) {
     }
   if (ttTimer) ttTimer->SetEnabled(false);
   if (ttClosePConfig) ttClosePConfig->SetEnabled(false);
+  if (RSSLargeView) {
+    RSSLargeView->OnGone = nullptr;
+    RSSLargeView->Free();
+    RSSLargeView = nullptr;
+  }
   FFeedFetch.reset();
   FWeatherFetch.reset();
   TFrmQuorvanel::FormDestroy(Sender);
@@ -687,6 +694,7 @@ void TfrmSideBar::FeedRead(bool Ok, const std::string &Body, const std::string &
     try {
       std::vector<TFeeds> read = ParseRssFeed(Body);
       Items = std::move(read);
+      if (OnNewsItems) OnNewsItems(Items);
       lblNotice->SetVisible(false);
       lblError->SetVisible(false);
       iRSSLogo->SetVisible(false);
@@ -746,6 +754,18 @@ void TfrmSideBar::ShowFeedPage(int First) {
   btnUp->SetEnabled(First >= 4);
   btnDown->SetEnabled(last + 1 < static_cast<int>(Items.size()));
   lblCounter->SetCaption(IntToStr(First + 1) + "-" + IntToStr(last + 1));
+}
+
+void TfrmSideBar::ShowHeadline(int Line) {
+  TLabel *title = lbFeed[Line];
+  const int item = static_cast<int>(title->Tag()) - 1;
+  if (title->Caption().empty() || item < 0 || item >= static_cast<int>(Items.size())) return;
+  if (RSSLargeView) RSSLargeView->Free();
+  RSSLargeView = TCustomForm::Create<TfrmRSSLargeView>(Application);
+  RSSLargeView->OnGone = [this] { RSSLargeView = nullptr; };
+  const TPoint at = title->ClientToScreen(TPoint{0, 0});
+  const TFeeds &f = Items[static_cast<size_t>(item)];
+  RSSLargeView->ShowItem(f.Title, f.Description, at.X, at.Y);
 }
 
 // ---------------------------------------------------------------- shortcuts

@@ -5,6 +5,7 @@
 // buttons that appears over the part under the mouse, dragged into another order and
 // configured; which parts show is kept per user in the registry.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class TTimer;
 class TPopupMenu;
 class TMenuItem;
 class TQvCalendarPanel;
+class TfrmRSSLargeView;
 
 struct TRSSUrls {
   std::string Name, Url;
@@ -71,6 +73,10 @@ public:
   std::vector<TFeeds> Items;
   std::vector<int> ShownItems;
   int HostEdge = 0;
+  // The pop-up of a headline while it shows.
+  TfrmRSSLargeView *RSSLargeView = nullptr;
+  // Hands the items of every feed read well to a news receiver (the home screen's news panel).
+  std::function<void(const std::vector<TFeeds> &)> OnNewsItems;
   bool ShowSD = false, ShowSDH = false, ShowWN = false;
   TDateTime ShownDay = 0;
 
@@ -91,6 +97,7 @@ public:
   void ReadCurrentFeed();
   void FeedRead(bool Ok, const std::string &Body, const std::string &Error);
   void ShowFeedPage(int First);
+  void ShowHeadline(int Line);
   void ClearFeedLines();
   void PreviousFeed();
   void NextFeed();

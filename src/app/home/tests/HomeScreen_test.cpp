@@ -7,7 +7,11 @@
 #include <chrono>
 #include <fstream>
 
+#include "LocalHttpServer.h"
 #include "SessionFixture.h"
+#include "app/home/frm_HSFullRSS.h"
+#include "app/home/frm_SideBar.h"
+#include "platform/win/ShellRecorder.h"
 #include "app/home/DM_CRM.h"
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_HomeScreen.h"
@@ -232,6 +236,58 @@ TEST_F(HomeScreen, TheHeaderCommandsSortAndGroupTheClickedColumn) {
   EXPECT_FALSE(FHome->TasksTV->GroupByBox());
   EXPECT_EQ(shownNames().size(), 3u);
   EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(HomeScreen, TheFullNewsWindowListsTheSideBarsFeedAndOpensAnItem) {
+  // Anna has the side bar, which reads a feed from the local server.
+  Exec("delete from TBL_PROGRAM_RIGHTS");
+  Exec("insert into TBL_PROGRAM_RIGHTS (PRG_ID, PRG_ACT_ID, PRG_RES_ID, PRG_RESOURCE, PRG_VALUE) values (1, 32100, 1, 3, 15)");
+  LogOnSession(kAnna);
+  TLocalHttpServer server;
+  server.Set("/nieuws.xml", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>N</title>"
+                            "<item><title>Eerste</title><link>https://example.org/1</link><description>Een</description></item>"
+                            "<item><title>Tweede</title><link>https://example.org/2</link><description>Twee</description></item>"
+                            "<item><title>Derde</title><link>/usr/bin/xterm</link><description>Drie</description></item>"
+                            "</channel></rss>");
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.DeleteKey("SOFTWARE\\Quorvanel\\Sidebar\\RSS");
+    reg.OpenKey("SOFTWARE\\Quorvanel\\Sidebar\\RSS\\Feeds", true);
+    reg.WriteString("Nieuws", server.Url("/nieuws.xml"));
+  }
+  Open();
+  auto *bar = dynamic_cast<TfrmSideBar *>(FHome->SideBar);
+  ASSERT_NE(bar, nullptr);
+  bar->LoadFeeds(false);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(FHome->memRSS->Active() && FHome->memRSS->RecordCount() == 3) && std::chrono::steady_clock::now() < end)
+    ProcessEvents();
+  ASSERT_EQ(FHome->memRSS->RecordCount(), 3);
+  ClickMenu(FHome->milpRSSFeeds); // the news panel is hidden until the user shows it
+  ASSERT_TRUE(FHome->dpRSS->Visible());
+
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService recorded{std::unique_ptr<tl::IShellService>(shell)};
+  int shown = 0;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    ++shown;
+    auto *full = dynamic_cast<TfrmHSFullRSS *>(f);
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(ShownRowCount(full->RSSGrid), 3);
+    EXPECT_EQ(ShownCellText(full->RSSGrid, 1, 0), "Tweede");
+    DblClickCell(full->RSSGrid, 1, 0);
+    // A link that is no web address is not handed to the desktop.
+    DblClickCell(full->RSSGrid, 2, 0);
+    full->SetModalResult(mrOk);
+  });
+  DblClickCell(FHome->RSSGrid, 0, 0);
+  EXPECT_EQ(shown, 1);
+  const auto requests = shell->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].File, "https://example.org/2");
+  // The news panel still has its items when the window is gone.
+  EXPECT_EQ(FHome->memRSS->RecordCount(), 3);
 }
 
 TEST_F(HomeScreen, AddingATaskPrefillsTheLoggedOnUser) {

@@ -13,6 +13,7 @@
 #include "LocalHttpServer.h"
 #include "SessionFixture.h"
 #include "app/home/HomeWindows.h"
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"
 #include "app/home/frm_SideBarDialogs.h"
 #include "core/session/Dm_Instellingen.h"
@@ -186,6 +187,70 @@ TEST_F(SideBar, SpecialDaysOfTheUserAndTheNationalHolidaysAreMarked) {
   ASSERT_TRUE(FBar->CP->GetSpecialDate(EncodeDate(2030, 12, 25), c, hint, name));
   EXPECT_EQ(c, static_cast<TColor>(255));
   EXPECT_EQ(hint, "Kerstmis");
+}
+
+TEST_F(SideBar, ClickingAHeadlineShowsItInAPopUpLeftOfIt) {
+  const std::string longTitle = "Schoonmaakbedrijven in de regio openen samen een nieuw opleidingscentrum";
+  FServer.Set("/nieuws.xml", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>N</title>"
+                             "<item><title>" + longTitle + "</title><link>http://x/1</link>"
+                             "<description>Vanaf maart kunnen medewerkers er terecht.</description></item>"
+                             "</channel></rss>");
+  SetFeeds({{"Nieuws", FServer.Url("/nieuws.xml")}});
+  Open();
+  FBar->LoadFeeds(false);
+  ASSERT_TRUE(WaitFor([&] { return !FBar->lblCounter->Caption().empty(); }));
+  // An empty line shows nothing.
+  Click(FBar->lbFeed[1]);
+  EXPECT_EQ(FBar->RSSLargeView, nullptr);
+  Click(FBar->lbFeed[0]);
+  TfrmRSSLargeView *view = FBar->RSSLargeView;
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Visible());
+  EXPECT_EQ(view->BorderStyle(), bsNone);
+  EXPECT_EQ(view->ClientWidth(), 303);
+  EXPECT_EQ(view->ClientHeight(), 225);
+  const TPoint title = FBar->lbFeed[0]->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(view->Left() + view->Width(), title.X - 8);
+  EXPECT_EQ(view->Top(), title.Y);
+  // The title cut to its line with an ellipsis, the whole description below it.
+  const std::string shown = view->lblTitle->Caption();
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(longTitle.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+  EXPECT_EQ(view->lblDescription->Caption(), "Vanaf maart kunnen medewerkers er terecht.");
+  EXPECT_TRUE(view->lblDescription->WordWrap());
+  EXPECT_TRUE(view->lblTitle->Font()->Style() & fsItalic);
+  // A click on it closes and frees it.
+  Click(view->lblDescription);
+  ProcessEvents();
+  EXPECT_EQ(FBar->RSSLargeView, nullptr);
+}
+
+TEST(RSSLargeView, ATitleIsCutWholeCharactersToItsWidth) {
+  TFont font;
+  font.SetName("Arial");
+  font.SetSize(12);
+  EXPECT_EQ(FitTextToWidth("Kort", font, 280), "Kort");
+  const std::string cut = FitTextToWidth("Één héél lange kop over de schoonmaak van de kantoren in Zuid-Holland", font, 120);
+  ASSERT_GT(cut.size(), 3u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(&font);
+  EXPECT_LE(measure.Canvas()->TextWidth(cut), 120);
+  // No UTF-8 sequence is cut in two: the text before the ellipsis is whole characters.
+  const std::string body = cut.substr(0, cut.size() - 3);
+  auto wholeCharacters = [](const std::string &t) {
+    for (size_t i = 0; i < t.size();) {
+      const auto lead = static_cast<unsigned char>(t[i]);
+      const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+      if (n == 0 || i + n > t.size()) return false;
+      for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  EXPECT_TRUE(wholeCharacters(body));
 }
 
 TEST_F(SideBar, HeadlinesArePagedByFour) {
