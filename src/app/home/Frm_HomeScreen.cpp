@@ -11,6 +11,7 @@
 #include "core/objects/docUserMessaging.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
+#include "db/DM_Quorvanel.h"
 #include "db/QVSession.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/cxStyles.h"
@@ -231,6 +232,12 @@ void TfrmHomeScreen::BuildPanels() {
   Column(RSSCV, "RSS_DESC", "Description", true, 400);
   RSSCV->SetDataSource(dsRSS);
   RSSCV->OnDblClick = [this](TObject *) { ShowFullRSS(); };
+
+  imgLogo = new TImage(this);
+  imgLogo->SetName("imgLogo");
+  imgLogo->SetParent(dpAbout);
+  imgLogo->SetVisible(false);
+  dpAbout->OnResize = [this](TObject *) { PlaceLogo(); };
 
   reTotD = new TMemo(this);
   reTotD->SetName("reTotD");
@@ -869,6 +876,7 @@ void TfrmHomeScreen::FormDestroy(TObject *Sender) {
   for (TcxGridDBTableView *v : {TasksTV, TasksCV, tvUsers, tvExecutors, tvNotes, RSSCV, tvShortCuts})
     if (v) v->SetDataSource(nullptr);
   if (TasksTV) TasksTV->OnHeaderPopup = nullptr;
+  if (dpAbout) dpAbout->OnResize = nullptr;
   SelectedColumn = nullptr;
   if (TasksList) {
     TasksList->Free();
@@ -895,6 +903,49 @@ void TfrmHomeScreen::WndProc(TMessage &Message) {
   default:
     TFrmQuorvanel::WndProc(Message);
   }
+}
+
+namespace {
+// The logo as the program draws it, at its size: the mark and the name on the background.
+void DrawLogo(TCanvas *c, int w, int h, bool french) {
+  const TColor mark = 0x7A5A3C, accent = 0x66B3FF;
+  c->Pen()->SetColor(mark);
+  c->Brush()->SetColor(mark);
+  const int m = french ? h / 2 : h - 16;
+  c->Ellipse(8, (h - m) / 2 - (french ? 14 : 0), 8 + m, (h + m) / 2 - (french ? 14 : 0));
+  c->Brush()->SetColor(accent);
+  c->Pen()->SetColor(accent);
+  c->Ellipse(8 + m / 4, (h - m) / 2 + m / 4 - (french ? 14 : 0), 8 + m * 3 / 4, (h + m) / 2 - m / 4 - (french ? 14 : 0));
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Arial");
+  c->Font()->SetStyle(fsBold);
+  c->Font()->SetColor(mark);
+  if (french) {
+    c->Font()->SetSize(13);
+    c->TextOut(8, h - 30, "TAMBERLODE");
+  } else {
+    c->Font()->SetSize(16);
+    c->TextOut(m + 18, h / 2 - 14, "TAMBERLODE");
+  }
+}
+} // namespace
+
+void TfrmHomeScreen::PaintLogo(TColor Color, const std::string &CountryCode) {
+  const bool french = UpperCase(Trim(CountryCode)) == "FR";
+  const int w = french ? 140 : 200, h = french ? 92 : 77;
+  TBitmap logo(w, h);
+  TCanvas *c = logo.Canvas();
+  c->Brush()->SetColor(Color);
+  c->FillRect(Rect(0, 0, w, h));
+  DrawLogo(c, w, h, french);
+  imgLogo->SetBounds(imgLogo->Left(), imgLogo->Top(), w, h);
+  imgLogo->Picture()->Assign(&logo);
+  PlaceLogo();
+}
+
+void TfrmHomeScreen::PlaceLogo() {
+  imgLogo->SetLeft(dpAbout->Width() - imgLogo->Width() - 10);
+  imgLogo->SetTop(dpAbout->Height() - imgLogo->Height() - 25);
 }
 
 // ---------------------------------------------------------------- tasks
@@ -1260,5 +1311,12 @@ void TfrmHomeScreen::ApplyViewStyleColor() {
   pSidebar->SetColor(color);
   MainDocSite->SetColor(color);
   for (TcxGridDBTableView *v : {TasksTV, TasksCV, RSSCV, tvNotes}) v->SetContentColor(color);
+  std::string country;
+  try {
+    country = TDMQuorvanel::LoadEmployerCountryCode();
+  } catch (const std::exception &) {
+    // Without an employer the program's own logo shows.
+  }
+  PaintLogo(color, country);
   if (SideBar) SendMessage(SideBar->Handle(), WM_SIDEBAR_COLOR, static_cast<WPARAM>(RGBOf(color)), 0);
 }

@@ -19,6 +19,7 @@ class TEdit;
 class TComboBox;
 class TRadioButton;
 class TMemo;
+class TImage;
 class TMonthCalendar;
 class TTimer;
 class TAction;
@@ -84,6 +85,7 @@ public:
   TQvkbmMemTable *memRSS = nullptr;
   TDataSource *dsRSS = nullptr;
   TMemo *reTotD = nullptr;
+  TImage *imgLogo = nullptr;
   TTimer *tmrChromiumMain = nullptr, *tmpTasksPopup = nullptr;
   // ---- actions and menus
   TActionList *alHome = nullptr;
@@ -152,6 +154,9 @@ public:
   void SyncLayoutPartsMenu();
   void SetViewStyle(int Tag);
   void ApplyViewStyleColor();
+  // The logo on the colour: the program's logo, or the French one for a French employer.
+  void PaintLogo(TColor Color, const std::string &CountryCode);
+  void PlaceLogo();
   std::string SelectedNoteIds();
 
   // ---- handlers

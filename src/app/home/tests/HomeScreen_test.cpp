@@ -290,6 +290,40 @@ TEST_F(HomeScreen, TheFullNewsWindowListsTheSideBarsFeedAndOpensAnItem) {
   EXPECT_EQ(FHome->memRSS->RecordCount(), 3);
 }
 
+TEST_F(HomeScreen, TheLogoIsPaintedOnTheViewStylesColourAndKeptInTheAboutPanelsCorner) {
+  Open();
+  auto markPixels = [&] {
+    int n = 0;
+    TGraphic *g = FHome->imgLogo->Picture()->Graphic();
+    for (int y = 0; y < g->Height(); ++y)
+      for (int x = 0; x < g->Width(); ++x) n += g->Pixel(x, y) == static_cast<TColor>(0x7A5A3C);
+    return n;
+  };
+  const struct {
+    const char *Style;
+    TColor Background;
+  } styles[] = {{"NET1", clWhite}, {"Quorvanel1", static_cast<TColor>(0xF9F9F9)}};
+  for (const auto &s : styles) {
+    SCOPED_TRACE(s.Style);
+    ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent(s.Style)));
+    TGraphic *logo = FHome->imgLogo->Picture()->Graphic();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->Width(), 200);
+    EXPECT_EQ(logo->Height(), 77);
+    EXPECT_EQ(logo->Pixel(0, 0), s.Background);
+    EXPECT_GT(markPixels(), 50);
+  }
+  // A French employer has the other logo.
+  FHome->PaintLogo(clWhite, "FR");
+  EXPECT_EQ(FHome->imgLogo->Picture()->Graphic()->Width(), 140);
+  EXPECT_EQ(FHome->imgLogo->Picture()->Graphic()->Height(), 92);
+  FHome->dpAbout->SetVisible(true);
+  FHome->dpAbout->SetHeight(180);
+  ProcessEvents();
+  EXPECT_EQ(FHome->imgLogo->Left() + FHome->imgLogo->Width(), FHome->dpAbout->Width() - 10);
+  EXPECT_EQ(FHome->imgLogo->Top() + FHome->imgLogo->Height(), FHome->dpAbout->Height() - 25);
+}
+
 TEST_F(HomeScreen, AddingATaskPrefillsTheLoggedOnUser) {
   Open();
   FDialogs.OnModal([](TCustomForm *f) {
