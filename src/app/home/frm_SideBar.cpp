@@ -9,12 +9,12 @@
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/shell/ShellCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Registry.h"
-#include "platform/win/Shell.h"
 #include "ui/FormResources.h"
 #include "ui/controls/QvCalendarPanel.h"
 #include "app/home/HomeTexts.h"
@@ -178,19 +178,12 @@ void TfrmSideBar::BindComponents() {
   iRSSLogo = Label(this, pRSS, "iRSSLogo", 50, 100, 40, "RSS", 100);
   iRSSLogo->SetVisible(false);
 
-  slvShortcuts = new TListBox(this);
+  slvShortcuts = new TShellListView(this);
   slvShortcuts->SetName("slvShortcuts");
   slvShortcuts->SetParent(pShortcuts);
   slvShortcuts->SetAlign(alClient);
+  slvShortcuts->SetShowColumnHeaders(false);
   slvShortcuts->SetVisible(false);
-  slvShortcuts->OnDblClick = [this](TObject *) {
-    const int i = slvShortcuts->ItemIndex();
-    if (i < 0) return;
-    TDmInstellingen settings;
-    const std::string folder = settings.GetSetting("SideBarShortCutPath", "", 0, LoggedOnUser());
-    ShellExecute(Handle(), "open", (std::filesystem::path(folder) / slvShortcuts->Items()->Strings(i)).string(), "",
-                 "", 1);
-  };
 
   pConfig = Panel(this, pMainPanel, "pConfig", alNone, 47);
   pConfig->SetWidth(11);
@@ -773,15 +766,14 @@ void TfrmSideBar::ShowHeadline(int Line) {
 void TfrmSideBar::LoadShortcuts() {
   TDmInstellingen settings;
   const std::string folder = settings.GetSetting("SideBarShortCutPath", "", 0, LoggedOnUser());
+  // A style that is no number of the list shows large icons.
+  int style = StrToIntDef(Trim(settings.GetSetting("SideBarShortCutPathListView", "0", 0, LoggedOnUser())), 0);
+  if (style < vsIcon || style > vsReport) style = vsIcon;
   std::error_code ec;
   const bool ok = !folder.empty() && std::filesystem::is_directory(folder, ec) && pShortcuts->Visible();
-  slvShortcuts->Items()->Clear();
   if (ok) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
-      if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string &n : names) slvShortcuts->Items()->Add(n);
+    slvShortcuts->SetViewStyle(static_cast<TViewStyle>(style));
+    slvShortcuts->SetRoot(folder);
   }
   slvShortcuts->SetVisible(ok);
   slvShortcuts->SetEnabled(ok);

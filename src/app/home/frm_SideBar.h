@@ -19,6 +19,7 @@ class TLabel;
 class TButton;
 class TImage;
 class TListBox;
+class TShellListView;
 class TTimer;
 class TPopupMenu;
 class TMenuItem;
@@ -56,7 +57,7 @@ public:
          *lblNotice = nullptr, *iRSSLogo = nullptr;
   TLabel *lbFeed[4] = {}, *lbFeedDesc[4] = {};
   TButton *btnUp = nullptr, *btnDown = nullptr;
-  TListBox *slvShortcuts = nullptr;
+  TShellListView *slvShortcuts = nullptr;
   TTimer *ttTimer = nullptr, *ttClosePConfig = nullptr;
   TPopupMenu *pmMain = nullptr;
   TMenuItem *miClockVisible = nullptr, *miCalendarVisible = nullptr, *miWeatherVisible = nullptr,

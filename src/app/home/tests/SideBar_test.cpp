@@ -24,6 +24,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/Registry.h"
+#include "platform/win/ShellRecorder.h"
+#include "platform/shell/ShellCtrls.h"
 #include "ui/controls/QvCalendarPanel.h"
 
 using namespace tl::test;
@@ -152,12 +154,44 @@ TEST_F(SideBar, SettingsSurviveARestart) {
   EXPECT_TRUE(FBar->ShowWN);
   EXPECT_TRUE(FBar->CP->ShowWeeks());
   ASSERT_TRUE(FBar->slvShortcuts->Visible());
-  ASSERT_EQ(FBar->slvShortcuts->Items()->Count(), 1);
-  EXPECT_EQ(FBar->slvShortcuts->Items()->Strings(0), "Rapport.desktop");
+  ASSERT_EQ(FBar->slvShortcuts->Count(), 1);
+  EXPECT_EQ(FBar->slvShortcuts->Items(0).Name, "Rapport.desktop");
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsList); // "Lijst"
   // Shown again from the menu.
   ClickMenu(FBar->miClockVisible);
   EXPECT_TRUE(FBar->pClock->Visible());
   EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(SideBar, TheShortcutsPartShowsTheFolderAndOpensAnEntryWithTheDesktop) {
+  const std::string folder = TempDir() + "/bureaublad";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/Contracten");
+  std::ofstream(folder + "/Urenlijst.ods") << "x";
+  std::ofstream(folder + "/Adressen.txt") << "x";
+  TDmInstellingen().SetSetting("SideBarShortCutPath", folder, 0, 1);
+  TDmInstellingen().SetSetting("SideBarShortCutPathListView", "3", 0, 1);
+  Open();
+  ASSERT_TRUE(FBar->slvShortcuts->Visible());
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsReport);
+  EXPECT_FALSE(FBar->slvShortcuts->ShowColumnHeaders());
+  ASSERT_EQ(FBar->slvShortcuts->Count(), 3);
+  EXPECT_EQ(FBar->slvShortcuts->Items(0).Name, "Contracten");
+  EXPECT_TRUE(FBar->slvShortcuts->Items(0).Folder);
+  EXPECT_EQ(FBar->slvShortcuts->Items(1).Name, "Adressen.txt");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(FBar->slvShortcuts->ItemHasIcon(i)) << i;
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService recorded{std::unique_ptr<tl::IShellService>(shell)};
+  DblClickShellItem(FBar->slvShortcuts, 2);
+  ASSERT_EQ(shell->Requests().size(), 1u);
+  EXPECT_EQ(shell->Requests()[0].File, folder + "/Urenlijst.ods");
+  // A style that is no number of the list shows large icons.
+  TDmInstellingen().SetSetting("SideBarShortCutPathListView", "groot", 0, 1);
+  FBar->LoadShortcuts();
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsIcon);
+  // Hidden, the part shows no folder.
+  ClickMenu(FBar->miShortcutsVisible);
+  EXPECT_FALSE(FBar->slvShortcuts->Visible());
 }
 
 TEST_F(SideBar, SpecialDaysOfTheUserAndTheNationalHolidaysAreMarked) {
