@@ -212,6 +212,8 @@ void TfrmHomeScreen::BuildPanels() {
   dpAbout->SetHeight(110);
   dpAbout->SetVisible(false);
   dpNotes = DockPanel(this, MainDocSite, "dpNotes", "Notes", 4, alClient);
+  MakeDockable(dpSelections, false);
+  for (TPanel *p : {dpTasks, dpRSS, dpTipOfTheDay, dpNotes}) MakeDockable(p, true);
   BuildTaskPanel();
   BuildSelections();
   BuildNotesPanel();
@@ -493,7 +495,7 @@ void TfrmHomeScreen::BuildMenus() {
   TMenuItem *parts = Item(this, root, "miLayoutParts", "Layout parts");
   auto toggle = [this](TMenuItem *item, TPanel *panel) {
     item->SetChecked(!item->Checked());
-    panel->SetVisible(item->Checked());
+    ShowPanel(panel, item->Checked());
   };
   milpTasks = Item(this, parts, "milpTasks", "Tasks", 0, [=, this](TObject *) { toggle(milpTasks, dpTasks); });
   milpShortCuts = Item(this, parts, "milpShortCuts", "Shortcuts", 1);
@@ -860,6 +862,8 @@ void TfrmHomeScreen::FormClose(TObject *Sender, TCloseAction &Action) {
 }
 
 void TfrmHomeScreen::FormDestroy(TObject *Sender) {
+  // Floating panels come home first: the window owns them, not their floating windows.
+  while (!FFloating.empty()) DockPanelBack(FFloating.begin()->first);
   // The user selections close with their module; the window no longer listens.
   if (DMHomeScreen)
     for (TDataSource *ds : {DMHomeScreen->dsBarCreators, DMHomeScreen->dsBarExecutors}) ds->OnDataChange = nullptr;
@@ -1203,6 +1207,16 @@ void TfrmHomeScreen::SaveDockLayout(const std::string &Key) {
   if (!reg.OpenKey(Key, true)) return;
   for (TPanel *p : {dpTasks, dpNotes, dpSelections, dpRSS, dpTipOfTheDay, dpAbout}) {
     reg.WriteBool(p->Name() + ".Visible", p->Visible());
+    TForm *floating = FloatingForm(p);
+    reg.WriteBool(p->Name() + ".Floating", floating != nullptr);
+    if (floating) {
+      // A floating panel keeps its docked size; its window's place and size are its own.
+      reg.WriteInteger(p->Name() + ".FloatLeft", floating->Left());
+      reg.WriteInteger(p->Name() + ".FloatTop", floating->Top());
+      reg.WriteInteger(p->Name() + ".FloatWidth", floating->ClientWidth());
+      reg.WriteInteger(p->Name() + ".FloatHeight", floating->ClientHeight());
+      continue;
+    }
     reg.WriteInteger(p->Name() + ".Width", p->Width());
     reg.WriteInteger(p->Name() + ".Height", p->Height());
   }
@@ -1219,8 +1233,110 @@ void TfrmHomeScreen::LoadDockLayout(const std::string &Key) {
       p->SetWidth(reg.ReadInteger(p->Name() + ".Width"));
     if ((p->Align() == alTop || p->Align() == alBottom) && reg.ValueExists(p->Name() + ".Height"))
       p->SetHeight(reg.ReadInteger(p->Name() + ".Height"));
+    const bool floating = reg.ValueExists(p->Name() + ".Floating") && reg.ReadBool(p->Name() + ".Floating");
+    if (!floating) {
+      if (FloatingForm(p)) DockPanelBack(p);
+      continue;
+    }
+    auto readInt = [&](const std::string &name, int dflt) {
+      return reg.ValueExists(p->Name() + name) ? reg.ReadInteger(p->Name() + name) : dflt;
+    };
+    const int w = std::max(120, readInt(".FloatWidth", 400)), h = std::max(80, readInt(".FloatHeight", 300));
+    const int left = readInt(".FloatLeft", 100), top = readInt(".FloatTop", 100);
+    const bool visible = p->Visible();
+    FloatPanel(p, Rect(left, top, left + w, top + h));
+    ShowPanel(p, visible);
   }
   reg.CloseKey();
+}
+
+// ---------------------------------------------------------------- docking
+
+void TfrmHomeScreen::MakeDockable(TPanel *Panel, bool Closable) {
+  FDockAlign[Panel] = Panel->Align();
+  auto *title = dynamic_cast<TPanel *>(FindComponent(Panel->Name() + "Title"));
+  if (!title) return;
+  auto button = [this, title](const std::string &name, const std::string &caption, const std::string &hint) {
+    auto *b = new TPanel(this);
+    b->SetName(name);
+    b->SetParent(title);
+    b->SetAlign(alRight);
+    b->SetWidth(18);
+    b->SetBevelOuter(bvNone);
+    b->SetParentColor(true);
+    b->SetCaption(caption);
+    b->SetHint(HomeText(hint));
+    b->SetShowHint(true);
+    b->SetCursor(crHandPoint);
+    return b;
+  };
+  if (Closable)
+    button(Panel->Name() + "Close", "x", "Close")->OnClick = [this, Panel](TObject *) { ClosePanel(Panel); };
+  // The float button and a double click on the title let the panel float, or dock it again.
+  auto toggle = [this, Panel](TObject *) {
+    if (FloatingForm(Panel)) {
+      DockPanelBack(Panel);
+    } else {
+      const TPoint at = Panel->ClientToScreen(TPoint{0, 0});
+      FloatPanel(Panel, Rect(at.X + 20, at.Y + 20, at.X + 20 + std::max(240, Panel->Width()),
+                             at.Y + 20 + std::max(160, Panel->Height())));
+    }
+  };
+  button(Panel->Name() + "Float", "\xE2\x96\xA1", "Float")->OnClick = toggle;
+  title->OnDblClick = toggle;
+}
+
+std::vector<TPanel *> TfrmHomeScreen::DockPanels() const {
+  return {dpTasks, dpNotes, dpSelections, dpRSS, dpTipOfTheDay, dpAbout};
+}
+
+TForm *TfrmHomeScreen::FloatingForm(TPanel *Panel) const {
+  const auto at = FFloating.find(Panel);
+  return at == FFloating.end() ? nullptr : at->second;
+}
+
+void TfrmHomeScreen::FloatPanel(TPanel *Panel, const TRect &Bounds) {
+  if (!Panel || FloatingForm(Panel) || !FDockAlign.count(Panel)) return;
+  auto *window = TCustomForm::Create<TForm>(this);
+  window->SetName(Panel->Name() + "Floating");
+  window->SetBorderStyle(bsSizeToolWin);
+  window->SetCaption(Panel->Caption());
+  window->SetBounds(Bounds.Left, Bounds.Top, Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top);
+  window->SetClientWidth(Bounds.Right - Bounds.Left);
+  window->SetClientHeight(Bounds.Bottom - Bounds.Top);
+  // Closing the window hides the panel, as its close button does; the layout parts menu shows
+  // it again in its window.
+  window->OnClose = [this, Panel](TObject *, TCloseAction &Action) {
+    Action = caHide;
+    Panel->SetVisible(false);
+    for (TMenuItem *m : {milpTasks, milpNotes, milpRSSFeeds, milpTotD})
+      if (m->Tag() == Panel->Tag()) m->SetChecked(false);
+  };
+  FFloating[Panel] = window;
+  Panel->SetParent(window);
+  Panel->SetAlign(alClient);
+  if (Panel->Visible()) window->Show();
+}
+
+void TfrmHomeScreen::DockPanelBack(TPanel *Panel) {
+  TForm *window = FloatingForm(Panel);
+  if (!window) return;
+  FFloating.erase(Panel);
+  window->OnClose = nullptr;
+  Panel->SetParent(MainDocSite);
+  Panel->SetAlign(FDockAlign[Panel]);
+  window->Free();
+}
+
+void TfrmHomeScreen::ShowPanel(TPanel *Panel, bool Visible) {
+  Panel->SetVisible(Visible);
+  if (TForm *window = FloatingForm(Panel)) window->SetVisible(Visible);
+}
+
+void TfrmHomeScreen::ClosePanel(TPanel *Panel) {
+  ShowPanel(Panel, false);
+  for (TMenuItem *m : {milpTasks, milpNotes, milpRSSFeeds, milpTotD})
+    if (m->Tag() == Panel->Tag()) m->SetChecked(false);
 }
 
 void TfrmHomeScreen::SyncLayoutPartsMenu() {

@@ -5,6 +5,7 @@
 // and, on the right edge, the side bar. The panel layout and the view options are kept per
 // user in the registry.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,12 @@ public:
   void ResetToDefaultLayout();
   void SyncLayoutPartsMenu();
   void SetViewStyle(int Tag);
+  // ---- docking: a panel floats in a window of its own and docks back at its place
+  void FloatPanel(TPanel *Panel, const TRect &Bounds);
+  void DockPanelBack(TPanel *Panel);
+  TForm *FloatingForm(TPanel *Panel) const;
+  void ShowPanel(TPanel *Panel, bool Visible);
+  void ClosePanel(TPanel *Panel);
   void ApplyViewStyleColor();
   // The logo on the colour: the program's logo, or the French one for a French employer.
   void PaintLogo(TColor Color, const std::string &CountryCode);
@@ -204,4 +211,8 @@ private:
   bool FClosing = false;
   bool FBrowserClosed = false;
   bool FLoadingLayout = false;
+  void MakeDockable(TPanel *Panel, bool Closable);
+  std::vector<TPanel *> DockPanels() const;
+  std::map<TPanel *, TForm *> FFloating;
+  std::map<TPanel *, TAlign> FDockAlign;
 };

@@ -371,6 +371,59 @@ TEST_F(HomeScreen, LayoutAndViewOptionsStayForTheNextTime) {
   EXPECT_TRUE(FHome->ViewStyleItems[2]->Checked());
 }
 
+TEST_F(HomeScreen, PanelsFloatAndDockAgainAndTheLayoutIsKept) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  Open();
+  auto button = [&](const std::string &name) { return static_cast<TPanel *>(FHome->FindComponent(name)); };
+  // The float button takes the task panel out into a window of its own, tasks and all.
+  Click(button("dpTasksFloat"));
+  TForm *window = FHome->FloatingForm(FHome->dpTasks);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(FHome->dpTasks->Parent(), window);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  window->SetBounds(140, 120, 500, 260);
+  const int width = window->ClientWidth(), height = window->ClientHeight();
+  // The close button of a docked panel hides it and unchecks its layout part.
+  Click(button("dpRSSClose"));
+  EXPECT_FALSE(FHome->dpRSS->Visible());
+  EXPECT_FALSE(FHome->milpRSSFeeds->Checked());
+  Close();
+
+  // Kept for the next time: the panel floats where it was left.
+  Open();
+  window = FHome->FloatingForm(FHome->dpTasks);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Left(), 140);
+  EXPECT_EQ(window->ClientWidth(), width);
+  EXPECT_EQ(window->ClientHeight(), height);
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  // Closing its window hides the panel; the layout parts menu shows it again in its window.
+  window->Close();
+  ProcessEvents();
+  EXPECT_FALSE(FHome->dpTasks->Visible());
+  EXPECT_FALSE(FHome->milpTasks->Checked());
+  ClickMenu(FHome->milpTasks);
+  EXPECT_TRUE(FHome->dpTasks->Visible());
+  EXPECT_TRUE(window->Visible());
+  // A double click on its title docks it again at its place.
+  DblClick(button("dpTasksTitle"));
+  EXPECT_EQ(FHome->FloatingForm(FHome->dpTasks), nullptr);
+  EXPECT_EQ(FHome->dpTasks->Parent(), FHome->MainDocSite);
+  EXPECT_EQ(FHome->dpTasks->Align(), alTop);
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  // Floating again, then reset: the designed layout docks every panel.
+  Click(button("dpNotesFloat"));
+  ASSERT_NE(FHome->FloatingForm(FHome->dpNotes), nullptr);
+  FHome->actResetToDef->Execute();
+  EXPECT_EQ(FHome->FloatingForm(FHome->dpNotes), nullptr);
+  EXPECT_EQ(FHome->dpNotes->Parent(), FHome->MainDocSite);
+  Click(button("dpSelectionsFloat"));
+  ASSERT_NE(FHome->FloatingForm(FHome->dpSelections), nullptr);
+  // The window closes with a panel still floating; nothing is left behind.
+}
+
 TEST_F(HomeScreen, WithoutAStartPageTheNotesOfTheUserAreShown) {
   Exec("insert into TBL_CRM_NOTES (NTE_ID, NTE_SUBJECT, NTE_USER) values (1, 'Mijn notitie', 3)");
   Exec("insert into TBL_CRM_NOTES (NTE_ID, NTE_SUBJECT, NTE_USER) values (2, 'Van Piet', 7)");
