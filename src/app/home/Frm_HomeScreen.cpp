@@ -6,9 +6,12 @@
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_TasksList.h"
 #include "app/home/Frm_WizHPShortCuts.h"
+#include "app/home/frm_HSFullRSS.h"
+#include "app/home/frm_SideBar.h"
 #include "core/objects/docUserMessaging.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
+#include "db/DM_Quorvanel.h"
 #include "db/QVSession.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/cxStyles.h"
@@ -22,6 +25,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/web/Chromium.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Sound.h"
 #include "ui/FormResources.h"
 #include "app/home/HomeTexts.h"
 
@@ -208,6 +212,8 @@ void TfrmHomeScreen::BuildPanels() {
   dpAbout->SetHeight(110);
   dpAbout->SetVisible(false);
   dpNotes = DockPanel(this, MainDocSite, "dpNotes", "Notes", 4, alClient);
+  MakeDockable(dpSelections, false);
+  for (TPanel *p : {dpTasks, dpRSS, dpTipOfTheDay, dpNotes}) MakeDockable(p, true);
   BuildTaskPanel();
   BuildSelections();
   BuildNotesPanel();
@@ -227,6 +233,13 @@ void TfrmHomeScreen::BuildPanels() {
   Column(RSSCV, "RSS_PUBDATE", "Date", true, 120);
   Column(RSSCV, "RSS_DESC", "Description", true, 400);
   RSSCV->SetDataSource(dsRSS);
+  RSSCV->OnDblClick = [this](TObject *) { ShowFullRSS(); };
+
+  imgLogo = new TImage(this);
+  imgLogo->SetName("imgLogo");
+  imgLogo->SetParent(dpAbout);
+  imgLogo->SetVisible(false);
+  dpAbout->OnResize = [this](TObject *) { PlaceLogo(); };
 
   reTotD = new TMemo(this);
   reTotD->SetName("reTotD");
@@ -482,7 +495,7 @@ void TfrmHomeScreen::BuildMenus() {
   TMenuItem *parts = Item(this, root, "miLayoutParts", "Layout parts");
   auto toggle = [this](TMenuItem *item, TPanel *panel) {
     item->SetChecked(!item->Checked());
-    panel->SetVisible(item->Checked());
+    ShowPanel(panel, item->Checked());
   };
   milpTasks = Item(this, parts, "milpTasks", "Tasks", 0, [=, this](TObject *) { toggle(milpTasks, dpTasks); });
   milpShortCuts = Item(this, parts, "milpShortCuts", "Shortcuts", 1);
@@ -550,7 +563,14 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, root, "miRefreshTasks", "", 0, nullptr, actRefreshTasks);
   Item(this, root, "", "-");
   Item(this, root, "miExportToExcel", "", 0, nullptr, actExportToExcel);
-  TasksGrid->SetPopupMenu(pmTasks);
+  // The headers have the grid commands; the rest of the grid the task menu.
+  TasksGrid->OnContextPopup = [this](TObject *, TPoint at, bool &handled) {
+    if (TasksGrid->HeaderAt(at.X, at.Y)) return;
+    const TPoint screen = TasksGrid->ClientToScreen(at);
+    pmTasks->SetPopupComponent(TasksGrid);
+    pmTasks->Popup(screen.X, screen.Y);
+    handled = true;
+  };
 
   pmNotes = Popup(this, "pmNotes");
   Item(this, pmNotes->Items(), "miNewNote", "", 0, nullptr, actNewNote);
@@ -591,6 +611,8 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, pmShortCuts->Items(), "miRefreshShortCuts", "", 0, nullptr, actRefreshShortCuts);
   grdShortCuts->SetPopupMenu(pmShortCuts);
 
+  BuildGridHeaderMenu();
+
   pmBrowser = Popup(this, "pmBrowser");
   pmBrowser->OnPopup = [this](TObject *) {
     if (pmBrowser->Items()->Count() > 1)
@@ -604,6 +626,61 @@ void TfrmHomeScreen::BuildMenus() {
   Item(this, pmBrowser->Items(), "", "-");
   Item(this, pmBrowser->Items(), "miRefreshPage", "Refresh  ", 26504, [this](TObject *) { chromiumNotes->Reload(); });
   chromiumNotes->ContextMenu = pmBrowser;
+}
+
+void TfrmHomeScreen::BuildGridHeaderMenu() {
+  pmGridHeader = Popup(this, "pmGridHeader");
+  TMenuItem *root = pmGridHeader->Items();
+  // Each command acts on the column whose header was clicked, and on none before.
+  auto command = [this, root](const std::string &name, const std::string &caption,
+                              std::function<void(TcxGridColumn *)> run) {
+    Item(this, root, name, "", 0, [this, run = std::move(run)](TObject *) {
+      if (SelectedColumn) run(SelectedColumn);
+    })->SetCaption(HomeTextNl(caption));
+  };
+  auto shown = [this, root](const std::string &name, const std::string &caption) {
+    Item(this, root, name, "")->SetCaption(HomeTextNl(caption));
+  };
+  command("miSortAscending", "Oplopend sorteren", [this](TcxGridColumn *c) {
+    TasksTV->ClearSorting();
+    c->SetSortOrder(soAscending);
+  });
+  command("miSortDescending", "Aflopend sorteren", [this](TcxGridColumn *c) {
+    TasksTV->ClearSorting();
+    c->SetSortOrder(soDescending);
+  });
+  Item(this, root, "", "-");
+  command("miGroupByColumn", "Groeperen op deze kolom", [this](TcxGridColumn *c) {
+    if (c->GroupIndex() >= 0)
+      c->SetGroupIndex(-1);
+    else
+      c->SetGroupIndex(TasksTV->GroupedColumnCount());
+    if (TasksTV->GroupedColumnCount() > 0) TasksTV->SetGroupByBox(true);
+  });
+  command("miClearGrouping", "Groeperen opheffen", [this](TcxGridColumn *) {
+    TasksTV->ClearGrouping();
+    TasksTV->SetGroupByBox(false);
+  });
+  Item(this, root, "", "-");
+  command("miFullCollapse", "Volledig inklappen", [this](TcxGridColumn *) { TasksTV->FullCollapse(); });
+  command("miFullExpand", "Volledig uitklappen", [this](TcxGridColumn *) { TasksTV->FullExpand(); });
+  Item(this, root, "", "-");
+  command("miCustomFilter", "Uitgebreid filter...", [this](TcxGridColumn *c) { ShowFilterDialog(TasksTV, c); });
+  Item(this, root, "", "-");
+  shown("miHdrExportExcel", "Exporteer naar Excel");
+  shown("miHdrExportHtml", "Exporteer naar html");
+  shown("miHdrOpenLevels", "Alle niveau's openen");
+  shown("miHdrCloseLevels", "Alle niveau's sluiten");
+  shown("miHdrFieldChooser", "Veld kiezer");
+  shown("miHdrPreview", "Afdrukvoorbeeld");
+  shown("miHdrFitColumns", "Kolommen formulierbreed uitvullen");
+  shown("miHdrGroupPanel", "Groepeerpaneel");
+  shown("miHdrCustomizer", "Veldkiezer");
+  TasksTV->OnHeaderPopup = [this](TcxGridTableView *, TcxGridColumn *column, TPoint at, bool &handled) {
+    SelectedColumn = column;
+    pmGridHeader->Popup(at.X, at.Y);
+    handled = true;
+  };
 }
 
 void TfrmHomeScreen::BuildStateMenu() {
@@ -673,17 +750,28 @@ void TfrmHomeScreen::FormCreate(TObject *Sender) {
 
   LoadHomeLayout();
   BuildStateMenu();
+  SelectedColumn = nullptr;
   reTotD->Lines()->SetText(HomeTextNl(
       "Klik met de rechtermuisknop op een paneel om de indeling van het beginscherm aan te passen."));
   TasksTV->RestoreFromRegistry(kGridKey);
   cmbTasksFilter->SetItemIndex(0); // search kind 10, the description
 
-  if (Session() && Session()->HasActivity(32100) && GetClass("TfrmSideBar")) {
+  // The window takes its session only after this create event: the current one decides now.
+  TQVSession *session = Session();
+  if (!session && GetSessionList()) session = GetSessionList()->CurrentSession();
+  if (session && session->HasActivity(32100) && GetClass("TfrmSideBar")) {
     SideBar = static_cast<TForm *>(CreateFormByClassName("TfrmSideBar", this));
     SideBar->SetBorderStyle(bsNone);
     SideBar->SetParent(pSidebar);
     SideBar->SetAlign(alClient);
     SideBar->Show();
+    // The side bar reads the news; what it reads well fills the news panel too.
+    if (auto *bar = dynamic_cast<TfrmSideBar *>(SideBar))
+      bar->OnNewsItems = [this](const std::vector<TFeeds> &feeds) {
+        std::vector<THomeNewsItem> items;
+        for (const TFeeds &f : feeds) items.push_back({f.Title, f.Link, f.Description, "", 0});
+        NewsItemsLoaded(items);
+      };
   }
   DMCRM = TDMQuorvanel::Create<TDMCRM>(this);
   TasksList = TCustomForm::Create<TfrmTasksList>(nullptr);
@@ -774,6 +862,8 @@ void TfrmHomeScreen::FormClose(TObject *Sender, TCloseAction &Action) {
 }
 
 void TfrmHomeScreen::FormDestroy(TObject *Sender) {
+  // Floating panels come home first: the window owns them, not their floating windows.
+  while (!FFloating.empty()) DockPanelBack(FFloating.begin()->first);
   // The user selections close with their module; the window no longer listens.
   if (DMHomeScreen)
     for (TDataSource *ds : {DMHomeScreen->dsBarCreators, DMHomeScreen->dsBarExecutors}) ds->OnDataChange = nullptr;
@@ -789,6 +879,9 @@ void TfrmHomeScreen::FormDestroy(TObject *Sender) {
   }
   for (TcxGridDBTableView *v : {TasksTV, TasksCV, tvUsers, tvExecutors, tvNotes, RSSCV, tvShortCuts})
     if (v) v->SetDataSource(nullptr);
+  if (TasksTV) TasksTV->OnHeaderPopup = nullptr;
+  if (dpAbout) dpAbout->OnResize = nullptr;
+  SelectedColumn = nullptr;
   if (TasksList) {
     TasksList->Free();
     TasksList = nullptr;
@@ -814,6 +907,49 @@ void TfrmHomeScreen::WndProc(TMessage &Message) {
   default:
     TFrmQuorvanel::WndProc(Message);
   }
+}
+
+namespace {
+// The logo as the program draws it, at its size: the mark and the name on the background.
+void DrawLogo(TCanvas *c, int w, int h, bool french) {
+  const TColor mark = 0x7A5A3C, accent = 0x66B3FF;
+  c->Pen()->SetColor(mark);
+  c->Brush()->SetColor(mark);
+  const int m = french ? h / 2 : h - 16;
+  c->Ellipse(8, (h - m) / 2 - (french ? 14 : 0), 8 + m, (h + m) / 2 - (french ? 14 : 0));
+  c->Brush()->SetColor(accent);
+  c->Pen()->SetColor(accent);
+  c->Ellipse(8 + m / 4, (h - m) / 2 + m / 4 - (french ? 14 : 0), 8 + m * 3 / 4, (h + m) / 2 - m / 4 - (french ? 14 : 0));
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetName("Arial");
+  c->Font()->SetStyle(fsBold);
+  c->Font()->SetColor(mark);
+  if (french) {
+    c->Font()->SetSize(13);
+    c->TextOut(8, h - 30, "TAMBERLODE");
+  } else {
+    c->Font()->SetSize(16);
+    c->TextOut(m + 18, h / 2 - 14, "TAMBERLODE");
+  }
+}
+} // namespace
+
+void TfrmHomeScreen::PaintLogo(TColor Color, const std::string &CountryCode) {
+  const bool french = UpperCase(Trim(CountryCode)) == "FR";
+  const int w = french ? 140 : 200, h = french ? 92 : 77;
+  TBitmap logo(w, h);
+  TCanvas *c = logo.Canvas();
+  c->Brush()->SetColor(Color);
+  c->FillRect(Rect(0, 0, w, h));
+  DrawLogo(c, w, h, french);
+  imgLogo->SetBounds(imgLogo->Left(), imgLogo->Top(), w, h);
+  imgLogo->Picture()->Assign(&logo);
+  PlaceLogo();
+}
+
+void TfrmHomeScreen::PlaceLogo() {
+  imgLogo->SetLeft(dpAbout->Width() - imgLogo->Width() - 10);
+  imgLogo->SetTop(dpAbout->Height() - imgLogo->Height() - 25);
 }
 
 // ---------------------------------------------------------------- tasks
@@ -970,6 +1106,7 @@ void TfrmHomeScreen::tmpTasksPopupTimer(TObject *) {
   if (!TasksList || TasksList->Busy) return;
   tmpTasksPopup->SetEnabled(false);
   if (TasksList->HasOpenTasks()) {
+    Beep();
     const int result = TasksList->ShowModal();
     if (result == mrOk || result == mrCancel)
       tmpTasksPopup->SetInterval(static_cast<unsigned>(TasksList->SnoozeMinutes() * 60000));
@@ -1050,6 +1187,13 @@ void TfrmHomeScreen::NewsItemsLoaded(const std::vector<THomeNewsItem> &Items) {
   memRSS->First();
 }
 
+void TfrmHomeScreen::ShowFullRSS() {
+  auto *full = TCustomForm::Create<TfrmHSFullRSS>(Application);
+  tl::ScopeExit gone([full] { full->Free(); });
+  full->RSSCV->SetDataSource(dsRSS);
+  full->ShowModal();
+}
+
 void TfrmHomeScreen::NewsLoadFailed(const std::string &) {
   memRSS->Close();
   RSSCV->SetGroupPanelText(HomeTextNl("Fout opgetreden bij laden van nieuwsberichten"));
@@ -1063,6 +1207,16 @@ void TfrmHomeScreen::SaveDockLayout(const std::string &Key) {
   if (!reg.OpenKey(Key, true)) return;
   for (TPanel *p : {dpTasks, dpNotes, dpSelections, dpRSS, dpTipOfTheDay, dpAbout}) {
     reg.WriteBool(p->Name() + ".Visible", p->Visible());
+    TForm *floating = FloatingForm(p);
+    reg.WriteBool(p->Name() + ".Floating", floating != nullptr);
+    if (floating) {
+      // A floating panel keeps its docked size; its window's place and size are its own.
+      reg.WriteInteger(p->Name() + ".FloatLeft", floating->Left());
+      reg.WriteInteger(p->Name() + ".FloatTop", floating->Top());
+      reg.WriteInteger(p->Name() + ".FloatWidth", floating->ClientWidth());
+      reg.WriteInteger(p->Name() + ".FloatHeight", floating->ClientHeight());
+      continue;
+    }
     reg.WriteInteger(p->Name() + ".Width", p->Width());
     reg.WriteInteger(p->Name() + ".Height", p->Height());
   }
@@ -1079,8 +1233,110 @@ void TfrmHomeScreen::LoadDockLayout(const std::string &Key) {
       p->SetWidth(reg.ReadInteger(p->Name() + ".Width"));
     if ((p->Align() == alTop || p->Align() == alBottom) && reg.ValueExists(p->Name() + ".Height"))
       p->SetHeight(reg.ReadInteger(p->Name() + ".Height"));
+    const bool floating = reg.ValueExists(p->Name() + ".Floating") && reg.ReadBool(p->Name() + ".Floating");
+    if (!floating) {
+      if (FloatingForm(p)) DockPanelBack(p);
+      continue;
+    }
+    auto readInt = [&](const std::string &name, int dflt) {
+      return reg.ValueExists(p->Name() + name) ? reg.ReadInteger(p->Name() + name) : dflt;
+    };
+    const int w = std::max(120, readInt(".FloatWidth", 400)), h = std::max(80, readInt(".FloatHeight", 300));
+    const int left = readInt(".FloatLeft", 100), top = readInt(".FloatTop", 100);
+    const bool visible = p->Visible();
+    FloatPanel(p, Rect(left, top, left + w, top + h));
+    ShowPanel(p, visible);
   }
   reg.CloseKey();
+}
+
+// ---------------------------------------------------------------- docking
+
+void TfrmHomeScreen::MakeDockable(TPanel *Panel, bool Closable) {
+  FDockAlign[Panel] = Panel->Align();
+  auto *title = dynamic_cast<TPanel *>(FindComponent(Panel->Name() + "Title"));
+  if (!title) return;
+  auto button = [this, title](const std::string &name, const std::string &caption, const std::string &hint) {
+    auto *b = new TPanel(this);
+    b->SetName(name);
+    b->SetParent(title);
+    b->SetAlign(alRight);
+    b->SetWidth(18);
+    b->SetBevelOuter(bvNone);
+    b->SetParentColor(true);
+    b->SetCaption(caption);
+    b->SetHint(HomeText(hint));
+    b->SetShowHint(true);
+    b->SetCursor(crHandPoint);
+    return b;
+  };
+  if (Closable)
+    button(Panel->Name() + "Close", "x", "Close")->OnClick = [this, Panel](TObject *) { ClosePanel(Panel); };
+  // The float button and a double click on the title let the panel float, or dock it again.
+  auto toggle = [this, Panel](TObject *) {
+    if (FloatingForm(Panel)) {
+      DockPanelBack(Panel);
+    } else {
+      const TPoint at = Panel->ClientToScreen(TPoint{0, 0});
+      FloatPanel(Panel, Rect(at.X + 20, at.Y + 20, at.X + 20 + std::max(240, Panel->Width()),
+                             at.Y + 20 + std::max(160, Panel->Height())));
+    }
+  };
+  button(Panel->Name() + "Float", "\xE2\x96\xA1", "Float")->OnClick = toggle;
+  title->OnDblClick = toggle;
+}
+
+std::vector<TPanel *> TfrmHomeScreen::DockPanels() const {
+  return {dpTasks, dpNotes, dpSelections, dpRSS, dpTipOfTheDay, dpAbout};
+}
+
+TForm *TfrmHomeScreen::FloatingForm(TPanel *Panel) const {
+  const auto at = FFloating.find(Panel);
+  return at == FFloating.end() ? nullptr : at->second;
+}
+
+void TfrmHomeScreen::FloatPanel(TPanel *Panel, const TRect &Bounds) {
+  if (!Panel || FloatingForm(Panel) || !FDockAlign.count(Panel)) return;
+  auto *window = TCustomForm::Create<TForm>(this);
+  window->SetName(Panel->Name() + "Floating");
+  window->SetBorderStyle(bsSizeToolWin);
+  window->SetCaption(Panel->Caption());
+  window->SetBounds(Bounds.Left, Bounds.Top, Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top);
+  window->SetClientWidth(Bounds.Right - Bounds.Left);
+  window->SetClientHeight(Bounds.Bottom - Bounds.Top);
+  // Closing the window hides the panel, as its close button does; the layout parts menu shows
+  // it again in its window.
+  window->OnClose = [this, Panel](TObject *, TCloseAction &Action) {
+    Action = caHide;
+    Panel->SetVisible(false);
+    for (TMenuItem *m : {milpTasks, milpNotes, milpRSSFeeds, milpTotD})
+      if (m->Tag() == Panel->Tag()) m->SetChecked(false);
+  };
+  FFloating[Panel] = window;
+  Panel->SetParent(window);
+  Panel->SetAlign(alClient);
+  if (Panel->Visible()) window->Show();
+}
+
+void TfrmHomeScreen::DockPanelBack(TPanel *Panel) {
+  TForm *window = FloatingForm(Panel);
+  if (!window) return;
+  FFloating.erase(Panel);
+  window->OnClose = nullptr;
+  Panel->SetParent(MainDocSite);
+  Panel->SetAlign(FDockAlign[Panel]);
+  window->Free();
+}
+
+void TfrmHomeScreen::ShowPanel(TPanel *Panel, bool Visible) {
+  Panel->SetVisible(Visible);
+  if (TForm *window = FloatingForm(Panel)) window->SetVisible(Visible);
+}
+
+void TfrmHomeScreen::ClosePanel(TPanel *Panel) {
+  ShowPanel(Panel, false);
+  for (TMenuItem *m : {milpTasks, milpNotes, milpRSSFeeds, milpTotD})
+    if (m->Tag() == Panel->Tag()) m->SetChecked(false);
 }
 
 void TfrmHomeScreen::SyncLayoutPartsMenu() {
@@ -1171,5 +1427,12 @@ void TfrmHomeScreen::ApplyViewStyleColor() {
   pSidebar->SetColor(color);
   MainDocSite->SetColor(color);
   for (TcxGridDBTableView *v : {TasksTV, TasksCV, RSSCV, tvNotes}) v->SetContentColor(color);
+  std::string country;
+  try {
+    country = TDMQuorvanel::LoadEmployerCountryCode();
+  } catch (const std::exception &) {
+    // Without an employer the program's own logo shows.
+  }
+  PaintLogo(color, country);
   if (SideBar) SendMessage(SideBar->Handle(), WM_SIDEBAR_COLOR, static_cast<WPARAM>(RGBOf(color)), 0);
 }

@@ -5,6 +5,7 @@
 // and, on the right edge, the side bar. The panel layout and the view options are kept per
 // user in the registry.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class TEdit;
 class TComboBox;
 class TRadioButton;
 class TMemo;
+class TImage;
 class TMonthCalendar;
 class TTimer;
 class TAction;
@@ -27,6 +29,7 @@ class TPopupMenu;
 class TMenuItem;
 class TcxGrid;
 class TcxGridDBTableView;
+class TcxGridColumn;
 class TQvkbmMemTable;
 class TDataSource;
 class TDMHomeScreen;
@@ -83,6 +86,7 @@ public:
   TQvkbmMemTable *memRSS = nullptr;
   TDataSource *dsRSS = nullptr;
   TMemo *reTotD = nullptr;
+  TImage *imgLogo = nullptr;
   TTimer *tmrChromiumMain = nullptr, *tmpTasksPopup = nullptr;
   // ---- actions and menus
   TActionList *alHome = nullptr;
@@ -93,7 +97,8 @@ public:
           *actDelNote = nullptr, *actCollapseAll = nullptr, *actExpandAll = nullptr, *actInsertShortcut = nullptr,
           *actEditShortCut = nullptr, *actDelShortCut = nullptr, *actRefreshShortCuts = nullptr;
   TPopupMenu *pmDocks = nullptr, *apmTaskStates = nullptr, *ampTimePeriods = nullptr, *pmTasks = nullptr,
-             *pmNotes = nullptr, *pmShortCuts = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr;
+             *pmNotes = nullptr, *pmShortCuts = nullptr, *pmUsers = nullptr, *pmExecutors = nullptr, *pmBrowser = nullptr,
+             *pmGridHeader = nullptr;
   TMenuItem *milpTasks = nullptr, *milpNotes = nullptr, *milpRSSFeeds = nullptr, *milpShortCuts = nullptr,
             *milpTotD = nullptr;
   TMenuItem *miViewStyle = nullptr, *miCard = nullptr, *miTable = nullptr, *miMultiColumns = nullptr,
@@ -116,6 +121,8 @@ public:
   int TimePeriod = 0;
   TDateTime PeriodFrom = 1.0, PeriodUntil = 73051.0;
   int CardSortOrder = 0;
+  // The column whose header was right-clicked last; the grid commands act on it.
+  TcxGridColumn *SelectedColumn = nullptr;
   int UserCode() const;
   bool BrowserClosed() const { return FBrowserClosed; }
 
@@ -127,6 +134,8 @@ public:
   // ---- news receiver
   void NewsItemsLoaded(const std::vector<THomeNewsItem> &Items);
   void NewsLoadFailed(const std::string &Message);
+  // The news items at full size (TfrmHSFullRSS), modally.
+  void ShowFullRSS();
 
   // ---- task panel
   void RefreshTasks();
@@ -145,7 +154,16 @@ public:
   void ResetToDefaultLayout();
   void SyncLayoutPartsMenu();
   void SetViewStyle(int Tag);
+  // ---- docking: a panel floats in a window of its own and docks back at its place
+  void FloatPanel(TPanel *Panel, const TRect &Bounds);
+  void DockPanelBack(TPanel *Panel);
+  TForm *FloatingForm(TPanel *Panel) const;
+  void ShowPanel(TPanel *Panel, bool Visible);
+  void ClosePanel(TPanel *Panel);
   void ApplyViewStyleColor();
+  // The logo on the colour: the program's logo, or the French one for a French employer.
+  void PaintLogo(TColor Color, const std::string &CountryCode);
+  void PlaceLogo();
   std::string SelectedNoteIds();
 
   // ---- handlers
@@ -183,6 +201,7 @@ private:
   void BuildNotesPanel();
   void BuildMenus();
   void BuildStateMenu();
+  void BuildGridHeaderMenu();
   void CreateBrowser();
   void FirstShow();
   void UpdateGotoDocument();
@@ -192,4 +211,8 @@ private:
   bool FClosing = false;
   bool FBrowserClosed = false;
   bool FLoadingLayout = false;
+  void MakeDockable(TPanel *Panel, bool Closable);
+  std::vector<TPanel *> DockPanels() const;
+  std::map<TPanel *, TForm *> FFloating;
+  std::map<TPanel *, TAlign> FDockAlign;
 };

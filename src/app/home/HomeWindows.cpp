@@ -6,6 +6,7 @@
 #include "app/home/Frm_TasksList.h"
 #include "app/home/Frm_WizHPShortCuts.h"
 #include "app/home/frm_DashboardScreen.h"
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"
 #include "app/home/frm_SideBarDialogs.h"
 
@@ -26,6 +27,8 @@ void LinkHomeWindows() {
   (void)TFAddSD::StaticClass();
   (void)TfWeatherConf::StaticClass();
   (void)TFRssConf::StaticClass();
+  (void)TfrmHSFullRSS::StaticClass();
+  (void)TfrmRSSLargeView::StaticClass();
   SetTaskEditor([](TCrmTask &task, bool isNew) { return TfrmTaskDetail::Execute(task, isNew); });
   SetNoteEditor([](TCrmNote &note, bool isNew) { return TfrmNoteDetail::Execute(note, isNew); });
 }

@@ -3,17 +3,18 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBarDialogs.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/shell/ShellCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Registry.h"
-#include "platform/win/Shell.h"
 #include "ui/FormResources.h"
 #include "ui/controls/QvCalendarPanel.h"
 #include "app/home/HomeTexts.h"
@@ -151,6 +152,7 @@ void TfrmSideBar::BindComponents() {
   for (int i = 0; i < 4; ++i) {
     lbFeed[i] = Label(this, pRSS, "lbFeed" + std::to_string(i + 1), 4, 24 + i * 46, 136);
     lbFeedDesc[i] = Label(this, pRSS, "lbFeedDesc" + std::to_string(i + 1), 4, 40 + i * 46, 136);
+    lbFeed[i]->OnClick = [this, i](TObject *) { ShowHeadline(i); };
   }
   btnUp = new TButton(this);
   btnUp->SetName("btnUp");
@@ -176,19 +178,12 @@ void TfrmSideBar::BindComponents() {
   iRSSLogo = Label(this, pRSS, "iRSSLogo", 50, 100, 40, "RSS", 100);
   iRSSLogo->SetVisible(false);
 
-  slvShortcuts = new TListBox(this);
+  slvShortcuts = new TShellListView(this);
   slvShortcuts->SetName("slvShortcuts");
   slvShortcuts->SetParent(pShortcuts);
   slvShortcuts->SetAlign(alClient);
+  slvShortcuts->SetShowColumnHeaders(false);
   slvShortcuts->SetVisible(false);
-  slvShortcuts->OnDblClick = [this](TObject *) {
-    const int i = slvShortcuts->ItemIndex();
-    if (i < 0) return;
-    TDmInstellingen settings;
-    const std::string folder = settings.GetSetting("SideBarShortCutPath", "", 0, LoggedOnUser());
-    ShellExecute(Handle(), "open", (std::filesystem::path(folder) / slvShortcuts->Items()->Strings(i)).string(), "",
-                 "", 1);
-  };
 
   pConfig = Panel(this, pMainPanel, "pConfig", alNone, 47);
   pConfig->SetWidth(11);
@@ -311,6 +306,11 @@ void TfrmSideBar::FormDestroy(TObject *Sender) {
     }
   if (ttTimer) ttTimer->SetEnabled(false);
   if (ttClosePConfig) ttClosePConfig->SetEnabled(false);
+  if (RSSLargeView) {
+    RSSLargeView->OnGone = nullptr;
+    RSSLargeView->Free();
+    RSSLargeView = nullptr;
+  }
   FFeedFetch.reset();
   FWeatherFetch.reset();
   TFrmQuorvanel::FormDestroy(Sender);
@@ -447,23 +447,45 @@ void TfrmSideBar::EndDrag() {
 
 // ---------------------------------------------------------------- clock
 
+void ReduceFourfold(TBitmap &Large, TBitmap &Small) {
+  const int w = Large.Width() / 4, h = Large.Height() / 4;
+  Small.SetSize(w, h);
+  TCanvas *out = Small.Canvas();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+          const auto c = static_cast<unsigned>(Large.Pixel(x * 4 + dx, y * 4 + dy));
+          r += c & 0xFF;
+          g += (c >> 8) & 0xFF;
+          b += (c >> 16) & 0xFF;
+        }
+      out->SetPixel(x, y, static_cast<TColor>((r >> 4) | ((g >> 4) << 8) | ((b >> 4) << 16)));
+    }
+}
+
 void TfrmSideBar::DrawClock() {
-  const int w = iClock->Width(), h = iClock->Height();
-  TBitmap face(w, h);
-  TCanvas *c = face.Canvas();
+  // The hands are drawn four times as large and the face reduced, so their edges come out
+  // smooth on the small face.
+  const int w = iClock->Width() * 4, h = iClock->Height() * 4;
+  TBitmap large(w, h);
+  TCanvas *c = large.Canvas();
   c->Brush()->SetColor(0xCDCFC9);
   c->FillRect(Rect(0, 0, w, h));
   const std::vector<TClockHand> hands = ClockHands(Now(), w, h);
   const struct {
     int Width;
     TColor Color;
-  } pens[3] = {{2, 0x5B5B5B}, {2, 0x808080}, {1, 0x66B3FF}};
+  } pens[3] = {{5, 0x5B5B5B}, {5, 0x808080}, {4, 0x66B3FF}};
   for (size_t i = 0; i < hands.size(); ++i) {
     c->Pen()->SetWidth(pens[i].Width);
     c->Pen()->SetColor(pens[i].Color);
     c->MoveTo(w / 2, h / 2);
     c->LineTo(hands[i].X, hands[i].Y);
   }
+  TBitmap face;
+  ReduceFourfold(large, face);
   iClock->Picture()->Assign(&face);
 }
 
@@ -665,6 +687,7 @@ void TfrmSideBar::FeedRead(bool Ok, const std::string &Body, const std::string &
     try {
       std::vector<TFeeds> read = ParseRssFeed(Body);
       Items = std::move(read);
+      if (OnNewsItems) OnNewsItems(Items);
       lblNotice->SetVisible(false);
       lblError->SetVisible(false);
       iRSSLogo->SetVisible(false);
@@ -726,20 +749,31 @@ void TfrmSideBar::ShowFeedPage(int First) {
   lblCounter->SetCaption(IntToStr(First + 1) + "-" + IntToStr(last + 1));
 }
 
+void TfrmSideBar::ShowHeadline(int Line) {
+  TLabel *title = lbFeed[Line];
+  const int item = static_cast<int>(title->Tag()) - 1;
+  if (title->Caption().empty() || item < 0 || item >= static_cast<int>(Items.size())) return;
+  if (RSSLargeView) RSSLargeView->Free();
+  RSSLargeView = TCustomForm::Create<TfrmRSSLargeView>(Application);
+  RSSLargeView->OnGone = [this] { RSSLargeView = nullptr; };
+  const TPoint at = title->ClientToScreen(TPoint{0, 0});
+  const TFeeds &f = Items[static_cast<size_t>(item)];
+  RSSLargeView->ShowItem(f.Title, f.Description, at.X, at.Y);
+}
+
 // ---------------------------------------------------------------- shortcuts
 
 void TfrmSideBar::LoadShortcuts() {
   TDmInstellingen settings;
   const std::string folder = settings.GetSetting("SideBarShortCutPath", "", 0, LoggedOnUser());
+  // A style that is no number of the list shows large icons.
+  int style = StrToIntDef(Trim(settings.GetSetting("SideBarShortCutPathListView", "0", 0, LoggedOnUser())), 0);
+  if (style < vsIcon || style > vsReport) style = vsIcon;
   std::error_code ec;
   const bool ok = !folder.empty() && std::filesystem::is_directory(folder, ec) && pShortcuts->Visible();
-  slvShortcuts->Items()->Clear();
   if (ok) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, ec))
-      if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string &n : names) slvShortcuts->Items()->Add(n);
+    slvShortcuts->SetViewStyle(static_cast<TViewStyle>(style));
+    slvShortcuts->SetRoot(folder);
   }
   slvShortcuts->SetVisible(ok);
   slvShortcuts->SetEnabled(ok);

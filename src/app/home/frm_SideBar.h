@@ -5,6 +5,7 @@
 // buttons that appears over the part under the mouse, dragged into another order and
 // configured; which parts show is kept per user in the registry.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@ class TLabel;
 class TButton;
 class TImage;
 class TListBox;
+class TShellListView;
 class TTimer;
 class TPopupMenu;
 class TMenuItem;
 class TQvCalendarPanel;
+class TfrmRSSLargeView;
 
 struct TRSSUrls {
   std::string Name, Url;
@@ -33,6 +36,9 @@ struct TClockHand {
 };
 // The ends of the hour, minute and second hands for the time on a face of the given size.
 std::vector<TClockHand> ClockHands(TDateTime time, int width, int height);
+// A picture a quarter as wide and high: each pixel, per colour, the mean of its 4 x 4 block.
+class TBitmap;
+void ReduceFourfold(TBitmap &Large, TBitmap &Small);
 
 class TfrmSideBar : public TFrmQuorvanel {
   TL_CLASS(TfrmSideBar, TFrmQuorvanel)
@@ -51,7 +57,7 @@ public:
          *lblNotice = nullptr, *iRSSLogo = nullptr;
   TLabel *lbFeed[4] = {}, *lbFeedDesc[4] = {};
   TButton *btnUp = nullptr, *btnDown = nullptr;
-  TListBox *slvShortcuts = nullptr;
+  TShellListView *slvShortcuts = nullptr;
   TTimer *ttTimer = nullptr, *ttClosePConfig = nullptr;
   TPopupMenu *pmMain = nullptr;
   TMenuItem *miClockVisible = nullptr, *miCalendarVisible = nullptr, *miWeatherVisible = nullptr,
@@ -68,6 +74,10 @@ public:
   std::vector<TFeeds> Items;
   std::vector<int> ShownItems;
   int HostEdge = 0;
+  // The pop-up of a headline while it shows.
+  TfrmRSSLargeView *RSSLargeView = nullptr;
+  // Hands the items of every feed read well to a news receiver (the home screen's news panel).
+  std::function<void(const std::vector<TFeeds> &)> OnNewsItems;
   bool ShowSD = false, ShowSDH = false, ShowWN = false;
   TDateTime ShownDay = 0;
 
@@ -88,6 +98,7 @@ public:
   void ReadCurrentFeed();
   void FeedRead(bool Ok, const std::string &Body, const std::string &Error);
   void ShowFeedPage(int First);
+  void ShowHeadline(int Line);
   void ClearFeedLines();
   void PreviousFeed();
   void NextFeed();

@@ -107,6 +107,7 @@ void GridWidgetSyncCurrent(void *widget);
 TRect GridWidgetCellRect(void *widget, int row, int col);
 // The row and column under a client point of the table (-1 when none).
 void GridWidgetHitTest(void *widget, int x, int y, int &row, int &col);
+bool GridWidgetHeaderAt(void *widget, int x, int y);
 // Index of the first and last row that fit on screen now.
 int GridWidgetTopRow(void *widget);
 void GridWidgetScrollTo(void *widget, int row);

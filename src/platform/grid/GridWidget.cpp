@@ -721,6 +721,12 @@ void GridWidgetHitTest(void *widget, int x, int y, int &row, int &col) {
     col = idx.column();
   }
 }
+bool GridWidgetHeaderAt(void *widget, int x, int y) {
+  if (!widget) return false;
+  Frame *f = FrameOf(widget);
+  QHeaderView *h = f->T->horizontalHeader();
+  return h->isVisible() && h->rect().contains(h->mapFrom(f, QPoint(x, y)));
+}
 int GridWidgetTopRow(void *widget) {
   if (!widget) return 0;
   Frame *f = FrameOf(widget);

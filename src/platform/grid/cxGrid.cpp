@@ -166,6 +166,11 @@ public:
   void HostHeaderMenu(int col, int x, int y) override {
     if (col < 0 || col >= HostColCount()) return;
     TcxGridColumn *c = Cols[col];
+    if (V->OnHeaderPopup) {
+      bool handled = false;
+      V->OnHeaderPopup(V, c, TPoint{x, y}, handled);
+      if (handled) return;
+    }
     if (!Menu) Menu = std::make_unique<TPopupMenu>(nullptr);
     Menu->Items()->Clear();
     auto add = [this](const std::string &caption, bool enabled, bool checked, std::function<void()> action) {
@@ -1300,6 +1305,8 @@ void TcxGrid::ViewChanged(TcxGridTableView *v) {
     tl::grid::GridWidgetSyncCurrent(FTable);
   }
 }
+
+bool TcxGrid::HeaderAt(int x, int y) const { return tl::grid::GridWidgetHeaderAt(FTable, x, y); }
 
 void TcxGrid::HitTest(int x, int y, int &row, TcxGridColumn *&column) {
   row = -1;

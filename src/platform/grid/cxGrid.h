@@ -48,6 +48,10 @@ using TcxGridCustomDrawCellEvent =
                        TcxGridColumn *AColumn, bool ASelected, bool &ADone)>;
 using TcxGridFocusedRecordChangedEvent =
     std::function<void(TcxGridTableView *Sender, int APrevFocusedRecord, int AFocusedRecord)>;
+// A right click on a column header: a handler that sets AHandled shows a menu of its own in place
+// of the header's standard one (APoint is the click on the screen).
+using TcxGridHeaderPopupEvent =
+    std::function<void(TcxGridTableView *Sender, TcxGridColumn *AColumn, TPoint APoint, bool &AHandled)>;
 using TcxGridButtonClickEvent = std::function<void(TcxGridColumn *Sender, int RecordIndex)>;
 // Style events: the handler may set AStyle to the style of one cell, header or group row
 // (or leave it as it is). Group rows have no record: they come with their shown row index.
@@ -408,6 +412,7 @@ public:
 
   TcxGridCustomDrawCellEvent OnCustomDrawCell;
   TcxGridFocusedRecordChangedEvent OnFocusedRecordChanged;
+  TcxGridHeaderPopupEvent OnHeaderPopup;
   TNotifyEvent OnDblClick;
   TNotifyEvent OnSelectionChanged;
 
@@ -528,6 +533,8 @@ public:
 
   // The row and column under a client point (-1 when none).
   void HitTest(int x, int y, int &row, TcxGridColumn *&column);
+  // True when the client point lies on the column headers.
+  bool HeaderAt(int x, int y) const;
   void ViewChanged(TcxGridTableView *v);
   // The native table (for the platform folders and the grid test kit), nullptr before shown.
   void *TableWidget() const { return FTable; }

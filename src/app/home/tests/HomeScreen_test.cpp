@@ -7,7 +7,11 @@
 #include <chrono>
 #include <fstream>
 
+#include "LocalHttpServer.h"
 #include "SessionFixture.h"
+#include "app/home/frm_HSFullRSS.h"
+#include "app/home/frm_SideBar.h"
+#include "platform/win/ShellRecorder.h"
 #include "app/home/DM_CRM.h"
 #include "app/home/DM_HomeScreen.h"
 #include "app/home/Frm_HomeScreen.h"
@@ -20,6 +24,7 @@
 #include "db/QVSession.h"
 #include "platform/grid/GridTestKit.h"
 #include "platform/grid/cxGrid.h"
+#include "platform/grid/cxStyles.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -29,6 +34,7 @@
 #include "platform/vcl/TestKit.h"
 #include "platform/web/Chromium.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Sound.h"
 
 using namespace tl::test;
 
@@ -186,6 +192,138 @@ TEST_F(HomeScreen, TheStateMenuAndTheSearchTextFilterTheTasks) {
   EXPECT_EQ(ShownTaskNames(), (std::vector<std::string>{"Rooster maken"}));
 }
 
+TEST_F(HomeScreen, TheHeaderCommandsSortAndGroupTheClickedColumn) {
+  AddTask(1, "Bellen", kAnna, 1, Date());
+  AddTask(2, "Afspraak", kAnna, 2, Date());
+  AddTask(3, "Controle", kAnna, 1, Date());
+  Open();
+  ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent("Filter0")));
+  int description = -1;
+  for (int c = 0; c < 30 && description < 0; ++c)
+    if (ShownHeaderText(FHome->TasksGrid, c) == "Description") description = c;
+  ASSERT_GE(description, 0);
+  auto shownNames = [&] {
+    std::vector<std::string> names;
+    for (int r = 0; r < ShownRowCount(FHome->TasksGrid); ++r)
+      names.push_back(ShownCellText(FHome->TasksGrid, r, description));
+    return names;
+  };
+  // A right click on a header opens the home screen's own commands for that column.
+  auto command = [&](int col, const char *item) {
+    FDialogs.OnPopup([&, item](TPopupMenu *menu) {
+      EXPECT_EQ(menu, FHome->pmGridHeader);
+      ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent(item)));
+    });
+    RightClickHeader(FHome->TasksGrid, col);
+  };
+  command(description, "miSortDescending");
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"Controle", "Bellen", "Afspraak"}));
+  command(description, "miSortAscending");
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"Afspraak", "Bellen", "Controle"}));
+  EXPECT_EQ(FHome->TasksTV->GetColumnByFieldName("TSK_NAME")->SortOrder(), soAscending);
+
+  // Grouping by the column shows the group box; the same command again takes the group away.
+  command(description, "miGroupByColumn");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 1);
+  EXPECT_TRUE(FHome->TasksTV->GroupByBox());
+  command(description, "miGroupByColumn");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 0);
+  command(description, "miGroupByColumn");
+  command(description, "miFullCollapse");
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 3); // three group rows, folded
+  command(description, "miClearGrouping");
+  EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 0);
+  EXPECT_FALSE(FHome->TasksTV->GroupByBox());
+  EXPECT_EQ(shownNames().size(), 3u);
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(HomeScreen, TheFullNewsWindowListsTheSideBarsFeedAndOpensAnItem) {
+  // Anna has the side bar, which reads a feed from the local server.
+  Exec("delete from TBL_PROGRAM_RIGHTS");
+  Exec("insert into TBL_PROGRAM_RIGHTS (PRG_ID, PRG_ACT_ID, PRG_RES_ID, PRG_RESOURCE, PRG_VALUE) values (1, 32100, 1, 3, 15)");
+  LogOnSession(kAnna);
+  TLocalHttpServer server;
+  server.Set("/nieuws.xml", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>N</title>"
+                            "<item><title>Eerste</title><link>https://example.org/1</link><description>Een</description></item>"
+                            "<item><title>Tweede</title><link>https://example.org/2</link><description>Twee</description></item>"
+                            "<item><title>Derde</title><link>/usr/bin/xterm</link><description>Drie</description></item>"
+                            "</channel></rss>");
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.DeleteKey("SOFTWARE\\Quorvanel\\Sidebar\\RSS");
+    reg.OpenKey("SOFTWARE\\Quorvanel\\Sidebar\\RSS\\Feeds", true);
+    reg.WriteString("Nieuws", server.Url("/nieuws.xml"));
+  }
+  Open();
+  auto *bar = dynamic_cast<TfrmSideBar *>(FHome->SideBar);
+  ASSERT_NE(bar, nullptr);
+  bar->LoadFeeds(false);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(FHome->memRSS->Active() && FHome->memRSS->RecordCount() == 3) && std::chrono::steady_clock::now() < end)
+    ProcessEvents();
+  ASSERT_EQ(FHome->memRSS->RecordCount(), 3);
+  ClickMenu(FHome->milpRSSFeeds); // the news panel is hidden until the user shows it
+  ASSERT_TRUE(FHome->dpRSS->Visible());
+
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService recorded{std::unique_ptr<tl::IShellService>(shell)};
+  int shown = 0;
+  FDialogs.OnModal([&](TCustomForm *f) {
+    ++shown;
+    auto *full = dynamic_cast<TfrmHSFullRSS *>(f);
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(ShownRowCount(full->RSSGrid), 3);
+    EXPECT_EQ(ShownCellText(full->RSSGrid, 1, 0), "Tweede");
+    DblClickCell(full->RSSGrid, 1, 0);
+    // A link that is no web address is not handed to the desktop.
+    DblClickCell(full->RSSGrid, 2, 0);
+    full->SetModalResult(mrOk);
+  });
+  DblClickCell(FHome->RSSGrid, 0, 0);
+  EXPECT_EQ(shown, 1);
+  const auto requests = shell->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].File, "https://example.org/2");
+  // The news panel still has its items when the window is gone.
+  EXPECT_EQ(FHome->memRSS->RecordCount(), 3);
+}
+
+TEST_F(HomeScreen, TheLogoIsPaintedOnTheViewStylesColourAndKeptInTheAboutPanelsCorner) {
+  Open();
+  auto markPixels = [&] {
+    int n = 0;
+    TGraphic *g = FHome->imgLogo->Picture()->Graphic();
+    for (int y = 0; y < g->Height(); ++y)
+      for (int x = 0; x < g->Width(); ++x) n += g->Pixel(x, y) == static_cast<TColor>(0x7A5A3C);
+    return n;
+  };
+  const struct {
+    const char *Style;
+    TColor Background;
+  } styles[] = {{"NET1", clWhite}, {"Quorvanel1", static_cast<TColor>(0xF9F9F9)}};
+  for (const auto &s : styles) {
+    SCOPED_TRACE(s.Style);
+    ClickMenu(static_cast<TMenuItem *>(FHome->FindComponent(s.Style)));
+    TGraphic *logo = FHome->imgLogo->Picture()->Graphic();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->Width(), 200);
+    EXPECT_EQ(logo->Height(), 77);
+    EXPECT_EQ(logo->Pixel(0, 0), s.Background);
+    EXPECT_GT(markPixels(), 50);
+  }
+  // A French employer has the other logo.
+  FHome->PaintLogo(clWhite, "FR");
+  EXPECT_EQ(FHome->imgLogo->Picture()->Graphic()->Width(), 140);
+  EXPECT_EQ(FHome->imgLogo->Picture()->Graphic()->Height(), 92);
+  FHome->dpAbout->SetVisible(true);
+  FHome->dpAbout->SetHeight(180);
+  ProcessEvents();
+  EXPECT_EQ(FHome->imgLogo->Left() + FHome->imgLogo->Width(), FHome->dpAbout->Width() - 10);
+  EXPECT_EQ(FHome->imgLogo->Top() + FHome->imgLogo->Height(), FHome->dpAbout->Height() - 25);
+}
+
 TEST_F(HomeScreen, AddingATaskPrefillsTheLoggedOnUser) {
   Open();
   FDialogs.OnModal([](TCustomForm *f) {
@@ -231,6 +369,59 @@ TEST_F(HomeScreen, LayoutAndViewOptionsStayForTheNextTime) {
   Close();
   Open();
   EXPECT_TRUE(FHome->ViewStyleItems[2]->Checked());
+}
+
+TEST_F(HomeScreen, PanelsFloatAndDockAgainAndTheLayoutIsKept) {
+  AddTask(1, "Offerte bellen", kAnna, 1, Date());
+  Open();
+  auto button = [&](const std::string &name) { return static_cast<TPanel *>(FHome->FindComponent(name)); };
+  // The float button takes the task panel out into a window of its own, tasks and all.
+  Click(button("dpTasksFloat"));
+  TForm *window = FHome->FloatingForm(FHome->dpTasks);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(FHome->dpTasks->Parent(), window);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  window->SetBounds(140, 120, 500, 260);
+  const int width = window->ClientWidth(), height = window->ClientHeight();
+  // The close button of a docked panel hides it and unchecks its layout part.
+  Click(button("dpRSSClose"));
+  EXPECT_FALSE(FHome->dpRSS->Visible());
+  EXPECT_FALSE(FHome->milpRSSFeeds->Checked());
+  Close();
+
+  // Kept for the next time: the panel floats where it was left.
+  Open();
+  window = FHome->FloatingForm(FHome->dpTasks);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(window->Left(), 140);
+  EXPECT_EQ(window->ClientWidth(), width);
+  EXPECT_EQ(window->ClientHeight(), height);
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  // Closing its window hides the panel; the layout parts menu shows it again in its window.
+  window->Close();
+  ProcessEvents();
+  EXPECT_FALSE(FHome->dpTasks->Visible());
+  EXPECT_FALSE(FHome->milpTasks->Checked());
+  ClickMenu(FHome->milpTasks);
+  EXPECT_TRUE(FHome->dpTasks->Visible());
+  EXPECT_TRUE(window->Visible());
+  // A double click on its title docks it again at its place.
+  DblClick(button("dpTasksTitle"));
+  EXPECT_EQ(FHome->FloatingForm(FHome->dpTasks), nullptr);
+  EXPECT_EQ(FHome->dpTasks->Parent(), FHome->MainDocSite);
+  EXPECT_EQ(FHome->dpTasks->Align(), alTop);
+  EXPECT_EQ(ShownRowCount(FHome->TasksGrid), 1);
+  // Floating again, then reset: the designed layout docks every panel.
+  Click(button("dpNotesFloat"));
+  ASSERT_NE(FHome->FloatingForm(FHome->dpNotes), nullptr);
+  FHome->actResetToDef->Execute();
+  EXPECT_EQ(FHome->FloatingForm(FHome->dpNotes), nullptr);
+  EXPECT_EQ(FHome->dpNotes->Parent(), FHome->MainDocSite);
+  Click(button("dpSelectionsFloat"));
+  ASSERT_NE(FHome->FloatingForm(FHome->dpSelections), nullptr);
+  // The window closes with a panel still floating; nothing is left behind.
 }
 
 TEST_F(HomeScreen, WithoutAStartPageTheNotesOfTheUserAreShown) {
@@ -319,11 +510,15 @@ TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
   TDmInstellingen().SetSetting("SHOW_TASK_REMINDER_DIALOG", "T", 100, kAnna);
   AddTask(1, "Offerte bellen", kAnna, 1, Date());
   ManualClock clock;
+  auto *sounds = new tl::TRecordingSoundService;
+  tl::TScopedSoundService quiet{std::unique_ptr<tl::ISoundService>(sounds)};
   Open();
   ASSERT_TRUE(FHome->tmpTasksPopup->Enabled());
   int shown = 0;
   FDialogs.OnModal([&](TCustomForm *f) {
     ++shown;
+    // The beep comes before the list.
+    EXPECT_EQ(sounds->Sounds(), std::vector<UINT>{0});
     auto *list = dynamic_cast<TfrmTasksList *>(f);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->lbTasks->Items()->Count(), 1);
@@ -332,12 +527,14 @@ TEST_F(HomeScreen, TheReminderShowsTheOpenTasksAndSnoozesAsChosen) {
   });
   clock.Advance(6000);
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sounds->Sounds().size(), 1u);
   EXPECT_EQ(FHome->tmpTasksPopup->Interval(), 30u * 60000u);
   EXPECT_TRUE(FHome->tmpTasksPopup->Enabled());
   // With every task closed nothing is shown.
   Exec("update TBL_CRM_TASKS set TSK_ST_ID = 5");
   clock.Advance(30 * 60000);
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(sounds->Sounds().size(), 1u);
 }
 
 } // namespace

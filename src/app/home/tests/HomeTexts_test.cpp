@@ -6,6 +6,7 @@
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/Frm_TaskDetail.h"
 #include "app/home/HomeWindows.h"
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
@@ -46,11 +47,14 @@ protected:
 TEST_F(HomeTexts, WindowsAreTranslatedWhenCreated) {
   struct Case {
     int Language;
-    const char *AddTask, *Overdue, *TaskName, *Clock, *CloseQuestion;
+    const char *AddTask, *Overdue, *TaskName, *Clock, *CloseQuestion, *SortAscending, *FieldChooser, *News;
   } cases[] = {
-      {0, "Nieuwe taak toevoegen", "Verlopen taken", "Omschrijving", "Klok", "Weet u zeker dat u deze taak wilt sluiten ?"},
-      {2, "Add new task", "Overdue tasks", "Description", "Clock", "Are you sure you want to close this task?"},
-      {5, "Ajouter une tâche", "Tâches en retard", "Description", "Horloge", "Voulez-vous vraiment clôturer cette tâche ?"},
+      {0, "Nieuwe taak toevoegen", "Verlopen taken", "Omschrijving", "Klok", "Weet u zeker dat u deze taak wilt sluiten ?",
+       "Oplopend sorteren", "Veld kiezer", "RSS-feeds"},
+      {2, "Add new task", "Overdue tasks", "Description", "Clock", "Are you sure you want to close this task?",
+       "Sort ascending", "Field chooser", "RSS Feeds"},
+      {5, "Ajouter une tâche", "Tâches en retard", "Description", "Horloge", "Voulez-vous vraiment clôturer cette tâche ?",
+       "Tri croissant", "Sélecteur de champs", "Flux RSS"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Language);
@@ -58,7 +62,12 @@ TEST_F(HomeTexts, WindowsAreTranslatedWhenCreated) {
     auto *home = TCustomForm::Create<TfrmHomeScreen>(nullptr);
     EXPECT_EQ(home->actInsertTask->Caption(), c.AddTask);
     EXPECT_EQ(home->rbOverdue->Caption(), c.Overdue);
+    EXPECT_EQ(dynamic_cast<TMenuItem *>(home->FindComponent("miSortAscending"))->Caption(), c.SortAscending);
+    EXPECT_EQ(dynamic_cast<TMenuItem *>(home->FindComponent("miHdrFieldChooser"))->Caption(), c.FieldChooser);
     home->Free();
+    auto *news = TCustomForm::Create<TfrmHSFullRSS>(nullptr);
+    EXPECT_EQ(news->Caption(), c.News);
+    news->Free();
     auto *task = TCustomForm::Create<TfrmTaskDetail>(nullptr);
     EXPECT_EQ(dynamic_cast<TLabel *>(task->FindComponent("lblName"))->Caption(), c.TaskName);
     task->Free();

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "LocalHttpServer.h"
 #include "SessionFixture.h"
 #include "app/home/HomeWindows.h"
+#include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"
 #include "app/home/frm_SideBarDialogs.h"
 #include "core/session/Dm_Instellingen.h"
@@ -22,6 +24,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/Registry.h"
+#include "platform/win/ShellRecorder.h"
+#include "platform/shell/ShellCtrls.h"
 #include "ui/controls/QvCalendarPanel.h"
 
 using namespace tl::test;
@@ -150,12 +154,44 @@ TEST_F(SideBar, SettingsSurviveARestart) {
   EXPECT_TRUE(FBar->ShowWN);
   EXPECT_TRUE(FBar->CP->ShowWeeks());
   ASSERT_TRUE(FBar->slvShortcuts->Visible());
-  ASSERT_EQ(FBar->slvShortcuts->Items()->Count(), 1);
-  EXPECT_EQ(FBar->slvShortcuts->Items()->Strings(0), "Rapport.desktop");
+  ASSERT_EQ(FBar->slvShortcuts->Count(), 1);
+  EXPECT_EQ(FBar->slvShortcuts->Items(0).Name, "Rapport.desktop");
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsList); // "Lijst"
   // Shown again from the menu.
   ClickMenu(FBar->miClockVisible);
   EXPECT_TRUE(FBar->pClock->Visible());
   EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+TEST_F(SideBar, TheShortcutsPartShowsTheFolderAndOpensAnEntryWithTheDesktop) {
+  const std::string folder = TempDir() + "/bureaublad";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/Contracten");
+  std::ofstream(folder + "/Urenlijst.ods") << "x";
+  std::ofstream(folder + "/Adressen.txt") << "x";
+  TDmInstellingen().SetSetting("SideBarShortCutPath", folder, 0, 1);
+  TDmInstellingen().SetSetting("SideBarShortCutPathListView", "3", 0, 1);
+  Open();
+  ASSERT_TRUE(FBar->slvShortcuts->Visible());
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsReport);
+  EXPECT_FALSE(FBar->slvShortcuts->ShowColumnHeaders());
+  ASSERT_EQ(FBar->slvShortcuts->Count(), 3);
+  EXPECT_EQ(FBar->slvShortcuts->Items(0).Name, "Contracten");
+  EXPECT_TRUE(FBar->slvShortcuts->Items(0).Folder);
+  EXPECT_EQ(FBar->slvShortcuts->Items(1).Name, "Adressen.txt");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(FBar->slvShortcuts->ItemHasIcon(i)) << i;
+  auto *shell = new tl::TRecordingShellService;
+  tl::TScopedShellService recorded{std::unique_ptr<tl::IShellService>(shell)};
+  DblClickShellItem(FBar->slvShortcuts, 2);
+  ASSERT_EQ(shell->Requests().size(), 1u);
+  EXPECT_EQ(shell->Requests()[0].File, folder + "/Urenlijst.ods");
+  // A style that is no number of the list shows large icons.
+  TDmInstellingen().SetSetting("SideBarShortCutPathListView", "groot", 0, 1);
+  FBar->LoadShortcuts();
+  EXPECT_EQ(FBar->slvShortcuts->ViewStyle(), vsIcon);
+  // Hidden, the part shows no folder.
+  ClickMenu(FBar->miShortcutsVisible);
+  EXPECT_FALSE(FBar->slvShortcuts->Visible());
 }
 
 TEST_F(SideBar, SpecialDaysOfTheUserAndTheNationalHolidaysAreMarked) {
@@ -185,6 +221,70 @@ TEST_F(SideBar, SpecialDaysOfTheUserAndTheNationalHolidaysAreMarked) {
   ASSERT_TRUE(FBar->CP->GetSpecialDate(EncodeDate(2030, 12, 25), c, hint, name));
   EXPECT_EQ(c, static_cast<TColor>(255));
   EXPECT_EQ(hint, "Kerstmis");
+}
+
+TEST_F(SideBar, ClickingAHeadlineShowsItInAPopUpLeftOfIt) {
+  const std::string longTitle = "Schoonmaakbedrijven in de regio openen samen een nieuw opleidingscentrum";
+  FServer.Set("/nieuws.xml", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>N</title>"
+                             "<item><title>" + longTitle + "</title><link>http://x/1</link>"
+                             "<description>Vanaf maart kunnen medewerkers er terecht.</description></item>"
+                             "</channel></rss>");
+  SetFeeds({{"Nieuws", FServer.Url("/nieuws.xml")}});
+  Open();
+  FBar->LoadFeeds(false);
+  ASSERT_TRUE(WaitFor([&] { return !FBar->lblCounter->Caption().empty(); }));
+  // An empty line shows nothing.
+  Click(FBar->lbFeed[1]);
+  EXPECT_EQ(FBar->RSSLargeView, nullptr);
+  Click(FBar->lbFeed[0]);
+  TfrmRSSLargeView *view = FBar->RSSLargeView;
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Visible());
+  EXPECT_EQ(view->BorderStyle(), bsNone);
+  EXPECT_EQ(view->ClientWidth(), 303);
+  EXPECT_EQ(view->ClientHeight(), 225);
+  const TPoint title = FBar->lbFeed[0]->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(view->Left() + view->Width(), title.X - 8);
+  EXPECT_EQ(view->Top(), title.Y);
+  // The title cut to its line with an ellipsis, the whole description below it.
+  const std::string shown = view->lblTitle->Caption();
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(longTitle.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+  EXPECT_EQ(view->lblDescription->Caption(), "Vanaf maart kunnen medewerkers er terecht.");
+  EXPECT_TRUE(view->lblDescription->WordWrap());
+  EXPECT_TRUE(view->lblTitle->Font()->Style() & fsItalic);
+  // A click on it closes and frees it.
+  Click(view->lblDescription);
+  ProcessEvents();
+  EXPECT_EQ(FBar->RSSLargeView, nullptr);
+}
+
+TEST(RSSLargeView, ATitleIsCutWholeCharactersToItsWidth) {
+  TFont font;
+  font.SetName("Arial");
+  font.SetSize(12);
+  EXPECT_EQ(FitTextToWidth("Kort", font, 280), "Kort");
+  const std::string cut = FitTextToWidth("Één héél lange kop over de schoonmaak van de kantoren in Zuid-Holland", font, 120);
+  ASSERT_GT(cut.size(), 3u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(&font);
+  EXPECT_LE(measure.Canvas()->TextWidth(cut), 120);
+  // No UTF-8 sequence is cut in two: the text before the ellipsis is whole characters.
+  const std::string body = cut.substr(0, cut.size() - 3);
+  auto wholeCharacters = [](const std::string &t) {
+    for (size_t i = 0; i < t.size();) {
+      const auto lead = static_cast<unsigned char>(t[i]);
+      const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+      if (n == 0 || i + n > t.size()) return false;
+      for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
+      i += n;
+    }
+    return true;
+  };
+  EXPECT_TRUE(wholeCharacters(body));
 }
 
 TEST_F(SideBar, HeadlinesArePagedByFour) {
@@ -293,6 +393,45 @@ TEST(SideBarClock, HandsPointWhereTheTimeSays) {
   EXPECT_EQ(h[1].Y, 60 - length);
   EXPECT_EQ(h[2].X, 60);
   EXPECT_EQ(h[2].Y, 60 + length);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SideBarClock, EachPixelOfTheReducedFaceIsTheMeanOfItsBlock) {
+  // Three blocks of 4 x 4 side by side: one colour, half black and half white, one red pixel.
+  TBitmap large(12, 4);
+  TCanvas *c = large.Canvas();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) {
+      TColor colour = 0x5B5B5B;
+      if (x >= 4 && x < 8) colour = y < 2 ? clWhite : clBlack;
+      if (x >= 8) colour = x == 8 && y == 0 ? static_cast<TColor>(0x0000FF) : clBlack;
+      c->SetPixel(x, y, colour);
+    }
+  TBitmap small;
+  ReduceFourfold(large, small);
+  ASSERT_EQ(small.Width(), 3);
+  ASSERT_EQ(small.Height(), 1);
+  EXPECT_EQ(small.Pixel(0, 0), static_cast<TColor>(0x5B5B5B));
+  EXPECT_EQ(small.Pixel(1, 0), static_cast<TColor>(0x7F7F7F));
+  EXPECT_EQ(small.Pixel(2, 0), static_cast<TColor>(0x00000F));
+}
+
+TEST_F(SideBar, TheClockHandsHaveSmoothEdges) {
+  Open();
+  FBar->DrawClock();
+  TGraphic *face = FBar->iClock->Picture()->Graphic();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->Width(), FBar->iClock->Width());
+  // Drawn straight on the face there would be the face's colour and the three hands' colours
+  // only; the reduced face has the shades between them along the hands' edges.
+  std::set<TColor> colours;
+  for (int y = 0; y < face->Height(); ++y)
+    for (int x = 0; x < face->Width(); ++x) colours.insert(face->Pixel(x, y));
+  EXPECT_GT(colours.size(), 8u);
+  EXPECT_EQ(face->Pixel(0, 0), static_cast<TColor>(0xCDCFC9));
 }
 
 } // namespace
