@@ -348,3 +348,30 @@ TEST_F(ReportDesignerWindow, PaletteItemsLandOnTheClickedBand) {
   DesignReportModal(Report, {});
   EXPECT_EQ(Dialogs.Pending(), 0);
 }
+
+// Bands are sized by dragging their lower edge and put in order with the band buttons.
+TEST_F(ReportDesignerWindow, BandsAreSizedAndOrderedByHand) {
+  Dialogs.OnModal([&](TCustomForm *f) {
+    TReportDesigner &d = ReportDesignerOf(f);
+    SurfaceMouse mouse(f);
+    Click(f, "btnAddBand"); // master data
+    tl::test::ChooseItem(f->Find<TComboBox>("cbxBandKind"), 1); // page header
+    Click(f, "btnAddBand");
+    EXPECT_EQ(d.BandIndex("PageHeader1"), 1);
+    Click(f, "btnBandUp");
+    EXPECT_EQ(d.BandIndex("PageHeader1"), 0);
+    const double height = d.Band("MasterData1").Height;
+    const TRect band = DesignedBandRect(f, "MasterData1");
+    mouse.Drag({band.Left + 100, band.Bottom}, {band.Left + 100, band.Bottom + 19});
+    EXPECT_DOUBLE_EQ(d.Band("MasterData1").Height, height + 5);
+    EXPECT_EQ(d.SelectedBand(), "MasterData1");
+    Click(f, "btnBandUp");
+    EXPECT_EQ(d.BandIndex("MasterData1"), 0);
+    Click(f, "btnUndo");
+    Click(f, "btnUndo");
+    EXPECT_DOUBLE_EQ(d.Band("MasterData1").Height, height);
+    EXPECT_EQ(d.BandIndex("MasterData1"), 1);
+    d.SetModified(false);
+  });
+  DesignReportModal(Report, {});
+}
