@@ -163,9 +163,12 @@ TEST_F(ReportExchange, OverwriteNewNameAndReportOrderAsAsked) {
     const std::string name = c.Name;
     EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW_DESC where WFD_KIND = 500 and WFD_DESCRIPTION = '" + name + "'"), c.Rows) << name;
     const int id = Count("select max(WFD_ID) from TBL_WORKFLOW_DESC where WFD_KIND = 500 and WFD_DESCRIPTION = '" + name + "'");
-    if (c.KeptId > 0) EXPECT_EQ(id, c.KeptId);
-    if (c.KeptId < 0) EXPECT_EQ(id, previousId);
-    if (c.KeptId == 0) EXPECT_GT(id, 72);
+    const int expected = c.KeptId > 0 ? c.KeptId : c.KeptId < 0 ? previousId : 0;
+    if (expected != 0) {
+      EXPECT_EQ(id, expected) << name;
+    } else {
+      EXPECT_GT(id, 72) << name; // a new id, above every stored one
+    }
     EXPECT_EQ(Count("select WFD_REPORTORDER from TBL_WORKFLOW_DESC where WFD_ID = " + std::to_string(id)), c.StoredOrder);
     previousId = id;
   }
@@ -313,7 +316,9 @@ TEST_F(ReportExchange, OlderLayoutsAndExistingViewsAreReadAsTheyCome) {
   for (const char *f : {"versie1.dat", "versie0.dat", "bestaand.dat"}) {
     TStringList log;
     ImportReportFile(File(f), &log, -1, false, "");
-    if (std::string(f) == "bestaand.dat") EXPECT_NE(log.IndexOf("View Streek already exists"), -1);
+    if (std::string(f) == "bestaand.dat") {
+      EXPECT_NE(log.IndexOf("View Streek already exists"), -1);
+    }
   }
   const int archive = Count("select cast(DS_VALUE as integer) from TBL_DESCRIPTIONS where DS_GROUP = 'RPTAB' and DS_DESCRIPTION = 'Archief'");
   EXPECT_EQ(Count("select WFD_GROUP from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Oude lijst' and WFD_KIND = 500"), archive);
