@@ -429,9 +429,8 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
                .AsInteger();
       tl::db::ExecWith(DefaultDatabaseName, "delete from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = :N and WFD_KIND = :K", p);
     }
-  } else if (NewName.empty() && L.size() > 1) {
-    NewName = L[1];
   }
+  // Files of the older layouts keep the name of their row: their second line is no name.
   if (id == 0)
     id = NextKey("GN_WORKFLOW_DESC", "TBL_WORKFLOW_DESC", "WFD_ID");
 
@@ -553,12 +552,17 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
     InsertRow("TBL_SELECTIONS", selColumns, "SEL_ID", Variant(static_cast<long long>(selId)), sel, {}, FileName);
     LogLine(Log, "tbl_selections " + ref + " updated");
     if (hasView) {
-      try {
-        tl::db::ExecWith(DefaultDatabaseName, statement);
-        LogLine(Log, "View " + ref + " created");
-      } catch (const std::exception &) {
-        LogLine(Log, "View " + ref + " already exists");
+      // A view of this administration is never changed by a file.
+      const std::string view = Upper(sel.ByName.at("SEL_TABLE"));
+      bool created = false;
+      if (!TableExists(view)) {
+        try {
+          tl::db::ExecWith(DefaultDatabaseName, statement);
+          created = true;
+        } catch (const std::exception &) {
+        }
       }
+      LogLine(Log, "View " + ref + (created ? " created" : " already exists"));
     }
   }
   transaction.Commit();

@@ -91,6 +91,31 @@ TEST_F(ImportExportWizard, ExportedReportIsImportedThroughTheWizardAndRefusedWhe
   ASSERT_TRUE(FileExists(file));
   const auto sourcePages = PrintedLines(2);
 
+  // Back through the pages; an existing file is kept when the user says No.
+  shown.Texts.clear();
+  shown.Answers = {awNo};
+  const std::string exported = tl::ReadFileBytes(file);
+  RunWizard([&](TfrmImportExportReport *w) {
+    TypeFileName(w, file);
+    tl::test::Click(w->btnNext);
+    tl::test::Click(w->btnNext);
+    ASSERT_EQ(w->pgcWizard->ActivePage(), w->tsDesc);
+    tl::test::Click(w->btnPrev);
+    EXPECT_EQ(w->pgcWizard->ActivePage(), w->tsSelectReports);
+    EXPECT_TRUE(w->btnPrev->Enabled());
+    EXPECT_TRUE(w->btnNext->Enabled());
+    tl::test::Click(w->btnPrev);
+    EXPECT_EQ(w->pgcWizard->ActivePage(), w->tsSelectAction);
+    EXPECT_FALSE(w->btnPrev->Enabled());
+    tl::test::Click(w->btnNext);
+    tl::test::Click(w->btnNext);
+    tl::test::Click(w->btnVooltoinen);
+    EXPECT_EQ(w->pgcWizard->ActivePage(), w->tsSelectAction);
+    EXPECT_EQ(w->memMessages->Lines()->Text(), "Choose another file for export!\r\n");
+  });
+  EXPECT_EQ(shown.Texts, (std::vector<std::string>{"Het bestand bestaat. Wilt u het bestand overschrijven?"}));
+  EXPECT_EQ(tl::ReadFileBytes(file), exported);
+
   UseTarget();
   shown.Texts.clear();
   RunWizard([&](TfrmImportExportReport *w) {

@@ -32,12 +32,14 @@ public:
     c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (13, 'Melding', 23, 'M')");
     c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (14, 'Afmelding', 23, 'A')");
     c.ExecSQL("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (951, 'LAYTYPE', '1', 'Facturen')");
+    c.ExecSQL("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (952, 'SJABLTYPE', '41', 'Personeel')");
     // The lists the layout files use: all layouts, the layout kinds, the invoice layouts.
     int id = 500;
     for (auto [ref, value, descr, table, filter] :
          {std::tuple{"LAYOUTS", "WFD_ID", "WFD_DESCRIPTION", "TBL_WORKFLOW_DESC", "WFD_KIND < 18"},
           std::tuple{"LAYTYPE", "DS_VALUE", "DS_DESCRIPTION", "TBL_DESCRIPTIONS", "DS_GROUP = 'LAYTYPE'"},
-          std::tuple{"FACL", "WFD_ID", "WFD_DESCRIPTION", "TBL_WORKFLOW_DESC", "WFD_KIND = 1"}})
+          std::tuple{"FACL", "WFD_ID", "WFD_DESCRIPTION", "TBL_WORKFLOW_DESC", "WFD_KIND = 1"},
+          std::tuple{"SJABLTYPE", "DS_VALUE", "DS_DESCRIPTION", "TBL_DESCRIPTIONS", "DS_GROUP = 'SJABLTYPE'"}})
       c.ExecSQL("insert into TBL_SELECTIONS (SEL_ID, SEL_TYPE, SEL_REFERENCE, SEL_VALUE, SEL_DESCRIPTION, SEL_TABLE, SEL_FILTER) "
                 "values (:I, 2, :R, :V, :D, :T, :F)",
                 {Variant(id++), Variant(ref), Variant(value), Variant(descr), Variant(table), Variant(filter)});
@@ -214,4 +216,25 @@ TEST_F(Layouts, MasterLayoutsAreLinkedOnceAndPrintingIsLogged) {
   // The day of printing, without its time.
   const TDateTime printed = dm->qryLayoutsPrinted->FieldByName("LP_DATE")->AsDateTime();
   EXPECT_EQ(printed, Date());
+}
+
+TEST_F(Layouts, ATemplateOfANewKindIsAddedAsATemplate) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::TShownMessages shown;
+  const std::string file = File("Contract brief.sja");
+  tl::WriteFileBytes(file, "SJABLOON");
+  auto dm = TDMQuorvanel::Make<TDmImportExportLayouts>();
+  dm->FileKind = 1;
+  dialogs.AnswerFile(file);
+  dm->ImportLayout(); // no templates of the kind yet: no replace question
+  EXPECT_EQ(shown.Texts, (std::vector<std::string>{"De sjabloon is toegevoegd."}));
+  auto q = NewQuery();
+  q->SQL()->SetText("select WFD_KIND, WFD_TO, WFD_REPORT from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Contract brief'");
+  q->Open();
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName("WFD_KIND")->AsInteger(), 41);
+  EXPECT_EQ(q->FieldByName("WFD_TO")->AsInteger(), 10);
+  EXPECT_EQ(q->FieldByName("WFD_REPORT")->AsString(), "SJABLOON");
+  EXPECT_EQ(dialogs.Last().kind, tl::DialogRequest::OpenFile);
+  EXPECT_EQ(dialogs.Pending(), 0);
 }

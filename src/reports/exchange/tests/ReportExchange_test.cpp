@@ -163,9 +163,12 @@ TEST_F(ReportExchange, OverwriteNewNameAndReportOrderAsAsked) {
     const std::string name = c.Name;
     EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW_DESC where WFD_KIND = 500 and WFD_DESCRIPTION = '" + name + "'"), c.Rows) << name;
     const int id = Count("select max(WFD_ID) from TBL_WORKFLOW_DESC where WFD_KIND = 500 and WFD_DESCRIPTION = '" + name + "'");
-    if (c.KeptId > 0) EXPECT_EQ(id, c.KeptId);
-    if (c.KeptId < 0) EXPECT_EQ(id, previousId);
-    if (c.KeptId == 0) EXPECT_GT(id, 72);
+    const int expected = c.KeptId > 0 ? c.KeptId : c.KeptId < 0 ? previousId : 0;
+    if (expected != 0) {
+      EXPECT_EQ(id, expected) << name;
+    } else {
+      EXPECT_GT(id, 72) << name; // a new id, above every stored one
+    }
     EXPECT_EQ(Count("select WFD_REPORTORDER from TBL_WORKFLOW_DESC where WFD_ID = " + std::to_string(id)), c.StoredOrder);
     previousId = id;
   }
@@ -294,4 +297,33 @@ TEST_F(ReportExchange, ColumnsThisAdministrationLacksAndEmptyOrNullValues) {
   // The empty tab name found or made as a tab of its own.
   EXPECT_EQ(Count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'RPTAB' and DS_DESCRIPTION = ''"), 1);
   EXPECT_TRUE(shown.Texts.empty());
+}
+
+TEST_F(ReportExchange, OlderLayoutsAndExistingViewsAreReadAsTheyCome) {
+  tl::test::TShownMessages shown;
+  WriteExchange(File("versie1.dat"), {{"Version", "1.0\r\n"},
+                                      {"SQL", "Archief\r\nWFD_DESCRIPTION, WFD_KIND, WFD_GROUP\r\nOude lijst\r\n500\r\n77\r\n"},
+                                      {"Report", "<r/>"}});
+  WriteExchange(File("versie0.dat"), {{"SQL", "WFD_DESCRIPTION, WFD_KIND, WFD_GROUP\r\nOudste lijst\r\n500\r\n77\r\n"},
+                                      {"Report", "<r/>"}});
+  // A file whose selection names a view the administration has: the view stays as it is.
+  WriteExchange(File("bestaand.dat"),
+                {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Streek=X\r\n"},
+                 {"flt_sel_Streek", "SEL_TYPE, SEL_REFERENCE, SEL_TABLE\r\n1\r\nStreek\r\nVW_STREEK\r\n"},
+                 {"flt_qry_Streek", "CREATE OR ALTER VIEW VW_STREEK(REGIO) AS select 'anders' from RDB$DATABASE"}});
+  UseTarget();
+  Target().ExecSQL("create view VW_STREEK (REGIO) as select ORD_REGIO from TST_ORDERS");
+  for (const char *f : {"versie1.dat", "versie0.dat", "bestaand.dat"}) {
+    TStringList log;
+    ImportReportFile(File(f), &log, -1, false, "");
+    if (std::string(f) == "bestaand.dat") {
+      EXPECT_NE(log.IndexOf("View Streek already exists"), -1);
+    }
+  }
+  const int archive = Count("select cast(DS_VALUE as integer) from TBL_DESCRIPTIONS where DS_GROUP = 'RPTAB' and DS_DESCRIPTION = 'Archief'");
+  EXPECT_EQ(Count("select WFD_GROUP from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Oude lijst' and WFD_KIND = 500"), archive);
+  // Without a version the report keeps no tab of the file.
+  EXPECT_EQ(Count("select WFD_GROUP from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Oudste lijst' and WFD_KIND = 500"), 0);
+  EXPECT_EQ(Count("select count(*) from VW_STREEK where REGIO = 'anders'"), 0);
+  EXPECT_EQ(Count("select count(*) from VW_STREEK"), 40);
 }
