@@ -100,6 +100,43 @@ TDMReporting::TDMReporting(TComponent *owner) : TDMQuorvanel(owner) {
     ds->FieldByName("WFD_ID")->SetAsInteger(NextMaxId("Quorvanel", "TBL_WORKFLOW_DESC", "WFD_ID"));
   };
   qryZLReportclass = query("qryZLReportclass", "select * from tbl_descriptions where DS_GROUP=\"DG\" order by DS_VALUE");
+  // The columns the print modules use, and the name of the report's kind beside them.
+  struct Column {
+    const char *Name;
+    TFieldType Type;
+    int Size;
+  } const columns[] = {
+      {"WFD_ID", ftInteger, 0},          {"WFD_DESCRIPTION", ftString, 100}, {"WFD_FROM", ftInteger, 0},
+      {"WFD_TO", ftInteger, 0},          {"WFD_KIND", ftInteger, 0},         {"WFD_OWNER_OF", ftInteger, 0},
+      {"DAYSSTART", ftInteger, 0},       {"DAYSEND", ftInteger, 0},          {"WFD_STARTDATEKIND", ftInteger, 0},
+      {"WFD_PROCESSAUTO", ftInteger, 0}, {"WFD_START_TOV", ftInteger, 0},    {"WFD_EINDE_TOV", ftInteger, 0},
+      {"WFD_ENDDATEKIND", ftInteger, 0}, {"WF_PLAN_DEPT", ftInteger, 0},     {"DOCUMENTCLASS", ftString, 50},
+      {"WFD_DOCREFNR", ftString, 100},   {"WFD_REPORT", ftBlob, 0},          {"WFD_GROUP", ftInteger, 0},
+      {"WFD_REPORTORDER", ftInteger, 0}, {"WFD_FILTER", ftMemo, 0},          {"WFD_ORDER", ftMemo, 0},
+      {"WFD_PARAMS", ftMemo, 0},         {"WFD_OWNED_BY", ftString, 100},    {"WFD_SECURITY", ftInteger, 0},
+      {"WFD_SUBCODE", ftInteger, 0},     {"WFD_SYSTEM", ftInteger, 0},       {"WFD_NAME", ftString, 250},
+      {"WFD_DATE_INSERTED", ftDateTime, 0}, {"WFD_DATE_MODIFIED", ftDateTime, 0},
+  };
+  for (auto &c : columns) {
+    TField *f = CreateFieldOfType(c.Type, this);
+    f->SetFieldName(c.Name);
+    if (c.Size) f->SetSize(c.Size);
+    f->SetDataSet(QryReports);
+  }
+  auto *group = new TStringField(this);
+  group->SetName("QryReportsDocumentGroup");
+  group->SetFieldName("DocumentGroup");
+  group->SetSize(100);
+  group->SetFieldKind(fkLookup);
+  group->SetKeyFields("WFD_KIND");
+  group->SetLookupDataSet(qryZLReportclass);
+  group->SetLookupKeyFields("DS_VALUE");
+  group->SetLookupResultField("DS_DESCRIPTION");
+  group->SetDataSet(QryReports);
+  QryReports->BeforeOpen = [this](TDataSet *) {
+    if (!qryZLReportclass->Active()) qryZLReportclass->Open();
+  };
+  QryReports->AfterClose = [this](TDataSet *) { qryZLReportclass->Close(); };
   QrySource = query("QrySource", "select * from tbl_workflow_desc");
   Qry = query("Qry", "");
   Bedrijfsgegevens = query("Bedrijfsgegevens", "select * from tbl_werkgever_Naw");

@@ -491,6 +491,10 @@ void TFrmQvOverzichten::FormShow(TObject *Sender) {
     RdBttnNummers->SetWidth(Canvas()->TextWidth(NumbersCaption) + 25);
     edtNummers->SetLeft(RdBttnNummers->Left() + RdBttnNummers->Width() + 5);
   }
+  if (CheckAllPeriods && Periods && Periods->Active()) {
+    Periods->CheckAll();
+    ShowPeriods();
+  }
   if (std::count(SelectedItems.begin(), SelectedItems.end(), ',') >= 1) RdBttnSelectie->SetChecked(true);
   btnPdf->SetVisible(Session() && Session()->HasActivity(910));
 }
@@ -929,6 +933,7 @@ void TFrmQvOverzichten::LoadPeriods(TReportList *List) {
   }
   try {
     Periods->Load(List->PeriodKind, PeriodType, List->ReportKind, Now());
+    if (CheckAllPeriods) Periods->CheckAll();
   } catch (Exception &) {
     // No period division of this kind in the administration: the reports run without periods.
     Periods->QvkbmPeriode->Close();

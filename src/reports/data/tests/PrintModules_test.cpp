@@ -251,3 +251,18 @@ TEST_F(PrintModules, PdfToolPutsTheWatermarkBehindOrAppendsDocuments) {
   EXPECT_EQ(tl::ReadFileBytes(file), "%PDF-origineel"); // a failing tool leaves the document
   m->SetSession(nullptr);
 }
+
+TEST_F(PrintModules, TheReportListNamesTheKindOfEachReport) {
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('DG', 1, 'Facturen')");
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('DG', 3, 'Werkbonnen')");
+  // The same value in another group names nothing here.
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('RPTAB', 1, 'Tabblad')");
+  auto m = TDMQuorvanel::Make<TDMTestInvoicePrint>();
+  m->SetReportKind(1);
+  m->QryReports->Open();
+  ASSERT_FALSE(m->QryReports->Eof());
+  EXPECT_EQ(m->QryReports->FieldByName("WFD_DESCRIPTION")->AsString(), "Factuur standaard");
+  EXPECT_EQ(m->QryReports->FieldByName("DocumentGroup")->AsString(), "Facturen");
+  m->QryReports->Close();
+  EXPECT_FALSE(m->qryZLReportclass->Active());
+}

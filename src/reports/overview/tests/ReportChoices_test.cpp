@@ -553,6 +553,23 @@ TEST_F(ReportChoices, SortNamesStayWhileACheckedReportStillOffersThem) {
   EXPECT_TRUE(names().empty());
 }
 
+TEST_F(ReportChoices, AScreenThatAsksForAllPeriodsGetsThemChecked) {
+  auto *form = TCustomForm::Create<TFrmQvOverzichten>(nullptr);
+  form->CheckAllPeriods = true;
+  form->SetReportKind(kKind);
+  form->Show();
+  tl::test::FormPtr<TFrmQvOverzichten> f(form);
+  EXPECT_EQ(CheckedRows(f->vizDBGPeriode).size(), 12u);
+  EXPECT_EQ(f->GetPeriodFrom(), 1);
+  EXPECT_EQ(f->GetPeriodUntil(), 12);
+  // A period type chosen again keeps them all.
+  CheckPeriods(f.get(), {4});
+  tl::test::FormPtr<TFrmQvOverzichten> g(Open(523));
+  g->CheckAllPeriods = true;
+  tl::test::ChooseItem(g->cmbPeriodeType, 1);
+  EXPECT_EQ(CheckedRows(g->vizDBGPeriode), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(ReportChoices, TheGridsAndTheSortTreeShowWhichHasTheFocus) {
   tl::test::FormPtr<TFrmQvOverzichten> f(Open());
   tl::test::Realize(f.get());
