@@ -1,5 +1,7 @@
 #include "app/Frm_About.h"
 
+#include "app/frm_QuorvanelSplashScreen.h"
+
 #include "core/session/un_ApplicationSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/un_Translate.h"
@@ -19,6 +21,14 @@ void TFrmAbout::CreateComponents() {
   LblVersie = Find<TLabel>("LblVersie");
   lblModuleNaam = Find<TLabel>("lblModuleNaam");
   Button1 = Find<TButton>("Button1");
+  imgLogoName = Find<TImage>("imgLogoName");
+  ImgTopRight = Find<TImage>("ImgTopRight");
+  imgSlogan = Find<TImage>("imgSlogan");
+  ImgLogo = Find<TImage>("ImgLogo");
+  ImgTopRight->SetStretch(true);
+  for (const char *panel : {"pnlImage", "pnlInformation", "pnlFill", "pnlSlogan", "pnlButtons", "pnlLogo"})
+    Find<TPanel>(panel)->SetBevelOuter(bvNone);
+  ShowProductPictures(imgLogoName, imgSlogan, ImgLogo, ImgTopRight);
   SetCaption(TranslateText(Caption()));
   Find<TLabel>("lblInformation")->SetCaption(TranslateText("Informatie"));
   Find<TLabel>("Label1")->SetCaption(TranslateText(Find<TLabel>("Label1")->Caption()));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/session/FormResource.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -16,6 +17,10 @@ public:
   TLabel *LblVersie = nullptr;
   TLabel *lblModuleNaam = nullptr;
   TButton *Button1 = nullptr;
+  TImage *imgLogoName = nullptr;
+  TImage *ImgTopRight = nullptr;
+  TImage *imgSlogan = nullptr;
+  TImage *ImgLogo = nullptr;
   void SetModule(const std::string &text);
 
 protected:

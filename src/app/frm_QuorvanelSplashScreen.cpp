@@ -60,21 +60,25 @@ void TFrmQuorvanelSplashScreen::CreateComponents() {
   lblInformation->SetCaption(SplashInformationText(language));
 }
 
-// The name, slogan and maker's pictures each drawn on the colour of the panel they stand on and
-// fitted to their image; the middle picture as it is; the top-right one from the shared images.
 void TFrmQuorvanelSplashScreen::LoadPictures() {
-  const std::pair<const char *, TImage *> fitted[] = {{"QUORVANEL", imgLogoName}, {"SLOGAN", imgSlogan}, {"LOGO", ImgLogo}};
-  for (const auto &[name, image] : fitted) {
-    TBitmap work;
-    LoadProgramPicture(work, name);
-    const TColor back = image->Parent() ? image->Parent()->Color() : Color();
-    image->Picture()->SetGraphic(ResizeBitmapOnColor(&work, image->Width(), image->Height(), back).get());
-  }
+  ShowProductPictures(imgLogoName, imgSlogan, ImgLogo, ImgTopRight);
   TBitmap middle;
   LoadProgramPicture(middle, "SPLASHEURO");
   ImgMiddle->Picture()->SetGraphic(&middle);
+}
+
+// The name, slogan and maker's pictures each drawn on the colour of the panel they stand on and
+// fitted to their image; the top-right one from the shared images.
+void ShowProductPictures(TImage *logoName, TImage *slogan, TImage *logo, TImage *topRight) {
+  const std::pair<const char *, TImage *> fitted[] = {{"QUORVANEL", logoName}, {"SLOGAN", slogan}, {"LOGO", logo}};
+  TBitmap work;
+  for (const auto &[name, image] : fitted) {
+    LoadProgramPicture(work, name);
+    const TColor back = image->Parent() ? image->Parent()->Color() : clBtnFace;
+    image->Picture()->SetGraphic(ResizeBitmapOnColor(&work, image->Width(), image->Height(), back).get());
+  }
   if (TDMImages *images = SharedImageModule())
-    ImgTopRight->Picture()->SetGraphic(images->SeasonalTopRightPicture().get());
+    topRight->Picture()->SetGraphic(images->SeasonalTopRightPicture().get());
 }
 
 TDMImages *SharedImageModule() {

@@ -45,6 +45,9 @@ TDMImages *SharedImageModule();
 // Loads a picture built into the program (the splash's and the main window's: "QUORVANEL",
 // "SLOGAN", "LOGO", "SPLASHEURO", "MAINFORMLOGO") into the bitmap.
 void LoadProgramPicture(TBitmap &bitmap, const std::string &name);
+// The product's name, slogan and maker's logo fitted onto their panels, and the top-right
+// picture of the shared images (the splash and the information window show them).
+void ShowProductPictures(TImage *logoName, TImage *slogan, TImage *logo, TImage *topRight);
 
 void ShowSplash();
 void UpdateSplash();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
+#include "app/Frm_About.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/Frm_ZoekenVervang.h"
 #include "app/frm_QuorvanelSplashScreen.h"
@@ -43,6 +44,18 @@ TEST(SplashPictures, EveryImageShowsItsPicture) {
   TDMImages *images = SharedImageModule();
   CloseSplash();
   EXPECT_EQ(SharedImageModule(), images);
+}
+
+// The information window shows the same product pictures.
+TEST(SplashPictures, TheInformationWindowShowsTheProductPictures) {
+  auto *about = TForm::Create<TFrmAbout>(Application);
+  for (TImage *image : {about->imgLogoName, about->imgSlogan, about->ImgLogo, about->ImgTopRight}) {
+    SCOPED_TRACE(image->Name());
+    ASSERT_FALSE(image->Picture()->Empty());
+    EXPECT_EQ(image->Picture()->Width(), image == about->ImgTopRight ? 166 : image->Width());
+  }
+  EXPECT_EQ(about->ImgLogo->Picture()->Graphic()->Pixel(0, 49), ColorToRGB(about->ImgLogo->Parent()->Color()));
+  about->Free();
 }
 
 class ShellWindow : public TProgramFixture {

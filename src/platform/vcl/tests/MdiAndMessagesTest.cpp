@@ -197,6 +197,62 @@ TEST_F(MdiFixture, TheMdiBackgroundIsPaintedByTheMainWindow) {
   EXPECT_EQ(bmp.Pixel(bmp.Width() / 2, bmp.Height() / 2), clNavy);
 }
 
+
+// A hub window (an MDI child) with views docked the way the module windows dock them (parent
+// first, then borderless, then shown), the focus in a control of a view, and the hub closed as
+// Ctrl+F4, the main window's close-all or a log-off do it: the focus leaves controls that are
+// going without any of their filters reaching them.
+TEST_F(MdiFixture, ClosingAHubWithDockedViewsWhileAViewHasTheFocus) {
+  enum How { closeAndFree, freeNow, deleteNow, closeMainChildren };
+  for (How how : {closeAndFree, freeNow, deleteNow, closeMainChildren})
+    for (int focusOn = 0; focusOn < 4; ++focusOn) {
+      SCOPED_TRACE(std::to_string(how) + "/" + std::to_string(focusOn));
+      TFrmChild *hub = Child("Hub");
+      hub->OnClose = [](TObject *, TCloseAction &action) { action = caFree; };
+      auto *tabs = new TPanel(hub);
+      tabs->SetParent(hub);
+      tabs->SetAlign(alClient);
+      std::vector<TWinControl *> focusable;
+      for (int v = 0; v < 2; ++v) {
+        auto *panel = new TPanel(hub);
+        panel->SetParent(tabs);
+        panel->SetAlign(v == 0 ? alLeft : alClient);
+        TForm *view = TForm::Create<TForm>(hub);
+        auto *edit = new TEdit(view);
+        edit->SetParent(view);
+        auto *memo = new TMemo(view);
+        memo->SetParent(view);
+        memo->SetTop(30);
+        view->SetParent(panel);
+        view->SetAlign(alClient);
+        view->SetBorderStyle(bsNone);
+        view->Show();
+        focusable.push_back(edit);
+        focusable.push_back(memo);
+      }
+      tl::test::Realize(hub);
+      focusable[static_cast<size_t>(focusOn)]->SetFocus();
+      tl::test::ProcessEvents();
+      tl::test::TypeText(focusable[static_cast<size_t>(focusOn)], "ab");
+      switch (how) {
+      case closeAndFree:
+        hub->Close();
+        break;
+      case freeNow:
+        hub->Free();
+        break;
+      case deleteNow:
+        delete hub;
+        break;
+      case closeMainChildren:
+        for (int i = main->MDIChildCount() - 1; i >= 0; --i)
+          main->MDIChildren(i)->Free();
+        break;
+      }
+      tl::test::ProcessEvents();
+      EXPECT_EQ(main->MDIChildCount(), 0);
+    }
+}
 } // namespace
 
 #include <chrono>
