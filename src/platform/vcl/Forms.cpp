@@ -718,6 +718,16 @@ void TCustomForm::NativeFocus(TWinControl *c) {
     if (w->isVisible()) w->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// An exit or enter handler may free the form whose focus moves (a field that ends its window):
+// the move stops there.
+bool FormAlive(const TCustomForm *form) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i) == form) return true;
+  return false;
+}
+} // namespace
+
 bool TCustomForm::FocusControl(TWinControl *c) {
   if (c == this) c = nullptr;
   if (FInExit) {
@@ -739,6 +749,7 @@ bool TCustomForm::FocusControl(TWinControl *c) {
     try {
       for (auto *x : exits) {
         x->DoExit();
+        if (!FormAlive(this)) return false;
         if (FFocusRequested) break;
       }
     } catch (const EAbort &) {
@@ -767,6 +778,7 @@ bool TCustomForm::FocusControl(TWinControl *c) {
   for (TWinControl *x = c; x && x != this && !(old && x->ContainsControl(old)); x = x->Parent()) enters.push_back(x);
   for (auto it = enters.rbegin(); it != enters.rend(); ++it) {
     (*it)->DoEnter();
+    if (!FormAlive(this)) return false;
     if (FActiveControl != c) break;
   }
   if (FActiveControl == c) NativeFocus(c);

@@ -225,6 +225,9 @@ public:
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !FControl) return false;
     TControl *c = FControl;
+    // A handler may free the window the widget stands in. Then the event ends here: neither
+    // this filter, nor the filters after it, nor the widget itself may touch what went.
+    QPointer<QObject> alive(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -239,6 +242,7 @@ public:
       auto *me = static_cast<QMouseEvent *>(event);
       QPoint p = MapToControl(w, me->position().toPoint());
       c->MouseDown(ButtonOf(me->button()), ShiftFromQt(me->modifiers().toInt(), me->buttons().toInt()), p.x(), p.y());
+      if (!alive) return true;
       if (IsPlainWidget(w)) {
         event->accept();
         return true;
@@ -248,7 +252,7 @@ public:
     case QEvent::MouseButtonRelease: {
       auto *me = static_cast<QMouseEvent *>(event);
       QPoint p = MapToControl(w, me->position().toPoint());
-      QPointer<QObject> guard(watched);
+      QPointer<QObject> &guard = alive;
       if (TControl *src = CurrentDragSource()) {
         QPoint gp = me->globalPosition().toPoint();
         TControl *target = FindDragTarget({gp.x(), gp.y()}, false);
@@ -262,7 +266,8 @@ public:
       if (me->button() == Qt::LeftButton && c->ClicksOnMouseUpPublic() && c->Enabled() &&
           p.x() >= 0 && p.y() >= 0 && p.x() < c->Width() && p.y() < c->Height())
         c->Click();
-      if (guard && IsPlainWidget(w)) {
+      if (!guard) return true;
+      if (IsPlainWidget(w)) {
         event->accept();
         return true;
       }
@@ -270,20 +275,20 @@ public:
     }
     case QEvent::MouseButtonDblClick: {
       c->DblClick();
-      return false;
+      return !alive;
     }
     case QEvent::MouseMove: {
       auto *me = static_cast<QMouseEvent *>(event);
       QPoint p = MapToControl(w, me->position().toPoint());
       c->MouseMove(ShiftFromQt(me->modifiers().toInt(), me->buttons().toInt()), p.x(), p.y());
-      return false;
+      return !alive;
     }
     case QEvent::Enter:
       if (c->OnMouseEnter) c->OnMouseEnter(c);
-      return false;
+      return !alive;
     case QEvent::Leave:
       if (c->OnMouseLeave) c->OnMouseLeave(c);
-      return false;
+      return !alive;
     case QEvent::KeyPress: {
       auto *wc = dynamic_cast<TWinControl *>(c);
       if (!wc || gReplaying) return false;
@@ -293,7 +298,7 @@ public:
       auto *ke = static_cast<QKeyEvent *>(event);
       WORD vk = static_cast<WORD>(QtKeyToVK(ke->key(), ke->modifiers() & Qt::KeypadModifier));
       TShiftState shift = ShiftFromQt(ke->modifiers().toInt());
-      QPointer<QObject> guard(watched);
+      QPointer<QObject> &guard = alive;
       if (vk && DispatchKeyDown(wc, vk, shift)) return true;
       if (!guard) return true;
       QString text = ke->text();
@@ -310,7 +315,7 @@ public:
           return true;
         }
       }
-      return false;
+      return !guard;
     }
     case QEvent::KeyRelease: {
       gKeyInFlight = nullptr;
@@ -319,11 +324,12 @@ public:
       if (!wc || gReplaying) return false;
       auto *ke = static_cast<QKeyEvent *>(event);
       WORD vk = static_cast<WORD>(QtKeyToVK(ke->key(), ke->modifiers() & Qt::KeypadModifier));
-      return vk && DispatchKeyUp(wc, vk, ShiftFromQt(ke->modifiers().toInt()));
+      const bool handled = vk && DispatchKeyUp(wc, vk, ShiftFromQt(ke->modifiers().toInt()));
+      return handled || !alive;
     }
     case QEvent::FocusIn:
       if (auto *wc = dynamic_cast<TWinControl *>(c)) NativeFocusIn(wc);
-      return false;
+      return !alive;
     case QEvent::ContextMenu: {
       auto *ce = static_cast<QContextMenuEvent *>(event);
       bool handled = false;
@@ -334,7 +340,7 @@ public:
         c->PopupMenu()->Popup(ce->globalPos().x(), ce->globalPos().y());
         handled = true;
       }
-      return handled;
+      return handled || !alive;
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {

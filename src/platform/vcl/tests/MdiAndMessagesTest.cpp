@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QMdiSubWindow>
 
 #include "platform/vcl/ActnList.h"
@@ -252,6 +257,90 @@ TEST_F(MdiFixture, ClosingAHubWithDockedViewsWhileAViewHasTheFocus) {
       tl::test::ProcessEvents();
       EXPECT_EQ(main->MDIChildCount(), 0);
     }
+}
+
+// A handler of a control in a docked window that frees the window holding it (a close button,
+// a double click that opens something else and closes this, an OnEnter that ends the window):
+// the event ends there, and neither the filters nor Qt reach the controls and widgets that went.
+TEST(DockedForms, AHandlerThatFreesTheHostEndsTheEventThere) {
+  enum Kind { mouseDown, mouseUp, doubleClick, focusIn, keyUp };
+  const int before = Screen->FormCount();
+  for (Kind kind : {mouseDown, mouseUp, doubleClick, focusIn, keyUp}) {
+    SCOPED_TRACE(kind);
+    TForm *host = TForm::Create<TForm>(Application);
+    host->SetBounds(0, 0, 400, 300);
+    auto *panel = new TPanel(host);
+    panel->SetParent(host);
+    panel->SetAlign(alClient);
+    TForm *docked = TForm::Create<TForm>(host);
+    auto *first = new TEdit(docked);
+    first->SetParent(docked);
+    auto *inner = new TPanel(docked);
+    inner->SetParent(docked);
+    inner->SetBounds(0, 40, 200, 100);
+    auto *edit = new TEdit(docked);
+    edit->SetParent(inner);
+    docked->SetParent(panel);
+    docked->SetAlign(alClient);
+    docked->SetBorderStyle(bsNone);
+    docked->Show();
+    host->Show();
+    tl::test::Realize(host);
+    first->SetFocus();
+    tl::test::ProcessEvents();
+    bool freed = false;
+    auto freeHost = [&] {
+      if (freed) return;
+      freed = true;
+      host->Free();
+    };
+    inner->OnMouseDown = [&](TObject *, TMouseButton, TShiftState, int, int) {
+      if (kind == mouseDown) freeHost();
+    };
+    inner->OnMouseUp = [&](TObject *, TMouseButton, TShiftState, int, int) {
+      if (kind == mouseUp) freeHost();
+    };
+    inner->OnDblClick = [&](TObject *) { freeHost(); };
+    edit->OnEnter = [&](TObject *) { freeHost(); };
+    edit->OnKeyUp = [&](TObject *, WORD &, TShiftState) { freeHost(); };
+    QWidget *target = tl::vcl::ExistingWidget(kind == focusIn || kind == keyUp ? static_cast<TControl *>(edit) : inner);
+    QPointer<QWidget> alive(target);
+    const QPointF at(20, 20);
+    switch (kind) {
+    case mouseDown:
+    case mouseUp: {
+      QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      if (alive) {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+      }
+      break;
+    }
+    case doubleClick: {
+      QMouseEvent dbl(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+      QApplication::sendEvent(target, &dbl);
+      break;
+    }
+    case focusIn: {
+      QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+      QApplication::sendEvent(target, &in);
+      break;
+    }
+    case keyUp: {
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+      QApplication::sendEvent(target, &up);
+      break;
+    }
+    }
+    tl::test::ProcessEvents();
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(Screen->FormCount(), before);
+  }
 }
 } // namespace
 
