@@ -21,9 +21,12 @@ TdmControles::TdmControles(TComponent *owner) : TDMQuorvanel(owner) {
   qryPreviousYear = new TUniQvQuery(this);
   qryPreviousYear->SetName("qryPreviousYear");
   qryPreviousYear->SetConnection(db);
+  // The previous year's connection is let go while the module's components still exist; once
+  // they are freed there is nothing left to close.
+  OnDestroy = [this](TObject *) { DisconnectPreviousYear(); };
 }
 
-TdmControles::~TdmControles() { DisconnectPreviousYear(); }
+TdmControles::~TdmControles() = default;
 
 std::string TdmControles::GetDataLocation() {
   TRegistry reg;

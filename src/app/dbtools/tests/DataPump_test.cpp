@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DbToolsFixture.h"
 #include "app/dbtools/DM_Tablelist.h"
 #include "app/dbtools/Frm_Datapump.h"
@@ -181,6 +183,22 @@ TEST_F(DataPumpWindow, CopiesTheTickedTablesAndReportsWhatWasCopied) {
   EXPECT_NE(w->memReport->Lines()->Strings(0).find("TBL_DBT_KLANT"), std::string::npos);
   EXPECT_TRUE(w->Destination->DM()->dxTables->Locate("Name", Variant("TBL_DBT_ORDER"), 0));
   EXPECT_EQ(w->pgBar->Position(), 2);
+
+  // A dBase table (one text field, two records) comes into the destination's database and list.
+  std::string dbf("\x03\x7C\x0C\x11\x02\x00\x00\x00\x41\x00\x04\x00", 12);
+  dbf += std::string(20, '\0');
+  std::string field(32, '\0');
+  field.replace(0, 3, "NAM");
+  field[11] = 'C';
+  field[16] = 3;
+  dbf += field + "\x0D" + " abc" + " xyz" + "\x1A";
+  const std::string file = TestFolder() + "/pompdbf.dbf";
+  std::ofstream(file, std::ios::binary) << dbf;
+  FDialogs.AnswerFile(file);
+  w->Destination->Actimportdbfile->Execute();
+  EXPECT_TRUE(w->Destination->DM()->dxTables->Locate("Name", Variant("POMPDBF"), 0));
+  EXPECT_EQ(w->Destination->DM()->CountRows("POMPDBF"), 2);
+  EXPECT_FALSE(w->Source->DM()->HasTable("POMPDBF"));
 
   // Counting the ticked tables of the destination fills their row counts.
   w->Destination->SetTicked("TBL_DBT_KLANT", true);
