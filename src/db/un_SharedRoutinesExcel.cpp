@@ -8,16 +8,23 @@
 #include "platform/rtl/SysUtils.h"
 
 #ifdef TL_HAVE_XLSXWRITER
-#include <xlsxwriter.h>
+#include "db/SpreadsheetCells.h"
 
 bool tl::db::SpreadsheetExportAvailable() { return true; }
 
-namespace {
+tl::db::TSpreadsheetFormats::TSpreadsheetFormats(lxw_workbook *book) {
+  Date = workbook_add_format(book);
+  format_set_num_format(Date, "dd-mm-yyyy");
+  DateTime = workbook_add_format(book);
+  format_set_num_format(DateTime, "dd-mm-yyyy hh:mm:ss");
+  Time = workbook_add_format(book);
+  format_set_num_format(Time, "hh:mm:ss");
+}
 
-void WriteCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const TField *field, lxw_format *dateFormat,
-               lxw_format *dateTimeFormat, lxw_format *timeFormat) {
+std::string tl::db::WriteSpreadsheetCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const TField *field,
+                                         const TSpreadsheetFormats &formats, bool displayText) {
   if (field->IsNull())
-    return;
+    return {};
   switch (field->DataType()) {
   case ftSmallint:
   case ftInteger:
@@ -25,34 +32,34 @@ void WriteCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const TField 
   case ftAutoInc:
   case ftLargeint:
     worksheet_write_number(sheet, row, col, static_cast<double>(field->AsLargeInt()), nullptr);
-    break;
+    return field->DisplayText();
   case ftFloat:
   case ftCurrency:
   case ftBCD:
   case ftFMTBcd:
     worksheet_write_number(sheet, row, col, field->AsFloat(), nullptr);
-    break;
+    return field->DisplayText();
   case ftBoolean:
     worksheet_write_boolean(sheet, row, col, field->AsBoolean() ? 1 : 0, nullptr);
-    break;
+    return {};
   // The day count of a date-time is the spreadsheet's own serial date.
   case ftDate:
-    worksheet_write_number(sheet, row, col, field->AsDateTime(), dateFormat);
-    break;
+    worksheet_write_number(sheet, row, col, field->AsDateTime(), formats.Date);
+    return "00-00-0000";
   case ftTime:
-    worksheet_write_number(sheet, row, col, field->AsDateTime(), timeFormat);
-    break;
+    worksheet_write_number(sheet, row, col, field->AsDateTime(), formats.Time);
+    return {};
   case ftDateTime:
   case ftTimeStamp:
-    worksheet_write_number(sheet, row, col, field->AsDateTime(), dateTimeFormat);
-    break;
-  default:
-    worksheet_write_string(sheet, row, col, field->AsString().c_str(), nullptr);
-    break;
+    worksheet_write_number(sheet, row, col, field->AsDateTime(), formats.DateTime);
+    return "00-00-0000 00:00:00";
+  default: {
+    const std::string text = displayText ? field->DisplayText() : field->AsString();
+    worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+    return text;
+  }
   }
 }
-
-} // namespace
 
 void ExportDataSetToExcel(TDataSet *dataSet, const std::string &fileName, const std::string &sheetName,
                           bool withHeader, int rowOffset, int columnOffset) {
@@ -74,12 +81,7 @@ void ExportDataSetToExcel(TDataSet *dataSet, const std::string &fileName, const 
     if (workbook_validate_sheet_name(book, sheetName.c_str()) != LXW_NO_ERROR)
       throw EInOutError("Invalid sheet name \"" + sheetName + "\"");
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName.c_str());
-    lxw_format *dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "dd-mm-yyyy");
-    lxw_format *dateTimeFormat = workbook_add_format(book);
-    format_set_num_format(dateTimeFormat, "dd-mm-yyyy hh:mm:ss");
-    lxw_format *timeFormat = workbook_add_format(book);
-    format_set_num_format(timeFormat, "hh:mm:ss");
+    const tl::db::TSpreadsheetFormats formats(book);
     auto row = static_cast<lxw_row_t>(rowOffset);
     const int count = dataSet->Fields().Count();
     if (withHeader) {
@@ -90,8 +92,8 @@ void ExportDataSetToExcel(TDataSet *dataSet, const std::string &fileName, const 
     }
     for (; !dataSet->Eof(); dataSet->Next(), ++row)
       for (int i = 0; i < count; ++i)
-        WriteCell(sheet, row, static_cast<lxw_col_t>(columnOffset + i), dataSet->Fields()[i], dateFormat,
-                  dateTimeFormat, timeFormat);
+        tl::db::WriteSpreadsheetCell(sheet, row, static_cast<lxw_col_t>(columnOffset + i), dataSet->Fields()[i],
+                                     formats);
   } catch (...) {
     workbook_close(book);
     DeleteFile(temporary);

@@ -1,11 +1,10 @@
 #include "app/dbtools/DM_ExportExcel.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
+#include "db/SpreadsheetCells.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
@@ -63,61 +62,17 @@ void TDMExportExcel::ExportDataset() {
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Blad1");
     lxw_format *title = workbook_add_format(book);
     format_set_bold(title);
-    lxw_format *dateFormat = workbook_add_format(book);
-    format_set_num_format(dateFormat, "dd-mm-yyyy");
-    lxw_format *dateTimeFormat = workbook_add_format(book);
-    format_set_num_format(dateTimeFormat, "dd-mm-yyyy hh:mm:ss");
-    lxw_format *timeFormat = workbook_add_format(book);
-    format_set_num_format(timeFormat, "hh:mm:ss");
+    const tl::db::TSpreadsheetFormats formats(book);
     std::vector<size_t> widths(fields.size(), 8);
     for (size_t c = 0; c < fields.size(); ++c) {
       worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), fields[c]->DisplayLabel().c_str(), title);
       Widen(widths, c, fields[c]->DisplayLabel());
     }
     lxw_row_t row = 1;
-    for (FDataset->First(); !FDataset->Eof(); FDataset->Next(), ++row) {
-      for (size_t c = 0; c < fields.size(); ++c) {
-        TField *f = fields[c];
-        const auto col = static_cast<lxw_col_t>(c);
-        if (f->IsNull())
-          continue;
-        switch (f->DataType()) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftAutoInc:
-        case ftLargeint:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftFMTBcd:
-          worksheet_write_number(sheet, row, col, f->AsFloat(), nullptr);
-          Widen(widths, c, f->DisplayText());
-          break;
-        case ftBoolean:
-          worksheet_write_boolean(sheet, row, col, f->AsBoolean() ? 1 : 0, nullptr);
-          break;
-        // The day count of a date-time is the spreadsheet's own serial date.
-        case ftDate:
-          worksheet_write_number(sheet, row, col, f->AsDateTime(), dateFormat);
-          Widen(widths, c, "00-00-0000");
-          break;
-        case ftTime:
-          worksheet_write_number(sheet, row, col, f->AsDateTime(), timeFormat);
-          break;
-        case ftDateTime:
-        case ftTimeStamp:
-          worksheet_write_number(sheet, row, col, f->AsDateTime(), dateTimeFormat);
-          Widen(widths, c, "00-00-0000 00:00:00");
-          break;
-        default: {
-          const std::string text = f->DisplayText();
-          worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
-          Widen(widths, c, text);
-        }
-        }
-      }
-    }
+    for (FDataset->First(); !FDataset->Eof(); FDataset->Next(), ++row)
+      for (size_t c = 0; c < fields.size(); ++c)
+        Widen(widths, c,
+              tl::db::WriteSpreadsheetCell(sheet, row, static_cast<lxw_col_t>(c), fields[c], formats, true));
     for (size_t c = 0; c < fields.size(); ++c)
       worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                            static_cast<double>(widths[c]) + 2, nullptr);
