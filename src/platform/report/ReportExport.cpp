@@ -40,26 +40,6 @@ std::string Css(uint32_t c) {
   return buf;
 }
 
-// The text items of a page in rows: items whose tops lie within half a millimetre share a row.
-std::vector<std::vector<const TPageItem *>> Rows(const TPreparedPage &page) {
-  std::vector<const TPageItem *> texts;
-  for (auto &it : page.Items)
-    if (it.Kind == okText && !it.Text.empty()) texts.push_back(&it);
-  std::stable_sort(texts.begin(), texts.end(), [](const TPageItem *a, const TPageItem *b) {
-    if (std::fabs(a->Top - b->Top) > 0.5) return a->Top < b->Top;
-    return a->Left < b->Left;
-  });
-  std::vector<std::vector<const TPageItem *>> rows;
-  double top = -1e9;
-  for (auto *t : texts) {
-    if (rows.empty() || std::fabs(t->Top - top) > 0.5) {
-      rows.emplace_back();
-      top = t->Top;
-    }
-    rows.back().push_back(t);
-  }
-  return rows;
-}
 
 } // namespace
 
@@ -138,7 +118,7 @@ void TReport::SaveToXlsx(const std::string &fileName) {
   lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
   lxw_row_t row = 0;
   for (auto &page : FPages)
-    for (auto &r : Rows(page)) {
+    for (auto &r : TextRows(page)) {
       for (const TPageItem *it : r) {
         const auto col = static_cast<lxw_col_t>(std::lower_bound(lefts.begin(), lefts.end(), std::lround(it->Left)) - lefts.begin());
         if (it->IsNumber) worksheet_write_number(ws, row, col, it->Number, nullptr);
@@ -148,6 +128,26 @@ void TReport::SaveToXlsx(const std::string &fileName) {
     }
   const lxw_error err = workbook_close(wb);
   if (err != LXW_NO_ERROR) throw EReportError("Bestand kan niet worden geschreven: " + fileName);
+}
+
+std::vector<std::vector<const TPageItem *>> TextRows(const TPreparedPage &page) {
+  std::vector<const TPageItem *> texts;
+  for (auto &it : page.Items)
+    if (it.Kind == okText && !it.Text.empty()) texts.push_back(&it);
+  std::stable_sort(texts.begin(), texts.end(), [](const TPageItem *a, const TPageItem *b) {
+    if (std::fabs(a->Top - b->Top) > 0.5) return a->Top < b->Top;
+    return a->Left < b->Left;
+  });
+  std::vector<std::vector<const TPageItem *>> rows;
+  double top = -1e9;
+  for (auto *t : texts) {
+    if (rows.empty() || std::fabs(t->Top - top) > 0.5) {
+      rows.emplace_back();
+      top = t->Top;
+    }
+    rows.back().push_back(t);
+  }
+  return rows;
 }
 
 } // namespace tl::report

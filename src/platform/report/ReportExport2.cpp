@@ -10,33 +10,12 @@
 #include <set>
 #include <vector>
 
+#include "platform/report/ReportImpl.h"
 #include "platform/rtl/FileUtils.h"
 
 namespace tl::report {
 
 namespace {
-
-// The text items of a page in rows: items whose tops lie within half a millimetre share a row,
-// left to right within it.
-std::vector<std::vector<const TPageItem *>> TextRows(const TPreparedPage &page) {
-  std::vector<const TPageItem *> texts;
-  for (auto &it : page.Items)
-    if (it.Kind == okText && !it.Text.empty()) texts.push_back(&it);
-  std::stable_sort(texts.begin(), texts.end(), [](const TPageItem *a, const TPageItem *b) {
-    if (std::fabs(a->Top - b->Top) > 0.5) return a->Top < b->Top;
-    return a->Left < b->Left;
-  });
-  std::vector<std::vector<const TPageItem *>> rows;
-  double top = -1e9;
-  for (auto *t : texts) {
-    if (rows.empty() || std::fabs(t->Top - top) > 0.5) {
-      rows.emplace_back();
-      top = t->Top;
-    }
-    rows.back().push_back(t);
-  }
-  return rows;
-}
 
 // The code points of UTF-8 text; a broken sequence gives the replacement character.
 std::vector<uint32_t> CodePoints(const std::string &s) {

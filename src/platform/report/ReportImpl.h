@@ -72,6 +72,10 @@ private:
 
 std::string ValueText(const Variant &v, const std::string &mask);
 
+// The text items of a page in rows: items whose tops lie within half a millimetre share a row,
+// left to right within it.
+std::vector<std::vector<const TPageItem *>> TextRows(const TPreparedPage &page);
+
 // Placeholder written for TOTALPAGES while the page total is not known yet.
 inline const std::string kTotalPagesMark = "\x01TOTALPAGES\x01";
 
