@@ -1,5 +1,7 @@
 #include "app/dbtools/TableView.h"
 
+#include <functional>
+
 #include "app/dbtools/SqlExports.h"
 
 #include <algorithm>
@@ -1205,15 +1207,17 @@ TDataSet *TFrm_Viewer::ExportDataSet() {
   return ds;
 }
 
-void TFrm_Viewer::ExportMasterDetail(const std::string &action) {
-  TDataSet *ds = ExportDataSet();
-  if (!ds)
-    return;
+
+namespace {
+
+// Writes the lines that make() reads from the data set to the clipboard, the data set back on
+// its row afterwards, and says so with the message.
+void LinesToClipboard(TDataSet *ds, const std::function<std::vector<std::string>()> &make, const char *message) {
   const int keep = ds->RecNo();
   ds->DisableControls();
   std::vector<std::string> lines;
   try {
-    lines = tl::dbtools::MasterDetailScript(ds, tl::dbtools::MasterDetailExport(action), FDatabaseName);
+    lines = make();
   } catch (...) {
     ds->EnableControls();
     throw;
@@ -1225,7 +1229,18 @@ void TFrm_Viewer::ExportMasterDetail(const std::string &action) {
   for (const auto &line : lines)
     l.Add(line);
   Clipboard()->SetAsText(l.Text());
-  tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("De gegevens zijn opgeslagen in het clipboard."), 2);
+  tl::db::Tell(tl::db::ApplicationTitle(), TranslateText(message), 2);
+}
+
+} // namespace
+
+void TFrm_Viewer::ExportMasterDetail(const std::string &action) {
+  TDataSet *ds = ExportDataSet();
+  if (!ds)
+    return;
+  LinesToClipboard(
+      ds, [&] { return tl::dbtools::MasterDetailScript(ds, tl::dbtools::MasterDetailExport(action), FDatabaseName); },
+      "De gegevens zijn opgeslagen in het clipboard.");
 }
 
 void TFrm_Viewer::ExportStatements(bool update) {
@@ -1238,31 +1253,18 @@ void TFrm_Viewer::ExportStatements(bool update) {
   const int dec = std::clamp(StrToIntDef(Trim(decimals), 2), 0, 15);
   const std::string table =
       ds == DataQry2 ? tl::dbtools::ExportTableName(DataQry2->SQL()->Text()) : TableViewer->TableName();
-  std::vector<std::string> lines;
-  const int keep = ds->RecNo();
-  ds->DisableControls();
-  try {
-    if (update) {
-      std::string key;
-      if (TUniConnection *c = Connection()) {
-        const auto &pk = c->PrimaryKeyOf(UpperCase(table));
-        if (pk.size() == 1)
-          key = pk[0];
-      }
-      lines = tl::dbtools::UpdateStatements(ds, table, key, dec);
-    } else {
-      lines = tl::dbtools::InsertStatements(ds, table, dec);
-    }
-  } catch (...) {
-    ds->EnableControls();
-    throw;
-  }
-  if (keep > 0)
-    ds->SetRecNo(keep);
-  ds->EnableControls();
-  TStringList l;
-  for (const auto &line : lines)
-    l.Add(line);
-  Clipboard()->SetAsText(l.Text());
-  tl::db::Tell(tl::db::ApplicationTitle(), TranslateText("De data is opgeslagen in het clipboard"), 2);
+  LinesToClipboard(
+      ds,
+      [&] {
+        if (!update)
+          return tl::dbtools::InsertStatements(ds, table, dec);
+        std::string key;
+        if (TUniConnection *c = Connection()) {
+          const auto &pk = c->PrimaryKeyOf(UpperCase(table));
+          if (pk.size() == 1)
+            key = pk[0];
+        }
+        return tl::dbtools::UpdateStatements(ds, table, key, dec);
+      },
+      "De data is opgeslagen in het clipboard");
 }
