@@ -32,6 +32,8 @@
 #include "platform/grid/cxTL.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/win/Registry.h"
+#include "core/session/DM_VersionManagement.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/VirtualKeys.h"
@@ -326,10 +328,69 @@ void TFrm_MainTamberlode::FormShow(TObject *Sender) {
     FOpenScreenlogAfterLogon = true;
     ConnectDirect(param(2));
   } else if (first == "/cfg") {
-    NotBuilt("/cfg");
+    StartConfiguration(RemoveQuotes(param(2)));
   }
   UpdateYearMenus();
   tbMain->Invalidate();
+}
+
+// The configuration start: a session of its own that logs on when the program is next idle,
+// connected through the version manager with the installation's administrator log-on.
+void TFrm_MainTamberlode::StartConfiguration(const std::string &reference) {
+  SetSessionList(std::make_unique<TQVSessionList>());
+  TQVSession *session = GetSessionList()->CreateSession(
+      nullptr, [this](TQVSession *s) { ConfigurationSessionParams(s); },
+      [](const std::string &, const std::string &) {
+        // The first session's connection is the program's connection under the program's name.
+        if (GetSessionList() && GetSessionList()->Count() == 1 && DM_VersionManagement &&
+            !FindConnection(DefaultDatabaseName))
+          RegisterConnection(DefaultDatabaseName, DM_VersionManagement->UniQuorvanel);
+      });
+  session->SetDatabasePath(reference.empty() ? MachineConfiguration().DatabaseFileName : reference);
+  // This session checks no rights and loads no forms itself.
+  session->SetSecurity(nullptr);
+  session->SetProgramSecurity(nullptr);
+  session->FormLoader = nullptr;
+  GetSessionList()->AddSession("AutoCreate", session);
+  Application->OnIdle = [session](TObject *, bool &) {
+    TQVSession *s = session; // the handler is dropped here: only locals from now on
+    Application->OnIdle = nullptr;
+    ConfigurationLogOn(s);
+  };
+}
+
+// The session's own log-on: its parameters (the connection), then the log-on's success.
+void TFrm_MainTamberlode::ConfigurationLogOn(TQVSession *session) {
+  {
+    if (session->SetSessionParams)
+      session->SetSessionParams(session);
+    if (tl::session::HaltRequested())
+      return;
+    if (session->LogonSucceeded)
+      session->LogonSucceeded(session->Username(), std::string());
+  }
+}
+
+void TFrm_MainTamberlode::ConfigurationSessionParams(TQVSession *session) {
+  try {
+    session->SetAppDbName(DefaultDatabaseName);
+    if (!DM_VersionManagement)
+      DM_VersionManagement = new TDM_VersionManagement(Application);
+    TDM_VersionManagement *vm = DM_VersionManagement;
+    vm->Session = session;
+    vm->WindowMode = false;
+    vm->DatabaseName = session->DatabasePath();
+    const TMachineConfiguration &mc = MachineConfiguration();
+    // The installation's administrator log-on for every server kind: no log-on is built in.
+    vm->ConnectAdministration("", "", session->DatabasePath(), DefaultDatabaseName, mc.DatabaseAdministratorUser,
+                              mc.DatabaseAdministratorPassword, 2);
+    session->SetAppDbName(vm->UniQuorvanel->DatabaseName());
+    session->SetSessionName(vm->UniQuorvanel->SessionName());
+    session->SetDbmsConnection(vm);
+  } catch (const std::exception &e) {
+    MessageDlgTitled(Application->Title(), TranslateText(e.what()), mtInformation, mbOK, mbOK);
+    tl::session::HaltProgram(1);
+  }
 }
 
 void TFrm_MainTamberlode::StartAdministrationWindow() {
@@ -747,6 +808,7 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
     GetSetting("DefaultDagboek", "1", 5, UserCode);
     ClassNotBuilt("TFrmDagboek");
   } else if (name == "actChangeLanguage") ChangeLanguage();
+  else if (name == "actUpdateRegistryForQuorvanelHelp") UpdateRegistryForHelp();
   else if (name == "actActionUpdateDelay") AskActionUpdateDelay();
   else if (name == "ActWachtwoordWijzigen") ChangePassword();
   else if (name == "actRemove0FromRowFilter") TDMOrgUnitUtils::RemoveOrphanRowFilters();
@@ -764,6 +826,66 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "QuorvanelHelp.chm");
   else
     NotBuilt(action->Caption());
+}
+
+// Compiled help on the network files folder is blocked by the machine unless the folder is on the
+// help system's allow list (local machine); after the user agrees, the folder is added to it.
+void TFrm_MainTamberlode::UpdateRegistryForHelp() {
+  if (MessageDlg(Format(TranslateText("Weet u zeker dat u het register wilt aanpassen om de help weer toegankelijk te "
+                                      "maken?%sAls u het niet zeker weet, kunt u de aanpassing ook door uw "
+                                      "systeembeheerder uit laten voeren."),
+                        {std::string("\r\n\r\n")}),
+                 mtConfirmation, mbOKCancel, 0, mbOK) != mrOk)
+    return;
+  const std::string key = "Software\\Microsoft\\HTMLHelp\\1.x";
+  auto *reg = new TRegistry(KEY_ALL_ACCESS);
+  tl::ScopeExit free([reg] { delete reg; });
+  bool opened = false;
+  try {
+    reg->SetRootKey(HKEY_LOCAL_MACHINE);
+    opened = reg->OpenKey(key, false);
+  } catch (const std::exception &) {
+    opened = false;
+  }
+  if (!opened) {
+    MessageDlg(Format(TranslateText("U heeft of niet de rechten om het register aan te passen, of u heeft geen Windows "
+                                    "XP, of de benodigde sleutel bestaat niet in uw register.%sOm dit probleem op te "
+                                    "lossen kunt u het beste contact opnemen met uw systeembeheerder."),
+                      {std::string("\r\n\r\n")}),
+               mtError, mbOK);
+    return;
+  }
+  const std::string restrictions = key + "\\ItssRestrictions";
+  reg->CloseKey();
+  if (!reg->OpenKey(restrictions, false)) {
+    reg->CreateKey(restrictions);
+    if (!reg->OpenKey(restrictions, false)) {
+      MessageDlg(Format(TranslateText("Er is een fout opgetreden tijdens het aanmaken van de sleutel "
+                                      "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\HTMLHelp\\1.x\\ItssRestrictions%sNeem "
+                                      "contact op met uw systeembeheerder."),
+                        {std::string("\r\n\r\n")}),
+                 mtError, mbOK);
+      return;
+    }
+  }
+  std::string folder = MachineConfiguration().FilesFolder;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+    folder.pop_back();
+  std::string list = reg->ReadString("UrlAllowList");
+  if (!list.empty() && list.back() != ';')
+    list += ";";
+  list += folder + "\\" + ";file://" + folder;
+  try {
+    reg->WriteString("UrlAllowList", list);
+  } catch (const std::exception &) {
+    MessageDlg(Format(TranslateText("Er is een fout opgetreden tijdens het wegschrijven van de sleutel "
+                                    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\HTMLHelp\\1.x\\ItssRestrictions\\"
+                                    "UrlAllowList.%sNeem contact op met uw systeembeheerder."),
+                      {std::string("\r\n\r\n")}),
+               mtError, mbOK);
+    return;
+  }
+  MessageDlg(TranslateText("De aanpassing in het register is gelukt."), mtInformation, mbOK);
 }
 
 // The translation monitor stands at the right edge of the screen and hears every translation;

@@ -127,6 +127,10 @@ private:
   void ChangePassword();
   void OpenTranslationMonitor();
   void ChangeLanguage();
+  void UpdateRegistryForHelp();
+  void StartConfiguration(const std::string &reference);
+  void ConfigurationSessionParams(TQVSession *session);
+  static void ConfigurationLogOn(TQVSession *session);
   void AskActionUpdateDelay();
   void HighlightModule(int module);
   void PaintBackground(TCanvas *canvas, const TRect &rect);
