@@ -3,7 +3,7 @@
    list per kind of the layouts or templates of that kind. Kinds 18, 19, 22 and 41 are templates,
    the other kinds layouts; kind 9 is shared by the cost overviews and the arbo layouts.
    Their keys lie above those of the lists an administration adds itself. */
-SET GENERATOR GN_SELECTIONS TO 9000;
+SET GENERATOR GN_SELECTIONS TO 100000;
 INSERT INTO TBL_SELECTIONS (SEL_ID, SEL_TYPE, SEL_REFERENCE, SEL_VALUE, SEL_DESCRIPTION, SEL_TABLE, SEL_FILTER)
   VALUES (GEN_ID(GN_SELECTIONS, 1), 2, 'LAYOUTS', 'WFD_ID', 'WFD_DESCRIPTION', 'TBL_WORKFLOW_DESC', 'WFD_KIND IN (1, 3, 4, 6, 7, 8, 9, 12, 16, 23)');
 INSERT INTO TBL_SELECTIONS (SEL_ID, SEL_TYPE, SEL_REFERENCE, SEL_VALUE, SEL_DESCRIPTION, SEL_TABLE, SEL_FILTER)
