@@ -82,6 +82,8 @@ public:
   virtual TcxViewParams HostGroupBoxLook() { return {}; }
   virtual int HostDefaultRowHeight() { return 0; }
   virtual bool HostShowHeader() { return true; }
+  // The columns share the shown width out between them, each in proportion to its own width.
+  virtual bool HostAutoWidth() { return false; }
   virtual bool HostRowSelect() { return true; }
   // Rows marked by multi-selection (painted as selected besides the current one).
   virtual bool HostRowMarked(int row) { (void)row; return false; }
@@ -115,6 +117,9 @@ int GridWidgetVisibleRowCount(void *widget);
 // What the table shows, read back from the native side (tests and exports of the screen).
 int GridWidgetRowCount(void *widget);
 int GridWidgetColCount(void *widget);
+// The shown width of a column and the width the columns have to share (the data area).
+int GridWidgetColumnWidth(void *widget, int col);
+int GridWidgetDataWidth(void *widget);
 std::string GridWidgetCellText(void *widget, int row, int col);
 std::string GridWidgetHeaderText(void *widget, int col);
 std::string GridWidgetCellHint(void *widget, int row, int col);

@@ -27,6 +27,8 @@ void *TableOf(TCustomDBGrid *g) {
 int ShownRowCount(TcxGrid *grid) { return tl::grid::GridWidgetRowCount(TableOf(grid)); }
 std::string ShownCellText(TcxGrid *grid, int row, int col) { return tl::grid::GridWidgetCellText(TableOf(grid), row, col); }
 std::string ShownHeaderText(TcxGrid *grid, int col) { return tl::grid::GridWidgetHeaderText(TableOf(grid), col); }
+int ShownColumnWidth(TcxGrid *grid, int col) { return tl::grid::GridWidgetColumnWidth(TableOf(grid), col); }
+int ShownDataWidth(TcxGrid *grid) { return tl::grid::GridWidgetDataWidth(TableOf(grid)); }
 std::string ShownGroupBoxText(TcxGrid *grid) { return tl::grid::GridWidgetGroupBoxText(TableOf(grid)); }
 std::string ShownFooterText(TcxGrid *grid, int col) { return tl::grid::GridWidgetFooterText(TableOf(grid), col); }
 void TurnWheel(TcxGrid *grid, int notches) {

@@ -14,6 +14,9 @@ namespace tl::test {
 int ShownRowCount(TcxGrid *grid);
 std::string ShownCellText(TcxGrid *grid, int row, int col);
 std::string ShownHeaderText(TcxGrid *grid, int col);
+// A column's shown width and the width of the data area the columns share.
+int ShownColumnWidth(TcxGrid *grid, int col);
+int ShownDataWidth(TcxGrid *grid);
 std::string ShownGroupBoxText(TcxGrid *grid);
 std::string ShownFooterText(TcxGrid *grid, int col);
 void ClickCell(TcxGrid *grid, int row, int col, TShiftState shift = 0);

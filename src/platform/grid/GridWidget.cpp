@@ -283,8 +283,15 @@ class Table : public QTableView {
 public:
   Table(GridHost *h, QWidget *parent) : QTableView(parent), H(h) { setHorizontalHeader(new HeaderView(h, this)); }
   GridHost *H;
+  std::function<void()> OnResized;
 
 protected:
+  // The data area changes its width with the table's and with the vertical scroll bar.
+  bool viewportEvent(QEvent *e) override {
+    bool r = QTableView::viewportEvent(e);
+    if (e->type() == QEvent::Resize && OnResized) OnResized();
+    return r;
+  }
   void mousePressEvent(QMouseEvent *e) override {
     QTableView::mousePressEvent(e);
     QModelIndex idx = indexAt(e->position().toPoint());
@@ -439,6 +446,7 @@ public:
     T->setWordWrap(false);
     Foot = new Footer(h, T, this);
     setFocusProxy(T);
+    T->OnResized = [this] { FitColumns(); };
     Filters = new FilterBar(h, T, this);
     lay->addWidget(Box);
     lay->addWidget(Filters);
@@ -499,6 +507,7 @@ public:
   // and its filter do while Qt takes them down reaches it no more.
   void Detach() {
     if (H == &EmptyGridHost()) return;
+    T->OnResized = nullptr;
     QHeaderView *hv = T->horizontalHeader();
     hv->viewport()->removeEventFilter(Drag);
     Box->removeEventFilter(Drag);
@@ -553,6 +562,24 @@ public:
                        }
                      });
   }
+  // With auto width on, the columns fill the data area exactly: each keeps its share of the
+  // widths they had, the last one takes what rounding leaves over.
+  void FitColumns() {
+    const int cols = Model->Cols;
+    if (cols <= 0 || !H->HostAutoWidth()) return;
+    const int avail = T->viewport()->width();
+    if (avail <= 0) return;
+    long long total = 0;
+    for (int c = 0; c < cols; ++c) total += std::max(1, H->HostColumnWidth(c));
+    int used = 0;
+    for (int c = 0; c < cols; ++c) {
+      int w = c + 1 < cols ? static_cast<int>(std::max(1, H->HostColumnWidth(c)) * static_cast<long long>(avail) / total)
+                           : avail - used;
+      w = std::max(1, w);
+      used += w;
+      if (T->columnWidth(c) != w) T->setColumnWidth(c, w);
+    }
+  }
   void Reset() {
     Syncing = true;
     const int rows = H->HostRowCount(), cols = H->HostColCount();
@@ -572,6 +599,7 @@ public:
     }
     for (int c = 0; c < cols; ++c)
       if (T->columnWidth(c) != H->HostColumnWidth(c)) T->setColumnWidth(c, H->HostColumnWidth(c));
+    FitColumns();
     if (int rh = H->HostDefaultRowHeight(); rh > 0 && rh != T->verticalHeader()->defaultSectionSize())
       T->verticalHeader()->setDefaultSectionSize(rh);
     T->horizontalHeader()->setVisible(H->HostShowHeader());
@@ -750,6 +778,8 @@ namespace tl::grid {
 
 int GridWidgetRowCount(void *widget) { return widget ? FrameOf(widget)->Model->rowCount({}) : 0; }
 int GridWidgetColCount(void *widget) { return widget ? FrameOf(widget)->Model->columnCount({}) : 0; }
+int GridWidgetColumnWidth(void *widget, int col) { return widget ? FrameOf(widget)->T->columnWidth(col) : 0; }
+int GridWidgetDataWidth(void *widget) { return widget ? FrameOf(widget)->T->viewport()->width() : 0; }
 std::string GridWidgetCellText(void *widget, int row, int col) {
   if (!widget) return "";
   Frame *f = FrameOf(widget);

@@ -122,6 +122,7 @@ public:
     V->OnCustomDrawCell(V, canvas.get(), r, rows[row].Record, Cols.at(col), selected, done);
     return done;
   }
+  bool HostAutoWidth() override { return V->ColumnAutoWidth(); }
   void HostColumnResized(int col, int width) override {
     if (col >= 0 && col < HostColCount()) Cols[col]->FWidth = width;
   }
@@ -1234,6 +1235,7 @@ public:
   std::string HostCellText(int r, int c) override { return H()->HostCellText(r, c); }
   std::string HostHeaderText(int c) override { return H()->HostHeaderText(c); }
   int HostColumnWidth(int c) override { return H()->HostColumnWidth(c); }
+  bool HostAutoWidth() override { return H()->HostAutoWidth(); }
   bool HostRightAligned(int c) override { return H()->HostRightAligned(c); }
   bool HostIsGroupRow(int r) override { return H()->HostIsGroupRow(r); }
   std::string HostGroupRowText(int r) override { return H()->HostGroupRowText(r); }

@@ -362,6 +362,12 @@ public:
   void SetEditing(bool v) { FEditing = v; }
   bool IncSearchOption() const { return FIncSearch; }
   void SetIncSearchOption(bool v) { FIncSearch = v; }
+  // The columns share the grid's width out between them (OptionsView.ColumnAutoWidth).
+  bool ColumnAutoWidth() const { return FColumnAutoWidth; }
+  void SetColumnAutoWidth(bool v) {
+    FColumnAutoWidth = v;
+    Changed();
+  }
   bool CellSelect() const { return FCellSelect; }
   void SetCellSelect(bool v) { FCellSelect = v; }
   // The colour of the group rows' fold marks (clNone: the group text's).
@@ -460,6 +466,7 @@ protected:
   int FFocusedRecord = -1;
   bool FGroupByBox = true, FFooter = false, FFilterRow = false, FEditing = false, FIncSearch = true;
   bool FCellSelect = true;
+  bool FColumnAutoWidth = false;
   bool FWheelMovesFocus = false;
   TColor FGroupMarkColor = clNone;
   bool FExpandDefault = true;

@@ -183,6 +183,10 @@ struct TReportDesignerOptions {
   bool AllowPreview = true;
   bool AllowSave = true;
   bool AllowScriptEdit = true;
+  // Objects may be placed (palette and paste) and the page's paper, orientation and margins
+  // may be changed in the inspector.
+  bool AllowInsertObject = true;
+  bool AllowPageOptions = true;
   // Stores the report; answers whether it was stored. Without it the report is saved to an XML
   // file chosen in the save dialog.
   std::function<bool(bool saveAs)> OnSave;

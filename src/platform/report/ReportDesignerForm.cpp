@@ -125,6 +125,7 @@ public:
   }
 
   void SelectTool(int tool) {
+    if (!FOptions.AllowInsertObject) tool = tlSelect;
     FTool = tool;
     lblStatus->SetCaption(tool == tlSelect ? std::string() : T("Click on a band to place the object"));
   }
@@ -160,7 +161,7 @@ protected:
     button("btnUndo", "Undo", [this] { FDesigner.Undo(); });
     button("btnRedo", "Redo", [this] { FDesigner.Redo(); });
     button("btnCopy", "Copy", [this] { FDesigner.CopySelection(); UpdateState(); });
-    button("btnPaste", "Paste", [this] { FDesigner.Paste(); });
+    button("btnPaste", "Paste", [this] { Paste(); });
     button("btnDelete", "Delete", [this] { FDesigner.DeleteSelection(); });
     button("btnAlignLeft", "Align left", [this] { FDesigner.AlignSelection(daLeft); });
     button("btnAlignRight", "Align right", [this] { FDesigner.AlignSelection(daRight); });
@@ -213,6 +214,7 @@ protected:
       b->SetCaption(T(kTools[i].second));
       b->SetBounds(4, 4 + i * 28, 100, 24);
       b->OnClick = [this, i](TObject *) { SelectTool(i); };
+      b->SetEnabled(i == tlSelect || FOptions.AllowInsertObject);
       Buttons[kTools[i].first] = b;
     }
 
@@ -393,7 +395,10 @@ private:
     Buttons["btnUndo"]->SetEnabled(FDesigner.CanUndo());
     Buttons["btnRedo"]->SetEnabled(FDesigner.CanRedo());
     Buttons["btnCopy"]->SetEnabled(objects);
-    Buttons["btnPaste"]->SetEnabled(FDesigner.CanPaste());
+    Buttons["btnPaste"]->SetEnabled(FOptions.AllowInsertObject && FDesigner.CanPaste());
+    const bool valueEditable = PropertiesEditable();
+    edtValue->SetEnabled(valueEditable);
+    if (auto *apply = Find<TButton>("btnApply")) apply->SetEnabled(valueEditable);
     Buttons["btnDelete"]->SetEnabled(objects || FDesigner.Target() == dtBand);
     for (const char *n : {"btnAlignLeft", "btnAlignRight", "btnAlignTop", "btnAlignBottom", "btnCenterHorz",
                           "btnCenterVert", "btnSameWidth", "btnSameHeight"})
@@ -416,8 +421,13 @@ private:
     edtValue->SetText(FProps[row].Value);
   }
 
+  // The page's options stay as they are when the caller forbids changing them.
+  bool PropertiesEditable() const { return FOptions.AllowPageOptions || FDesigner.Target() != dtPage; }
+  void Paste() {
+    if (FOptions.AllowInsertObject) FDesigner.Paste();
+  }
   void ApplyValue() {
-    if (FPropName.empty()) return;
+    if (FPropName.empty() || !PropertiesEditable()) return;
     try {
       FDesigner.SetProperty(FPropName, edtValue->Text());
     } catch (const Exception &e) {
@@ -494,7 +504,7 @@ private:
     if (ctrl && key == 'Z') FDesigner.Undo();
     else if (ctrl && key == 'Y') FDesigner.Redo();
     else if (ctrl && key == 'C') FDesigner.CopySelection(), UpdateState();
-    else if (ctrl && key == 'V') FDesigner.Paste();
+    else if (ctrl && key == 'V') Paste();
     else if (key == VK_DELETE) FDesigner.DeleteSelection();
     else if (key == VK_LEFT) FDesigner.MoveSelection(-step, 0);
     else if (key == VK_RIGHT) FDesigner.MoveSelection(step, 0);
@@ -625,6 +635,7 @@ private:
   }
 
   void Insert(int tool, const std::string &band, double left, double top) {
+    if (!FOptions.AllowInsertObject) return;
     switch (tool) {
     case tlText: FDesigner.InsertObject(okText, band, left, top, 0, 0, T("Text")); break;
     case tlDataField: {

@@ -40,6 +40,8 @@ void DefaultDesignerWindow(TfrxReport &Report, TfrxDesigner *Designer, bool) {
     o.AllowPreview = !Designer->Restrictions.count(drDontPreviewReport);
     o.AllowSave = !Designer->Restrictions.count(drDontSaveReport);
     o.AllowScriptEdit = !Designer->Restrictions.count(drDontEditReportScript);
+    o.AllowInsertObject = !Designer->Restrictions.count(drDontInsertObject);
+    o.AllowPageOptions = !Designer->Restrictions.count(drDontChangePageOptions);
   }
   o.OnSave = [&Report](bool SaveAs) {
     TfrxDesigner *current = frxDesignerComp();

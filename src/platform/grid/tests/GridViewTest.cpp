@@ -236,3 +236,61 @@ TEST_F(GridViewTest, LookupColumnsShowTheListTextAndDisplayTextEventsHaveTheLast
 }
 
 } // namespace
+
+namespace {
+
+// With auto width on, the shown columns fill the data area exactly, keep their shares of it,
+// and fit again when the grid is made wider or narrower; with it off they keep their widths.
+TEST(GridColumnAutoWidth, ColumnsFillTheGridAndFollowAResize) {
+  TForm *form = TCustomForm::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 500, 300);
+  auto *table = new TkbmMemTable(form);
+  table->FieldDefs().Add("CODE", ftString, 10);
+  table->FieldDefs().Add("NAME", ftString, 40);
+  table->FieldDefs().Add("CITY", ftString, 20);
+  table->CreateTable();
+  table->Open();
+  table->AppendRecord({"A1", "Jansen", "Gent"});
+  auto *src = new TDataSource(form);
+  src->SetDataSet(table);
+  auto *grid = new TcxGrid(form);
+  grid->SetParent(form);
+  grid->SetAlign(alClient);
+  auto *view = new TcxGridDBTableView(form);
+  view->SetDataSource(src);
+  view->CreateAllItems();
+  view->Columns(0)->SetWidth(50);
+  view->Columns(1)->SetWidth(150);
+  view->Columns(2)->SetWidth(100);
+  grid->AddLevel()->SetGridView(view);
+  form->Show();
+  tl::test::Realize(form);
+  auto shown = [&] {
+    std::vector<int> w;
+    for (int c = 0; c < 3; ++c) w.push_back(tl::test::ShownColumnWidth(grid, c));
+    return w;
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{50, 150, 100})) << "without auto width the columns keep their widths";
+
+  view->SetColumnAutoWidth(true);
+  tl::test::ProcessEvents();
+  for (int width : {500, 800, 360}) {
+    form->SetBounds(0, 0, width, 300);
+    tl::test::ProcessEvents();
+    const int area = tl::test::ShownDataWidth(grid);
+    ASSERT_GT(area, 300) << "form width " << width;
+    std::vector<int> w = shown();
+    EXPECT_EQ(w[0] + w[1] + w[2], area) << "form width " << width;
+    // Each column keeps its share (1 : 3 : 2) up to rounding.
+    EXPECT_NEAR(w[1], 3 * w[0], 3) << "form width " << width;
+    EXPECT_NEAR(w[2], 2 * w[0], 3) << "form width " << width;
+  }
+
+  view->SetColumnAutoWidth(false);
+  view->Columns(0)->SetWidth(40);
+  tl::test::ProcessEvents();
+  EXPECT_EQ(tl::test::ShownColumnWidth(grid, 0), 40) << "switched off, a set width shows as it is";
+  form->Free();
+}
+
+} // namespace

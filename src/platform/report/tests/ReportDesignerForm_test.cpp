@@ -375,3 +375,54 @@ TEST_F(ReportDesignerWindow, BandsAreSizedAndOrderedByHand) {
   });
   DesignReportModal(Report, {});
 }
+
+// What the caller forbids is offered by no button or key: placing objects (palette, paste) and
+// changing the page's options in the inspector; the rest of the window works as before.
+TEST_F(ReportDesignerWindow, RestrictionsDisableWhatTheyForbid) {
+  struct Case {
+    const char *Name;
+    bool InsertObject, PageOptions;
+  } cases[] = {
+      {"nothing forbidden", true, true},
+      {"no objects placed", false, true},
+      {"page options kept", true, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TReport report;
+    TReportDesignerOptions options;
+    options.AllowInsertObject = c.InsertObject;
+    options.AllowPageOptions = c.PageOptions;
+    Dialogs.OnModal([&](TCustomForm *f) {
+      TReportDesigner &d = ReportDesignerOf(f);
+      // The page is what the inspector shows first.
+      EXPECT_EQ(f->Find<TEdit>("edtValue")->Enabled(), c.PageOptions);
+      EditProperty(f, "MarginLeft", "25");
+      EXPECT_DOUBLE_EQ(d.Report().Page.MarginLeft, c.PageOptions ? 25 : 10);
+
+      Click(f, "btnAddBand");
+      EXPECT_TRUE(f->Find<TEdit>("edtValue")->Enabled()) << "a band's properties stay editable";
+      for (const char *tool : {"btnToolText", "btnToolDataField", "btnToolLine", "btnToolPicture"})
+        EXPECT_EQ(f->Find<TButton>(tool)->Enabled(), c.InsertObject) << tool;
+      EXPECT_TRUE(f->Find<TButton>("btnToolSelect")->Enabled());
+
+      // Objects there are can be copied, but only pasted when objects may be placed.
+      d.InsertObject(okText, "MasterData1", 5, 5, 0, 0, "Tekst");
+      Click(f, "btnCopy");
+      EXPECT_EQ(f->Find<TButton>("btnPaste")->Enabled(), c.InsertObject);
+      f->Find<TScrollBox>("sbDesign")->SetFocus();
+      tl::test::PressKey(f, 'V', ssCtrl);
+      EXPECT_EQ(d.Report().FindBand("MasterData1")->Objects.size(), c.InsertObject ? 2u : 1u);
+
+      // A click with the text tool on the band places a text only when allowed.
+      SurfaceMouse mouse(f);
+      const TRect band = DesignedBandRect(f, "MasterData1");
+      Click(f, "btnToolText");
+      mouse.Click({band.Right - 20, band.Bottom - 4});
+      EXPECT_EQ(d.Report().FindBand("MasterData1")->Objects.size(), c.InsertObject ? 3u : 1u);
+      d.SetModified(false);
+    });
+    DesignReportModal(report, options);
+    EXPECT_EQ(Dialogs.Pending(), 0);
+  }
+}

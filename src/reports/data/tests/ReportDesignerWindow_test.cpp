@@ -155,3 +155,32 @@ TEST_F(DesignerWindowOfTheProgram, WithoutComponentSavesToAFileAndPreviews) {
   back.Prepare();
   EXPECT_EQ(back.Pages()[0].TextLines(), (std::vector<std::string>{"Bakker", "Visser", "Smit"}));
 }
+
+// Each restriction of the designer component switches off the window's commands it forbids,
+// and only those.
+TEST_F(DesignerWindowOfTheProgram, RestrictionsOfTheComponentSwitchOffTheirCommands) {
+  struct Case {
+    TfrxDesignerRestriction Restriction;
+    const char *Control;
+  } cases[] = {
+      {drDontInsertObject, "btnToolText"},
+      {drDontChangePageOptions, "edtValue"},
+      {drDontPreviewReport, "btnPreview"},
+      {drDontSaveReport, "btnSave"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Control);
+    TfrxDesigner designer;
+    designer.Restrictions.insert(c.Restriction);
+    SetFrxDesignerComp(&designer);
+    Dialogs.OnModal([&](TCustomForm *f) {
+      for (const auto &other : cases)
+        EXPECT_EQ(f->Find<TControl>(other.Control)->Enabled(), other.Restriction != c.Restriction) << other.Control;
+      ReportDesignerOf(f).SetModified(false);
+      Click(f, "btnClose");
+    });
+    Report.DesignReport();
+    EXPECT_EQ(Dialogs.Pending(), 0);
+    SetFrxDesignerComp(nullptr);
+  }
+}

@@ -88,6 +88,7 @@ void TfrmMainReportDesigner::BindComponents() {
   grdTableView->SetGroupByBox(false);
   grdTableView->SetEditing(false);
   grdTableView->SetIncSearchOption(true);
+  grdTableView->SetColumnAutoWidth(true);
   grdReports->AddLevel()->SetGridView(grdTableView);
   for (const auto &c : kColumns) {
     TcxGridColumn *col = grdTableView->CreateColumn();

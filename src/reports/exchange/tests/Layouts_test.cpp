@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Messages.h"
 #include "core/session/un_SelectionRegistry.h"
 #include "db/DBUtils.h"
@@ -33,16 +35,7 @@ public:
     c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (14, 'Afmelding', 23, 'A')");
     c.ExecSQL("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (951, 'LAYTYPE', '1', 'Facturen')");
     c.ExecSQL("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (952, 'SJABLTYPE', '41', 'Personeel')");
-    // The lists the layout files use: all layouts, the layout kinds, the invoice layouts.
-    int id = 500;
-    for (auto [ref, value, descr, table, filter] :
-         {std::tuple{"LAYOUTS", "WFD_ID", "WFD_DESCRIPTION", "TBL_WORKFLOW_DESC", "WFD_KIND < 18"},
-          std::tuple{"LAYTYPE", "DS_VALUE", "DS_DESCRIPTION", "TBL_DESCRIPTIONS", "DS_GROUP = 'LAYTYPE'"},
-          std::tuple{"FACL", "WFD_ID", "WFD_DESCRIPTION", "TBL_WORKFLOW_DESC", "WFD_KIND = 1"},
-          std::tuple{"SJABLTYPE", "DS_VALUE", "DS_DESCRIPTION", "TBL_DESCRIPTIONS", "DS_GROUP = 'SJABLTYPE'"}})
-      c.ExecSQL("insert into TBL_SELECTIONS (SEL_ID, SEL_TYPE, SEL_REFERENCE, SEL_VALUE, SEL_DESCRIPTION, SEL_TABLE, SEL_FILTER) "
-                "values (:I, 2, :R, :V, :D, :T, :F)",
-                {Variant(id++), Variant(ref), Variant(value), Variant(descr), Variant(table), Variant(filter)});
+    // The layout and template lists come with the administration.
     SelectionRegistry().Clear();
     SelectionRegistry().LoadSelections(DefaultDatabaseName, false, nullptr);
   }
@@ -71,6 +64,57 @@ public:
     });
   }
 };
+
+
+// A new administration has the layout and template lists, and each selects the rows it names:
+// layouts and templates apart, the kinds from their description groups, one kind per kind list.
+TEST_F(Layouts, ANewAdministrationHasTheLayoutAndTemplateLists) {
+  auto &c = Connection();
+  c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (61, 'Kosten', 9, 'K')");
+  c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (62, 'Brief', 41, 'B')");
+  c.ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORT) values (63, 'Bijlage', 18, 'B')");
+  struct Case {
+    const char *List;
+    std::vector<std::string> Values;
+  };
+  const Case cases[] = {
+      {"LAYOUTS", {"11", "12", "13", "14", "61"}},
+      {"SJABLOON", {"62", "63"}},
+      {"LAYTYPE", {"1"}},
+      {"SJABLTYPE", {"41"}},
+      {"FACL", {"11", "12"}},
+      {"KOSTL", {"61"}},
+      {"ARBOLAY", {"61"}},
+      {"MELDINGLAY", {"13", "14"}},
+      {"PERSJABLN", {"62"}},
+      {"BIJSJABLN", {"63"}},
+      {"BONL", {}},
+      {"PASLAY", {}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.List);
+    auto sel = NewQuery();
+    sel->SQL()->SetText(std::string("select SEL_VALUE, SEL_TABLE, SEL_FILTER from TBL_SELECTIONS where SEL_REFERENCE = '") +
+                        k.List + "'");
+    sel->Open();
+    ASSERT_FALSE(sel->Eof());
+    const std::string value = sel->FieldByName("SEL_VALUE")->AsString();
+    const std::string sql = "select " + value + " from " + sel->FieldByName("SEL_TABLE")->AsString() + " where " +
+                            sel->FieldByName("SEL_FILTER")->AsString();
+    sel->Next();
+    EXPECT_TRUE(sel->Eof()) << "one row per list";
+    auto rows = NewQuery();
+    rows->SQL()->SetText(sql);
+    rows->Open();
+    std::vector<std::string> got;
+    for (; !rows->Eof(); rows->Next()) got.push_back(rows->FieldByName(value)->AsString());
+    std::vector<std::string> want = k.Values;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+  c.ExecSQL("delete from TBL_WORKFLOW_DESC where WFD_ID in (61, 62, 63)");
+}
 
 } // namespace
 

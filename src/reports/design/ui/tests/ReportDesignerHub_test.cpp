@@ -381,6 +381,23 @@ TEST_F(ReportDesignerHub, ListWidthIsKeptPerOverview) {
   EXPECT_EQ(hub->pnlReports->Width(), 333);
 }
 
+TEST_F(ReportDesignerHub, TheListsColumnsFillItsWidth) {
+  Open();
+  auto sum = [&] {
+    int total = 0;
+    const int n = static_cast<int>(hub->grdTableView->VisibleColumns().size());
+    for (int c = 0; c < n; ++c) total += tl::test::ShownColumnWidth(hub->grdReports, c);
+    return total;
+  };
+  for (int width : {420, 260, 600}) {
+    hub->pnlReports->SetWidth(width);
+    tl::test::ProcessEvents();
+    const int area = tl::test::ShownDataWidth(hub->grdReports);
+    ASSERT_GT(area, 100) << "list width " << width;
+    EXPECT_EQ(sum(), area) << "list width " << width;
+  }
+}
+
 TEST_F(ReportDesignerHub, OwnerListLeavesTheReportItselfOut) {
   auto owner = TDMQuorvanel::Make<TDMTestHubReports>();
   auto *d = TForm::Create<TfrmReportProperties>(owner.get());
