@@ -92,6 +92,8 @@ void TfrmRSSLargeView::BindComponents() {
   TFrmQuorvanel::BindComponents();
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
+  SetAlphaBlend(true);
+  SetAlphaBlendValue(200);
   SetCaption("");
   SetClientWidth(kViewWidth);
   SetClientHeight(kViewHeight);

@@ -3,7 +3,7 @@
 // binds the card view to its own news data source and shows the window modally. A double click
 // on an item opens its link with the desktop's program for it.
 //
-// TfrmRSSLargeView: the side bar's pop-up for one headline: borderless, left of the headline,
+// TfrmRSSLargeView: the side bar's pop-up for one headline: borderless and translucent, left of the headline,
 // with the whole title and the description; a click on it or losing the focus closes it.
 
 #include <functional>

@@ -309,6 +309,20 @@ void TCustomForm::SetBorderStyle(TBorderStyle b) {
   FBorderStyle = b;
   Changed(chOther);
 }
+void TCustomForm::SetAlphaBlend(bool v) {
+  FAlphaBlend = v;
+  ApplyAlphaBlend();
+}
+void TCustomForm::SetAlphaBlendValue(int v) {
+  FAlphaBlendValue = std::clamp(v, 0, 255);
+  ApplyAlphaBlend();
+}
+void TCustomForm::ApplyAlphaBlend() {
+  auto *w = static_cast<QWidget *>(ExistingWidget(this));
+  if (!w || Parent()) return;
+  if (FFormStyle == fsMDIChild && w->parentWidget()) w = w->parentWidget();
+  w->setWindowOpacity(FAlphaBlend ? FAlphaBlendValue / 255.0 : 1.0);
+}
 void TCustomForm::SetBorderIcons(TBorderIcons b) {
   FBorderIcons = b;
   Changed(chOther);
@@ -450,6 +464,7 @@ void TCustomForm::UpdateWidget(unsigned changes) {
         if (vis) w->show();
       }
     }
+    ApplyAlphaBlend();
     if (!FIcon->Empty()) w->setWindowIcon(QIcon(QPixmap::fromImage(ImageOf(FIcon.get()))));
     // The main menu sits above the client area of a window that is not embedded.
     auto *layout = static_cast<QVBoxLayout *>(w->layout());

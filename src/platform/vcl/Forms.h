@@ -144,6 +144,12 @@ public:
   void SetPopupMode(TPopupMode m) { FPopupMode = m; }
   TCustomForm *PopupParent() const { return FPopupParent; }
   void SetPopupParent(TCustomForm *f);
+  // A translucent window: with AlphaBlend on, the window is drawn with the opacity
+  // AlphaBlendValue / 255 (0 invisible, 255 opaque); off, it is opaque.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool v);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int v); // kept within 0..255
 
   // --- life
   void Show();
@@ -249,6 +255,8 @@ protected:
   bool FScaled = true;
   TPopupMode FPopupMode = pmNone;
   TCustomForm *FPopupParent = nullptr;
+  bool FAlphaBlend = false;
+  int FAlphaBlendValue = 255;
   bool FCreated = false;
   bool FModal = false;
   TModalResult FModalResult = mrNone;
@@ -268,6 +276,7 @@ private:
   bool FFocusRequested = false;
   bool FInExit = false;
   void NativeFocus(TWinControl *c);
+  void ApplyAlphaBlend();
   void *FMdiArea = nullptr;   // QMdiArea* of an MDI main form
   void *FClient = nullptr;    // the client widget
   void *FMenuBar = nullptr;   // the native menu bar shown

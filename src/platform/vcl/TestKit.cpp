@@ -470,6 +470,12 @@ void DropFiles(TWinControl *target, const std::vector<std::string> &files) {
   ProcessEvents();
 }
 
+double WindowOpacity(TCustomForm *f) {
+  QWidget *w = WidgetOf(f);
+  if (!w) return 1.0;
+  return w->window()->windowOpacity();
+}
+
 std::string TempDir() {
   std::string dir = GetEnvironmentVariable("TL_TEST_TMP");
   if (dir.empty()) dir = (std::filesystem::temp_directory_path() / "tamberlode-tests").string();

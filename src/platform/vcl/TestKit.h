@@ -159,6 +159,9 @@ void DragDrop(TControl *source, TControl *target, int x, int y);
 // Drops files from outside on the control.
 void DropFiles(TWinControl *target, const std::vector<std::string> &files);
 
+// The opacity the window system was given for the form's window (0 to 1).
+double WindowOpacity(TCustomForm *f);
+
 // The folder for files that tests write: $TL_TEST_TMP, else a folder under the temp folder.
 std::string TempDir();
 // Saves a picture of the control (its whole window for a form) as PNG; returns the path.

@@ -570,8 +570,10 @@ void TIfProjectDoc::Tekstinvoegen1Click(TObject *Sender) {
 }
 
 void TIfProjectDoc::Plakken1Click(TObject *Sender) {
-  // The program's clipboard carries text only: there is no picture to paste.
+  // Nothing to paste when the clipboard holds no picture.
+  if (!Clipboard()->HasFormat(CF_BITMAP)) return;
   TBitmap bmp;
+  bmp.Assign(Clipboard());
   if (bmp.Empty()) return;
   EnsureImages();
   auto *img = new TImage(this);

@@ -241,6 +241,8 @@ TEST_F(SideBar, ClickingAHeadlineShowsItInAPopUpLeftOfIt) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Visible());
   EXPECT_EQ(view->BorderStyle(), bsNone);
+  EXPECT_TRUE(view->AlphaBlend());
+  EXPECT_NEAR(tl::test::WindowOpacity(view), 200 / 255.0, 0.01);
   EXPECT_EQ(view->ClientWidth(), 303);
   EXPECT_EQ(view->ClientHeight(), 225);
   const TPoint title = FBar->lbFeed[0]->ClientToScreen(TPoint{0, 0});

@@ -4,6 +4,7 @@
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -37,6 +38,7 @@ protected:
     Exec("create table TST_WORKFLOW (WF_ID integer not null primary key, WF_DOCUMENT blob sub_type 0, "
          "WF_HANDMATIG integer)");
     Exec("insert into TST_WORKFLOW (WF_ID) values (1)");
+    Exec("insert into TST_WORKFLOW (WF_ID) values (2)");
   }
 };
 
@@ -95,6 +97,62 @@ TEST_F(DocumentBlob, LinesTextsAndPicturesComeBackFromTheWorkflowRow) {
   EXPECT_EQ(i2->Picture()->Width(), 30);
   EXPECT_EQ(i2->Picture()->Graphic()->Pixel(5, 5), clRed);
   EXPECT_FALSE(copy->Modified);
+  EXPECT_EQ(dialogs.Count(tl::DialogRequest::Message), 0);
+}
+
+TEST_F(DocumentBlob, APastedPictureLandsInTheDocumentAndIsKeptWithIt) {
+  tl::test::ScriptedDialogs dialogs;
+  tl::test::FormPtr<TIfBasicDoc> doc(NewLinesDocument(1));
+  tl::test::Realize(doc.get());
+
+  // Text on the clipboard: "Plakken" adds nothing.
+  Clipboard()->SetAsText("geen plaatje");
+  doc->Modified = false;
+  tl::test::ClickMenu(doc->Plakken1);
+  EXPECT_TRUE(!doc->Images || doc->Images->empty());
+  EXPECT_FALSE(doc->Modified);
+
+  TBitmap bmp(40, 24);
+  bmp.Canvas()->Brush()->SetColor(clGreen);
+  bmp.Canvas()->FillRect(Rect(0, 0, 40, 24));
+  bmp.Canvas()->Brush()->SetColor(clYellow);
+  bmp.Canvas()->FillRect(Rect(30, 0, 40, 24));
+  Clipboard()->Assign(&bmp);
+  tl::test::ClickMenu(doc->Plakken1);
+  ASSERT_TRUE(doc->Images);
+  ASSERT_EQ(doc->Images->size(), 1u);
+  TImage *pasted = (*doc->Images)[0];
+  EXPECT_TRUE(doc->Modified);
+  EXPECT_EQ(pasted->Parent(), static_cast<TWinControl *>(doc->PnlMain));
+  EXPECT_EQ(pasted->Width(), 40);
+  EXPECT_EQ(pasted->Height(), 24);
+  // Centred horizontally and in the space below the content.
+  EXPECT_EQ(pasted->Left(), (doc->PnlMain->Width() - 40) / 2);
+  const int content = doc->ContentHeight();
+  EXPECT_EQ(pasted->Top(), content + (doc->PnlMain->Height() - content) / 2 - 12);
+  EXPECT_EQ(pasted->Picture()->Graphic()->Pixel(35, 10), clYellow);
+  const int left = pasted->Left(), top = pasted->Top();
+
+  auto row = NewQuery();
+  row->SQL()->SetText("select * from TST_WORKFLOW where WF_ID = 2");
+  row->Open();
+  doc->WorkflowRow = row.get();
+  doc->SaveDocument();
+
+  auto again = NewQuery();
+  again->SQL()->SetText("select * from TST_WORKFLOW where WF_ID = 2");
+  again->Open();
+  tl::test::FormPtr<TIfBasicDoc> copy(TCustomForm::Create<TIfBasicDoc>(nullptr));
+  copy->WorkflowRow = again.get();
+  copy->LoadDocument();
+  ASSERT_TRUE(copy->Images);
+  ASSERT_EQ(copy->Images->size(), 1u);
+  TImage *kept = (*copy->Images)[0];
+  EXPECT_EQ(kept->Left(), left);
+  EXPECT_EQ(kept->Top(), top);
+  EXPECT_EQ(kept->Picture()->Width(), 40);
+  EXPECT_EQ(kept->Picture()->Graphic()->Pixel(5, 5), clGreen);
+  EXPECT_EQ(kept->Picture()->Graphic()->Pixel(35, 10), clYellow);
   EXPECT_EQ(dialogs.Count(tl::DialogRequest::Message), 0);
 }
 
