@@ -50,6 +50,7 @@
 #include "ui/freefields/admin/Frm_VrijeVeldenEnSchermenBeheer.h"
 #include "reports/docs/Frm_Preview.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
+#include "reports/design/dm_U_MdAlgemeenReports.h"
 #include "reports/design/ui/Frm_MainReportDesigner.h"
 #include "reports/exchange/DM_ImportExportLayouts.h"
 #include "reports/exchange/Frm_ImportExportReport.h"
@@ -288,6 +289,8 @@ void TFrm_MainTamberlode::TranslateCatalogue() {
 
 void TFrm_MainTamberlode::FormCreate(TObject *Sender) {
   TFrmQuorvanel::FormCreate(Sender);
+  // Report modules that the report screens create by their stored class name.
+  (void)TDMU_MdAlgemeenReports::StaticClass();
   UseOrgUnits = false;
   cbMainTamberlode->SetVisible(false);
   ReLogon = false;

@@ -1,5 +1,4 @@
 #include "reports/overview/U_MdAlgemeenPrinten.h"
-#include "reports/overview/dm_U_MdAlgemeenReports.h"
 
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
@@ -276,8 +275,8 @@ void TMardeluneAlgemeenPrinten::Output(bool Preview) {
 
 void TFrm_U_MdAlgemeenReports::FormCreate(TObject *Sender) {
   TFrmQvOverzichten::FormCreate(Sender);
-  // Its reports run through the general report module, created by its stored class name.
-  (void)TDMU_MdAlgemeenReports::StaticClass();
+  // Its reports run through the general report module (TDMU_MdAlgemeenReports), created by its
+  // stored class name; the program links it in.
   SetCaption(TranslateText("Reports"));
   SetReportKind(91);
 }

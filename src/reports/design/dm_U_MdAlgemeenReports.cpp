@@ -1,4 +1,4 @@
-#include "reports/overview/dm_U_MdAlgemeenReports.h"
+#include "reports/design/dm_U_MdAlgemeenReports.h"
 
 TL_IMPLEMENT_COMPONENT(TDMU_MdAlgemeenReports, TDMQVDesignReport)
 TL_REGISTER_CLASS(TDMU_MdAlgemeenReports)

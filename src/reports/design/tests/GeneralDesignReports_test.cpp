@@ -9,7 +9,7 @@
 #include "platform/vcl/TestKit.h"
 #include "reports/data/frxBDEComponents.h"
 #include "reports/overview/U_MdAlgemeenPrinten.h"
-#include "reports/overview/dm_U_MdAlgemeenReports.h"
+#include "reports/design/dm_U_MdAlgemeenReports.h"
 
 // The general reports of kind 91: designed definitions stored under the general report module,
 // listed on the overview "Reports" and run through that module.
