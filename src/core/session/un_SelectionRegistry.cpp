@@ -74,7 +74,9 @@ void TSelectionRegistry::LoadSelections(const std::string &databaseName, bool sk
   const bool orgUnits = session && session->UseOrganizationUnits();
   const int user = session ? session->UserCode() : 0;
   auto rows = NewQuery(databaseName);
-  rows->SQL()->SetText("Select * from TBL_SELECTIONS");
+  // In the order the rows were made: when two rows carry one name, the older one is the one kept,
+  // whatever order the server happens to return them in.
+  rows->SQL()->SetText("Select * from TBL_SELECTIONS order by SEL_ID");
   rows->Open();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const int type = rows->FieldByName("SEL_TYPE")->AsInteger();
