@@ -4,51 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <pugixml.hpp>
-#include <zip.h>
 
 #include "db/un_SharedRoutinesDb.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/rtl/DateUtils.h"
+#include "db/testing/XlsxCells.h"
 #include "platform/rtl/FileUtils.h"
 
 namespace {
 
-std::string ZipPart(const std::string &file, const std::string &part) {
-  int error = 0;
-  zip_t *z = zip_open(file.c_str(), ZIP_RDONLY, &error);
-  if (!z)
-    return {};
-  std::string text;
-  if (zip_file_t *f = zip_fopen(z, part.c_str(), 0)) {
-    char buffer[4096];
-    for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
-      text.append(buffer, static_cast<size_t>(n));
-    zip_fclose(f);
-  }
-  zip_close(z);
-  return text;
-}
-
-// Cell reference ("C3") -> its text: shared strings resolved, numbers as written.
-std::map<std::string, std::string> Cells(const std::string &file) {
-  pugi::xml_document strings, sheet;
-  strings.load_string(ZipPart(file, "xl/sharedStrings.xml").c_str());
-  sheet.load_string(ZipPart(file, "xl/worksheets/sheet1.xml").c_str());
-  std::vector<std::string> shared;
-  for (auto si : strings.child("sst").children("si"))
-    shared.push_back(si.child("t").text().get());
-  std::map<std::string, std::string> cells;
-  for (auto row : sheet.child("worksheet").child("sheetData").children("row"))
-    for (auto c : row.children("c")) {
-      std::string v = c.child("v").text().get();
-      if (std::string(c.attribute("t").value()) == "s")
-        v = shared.at(std::stoul(v));
-      cells[c.attribute("r").value()] = v;
-    }
-  return cells;
-}
+using tl::test::ZipPart;
+using tl::test::XlsxCells;
 
 class SpreadsheetExport : public ::testing::Test {
 protected:
@@ -84,7 +51,7 @@ TEST_F(SpreadsheetExport, CellsFollowTheOffsetsAndTheHeader) {
   ASSERT_TRUE(tl::db::SpreadsheetExportAvailable());
   ExportDataSetToExcel(&table, file, "Lonen", true, 1, 2);
   EXPECT_NE(ZipPart(file, "xl/workbook.xml").find("name=\"Lonen\""), std::string::npos);
-  auto cells = Cells(file);
+  auto cells = XlsxCells(file);
   EXPECT_EQ(cells.size(), 12u);
   EXPECT_EQ(cells["C2"], "NAAM");
   EXPECT_EQ(cells["F2"], "DATUM");
@@ -98,7 +65,7 @@ TEST_F(SpreadsheetExport, CellsFollowTheOffsetsAndTheHeader) {
 
   // Without a header the rows start right at the offset; the old file is replaced.
   ExportDataSetToExcel(&table, file, "Lonen", false, 0, 0);
-  cells = Cells(file);
+  cells = XlsxCells(file);
   EXPECT_EQ(cells.size(), 8u);
   EXPECT_EQ(cells["A1"], "Jansen & Zn");
   EXPECT_EQ(cells["B2"], "-1");

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "core/session/tests/SessionFixture.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/QVSession.h"
 #include "db/testing/AdministrationFixture.h"
+#include "platform/vcl/Forms.h"
 #include "ui/un_Translate.h"
 
 namespace tl::test {
@@ -36,6 +38,43 @@ protected:
     MachineLanguage = std::to_string(number);
     ReloadTranslationLanguages();
   }
+};
+
+// The same with user 1 logged on (the session fixture's rights and security module). With
+// UseMdiMainForm the windows under test open as children of an MDI main window of their own.
+class TTranslatedSessionFixture : public TSessionFixture {
+protected:
+  void SetUp() override {
+    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
+    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
+    MachineLanguage = "0";
+    ASSERT_TRUE(InitTranslations());
+    LogOnSession(1);
+  }
+  void TearDown() override {
+    if (FMain) {
+      Application->SetMainForm(FPreviousMain);
+      FMain->Free();
+      FMain = nullptr;
+    }
+    DoneTranslations();
+    GetApplicationSettings().SetLanguage(0);
+    MachineLanguage = "0";
+    TSessionFixture::TearDown();
+  }
+  static void Use(int number) {
+    GetApplicationSettings().SetLanguage(number);
+    MachineLanguage = std::to_string(number);
+    ReloadTranslationLanguages();
+  }
+  void UseMdiMainForm() {
+    FMain = TCustomForm::Create<TForm>(Application);
+    FMain->SetFormStyle(fsMDIForm);
+    FPreviousMain = Application->MainForm();
+    Application->SetMainForm(FMain);
+  }
+  TForm *FMain = nullptr;
+  TCustomForm *FPreviousMain = nullptr;
 };
 
 } // namespace tl::test

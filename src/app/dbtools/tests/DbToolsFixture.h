@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "app/dbtools/TableView.h"
 #include "core/objects/docUserMessaging.h"
+#include "platform/win/Messages.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
@@ -48,6 +50,25 @@ protected:
 
   ScriptedDialogs FDialogs;
   std::vector<std::string> FMessages;
+};
+
+// The same with the table viewer opened as the main window's messages open it.
+class TViewerFixture : public TDbToolsFixture {
+protected:
+  TFrm_Viewer *OpenViewer(const std::string &database = "quorvanel") {
+    auto *v = TCustomForm::Create<TFrm_Viewer>(Application);
+    v->Perform(WM_APP + 0x64, 0, reinterpret_cast<LPARAM>(database.c_str()));
+    v->Perform(WM_APP + 0x65, 0, 0);
+    v->Show();
+    Realize(v);
+    return v;
+  }
+  // Types a statement into the query page and runs it as the button does.
+  static void Run(TFrm_Viewer *v, const std::string &sql) {
+    v->DataPage->SetActivePageIndex(TFrm_Viewer::pgQuery);
+    v->Qry_Memo->SetText(sql);
+    Click(v->SpeedButton1);
+  }
 };
 
 } // namespace tl::test

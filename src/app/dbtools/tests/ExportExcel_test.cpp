@@ -4,53 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <pugixml.hpp>
-#include <zip.h>
 
 #include "DbToolsFixture.h"
 #include "app/dbtools/DM_ExportExcel.h"
 #include "db/DBUtils.h"
+#include "db/testing/XlsxCells.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/win/ShellRecorder.h"
 
 using namespace tl::test;
 
 namespace {
-
-std::string ZipPart(const std::string &file, const std::string &part) {
-  int error = 0;
-  zip_t *z = zip_open(file.c_str(), ZIP_RDONLY, &error);
-  if (!z)
-    return {};
-  std::string text;
-  if (zip_file_t *f = zip_fopen(z, part.c_str(), 0)) {
-    char buffer[4096];
-    for (zip_int64_t n; (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
-      text.append(buffer, static_cast<size_t>(n));
-    zip_fclose(f);
-  }
-  zip_close(z);
-  return text;
-}
-
-// Cell reference ("C3") -> its text: shared strings resolved, numbers as written.
-std::map<std::string, std::string> Cells(const std::string &file) {
-  pugi::xml_document strings, sheet;
-  strings.load_string(ZipPart(file, "xl/sharedStrings.xml").c_str());
-  sheet.load_string(ZipPart(file, "xl/worksheets/sheet1.xml").c_str());
-  std::vector<std::string> shared;
-  for (auto si : strings.child("sst").children("si"))
-    shared.push_back(si.child("t").text().get());
-  std::map<std::string, std::string> cells;
-  for (auto row : sheet.child("worksheet").child("sheetData").children("row"))
-    for (auto c : row.children("c")) {
-      std::string v = c.child("v").text().get();
-      if (std::string(c.attribute("t").value()) == "s")
-        v = shared.at(std::stoul(v));
-      cells[c.attribute("r").value()] = v;
-    }
-  return cells;
-}
 
 class ExportExcel : public TDbToolsFixture {
 protected:
@@ -81,7 +45,7 @@ TEST_F(ExportExcel, TheRowsOfADataSetReadBackFromTheWorkbookWithTheirTitles) {
   EXPECT_EQ(q->FieldByName("KL_ID")->AsInteger(), 2);
   const std::string file = module->WorkbookFile();
   ASSERT_TRUE(FileExists(file));
-  std::map<std::string, std::string> cells = Cells(file);
+  std::map<std::string, std::string> cells = XlsxCells(file);
   EXPECT_EQ(cells["A1"], "KL_ID");
   EXPECT_EQ(cells["B1"], "Naam klant");
   EXPECT_EQ(cells["D1"], "KL_DATUM");
@@ -103,7 +67,7 @@ TEST_F(ExportExcel, TheRowsOfADataSetReadBackFromTheWorkbookWithTheirTitles) {
   tl::db::OpenWith(*orders, "select OR_OMSCHRIJVING from TBL_DBT_ORDER order by OR_ID");
   ExportDatasetToExcel(orders.get());
   EXPECT_EQ(ExportExcelModule(), module);
-  cells = Cells(file);
+  cells = XlsxCells(file);
   EXPECT_EQ(cells["A1"], "OR_OMSCHRIJVING");
   EXPECT_EQ(cells["A3"], "Vloeren");
   EXPECT_EQ(cells.count("B1"), 0u);

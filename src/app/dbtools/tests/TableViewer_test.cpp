@@ -20,23 +20,8 @@ using namespace tl::test;
 
 namespace {
 
-class TableViewer : public TDbToolsFixture {
+class TableViewer : public TViewerFixture {
 protected:
-  TFrm_Viewer *OpenViewer() {
-    auto *v = TCustomForm::Create<TFrm_Viewer>(Application);
-    const char *name = "quorvanel";
-    v->Perform(WM_APP + 0x64, 0, reinterpret_cast<LPARAM>(name));
-    v->Perform(WM_APP + 0x65, 0, 0);
-    v->Show();
-    Realize(v);
-    return v;
-  }
-  // Types a statement into the query page and runs it as the button does.
-  static void Run(TFrm_Viewer *v, const std::string &sql) {
-    v->DataPage->SetActivePageIndex(TFrm_Viewer::pgQuery);
-    v->Qry_Memo->SetText(sql);
-    Click(v->SpeedButton1);
-  }
   static std::string Name(int id) {
     return Scalar("select KL_NAAM from TBL_DBT_KLANT where KL_ID = " + std::to_string(id)).AsString();
   }

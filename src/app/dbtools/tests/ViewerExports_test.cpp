@@ -66,21 +66,8 @@ struct TOwnDatabase {
   TUniQvConnection Connection;
 };
 
-class ViewerExports : public TDbToolsFixture {
+class ViewerExports : public TViewerFixture {
 protected:
-  TFrm_Viewer *OpenViewer(const std::string &database = "quorvanel") {
-    auto *v = TCustomForm::Create<TFrm_Viewer>(Application);
-    v->Perform(WM_APP + 0x64, 0, reinterpret_cast<LPARAM>(database.c_str()));
-    v->Perform(WM_APP + 0x65, 0, 0);
-    v->Show();
-    Realize(v);
-    return v;
-  }
-  static void Run(TFrm_Viewer *v, const std::string &sql) {
-    v->DataPage->SetActivePageIndex(TFrm_Viewer::pgQuery);
-    v->Qry_Memo->SetText(sql);
-    Click(v->SpeedButton1);
-  }
   // The columns of a table as the database describes them.
   static std::vector<std::string> Columns(TOwnDatabase &db, const std::string &table) {
     return db.Rows("select rf.rdb$field_name, f.rdb$field_type, f.rdb$field_sub_type, f.rdb$field_length, "

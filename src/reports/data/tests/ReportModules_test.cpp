@@ -45,7 +45,7 @@ std::string OrderListDefinition() {
 
   auto &hdr = r.AddBand(bkPageHeader, "PageHeader", 12);
   hdr.AddText(0, 0, 100, 6, "[kbmGeneralReport.EmployerName]");
-  hdr.AddText(120, 0, 70, 6, "Pagina [PAGE] van [TOTALPAGES]", taRightJustify);
+  hdr.AddText(120, 0, 70, 6, "Pagina [PAGE] van [TOTALPAGES]", tl::report::taRightJustify);
   auto &gh = r.AddBand(bkGroupHeader, "GroupHeader", 8);
   gh.DataBand = "Orders";
   gh.Condition = "qryOrders.ORD_REGIO";
@@ -56,14 +56,14 @@ std::string OrderListDefinition() {
   auto &lb = r.AddBand(bkDetailData, "Lines", 5);
   lb.Master = "Orders";
   lb.AddText(30, 0, 30, 5, "Regel [qryLines.OL_REGEL]");
-  lb.AddText(100, 0, 40, 5, "[qryLines.OL_BEDRAG]", taRightJustify).DisplayFormat = "0.00";
+  lb.AddText(100, 0, 40, 5, "[qryLines.OL_BEDRAG]", tl::report::taRightJustify).DisplayFormat = "0.00";
   auto &gf = r.AddBand(bkGroupFooter, "GroupFooter", 8);
   gf.GroupHeader = "GroupHeader";
   gf.AddText(0, 1, 90, 6, "Totaal regio [qryOrders.ORD_REGIO]");
-  gf.AddText(100, 1, 40, 6, "[SUM(qryLines.OL_BEDRAG, Lines)]", taRightJustify).DisplayFormat = "0.00";
+  gf.AddText(100, 1, 40, 6, "[SUM(qryLines.OL_BEDRAG, Lines)]", tl::report::taRightJustify).DisplayFormat = "0.00";
   auto &sum = r.AddBand(bkSummary, "Summary", 10);
   sum.AddText(0, 2, 90, 6, "Eindtotaal");
-  sum.AddText(100, 2, 40, 6, "[SUM(qryLines.OL_BEDRAG, Lines)]", taRightJustify).DisplayFormat = "0.00";
+  sum.AddText(100, 2, 40, 6, "[SUM(qryLines.OL_BEDRAG, Lines)]", tl::report::taRightJustify).DisplayFormat = "0.00";
   // The bands bind to the data components by name when the definition is loaded.
   const std::string xml = r.SaveToXml();
   std::string out = xml;

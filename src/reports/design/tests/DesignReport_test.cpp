@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DefinitionText.h"
+
 #include <map>
 
 #include "db/testing/AdministrationFixture.h"
@@ -43,12 +45,7 @@ std::string RoundsDefinition(const std::string &title) {
   auto &band = r.Engine().AddBand(bkMasterData, "Rondes", 6);
   band.DataSet = c.DataSet();
   band.AddText(0, 0, 80, 5, "Ronde [qryRondes.RND_ID]: [qryRondes.RND_NAAM]");
-  TMemoryStream s;
-  r.SaveToStream(&s);
-  std::string out(static_cast<size_t>(s.Size()), '\0');
-  s.SetPosition(0);
-  s.ReadBuffer(out.data(), s.Size());
-  return out;
+  return tl::test::DefinitionText(r);
 }
 
 std::vector<std::string> PageLines(TfrxReport &r) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DefinitionText.h"
+
 #include <algorithm>
 
 #include "../../docs/tests/MessageRecorder.h"
@@ -28,12 +30,7 @@ std::string BanksDefinition() {
   auto &band = r.Engine().AddBand(tl::report::bkMasterData, "Banken", 6);
   band.DataSet = c.DataSet();
   band.AddText(0, 0, 80, 5, "Bank [qryBanken.DS_VALUE]: [qryBanken.DS_DESCRIPTION]");
-  TMemoryStream s;
-  r.SaveToStream(&s);
-  std::string out(static_cast<size_t>(s.Size()), '\0');
-  s.SetPosition(0);
-  s.ReadBuffer(out.data(), s.Size());
-  return out;
+  return tl::test::DefinitionText(r);
 }
 
 class GeneralDesignReports : public tl::test::TAdministrationFixture {

@@ -1,37 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "core/session/un_ApplicationSettings.h"
-#include "core/session/tests/SessionFixture.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/orgunits/Frm_ExternalUser.h"
 #include "ui/orgunits/frm_OrganizationElements.h"
+#include "ui/tests/TranslatedFixture.h"
 #include "ui/un_Translate.h"
 
 // The windows of the units and the external users speak English and French.
 namespace {
 
-class OrgExtTexts : public tl::test::TSessionFixture {
-protected:
-  void SetUp() override {
-    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
-    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
-    LogOnSession(1);
-  }
-  void TearDown() override {
-    DoneTranslations();
-    GetApplicationSettings().SetLanguage(0);
-    MachineLanguage = "0";
-    TSessionFixture::TearDown();
-  }
-  static void Use(int number) {
-    GetApplicationSettings().SetLanguage(number);
-    MachineLanguage = std::to_string(number);
-    ReloadTranslationLanguages();
-  }
-};
+class OrgExtTexts : public tl::test::TTranslatedSessionFixture {};
 
 TEST_F(OrgExtTexts, WindowsAreTranslatedWhenCreated) {
   struct Case {

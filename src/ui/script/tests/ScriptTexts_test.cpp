@@ -1,44 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "core/session/un_ApplicationSettings.h"
-#include "core/session/tests/SessionFixture.h"
 #include "platform/grid/DBGrids.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "ui/script/Frm_ScriptIDE.h"
+#include "ui/tests/TranslatedFixture.h"
 #include "ui/un_Translate.h"
 
 // The script editor speaks English and French.
 namespace {
 
-class ScriptTexts : public tl::test::TSessionFixture {
+class ScriptTexts : public tl::test::TTranslatedSessionFixture {
 protected:
   void SetUp() override {
-    GetApplicationSettings().PathSettings.G11nPath = TL_G11N_DIR;
-    GetApplicationSettings().G11nSettings = {"nl", "NL", "en", "US"};
-    MachineLanguage = "0";
-    ASSERT_TRUE(InitTranslations());
-    LogOnSession(1);
-    FMain = TCustomForm::Create<TForm>(Application);
-    FMain->SetFormStyle(fsMDIForm);
-    FPreviousMain = Application->MainForm();
-    Application->SetMainForm(FMain);
+    TTranslatedSessionFixture::SetUp();
+    UseMdiMainForm();
   }
-  void TearDown() override {
-    Application->SetMainForm(FPreviousMain);
-    FMain->Free();
-    DoneTranslations();
-    GetApplicationSettings().SetLanguage(0);
-    MachineLanguage = "0";
-    TSessionFixture::TearDown();
-  }
-  static void Use(int number) {
-    GetApplicationSettings().SetLanguage(number);
-    MachineLanguage = std::to_string(number);
-    ReloadTranslationLanguages();
-  }
-  TForm *FMain = nullptr;
-  TCustomForm *FPreviousMain = nullptr;
 };
 
 TEST_F(ScriptTexts, TheEditorIsTranslatedWhenCreated) {

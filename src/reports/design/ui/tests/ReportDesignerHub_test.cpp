@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "reports/design/tests/DefinitionText.h"
+
 #include "../../../../ui/orgunits/tests/ScriptedPresenter.h"
 #include "core/objects/AlgFiles.h"
 #include "core/session/tests/SessionFixture.h"
@@ -47,12 +49,7 @@ std::string Definition(const std::string &title, const std::string &text) {
   TfrxReport r;
   r.ReportOptions.Name = title;
   r.Engine().AddBand(bkTitle, "Titel", 8).AddText(0, 0, 80, 6, text);
-  TMemoryStream s;
-  r.SaveToStream(&s);
-  std::string out(static_cast<size_t>(s.Size()), '\0');
-  s.SetPosition(0);
-  s.ReadBuffer(out.data(), s.Size());
-  return out;
+  return tl::test::DefinitionText(r);
 }
 
 class ReportDesignerHub : public tl::test::TSessionFixture {
