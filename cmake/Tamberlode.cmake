@@ -64,6 +64,39 @@ function(tl_sanitizer_environment out uses_firebird)
       PARENT_SCOPE)
 endfunction()
 
+# Files are compiled in batches (TL_UNITY). Some names stand twice, as they do in the units the
+# program is modelled on: the report engine's alignments (taLeftJustify, ...) are the form
+# layer's too, and the button panel's sort orders (soNone, ...) the grid's. A file that opens the
+# engine's namespace or uses the button panel is compiled on its own.
+# The files below keep file-local helpers whose names another file of their library uses too;
+# they are compiled on their own as well.
+set(TL_UNITY_ALONE
+  src/app/dbtools/DM_Tablelist.cpp
+  src/app/home/DM_HomeScreen.cpp
+  src/app/home/Frm_TasksList.cpp
+  src/app/home/frm_SideBar.cpp
+  src/app/home/frm_SideBarDialogs.cpp
+  src/reports/design/DM_QVDesignSchedulingReport.cpp
+  src/reports/design/dm_U_MdAlgemeenReports.cpp
+  src/reports/exchange/Frm_ImportExportReport.cpp
+  src/ui/freefields/Frm_NewFieldGroupRecordAtItems.cpp
+  src/ui/freefields/Frm_VrijeVeldenAtItems.cpp
+  src/ui/freefields/Frm_VrijeVeldenDialogs.cpp
+  src/ui/freefields/tests/FreeForms_test.cpp
+  src/ui/freefields/un_FreeForm.cpp
+  src/ui/orgunits/frmwizOrganizationUnit10.cpp
+)
+
+function(tl_keep_out_of_unity)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} opens REGEX "^using namespace (tl::report|LispInterpeter);|^#include \"ui/controls/ButtonPanel.h\"")
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    if(opens OR rel IN_LIST TL_UNITY_ALONE)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(tl_module target)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -79,6 +112,7 @@ function(tl_module target)
   endif()
 
   file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  tl_keep_out_of_unity(${srcs} ${tsrcs})
   if(tsrcs AND BUILD_TESTING)
     add_executable(${target}_tests ${tsrcs})
     target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -89,8 +123,11 @@ function(tl_module target)
     endif()
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest GTest::gmock ${main_lib})
     set_target_properties(${target}_tests PROPERTIES ENABLE_EXPORTS ON)
-    # Every test file starts with the test framework; compile it once per executable.
-    target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
+    # Every test file starts with the test framework; compile it once per executable (batched
+    # files read it once per batch, where making the header costs more than it saves).
+    if(NOT CMAKE_UNITY_BUILD)
+      target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
+    endif()
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
     set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(TL_SANITIZE)

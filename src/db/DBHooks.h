@@ -15,6 +15,8 @@ using TTextHook = std::function<std::string(const std::string &)>;
 // TranslateText of the user interface (captions, component texts).
 void SetTranslateTextHook(TTextHook hook);
 std::string TranslateTextVia(const std::string &text);
+// Short for TranslateTextVia, for the modules that translate many texts.
+inline std::string Tr(const std::string &text) { return TranslateTextVia(text); }
 // TranslateUserMessage of the user interface (message texts).
 void SetTranslateUserMessageHook(TTextHook hook);
 std::string TranslateUserMessageVia(const std::string &text);

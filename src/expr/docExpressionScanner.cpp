@@ -8,8 +8,6 @@ using namespace tl;
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -79,7 +77,7 @@ void TdocExpressionScanner::SkipComment() {
 void TdocExpressionScanner::ScanIdentifier() {
   FToken.Kind = tokIdentifier;
   FToken.Text.clear();
-  while (IsLetter(FCh) || FCh == '_' || IsDigit(FCh)) {
+  while (IsAsciiLetter(FCh) || FCh == '_' || IsAsciiDigit(FCh)) {
     FToken.Text += FCh;
     ReadNext();
   }
@@ -97,13 +95,13 @@ void TdocExpressionScanner::ScanNumber() {
   FToken.Text.clear();
   for (;;) {
     char c = FCh;
-    if (!IsDigit(c) && c != '.' && c != 'E' && c != 'e') return;
-    if (c == '.' && !IsDigit(FLookAhead)) return;
+    if (!IsAsciiDigit(c) && c != '.' && c != 'E' && c != 'e') return;
+    if (c == '.' && !IsAsciiDigit(FLookAhead)) return;
     if (c == 'E' || c == 'e') {
-      if (IsDigit(FLookAhead)) {
+      if (IsAsciiDigit(FLookAhead)) {
         FToken.Text += c;
         ReadNext();
-        while (IsDigit(FCh)) {
+        while (IsAsciiDigit(FCh)) {
           FToken.Text += FCh;
           ReadNext();
         }
@@ -111,10 +109,10 @@ void TdocExpressionScanner::ScanNumber() {
       }
       if (FLookAhead == '-') {
         ReadNext();
-        if (IsDigit(FLookAhead)) {
+        if (IsAsciiDigit(FLookAhead)) {
           FToken.Text += "E-";
           ReadNext();
-          while (IsDigit(FCh)) {
+          while (IsAsciiDigit(FCh)) {
             FToken.Text += FCh;
             ReadNext();
           }
@@ -151,11 +149,11 @@ TToken &TdocExpressionScanner::NextToken() {
       FToken.Kind = tokEndOfString;
       return FToken;
     }
-    if (IsLetter(c) || c == '_') {
+    if (IsAsciiLetter(c) || c == '_') {
       ScanIdentifier();
       return FToken;
     }
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       ScanNumber();
       return FToken;
     }

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-class TComponent;
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+
 class TMetaClass;
 
 namespace tl::ui {
@@ -38,6 +40,13 @@ bool LoadFormResources(TComponent *root);
 // Makes the class library's controls known to window resources (classes by name, published
 // properties, events, placement); LoadFormResources calls it.
 void EnsureFormStreaming();
+
+// Binds a member to the component of that name that the resource made; raises naming it when
+// the resource has none of that class.
+template <class T> void BindComponent(TComponent *root, T *&member, const char *name) {
+  member = dynamic_cast<T *>(root->FindComponent(name));
+  if (!member) throw EComponentError(std::string(root->ClassName()) + " has no component " + name);
+}
 
 } // namespace tl::ui
 

@@ -1,4 +1,5 @@
 #include "ui/Frm_SmallDialogs.h"
+#include "ui/FormResources.h"
 
 #include "core/objects/docRegionDB.h"
 #include "platform/rtl/FileUtils.h"
@@ -29,10 +30,7 @@ TL_PUBLISHED(TFrmDateEdit) {
 }
 
 namespace {
-template <class T> void BindTo(TComponent *root, T *&member, const char *name) {
-  member = dynamic_cast<T *>(root->FindComponent(name));
-  if (!member) throw EComponentError(std::string(root->ClassName()) + " has no component " + name);
-}
+using tl::ui::BindComponent;
 } // namespace
 
 // ---------------------------------------------------------------- insert dialog
@@ -40,17 +38,17 @@ template <class T> void BindTo(TComponent *root, T *&member, const char *name) {
 void TFrmInvoeg::CreateComponents() {
   TForm::CreateComponents();
   tl::ui::LoadFormResources(this);
-  BindTo(this, Ok, "Ok");
-  BindTo(this, Cancel, "Cancel");
-  BindTo(this, pnlNaam, "pnlNaam");
-  BindTo(this, pnlStartDate, "pnlStartDate");
-  BindTo(this, pnlMaskEdit, "pnlMaskEdit");
-  BindTo(this, Lb_naam, "Lb_naam");
-  BindTo(this, Label1, "Label1");
-  BindTo(this, Lbl_naam, "Lbl_naam");
-  BindTo(this, InvoegEdit, "InvoegEdit");
-  BindTo(this, MaskEdit1, "MaskEdit1");
-  BindTo(this, cxdConStartdate, "cxdConStartdate");
+  BindComponent(this, Ok, "Ok");
+  BindComponent(this, Cancel, "Cancel");
+  BindComponent(this, pnlNaam, "pnlNaam");
+  BindComponent(this, pnlStartDate, "pnlStartDate");
+  BindComponent(this, pnlMaskEdit, "pnlMaskEdit");
+  BindComponent(this, Lb_naam, "Lb_naam");
+  BindComponent(this, Label1, "Label1");
+  BindComponent(this, Lbl_naam, "Lbl_naam");
+  BindComponent(this, InvoegEdit, "InvoegEdit");
+  BindComponent(this, MaskEdit1, "MaskEdit1");
+  BindComponent(this, cxdConStartdate, "cxdConStartdate");
 }
 
 void TFrmInvoeg::SetCaptions(const std::string &Kind) {

@@ -34,10 +34,7 @@ TL_PUBLISHED(TFrmMessageWindow) {
 
 namespace {
 
-template <class T> void BindTo(TComponent *root, T *&member, const char *name) {
-  member = dynamic_cast<T *>(root->FindComponent(name));
-  if (!member) throw EComponentError(std::string(root->ClassName()) + " has no component " + name);
-}
+using tl::ui::BindComponent;
 
 const char *const kKindCaptions[] = {"", "Question", "Information", "Debug", "Warning", "Error", "Fatal error"};
 
@@ -57,21 +54,21 @@ TMessageForm::TMessageForm(TComponent *AOwner, TdocMessage *Message, const TdocM
 void TMessageForm::CreateComponents() {
   TForm::CreateComponents();
   tl::ui::LoadFormResources(this);
-  BindTo(this, imgIcon, "imgIcon");
-  BindTo(this, chkNeverShowAgain, "chkNeverShowAgain");
-  BindTo(this, memMessage, "memMessage");
-  BindTo(this, btnHelp, "btnHelp");
-  BindTo(this, btnNoToAll, "btnNoToAll");
-  BindTo(this, btnYesToAll, "btnYesToAll");
-  BindTo(this, btnAll, "btnAll");
-  BindTo(this, btnIgnore, "btnIgnore");
-  BindTo(this, btnRetry, "btnRetry");
-  BindTo(this, btnAbort, "btnAbort");
-  BindTo(this, btnCancel, "btnCancel");
-  BindTo(this, btnNo, "btnNo");
-  BindTo(this, btnYes, "btnYes");
-  BindTo(this, btnOK, "btnOK");
-  BindTo(this, chkAditionalOption, "chkAditionalOption");
+  BindComponent(this, imgIcon, "imgIcon");
+  BindComponent(this, chkNeverShowAgain, "chkNeverShowAgain");
+  BindComponent(this, memMessage, "memMessage");
+  BindComponent(this, btnHelp, "btnHelp");
+  BindComponent(this, btnNoToAll, "btnNoToAll");
+  BindComponent(this, btnYesToAll, "btnYesToAll");
+  BindComponent(this, btnAll, "btnAll");
+  BindComponent(this, btnIgnore, "btnIgnore");
+  BindComponent(this, btnRetry, "btnRetry");
+  BindComponent(this, btnAbort, "btnAbort");
+  BindComponent(this, btnCancel, "btnCancel");
+  BindComponent(this, btnNo, "btnNo");
+  BindComponent(this, btnYes, "btnYes");
+  BindComponent(this, btnOK, "btnOK");
+  BindComponent(this, chkAditionalOption, "chkAditionalOption");
 }
 
 bool TMessageForm::IsQuestion() const { return dynamic_cast<TdocQNUserMessage *>(FMessage) != nullptr; }
@@ -205,8 +202,8 @@ void TMessageForm::FormClose(TObject *, TCloseAction &Action) {
 
 void TStdMessageForm::CreateComponents() {
   TMessageForm::CreateComponents();
-  BindTo(this, bvlButtons, "bvlButtons");
-  BindTo(this, lblTitle, "lblTitle");
+  BindComponent(this, bvlButtons, "bvlButtons");
+  BindComponent(this, lblTitle, "lblTitle");
 }
 
 void TStdMessageForm::Layout() {
@@ -282,11 +279,11 @@ TFrmMessageWindow *StatusWindow = nullptr;
 void TFrmMessageWindow::CreateComponents() {
   TForm::CreateComponents();
   tl::ui::LoadFormResources(this);
-  BindTo(this, StatusLog, "StatusLog");
-  BindTo(this, StatusError, "StatusError");
-  BindTo(this, pnlErrors, "pnlErrors");
-  BindTo(this, BitBtn2, "BitBtn2");
-  BindTo(this, SaveDialog, "SaveDialog");
+  BindComponent(this, StatusLog, "StatusLog");
+  BindComponent(this, StatusError, "StatusError");
+  BindComponent(this, pnlErrors, "pnlErrors");
+  BindComponent(this, BitBtn2, "BitBtn2");
+  BindComponent(this, SaveDialog, "SaveDialog");
 }
 
 void TFrmMessageWindow::AddLine(const std::string &Text) { StatusLog->Lines()->Add(Text); }

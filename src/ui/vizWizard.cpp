@@ -88,7 +88,7 @@ TL_PUBLISHED(TvizWizard) {
 
 namespace {
 void Inform(const std::string &text) { MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK}); }
-void Warn(const std::string &text) { MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}); }
+void WarnAsIs(const std::string &text) { MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}); }
 auto MakeItem = [](TCollection *c) -> TCollectionItem * { return new TvizWizardItem(c); };
 } // namespace
 
@@ -457,18 +457,18 @@ void TvizWizard::GoToItemID(const std::string &id) {
       GoToItem(hit);
       return;
     }
-  Warn("Cannot move to item with ID=" + id + " Item does not exists.");
+  WarnAsIs("Cannot move to item with ID=" + id + " Item does not exists.");
 }
 
 void TvizWizard::MoveBy(int n) {
   if (n >= 0) {
-    Warn("Cannot move forward using a displacement number.");
+    WarnAsIs("Cannot move forward using a displacement number.");
     return;
   }
   TvizWizardItem *target = FCurrent;
   for (int i = 0; i < -n; ++i) {
     if (!target || !target->Parent()) {
-      Warn("Cannot move backward using a displacement number. Number of displacements is too large.");
+      WarnAsIs("Cannot move backward using a displacement number. Number of displacements is too large.");
       return;
     }
     target = target->Parent();

@@ -49,8 +49,6 @@ const char *const DutchBanks[][2] = {
     {"VPVG", "VPVGNL22"}, {"ZWLB", "ZWLBNL21"}};
 
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(char c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitAt(const std::string &s, size_t i) { return StrToInt(s.substr(i, 1)); }
 
@@ -73,7 +71,7 @@ int IbanMod97(const std::string &iban) {
     pos += piece.size();
     std::string text;
     for (char c : r)
-      if (IsDigit(c)) text += c;
+      if (IsAsciiDigit(c)) text += c;
     text += piece;
     int64_t value;
     if (!TryStrToInt64(text, value) || value < 0) return 0;
@@ -97,7 +95,7 @@ int IbanLength(const std::string &iban) {
 std::string BicFromIban(const std::string &iban) {
   std::string letters;
   for (char c : iban)
-    if (IsLetter(c)) letters += c;
+    if (IsAsciiLetter(c)) letters += c;
   if (letters.rfind("NL", 0) == 0) {
     std::string bic;
     for (const auto &bank : DutchBanks)
@@ -121,9 +119,9 @@ std::string BicFromIban(const std::string &iban) {
 bool BicPartsValid(const std::string &bic) {
   if (bic.size() != 8 && bic.size() != 11) return false;
   for (size_t i = 0; i < 6; ++i)
-    if (!IsLetter(bic[i])) return false;
+    if (!IsAsciiLetter(bic[i])) return false;
   for (size_t i = 6; i < bic.size(); ++i)
-    if (!IsLetter(bic[i]) && !IsDigit(bic[i])) return false;
+    if (!IsAsciiLetter(bic[i]) && !IsAsciiDigit(bic[i])) return false;
   return true;
 }
 
@@ -192,7 +190,7 @@ std::string ToBankFileText(const std::string &text) {
   for (char ch : UpperCase(text)) {
     auto c = static_cast<unsigned char>(ch);
     if ((c & 0xC0) == 0x80) continue; // the rest of a character already replaced
-    r += (ch == '-' || IsDigit(ch) || IsUpperLetter(ch)) ? ch : ' ';
+    r += (ch == '-' || IsAsciiDigit(ch) || IsUpperLetter(ch)) ? ch : ' ';
   }
   size_t p = r.find_first_not_of(' ');
   return p == std::string::npos ? std::string() : r.substr(p);

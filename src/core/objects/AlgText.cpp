@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 template <class Keep> std::string Filter(const std::string &text, Keep keep) {
   std::string r;
@@ -61,19 +59,19 @@ template <class Fn> void ForEachChar(const std::string &text, Fn fn) {
 } // namespace
 
 std::string AlphaNumericOnly(const std::string &text) {
-  return Filter(text, [](char c) { return c == ' ' || IsDigit(c) || IsLetter(c); });
+  return Filter(text, [](char c) { return c == ' ' || IsAsciiDigit(c) || IsAsciiLetter(c); });
 }
 
 std::string LettersOnly(const std::string &text) {
   std::string r;
   for (char c : text) {
     if (c == '\0') break;
-    if (IsLetter(c)) r += c;
+    if (IsAsciiLetter(c)) r += c;
   }
   return r;
 }
 
-std::string DigitsOnly(const std::string &text) { return Filter(text, IsDigit); }
+std::string DigitsOnly(const std::string &text) { return Filter(text, IsAsciiDigit); }
 std::string RemoveChar(char ch, const std::string &text) {
   return Filter(text, [ch](char c) { return c != ch; });
 }
@@ -124,7 +122,7 @@ std::string RemoveAccents(const std::string &text) {
 std::string ToPlainLetters(const std::string &text) {
   std::string r;
   ForEachChar(text, [&](const std::string &ch, unsigned cp) {
-    if (ch.size() == 1 && (ch[0] == '-' || IsDigit(ch[0]) || IsLetter(ch[0])))
+    if (ch.size() == 1 && (ch[0] == '-' || IsAsciiDigit(ch[0]) || IsAsciiLetter(ch[0])))
       r += ch;
     else if (char plain = PlainLetter(cp))
       r += plain;
@@ -201,7 +199,7 @@ int IndexOfStr(const std::string &text, const std::vector<std::string> &values) 
 
 bool IsDigitsOnly(const std::string &text) {
   for (char c : text)
-    if (!IsDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return false;
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "core/objects/docI18nDB.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <climits>
@@ -140,8 +141,6 @@ const TKeyword kKeywords[] = {
     {"Description", itkDescription},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 } // namespace
 
@@ -273,7 +272,7 @@ TI18nToken TdocI18nScanner::NextToken() {
     t.Kind = itkEOF;
     return t;
   }
-  if (IsDigit(FChar) || FChar == '-') {
+  if (IsAsciiDigit(FChar) || FChar == '-') {
     t.Kind = itkNumber;
     bool negative = false;
     if (FChar == '-') {
@@ -281,23 +280,23 @@ TI18nToken TdocI18nScanner::NextToken() {
       t.Text += FChar;
       ReadChar();
     }
-    while (IsDigit(FChar) || FChar == '-') {
+    while (IsAsciiDigit(FChar) || FChar == '-') {
       int d = FChar - '0';
-      if (IsDigit(FChar) && (LLONG_MAX - d) / 10 >= t.Value) {
+      if (IsAsciiDigit(FChar) && (LLONG_MAX - d) / 10 >= t.Value) {
         t.Value = t.Value * 10 + d;
         t.Text += FChar;
         ReadChar();
       } else {
         LogMessage(999911, "GetNumber", {static_cast<int64_t>(LLONG_MAX)});
-        while (IsDigit(FChar) || FChar == '-') ReadChar();
+        while (IsAsciiDigit(FChar) || FChar == '-') ReadChar();
       }
     }
     if (negative) t.Value = -t.Value;
     return t;
   }
-  if (IsLetter(FChar) || FChar == '+' || FChar == '/') {
+  if (IsAsciiLetter(FChar) || FChar == '+' || FChar == '/') {
     t.Kind = itkIdentifier;
-    while (IsLetter(FChar) || IsDigit(FChar) || FChar == '+' || FChar == '-' || FChar == '/') {
+    while (IsAsciiLetter(FChar) || IsAsciiDigit(FChar) || FChar == '+' || FChar == '-' || FChar == '/') {
       t.Text += FChar;
       ReadChar();
     }

@@ -19,7 +19,7 @@ const char *const kModuleIds[] = {"miGlobals", "miG11n", "miWage", "miWageCalcul
 const char *const kTitle = "Log generated with docLog version 1.0.5";
 
 // Logs may hold names and amounts: only the user reads them.
-constexpr uint32_t kLogFileMode = 0600;
+constexpr uint32_t kLoggerFileMode = 0600;
 
 std::string EscapeAngles(const std::string &s) {
   std::string out;
@@ -69,7 +69,7 @@ TdocHTMLLog::TdocHTMLLog(const std::string &fileName, bool clearOnStart) : FFile
                        "   <p class=\"copyright\">Diagnostic log of the administration program.</p>\r\n"
                        "   <table border=\"0\" width=\"100%\" cellspacing=\"1\" cellpadding=\"1\">\r\n" +
                        ClosingBlock;
-    TFileStream out(fileName, fmCreate, kLogFileMode);
+    TFileStream out(fileName, fmCreate, kLoggerFileMode);
     out.WriteBuffer(page.data(), static_cast<int64_t>(page.size()));
   }
   RebuildHead();
@@ -114,7 +114,7 @@ void TdocHTMLLog::RebuildHead() {
                                        "cellpadding=\"1\">\r\n") + ClosingBlock
                          : old.substr(body);
   const std::string page = head + rest;
-  TFileStream out(FFileName, fmCreate, kLogFileMode);
+  TFileStream out(FFileName, fmCreate, kLoggerFileMode);
   out.WriteBuffer(page.data(), static_cast<int64_t>(page.size()));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include <cmath>
 #include <limits>
 
@@ -11,11 +13,7 @@
 
 namespace {
 
-struct TSeparatorScope {
-  char Saved = FormatSettings.DecimalSeparator;
-  explicit TSeparatorScope(char c) { FormatSettings.DecimalSeparator = c; }
-  ~TSeparatorScope() { FormatSettings.DecimalSeparator = Saved; }
-};
+using TSeparatorScope = tl::test::DecimalSeparatorScope;
 
 // One employee's tree: hours, a rate, the wage from both, a flag and a folder.
 tl::TExpressionTreePtr Employee(const std::string &name, const std::string &hours, const std::string &rate) {

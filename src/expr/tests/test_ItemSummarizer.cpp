@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "expr/docExpression.h"
 #include "expr/un_ItemSummarizer.h"
 
 namespace {
 
-struct TSeparatorScope {
-  char Saved = FormatSettings.DecimalSeparator;
-  explicit TSeparatorScope(char c) { FormatSettings.DecimalSeparator = c; }
-  ~TSeparatorScope() { FormatSettings.DecimalSeparator = Saved; }
-};
+using TSeparatorScope = tl::test::DecimalSeparatorScope;
 
 // A payroll object that describes itself as a small subtree.
 class TWagePeriod : public TObject, public ITaxExprTreeItem {

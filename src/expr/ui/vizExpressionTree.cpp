@@ -25,10 +25,6 @@ std::string TemporaryName() {
          FormatDateTime("zzz", now).substr(0, 2);
 }
 
-TdocExpression *ExpressionOf(TdocTreeItem *Item) {
-  return Item ? dynamic_cast<TdocExpression *>(Item->Data()) : nullptr;
-}
-
 std::string ParentPathOf(TdocTreeItem *Item) { return Item && Item->Parent() ? Item->Parent()->GetPath() : ""; }
 
 } // namespace

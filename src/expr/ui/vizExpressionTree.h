@@ -16,6 +16,11 @@
 #include "platform/vcl/Graphics.h"
 #include "ui/docTranslator.h"
 
+// The expression a tree item stands for; nullptr for a folder or no item.
+inline TdocExpression *ExpressionOf(TdocTreeItem *Item) {
+  return Item ? dynamic_cast<TdocExpression *>(Item->Data()) : nullptr;
+}
+
 class TTreeView;
 class TTreeNode;
 class TPopupMenu;

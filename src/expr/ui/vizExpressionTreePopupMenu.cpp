@@ -19,10 +19,6 @@ TL_IMPLEMENT_CLASS(TvizExpressionTreePopupMenu, TPersistent)
 
 namespace {
 
-TdocExpression *ExpressionOf(TdocTreeItem *Item) {
-  return Item ? dynamic_cast<TdocExpression *>(Item->Data()) : nullptr;
-}
-
 std::string Lower(std::string s) {
   for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

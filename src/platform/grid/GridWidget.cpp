@@ -106,7 +106,7 @@ public:
     if (role != Qt::EditRole || !idx.isValid()) return false;
     try {
       bool ok = H->HostSetCellText(idx.row(), idx.column(), StdStr(value.toString()));
-      if (ok) emit dataChanged(index(idx.row(), 0), index(idx.row(), Cols - 1));
+      if (ok) Q_EMIT dataChanged(index(idx.row(), 0), index(idx.row(), Cols - 1));
       return ok;
     } catch (...) {
       if (Application) Application->HandleException(nullptr);
@@ -589,8 +589,8 @@ public:
         if (H->HostIsGroupRow(r)) groupRows.push_back(r);
     if (rows == Model->Rows && cols == Model->Cols && groupRows == GroupRows) {
       // Same shape: repaint only, so that an open cell editor survives a post.
-      if (rows > 0 && cols > 0) emit Model->dataChanged(Model->index(0, 0), Model->index(rows - 1, cols - 1));
-      if (cols > 0) emit Model->headerDataChanged(Qt::Horizontal, 0, cols - 1);
+      if (rows > 0 && cols > 0) Q_EMIT Model->dataChanged(Model->index(0, 0), Model->index(rows - 1, cols - 1));
+      if (cols > 0) Q_EMIT Model->headerDataChanged(Qt::Horizontal, 0, cols - 1);
     } else {
       Model->Reset();
       T->clearSpans();

@@ -44,7 +44,7 @@ double BandDefaultHeight(TBandKind k) {
   }
 }
 
-const std::vector<std::string> kPapers = {"A3", "A4", "A5", "Letter", "Legal"};
+const std::vector<std::string> kPaperNames = {"A3", "A4", "A5", "Letter", "Legal"};
 const std::vector<std::string> kBool = {"False", "True"};
 const std::vector<std::string> kAligns = {"Left", "Right", "Center"};
 const std::vector<std::string> kShapes = {"Rectangle", "Ellipse", "HorLine", "VertLine",
@@ -654,7 +654,7 @@ std::vector<TDesignProperty> TReportDesigner::Properties() const {
     add("OnAfterPrint", b.ScriptOnAfterPrint);
   } else {
     add("Title", FReport.Title);
-    add("PaperName", FReport.Page.PaperName, kPapers);
+    add("PaperName", FReport.Page.PaperName, kPaperNames);
     add("Orientation", kOrientations[FReport.Page.Landscape ? 1 : 0], kOrientations);
     add("MarginLeft", Num(FReport.Page.MarginLeft));
     add("MarginTop", Num(FReport.Page.MarginTop));
@@ -721,7 +721,7 @@ void TReportDesigner::SetProperty(const std::string &name, const std::string &va
     bool tbh = FReport.TitleBeforeHeader;
     std::map<std::string, Variant> vars = FReport.Variables;
     if (canonical == "Title") title = value;
-    else if (canonical == "PaperName") page.SetPaper(kPapers[ParseChoice(canonical, value, kPapers)]);
+    else if (canonical == "PaperName") page.SetPaper(kPaperNames[ParseChoice(canonical, value, kPaperNames)]);
     else if (canonical == "Orientation") page.Landscape = ParseChoice(canonical, value, kOrientations) == 1;
     else if (canonical == "MarginLeft") page.MarginLeft = ParseSize(canonical, value);
     else if (canonical == "MarginTop") page.MarginTop = ParseSize(canonical, value);

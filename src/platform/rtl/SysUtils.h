@@ -124,6 +124,10 @@ std::string UpperCase(std::string_view s);  // ASCII letters only, as the platfo
 std::string LowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s); // also accented Latin-1 letters
 std::string AnsiLowerCase(std::string_view s);
+// Plain ASCII character classes, whatever the locale.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);

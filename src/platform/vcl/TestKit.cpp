@@ -428,7 +428,7 @@ void ChooseItem(TCustomComboBox *combo, int index) {
   if (cb && index >= 0 && index < cb->count()) {
     // The same signal the drop-down list gives when a row is picked.
     cb->setCurrentIndex(index);
-    emit cb->activated(index);
+    Q_EMIT cb->activated(index);
   } else {
     combo->UserSelect(index);
   }

@@ -36,7 +36,7 @@ std::string &PdfToolFolder() {
   return folder;
 }
 
-std::string Tr(const std::string &s) { return tl::db::TranslateTextVia(s); }
+using tl::db::Tr;
 
 void Inform(const std::string &text) { tl::db::Tell(tl::db::ApplicationTitle(), text, 2); }
 

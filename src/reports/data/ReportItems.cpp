@@ -21,7 +21,7 @@ TL_IMPLEMENT_CLASS(TReportList, TStringList)
 
 namespace {
 
-std::string Tr(const std::string &s) { return tl::db::TranslateTextVia(s); }
+using tl::db::Tr;
 
 bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 

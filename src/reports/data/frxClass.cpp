@@ -117,7 +117,7 @@ TObject *TfrxReport::FindObject(const std::string &Name) const { return FScriptO
 
 namespace {
 
-std::string Tr(const std::string &s) { return tl::db::TranslateTextVia(s); }
+using tl::db::Tr;
 
 // A declaration as the script engine reads it; some stored declarations carry stray characters
 // after the result type ("...): string;);"), which the script engine does not accept.

@@ -175,7 +175,7 @@ void Ensure(TParams &p, size_t n) {
   if (p.size() < n) p.resize(n);
 }
 
-std::string Tr(const std::string &s) { return tl::db::TranslateTextVia(s); }
+using tl::db::Tr;
 
 // ---- the module's data sets, by component name
 

@@ -33,7 +33,7 @@ TL_IMPLEMENT_FORM(TQvrepmemo, TIfProjectDoc)
 
 namespace {
 
-void Tell(const std::string &text) { tl::db::Tell(tl::db::ApplicationTitle(), text, 2); }
+void TellAsIs(const std::string &text) { tl::db::Tell(tl::db::ApplicationTitle(), text, 2); }
 
 // The end of the RTF group that starts at the stream's position (the group's last "}"
 // included); escaped braces and binary runs do not count.
@@ -208,7 +208,7 @@ void TQvDocument::ReadDataSets(TStream &s) {
       if (len < 0 || len > s.Size() - s.Position()) throw EReadError("Stream read error");
       name = s.ReadString(len);
     } else {
-      Tell("Error reading stream");
+      TellAsIs("Error reading stream");
     }
     int32_t len = s.ReadInt32();
     if (len < 0 || len > s.Size() - s.Position()) throw EReadError("Stream read error");
@@ -250,7 +250,7 @@ std::string TQvDocument::SaveToBytes() {
         try {
           s.WriteString(t->RichText());
         } catch (Exception &) {
-          Tell("error writing text");
+          TellAsIs("error writing text");
         }
       }
     s.WriteInt32(Images ? static_cast<int32_t>(Images->size()) : 0);
@@ -297,7 +297,7 @@ void TQvDocument::LoadFromBytes(const std::string &bytes) {
         re->SetRichText(rtf);
         re->SetModified(false);
       } catch (Exception &) {
-        Tell("error assign text");
+        TellAsIs("error assign text");
       }
       EnsureTexts();
       Texts->push_back(re);

@@ -16,7 +16,7 @@ namespace {
 
 const char *const kFilter = "Layout bestanden (*.lay)|*.lay|Sjabloon bestanden (*.sja)|*.sja|Alle bestanden (*.*)|*.*";
 
-std::string Tr(const std::string &text) { return tl::db::TranslateTextVia(text); }
+using tl::db::Tr;
 void Inform(const std::string &text) { tl::db::Tell(tl::db::ApplicationTitle(), text, 2); }
 
 std::string InstallFolder() { return GetApplicationSettings().PathSettings.InstallPath; }

@@ -21,7 +21,7 @@ namespace {
 
 const char *const kLineBreakMark = "#13#10";
 
-std::string Tr(const std::string &text) { return tl::db::TranslateTextVia(text); }
+using tl::db::Tr;
 
 void ShowPlain(const std::string &text) { tl::db::Tell(tl::db::ApplicationTitle(), text, 2); }
 

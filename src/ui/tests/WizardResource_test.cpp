@@ -8,6 +8,7 @@
 #include "ui/vizCheckWizard.h"
 #include "ui/vizWizard.h"
 #include "ui/vizWizardForms.h"
+#include "ui/tests/WizardTestKit.h"
 
 // A wizard page from its resource: a name that must be filled before the wizard goes on.
 class TfrmTestNaamPagina : public TfrmWizardForm {
@@ -96,8 +97,8 @@ end
 const bool kRegistered = tl::ui::RegisterFormResource("TfrmTestNaamPagina", kPagina, "frmTestNaamPagina.form") &&
                          tl::ui::RegisterFormResource("TFrmTestNieuweRelatie", kRelatie, "FrmTestNieuweRelatie.form");
 
-TfrmvizWizardCustomMainForm *Main(TCustomForm *f) { return static_cast<TfrmvizWizardCustomMainForm *>(f); }
-TfrmTestNaamPagina *Page(TCustomForm *f) { return dynamic_cast<TfrmTestNaamPagina *>(Main(f)->Page()); }
+using tl::test::WizardMain;
+TfrmTestNaamPagina *Page(TCustomForm *f) { return dynamic_cast<TfrmTestNaamPagina *>(WizardMain(f)->Page()); }
 
 TEST(WizardResource, AWizardFromItsResourceRunsItsPagesAndRefusesAnEmptyName) {
   ASSERT_TRUE(kRegistered);
@@ -110,7 +111,7 @@ TEST(WizardResource, AWizardFromItsResourceRunsItsPagesAndRefusesAnEmptyName) {
   EXPECT_EQ(wiz->Items()->GetItem(0)->Children()->GetItem(0)->Name(), "Adres");
   EXPECT_EQ(wiz->Items()->GetItem(0)->Children()->GetItem(0)->GetWizard(), wiz);
   dialogs.OnModal([](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     EXPECT_EQ(m->Caption(), "Nieuwe relatie - Naam");
     ASSERT_NE(Page(f), nullptr);
     tl::test::Click(m->btnNext); // empty: refused

@@ -14,10 +14,11 @@
 #include "platform/vcl/TestKit.h"
 #include "ui/vizCheckWizard.h"
 #include "ui/vizWizardForms.h"
+#include "ui/tests/WizardTestKit.h"
 
 namespace {
 
-TfrmvizWizardCustomMainForm *Main(TCustomForm *f) { return static_cast<TfrmvizWizardCustomMainForm *>(f); }
+using tl::test::WizardMain;
 
 std::string ReadFile(const std::string &name) {
   std::ifstream in(name, std::ios::binary);
@@ -73,8 +74,8 @@ protected:
     add("Grootboek", true, false, false);
     std::remove(TvizCheckWizard::ReportFileName().c_str());
   }
-  TfrmCheckWizardChecks *ChecksPage(TCustomForm *f) { return dynamic_cast<TfrmCheckWizardChecks *>(Main(f)->Page()); }
-  TfrmCheckWizardResult *ResultPage(TCustomForm *f) { return dynamic_cast<TfrmCheckWizardResult *>(Main(f)->Page()); }
+  TfrmCheckWizardChecks *ChecksPage(TCustomForm *f) { return dynamic_cast<TfrmCheckWizardChecks *>(WizardMain(f)->Page()); }
+  TfrmCheckWizardResult *ResultPage(TCustomForm *f) { return dynamic_cast<TfrmCheckWizardResult *>(WizardMain(f)->Page()); }
 
   std::unique_ptr<TvizCheckWizard> wiz;
   std::vector<std::string> checked, repaired;
@@ -85,7 +86,7 @@ TEST_F(CheckWizardRun, RunsTheChosenChecksRepairsAndReports) {
   std::string summary;
   bool openChecked = false;
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     auto *info = dynamic_cast<TfrmCheckWizardInfo *>(m->Page());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->pnlInfo->HTMLText(), "Controleert de artikelen");
@@ -132,7 +133,7 @@ TEST_F(CheckWizardRun, RunsTheChosenChecksRepairsAndReports) {
 TEST_F(CheckWizardRun, UncheckedItemsAndRepairsTakeNoPart) {
   std::string summary;
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     tl::test::Click(m->btnNext);
     TfrmCheckWizardChecks *page = ChecksPage(f);
     // No repair for "Eenheden"; "Grootboek" not checked at all, so its repair box goes off too.
@@ -170,10 +171,10 @@ TEST_F(CheckWizardRun, UncheckedItemsAndRepairsTakeNoPart) {
 TEST_F(CheckWizardRun, ACheckThatRaisesEndsTheRunAndReachesTheCaller) {
   wiz->CheckItems()->GetItem(1)->OnCheck = [](TdocCheckItem *) -> bool { throw Exception("Database weg"); };
   dialogs.OnModal([&](TCustomForm *f) {
-    tl::test::Click(Main(f)->btnNext);
+    tl::test::Click(WizardMain(f)->btnNext);
     // Next by its command (the Enter key's way): the error is to leave through the wizard, not
     // through the toolkit's click delivery.
-    Main(f)->actNext->Execute();
+    WizardMain(f)->actNext->Execute();
   });
   EXPECT_THROW(wiz->Execute(), Exception);
   EXPECT_EQ(checked, (std::vector<std::string>{"Prijzen"}));

@@ -7,6 +7,7 @@
 #include "platform/vcl/TestKit.h"
 #include "ui/vizWizard.h"
 #include "ui/vizWizardForms.h"
+#include "ui/tests/WizardTestKit.h"
 
 // A page with one edit that must be filled before the wizard goes on; what it saves is kept in
 // the wizard's shared record.
@@ -40,8 +41,8 @@ TL_IMPLEMENT_FORM(TfrmTestNamePage, TfrmWizardForm)
 
 namespace {
 
-TfrmvizWizardCustomMainForm *Main(TCustomForm *f) { return static_cast<TfrmvizWizardCustomMainForm *>(f); }
-TfrmTestNamePage *Page(TCustomForm *f) { return dynamic_cast<TfrmTestNamePage *>(Main(f)->Page()); }
+using tl::test::WizardMain;
+TfrmTestNamePage *Page(TCustomForm *f) { return dynamic_cast<TfrmTestNamePage *>(WizardMain(f)->Page()); }
 
 class WizardRun : public ::testing::Test {
 protected:
@@ -67,7 +68,7 @@ TEST_F(WizardRun, PagesRunInOrderAndACheckStopsNext) {
   int finished = 0;
   wiz->AfterFinish = [&](TvizWizard *) { ++finished; };
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     EXPECT_EQ(m->Caption(), "wizTest - Een");
     EXPECT_FALSE(m->actBack->Enabled());
     EXPECT_TRUE(m->actNext->Enabled());
@@ -110,7 +111,7 @@ TEST_F(WizardRun, PagesRunInOrderAndACheckStopsNext) {
 
 TEST_F(WizardRun, CancelAsksAndLeavesWithoutSaving) {
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     tl::test::TypeText(Page(f)->edtName, "x");
     dialogs.AnswerMessage(mrNo);
     tl::test::Click(m->btnCancel);
@@ -130,7 +131,7 @@ TEST_F(WizardRun, IndexBeyondChildrenFinishes) {
     auto *page = Page(f);
     page->OnDetermineResultIndex = [](TfrmWizardForm *, int &index) { index = 5; };
     tl::test::TypeText(page->edtName, "kort");
-    tl::test::Click(Main(f)->btnNext);
+    tl::test::Click(WizardMain(f)->btnNext);
   });
   EXPECT_TRUE(wiz->Execute());
   EXPECT_EQ(gData.Saved, std::vector<std::string>{"Een:kort"});
@@ -145,7 +146,7 @@ TEST_F(WizardRun, HelpIconShowsOnlyOnStepsWithHelp) {
   std::vector<bool> shown;
   std::string helpText;
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     EXPECT_FALSE(m->imgHelp->Picture()->Empty());
     EXPECT_EQ(m->imgHelp->Hint(), "Uitleg bij deze stap");
     for (const char *name : {"Een", "Twee", "Drie"}) {
@@ -175,9 +176,9 @@ TEST_F(WizardRun, RestartShowsTheFirstPageAgain) {
   wiz->Items()->GetItem(0)->Children()->Clear();
   auto run = [](bool restart) {
     return [restart](TCustomForm *f) {
-      Main(f)->chkRestart->SetChecked(restart);
+      WizardMain(f)->chkRestart->SetChecked(restart);
       tl::test::TypeText(Page(f)->edtName, restart ? "eerste" : "tweede");
-      tl::test::Click(Main(f)->btnFinish);
+      tl::test::Click(WizardMain(f)->btnFinish);
     };
   };
   dialogs.OnModal(run(true));
@@ -204,7 +205,7 @@ TEST_F(WizardRun, MovesByIdAndByDisplacement) {
     wiz->GoToItemID("99");
     EXPECT_EQ(dialogs.Last().Text, "Cannot move to item with ID=99 Item does not exists.");
     wiz->ConfirmCancel = false;
-    tl::test::Click(Main(wiz->MainForm())->btnCancel);
+    tl::test::Click(WizardMain(wiz->MainForm())->btnCancel);
   });
   EXPECT_FALSE(wiz->Execute());
 }
@@ -212,7 +213,7 @@ TEST_F(WizardRun, MovesByIdAndByDisplacement) {
 TEST_F(WizardRun, EnterOnTheFocusedButtonRunsThatButton) {
   wiz->NextShortCut = ShortCut(VK_RETURN, 0);
   dialogs.OnModal([&](TCustomForm *f) {
-    auto *m = Main(f);
+    auto *m = WizardMain(f);
     tl::test::TypeText(Page(f)->edtName, "a");
     m->actNext->Execute(); // Enter as Next's short-cut, focus on the page
     ASSERT_EQ(wiz->CurrentItem()->Name(), "Twee");
@@ -268,14 +269,14 @@ TEST(WizardPages, SubWizardStepShowsItsTextAndRunsAfterFinishing) {
   subStep->SetForm("TfrmTestNamePage");
   gData = {};
   dialogs.OnModal([](TCustomForm *f) {
-    auto *page = dynamic_cast<TfrmSubWizardExecute *>(Main(f)->Page());
+    auto *page = dynamic_cast<TfrmSubWizardExecute *>(WizardMain(f)->Page());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->pnlText->HTMLText(), "<B>Nu de tweede wizard</B>");
-    tl::test::Click(Main(f)->btnFinish);
+    tl::test::Click(WizardMain(f)->btnFinish);
   });
   dialogs.OnModal([](TCustomForm *f) {
     tl::test::TypeText(Page(f)->edtName, "binnen");
-    tl::test::Click(Main(f)->btnFinish);
+    tl::test::Click(WizardMain(f)->btnFinish);
   });
   EXPECT_TRUE(main.Execute());
   EXPECT_EQ(gData.Saved, std::vector<std::string>{"Binnen:binnen"});
@@ -290,10 +291,10 @@ TEST(WizardPages, UnregisteredPageIsReportedAndTheStepHasNoPage) {
   wiz.Items()->AddItem()->SetForm("TfrmDoesNotExist");
   dialogs.AnswerMessage(mrOk);
   dialogs.OnModal([&](TCustomForm *f) {
-    EXPECT_EQ(Main(f)->Page(), nullptr);
-    EXPECT_EQ(Main(f)->LeftPanel(), nullptr); // the empty frame has no picture panels
+    EXPECT_EQ(WizardMain(f)->Page(), nullptr);
+    EXPECT_EQ(WizardMain(f)->LeftPanel(), nullptr); // the empty frame has no picture panels
     wiz.ConfirmCancel = false;
-    tl::test::Click(Main(f)->btnCancel);
+    tl::test::Click(WizardMain(f)->btnCancel);
   });
   EXPECT_FALSE(wiz.Execute());
   EXPECT_NE(dialogs.Requests().front().Text.find("Unable to get the form class (class='TfrmDoesNotExist')."), std::string::npos);

@@ -1,13 +1,34 @@
 #pragma once
 // Classes and a message sink shared by the serializer tests.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <cstdint>
 #include <vector>
 
 #include "core/objects/docItem.h"
 #include "core/objects/docMessage.h"
+
+// A file of that name in this test run's own temporary folder.
+inline std::string TempFile(const std::string &name) {
+  auto dir = std::filesystem::temp_directory_path() / ("objB_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+inline std::string ReadAll(const std::string &file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::string &file, const std::string &text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+}
 
 // One published property of each kind the serializers write, plus an object property.
 class TSnAllKinds : public TdocItem {

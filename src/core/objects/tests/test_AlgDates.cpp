@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "core/objects/AlgDates.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-struct SettingsGuard {
-  TFormatSettings saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = saved; }
-};
+using SettingsGuard = tl::test::FormatSettingsGuard;
 TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include <cmath>
 
 #include "core/objects/AlgUtils.h"
@@ -7,10 +9,7 @@
 
 namespace {
 // Restores the process-wide settings after a test that changes them.
-struct SettingsGuard {
-  TFormatSettings saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = saved; }
-};
+using SettingsGuard = tl::test::FormatSettingsGuard;
 } // namespace
 
 TEST(RoundDecimals, HalfUpWithBiasAndSymmetric) {

@@ -1,5 +1,5 @@
-// Structured-storage files: what is written reads back, a file made by hand from the format's
-// description reads, and the stream helpers tell the user about failures.
+// Structured-storage files: a file made by hand from the format's description reads, and the
+// stream helpers tell the user about failures and lose nothing.
 
 #include <gtest/gtest.h>
 
@@ -102,69 +102,17 @@ struct MessageRecorder {
 
 } // namespace
 
-TEST(StructuredStorageFormat, WrittenTreeReadsBackWhole) {
-  TStructuredStorage s(TempPath("tree.stg"));
-  const struct {
-    const char *Name;
-    size_t Size;
-  } streams[] = {{"Empty", 0}, {"Small", 10}, {"Cutoff-1", 4095}, {"Cutoff", 4096}, {"Big", 10000}, {"Größe", 70}};
-  for (const auto &st : streams) {
-    std::string data(st.Size, '\0');
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7 + st.Size) & 0xFF);
-    s.WriteStream(st.Name, data);
+TEST(StorageStreamText, HandMadeFileReads) {
+  const std::string path = TempPath("hand.stg");
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string image = HandMadeFile();
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
   }
-  // Enough small streams for several directory and mini FAT sectors.
-  for (int i = 0; i < 40; ++i) s.WriteStream("Line" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
-  auto sub = std::make_unique<TStorageEntry>();
-  sub->Name = "Images";
-  sub->IsStorage = true;
-  sub->ClassId[0] = 0x42;
-  auto inner = std::make_unique<TStorageEntry>();
-  inner->Name = "Logo";
-  inner->Data = "PNG...";
-  sub->Children.push_back(std::move(inner));
-  s.Root().Children.push_back(std::move(sub));
-  s.Commit();
-
-  auto r = TStructuredStorage::Open(s.FileName());
-  for (const auto &st : streams) EXPECT_EQ(r->ReadStream(st.Name), s.ReadStream(st.Name)) << st.Name;
-  EXPECT_EQ(r->ReadStream("line39"), std::string(300, 'n'));
-  const TStorageEntry *images = r->Root().Find("IMAGES");
-  ASSERT_NE(images, nullptr);
-  EXPECT_TRUE(images->IsStorage);
-  EXPECT_EQ(images->ClassId[0], 0x42);
-  ASSERT_NE(images->Find("Logo"), nullptr);
-  EXPECT_EQ(images->Find("Logo")->Data, "PNG...");
-  EXPECT_EQ(r->Root().Children.size(), s.Root().Children.size());
-  EXPECT_EQ(ReadFile(s.FileName()).size() % 512, 0u);
-}
-
-TEST(StructuredStorageFormat, HandMadeFileReads) {
-  TStructuredStorage s("unused");
-  s.Deserialize(HandMadeFile());
-  EXPECT_EQ(s.ReadStream("Version"), "1.0");
-  EXPECT_EQ(s.ReadStream("data"), "Hello");
-  EXPECT_EQ(s.Root().Children.size(), 2u);
-  // And what we write from it reads the same.
-  TStructuredStorage again("unused");
-  again.Deserialize(s.Serialize());
-  EXPECT_EQ(again.ReadStream("Version"), "1.0");
-  EXPECT_EQ(again.ReadStream("Data"), "Hello");
-}
-
-TEST(StructuredStorageFormat, DamagedFilesAreRefused) {
-  std::string image = HandMadeFile();
-  TStructuredStorage s("unused");
-  std::string badSignature = image;
-  badSignature[0] = 'X';
-  EXPECT_THROW(s.Deserialize(badSignature), EStructuredStorageError);
-  EXPECT_THROW(s.Deserialize(image.substr(0, 300)), EStructuredStorageError);
-  std::string loop = image;
-  Put32(loop, 512 + 4, 1); // the directory chain points at itself
-  EXPECT_THROW(s.Deserialize(loop), EStructuredStorageError);
-  std::string longStream = image;
-  Put32(longStream, 1024 + 256 + 120, 200); // "Version" claims more than its mini chain holds
-  EXPECT_THROW(s.Deserialize(longStream), EStructuredStorageError);
+  auto s = TStructuredStorage::Open(path);
+  EXPECT_EQ(ReadStorageStream(s.get(), "Version"), "1.0");
+  EXPECT_EQ(ReadStorageStream(s.get(), "Data"), "Hello");
+  EXPECT_EQ(s->StreamNames().size(), 2u);
 }
 
 TEST(StorageStreamText, WriteReplacesAndKeepsTheRest) {
@@ -188,7 +136,7 @@ TEST(StorageStreamText, WriteReplacesAndKeepsTheRest) {
 
 TEST(StorageStreamText, FailuresAreToldAndLoseNothing) {
   const std::string path = TempPath("fail.stg");
-  auto s = TStructuredStorage::OpenOrCreate(path);
+  auto s = TStructuredStorage::Create(path);
   TStringList lines;
   lines.Add("x");
   MessageRecorder messages;

@@ -206,17 +206,6 @@ std::vector<TGraphCase> Cases() {
   return cases;
 }
 
-std::string TempFile(const std::string &name) {
-  auto dir = std::filesystem::temp_directory_path() / ("obj_graphs_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
-
-void WriteAll(const std::string &file, const std::string &text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 // Reads the roots of a case and checks the outcome and what is left alive.
 void RunCase(const TGraphCase &c, TdocUniformSerializationReader &r, const TSnSink &sink, const std::string &format) {
   SCOPED_TRACE(format + ": " + c.Title);

@@ -12,17 +12,6 @@
 
 namespace {
 
-std::string TempFile(const std::string &name) {
-  auto dir = std::filesystem::temp_directory_path() / ("objB_txt_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
-
-std::string ReadAll(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 template <class F> std::string Outline(F write) {
   const std::string file = TempFile("outline.txt");
   {

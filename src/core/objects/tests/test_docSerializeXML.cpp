@@ -14,22 +14,6 @@
 
 namespace {
 
-std::string TempFile(const std::string &name) {
-  auto dir = std::filesystem::temp_directory_path() / ("objB_xml_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
-
-std::string ReadAll(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string &file, const std::string &text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 const char *const kHeaderOn =
     "  <object name=\"Header\" type=\"TdocSerializationHeader\">\r\n"
     "    <object name=\"Version\" type=\"TdocVersion\">\r\n"

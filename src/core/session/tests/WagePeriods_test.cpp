@@ -7,7 +7,7 @@
 using namespace tl::test;
 
 namespace {
-std::string D(TDateTime d) { return FormatDateTime("yyyy-mm-dd", d); }
+std::string Ymd(TDateTime d) { return FormatDateTime("yyyy-mm-dd", d); }
 } // namespace
 
 class WagePeriods : public TSessionFixture {
@@ -53,12 +53,12 @@ TEST_F(WagePeriods, MonthlyYearGetsPeriodZeroDescriptionsPayDatesAndCalculationR
   std::vector<TWagePeriodRecord> list = ReadWagePeriods(DefaultDatabaseName);
   ASSERT_EQ(list.size(), 13u);
   EXPECT_EQ(Nr(list, 0).Description, "Cumulatie");
-  EXPECT_EQ(D(Nr(list, 0).LowerBound), "2023-01-01");
-  EXPECT_EQ(D(Nr(list, 0).PayDate), "2024-01-03");
+  EXPECT_EQ(Ymd(Nr(list, 0).LowerBound), "2023-01-01");
+  EXPECT_EQ(Ymd(Nr(list, 0).PayDate), "2024-01-03");
   EXPECT_EQ(Nr(list, 2).Description, "Februari 2024");
-  EXPECT_EQ(D(Nr(list, 2).UpperBound), "2024-02-29");
-  EXPECT_EQ(D(Nr(list, 2).DeclarationUpperBound), "2024-02-29");
-  EXPECT_EQ(D(Nr(list, 2).PayDate), "2024-03-03");
+  EXPECT_EQ(Ymd(Nr(list, 2).UpperBound), "2024-02-29");
+  EXPECT_EQ(Ymd(Nr(list, 2).DeclarationUpperBound), "2024-02-29");
+  EXPECT_EQ(Ymd(Nr(list, 2).PayDate), "2024-03-03");
   EXPECT_TRUE(Nr(list, 5).Attributes.empty());
   EXPECT_EQ(Scalar("select count(*) from TBL_BEREKENING_PERIODE_INDELING").AsInteger(), 12);
   EXPECT_EQ(Scalar("select PI_VAKANTIE_RONDE from TBL_BEREKENING_PERIODE_INDELING where PI_PERIODENUMMER = 5")
@@ -70,7 +70,7 @@ TEST_F(WagePeriods, MonthlyYearGetsPeriodZeroDescriptionsPayDatesAndCalculationR
   list = ReadWagePeriods(DefaultDatabaseName);
   ASSERT_EQ(list.size(), 14u);
   EXPECT_EQ(Nr(list, 3).Description, "Periode 3 26-02-2024 tot 24-03-2024");
-  EXPECT_EQ(D(Nr(list, 13).UpperBound), "2024-12-31");
+  EXPECT_EQ(Ymd(Nr(list, 13).UpperBound), "2024-12-31");
   EXPECT_EQ(Scalar("select count(*) from TBL_BEREKENING_PERIODE_INDELING").AsInteger(), 13);
 }
 
@@ -144,17 +144,17 @@ TEST_F(WagePeriods, OldDivisionModuleFillsEmptyCalendarTablesOnly) {
     EXPECT_TRUE(p.Filled());
   }
   EXPECT_EQ(Scalar("select count(*) from INDL_DAGEN").AsInteger(), 366);
-  EXPECT_EQ(D(Scalar("select PI_VAN from INDL_DAGEN where NUMMER = 60").AsDateTime()), "2024-02-29");
+  EXPECT_EQ(Ymd(Scalar("select PI_VAN from INDL_DAGEN where NUMMER = 60").AsDateTime()), "2024-02-29");
   EXPECT_EQ(Scalar("select count(*) from INDL_WEKEN").AsInteger(), 53);
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_WEKEN where NUMMER = 1").AsDateTime()), "2024-01-07");
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_WEKEN where NUMMER = 53").AsDateTime()), "2024-12-31");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_WEKEN where NUMMER = 1").AsDateTime()), "2024-01-07");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_WEKEN where NUMMER = 53").AsDateTime()), "2024-12-31");
   EXPECT_EQ(Scalar("select count(*) from INDL_4WEKEN").AsInteger(), 14);
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_MAANDEN where NUMMER = 2").AsDateTime()), "2024-02-29");
-  EXPECT_EQ(D(Scalar("select PI_VAN from INDL_KWARTAAL where NUMMER = 4").AsDateTime()), "2024-10-01");
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_HALFJAAR where NUMMER = 1").AsDateTime()), "2024-06-30");
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_JAAR").AsDateTime()), "2024-12-31");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_MAANDEN where NUMMER = 2").AsDateTime()), "2024-02-29");
+  EXPECT_EQ(Ymd(Scalar("select PI_VAN from INDL_KWARTAAL where NUMMER = 4").AsDateTime()), "2024-10-01");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_HALFJAAR where NUMMER = 1").AsDateTime()), "2024-06-30");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_JAAR").AsDateTime()), "2024-12-31");
   Exec("update INDL_MAANDEN set PI_TOT = '2024-02-28' where NUMMER = 2");
   TDM_Perioden again(DefaultDatabaseName);
   EXPECT_FALSE(again.Filled());
-  EXPECT_EQ(D(Scalar("select PI_TOT from INDL_MAANDEN where NUMMER = 2").AsDateTime()), "2024-02-28");
+  EXPECT_EQ(Ymd(Scalar("select PI_TOT from INDL_MAANDEN where NUMMER = 2").AsDateTime()), "2024-02-28");
 }

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "DbTestUtil.h"
 #include "platform/rtl/Streams.h"
 
 using namespace tl::test;
 
 namespace {
-struct SettingsGuard {
-  TFormatSettings Saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = Saved; }
-};
+using SettingsGuard = tl::test::FormatSettingsGuard;
 } // namespace
 
 TEST(FieldLookupByName, MissingFieldRaisesAndFindFieldReturnsNull) {

@@ -2,6 +2,8 @@
 // beside the rows. Whatever happens to the rows, every answer must be the one a row-by-row scan
 // of the visible rows gives.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include <sys/stat.h>
 
 #include "platform/rtl/FileUtils.h"
 
 namespace {
-struct TempDir {
-  std::string Path = tl::CreateTempDirectory("rtl-files");
-  ~TempDir() { tl::RemoveDirectoryTree(Path); }
-  std::string File(const std::string &name) const { return Path + "/" + name; }
-};
+using TempDir = tl::test::TempDirectory;
 } // namespace
 
 TEST(PathParts, ExtractAndChange) {

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/IniFiles.h"
 
 namespace {
-struct TempDir {
-  std::string Path = tl::CreateTempDirectory("rtl-ini");
-  ~TempDir() { tl::RemoveDirectoryTree(Path); }
-  std::string File(const std::string &name) const { return Path + "/" + name; }
-};
-struct SettingsGuard {
-  TFormatSettings Saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = Saved; }
-};
+using TempDir = tl::test::TempDirectory;
+using SettingsGuard = tl::test::FormatSettingsGuard;
 } // namespace
 
 TEST(IniReading, CaseInsensitiveKeysAndTypedValues) {

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
-struct TempDir {
-  std::string Path = tl::CreateTempDirectory("rtl-streams");
-  ~TempDir() { tl::RemoveDirectoryTree(Path); }
-  std::string File(const std::string &name) const { return Path + "/" + name; }
-};
+using TempDir = tl::test::TempDirectory;
 } // namespace
 
 TEST(StreamIntegers, LittleEndianOnTheWire) {

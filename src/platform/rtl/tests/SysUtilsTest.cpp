@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include <cmath>
 
 #include "platform/rtl/SysUtils.h"
@@ -7,10 +9,7 @@
 namespace {
 
 // Restores the process-wide settings a test changed.
-struct SettingsGuard {
-  TFormatSettings Saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = Saved; }
-};
+using SettingsGuard = tl::test::FormatSettingsGuard;
 
 } // namespace
 

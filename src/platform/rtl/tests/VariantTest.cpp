@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/tests/RtlTestSupport.h"
+
 #include "platform/rtl/Variant.h"
 
 namespace {
-struct SettingsGuard {
-  TFormatSettings Saved = FormatSettings;
-  ~SettingsGuard() { FormatSettings = Saved; }
-};
+using SettingsGuard = tl::test::FormatSettingsGuard;
 
 std::string CastMessage(const std::function<void()> &fn) {
   try {
