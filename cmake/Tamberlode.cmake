@@ -72,10 +72,6 @@ endfunction()
 # they are compiled on their own as well.
 set(TL_UNITY_ALONE
   src/app/dbtools/DM_Tablelist.cpp
-  src/app/home/DM_HomeScreen.cpp
-  src/app/home/Frm_TasksList.cpp
-  src/app/home/frm_SideBar.cpp
-  src/app/home/frm_SideBarDialogs.cpp
   src/reports/design/DM_QVDesignSchedulingReport.cpp
   src/reports/design/dm_U_MdAlgemeenReports.cpp
   src/reports/exchange/Frm_ImportExportReport.cpp

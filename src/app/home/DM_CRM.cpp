@@ -1,4 +1,5 @@
 #include "app/home/DM_CRM.h"
+#include "app/home/HomeShared.h"
 
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
@@ -20,27 +21,12 @@ TNoteEditor &NoteEditor() {
 }
 TDMCRM *gCurrentCRM = nullptr;
 
-int LoggedOnUser() {
-  const Variant v = GlobalSession().GetValue("UserCode");
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
-}
+using tl::home::LoggedOnUser;
 
 Variant OrNull(int v) { return v < 0 ? Variant::Null() : Variant(v); }
 Variant DateOrNull(TDateTime d) { return d == 0 ? Variant::Null() : Variant::FromDate(d); }
 
-// The ids of a comma list, whole numbers only.
-std::string IdList(const std::string &text) {
-  std::string out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    int value = 0;
-    if (TryStrToInt(Trim(text.substr(start, end - start)), value)) out += (out.empty() ? "" : ",") + IntToStr(value);
-    start = end + 1;
-  }
-  return out;
-}
+using tl::home::IdList;
 } // namespace
 
 void SetTaskEditor(TTaskEditor editor) { TaskEditor() = std::move(editor); }

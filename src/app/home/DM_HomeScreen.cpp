@@ -1,4 +1,5 @@
 #include "app/home/DM_HomeScreen.h"
+#include "app/home/HomeShared.h"
 
 #include "core/objects/AlgDates.h"
 #include "core/objects/docUserMessaging.h"
@@ -36,20 +37,7 @@ std::string MDYLiteral(TDateTime date) {
   return "\"" + DateStrToMDY(FormatDateTime("dd-mm-yyyy", date)) + "\"";
 }
 
-// The state and user lists go into the statement text as lists: only whole numbers pass.
-std::string IdList(const std::string &text) {
-  std::string out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string item = Trim(text.substr(start, end - start));
-    int value = 0;
-    if (!item.empty() && TryStrToInt(item, value)) out += (out.empty() ? "" : ",") + IntToStr(value);
-    start = end + 1;
-  }
-  return out;
-}
+using tl::home::IdList;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/home/Frm_TasksList.h"
+#include "app/home/HomeShared.h"
 
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
@@ -11,10 +12,7 @@ TL_FORM_RESOURCE(TfrmTasksList, Frm_TasksList)
 
 namespace {
 const int kSnooze[] = {5, 10, 15, 30, 60, 240, 480};
-int LoggedOnUser() {
-  const Variant v = GlobalSession().GetValue("UserCode");
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
-}
+using tl::home::LoggedOnUser;
 } // namespace
 
 void TfrmTasksList::BindComponents() {

@@ -1,4 +1,5 @@
 #include "app/home/frm_SideBar.h"
+#include "app/home/HomeShared.h"
 
 #include <cmath>
 #include <filesystem>
@@ -22,19 +23,16 @@
 TL_IMPLEMENT_FORM(TfrmSideBar, TFrmQuorvanel)
 
 namespace {
-const char *const kSideBarKey = "SOFTWARE\\Quorvanel\\SideBar";
-const char *const kCalendarKey = "SOFTWARE\\Quorvanel\\SideBar\\Calendar";
-const char *const kCustomDatesKey = "SOFTWARE\\Quorvanel\\SideBar\\Calendar\\CustomDates";
-const char *const kRSSKey = "SOFTWARE\\Quorvanel\\Sidebar\\RSS";
-const char *const kFeedsKey = "SOFTWARE\\Quorvanel\\Sidebar\\RSS\\Feeds";
-const char *const kWeatherKey = "SOFTWARE\\Quorvanel\\SideBar\\Weather";
+using tl::home::kSideBarKey;
+using tl::home::kCalendarKey;
+using tl::home::kCustomDatesKey;
+using tl::home::kRSSKey;
+using tl::home::kFeedsKey;
+using tl::home::kWeatherKey;
 constexpr TColor kMainColor = 0xF9F9F9;
 constexpr double kPi = 3.14159265358979323846;
 
-int LoggedOnUser() {
-  const Variant v = GlobalSession().GetValue("UserCode");
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
-}
+using tl::home::LoggedOnUser;
 
 TPanel *Panel(TComponent *owner, TWinControl *parent, const std::string &name, TAlign align, int height, int tag = 0) {
   auto *p = new TPanel(owner);

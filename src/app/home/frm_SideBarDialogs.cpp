@@ -1,4 +1,5 @@
 #include "app/home/frm_SideBarDialogs.h"
+#include "app/home/HomeShared.h"
 
 #include <filesystem>
 
@@ -23,16 +24,13 @@ TL_IMPLEMENT_FORM(TfWeatherConf, TFrmQuorvanelOkCancel)
 TL_IMPLEMENT_FORM(TFRssConf, TFrmQuorvanel)
 
 namespace {
-const char *const kCalendarKey = "SOFTWARE\\Quorvanel\\SideBar\\Calendar";
-const char *const kCustomDatesKey = "SOFTWARE\\Quorvanel\\SideBar\\Calendar\\CustomDates";
-const char *const kRSSKey = "SOFTWARE\\Quorvanel\\Sidebar\\RSS";
-const char *const kFeedsKey = "SOFTWARE\\Quorvanel\\Sidebar\\RSS\\Feeds";
-const char *const kWeatherKey = "SOFTWARE\\Quorvanel\\SideBar\\Weather";
+using tl::home::kCalendarKey;
+using tl::home::kCustomDatesKey;
+using tl::home::kRSSKey;
+using tl::home::kFeedsKey;
+using tl::home::kWeatherKey;
 
-int LoggedOnUser() {
-  const Variant v = GlobalSession().GetValue("UserCode");
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
-}
+using tl::home::LoggedOnUser;
 
 template <class C> C *Make(TComponent *owner, TWinControl *parent, const std::string &name, int left, int top, int width,
                            int height) {

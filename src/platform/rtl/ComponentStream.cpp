@@ -1167,7 +1167,8 @@ void TComponentReader::SetValue(TObject *instance, const TPropInfo *info, const 
           return;
         }
         invalid();
-      default: invalid();
+        return;
+      default: invalid(); return;
       }
     default: Fail(where, "Property " + info->Name + " cannot be read from a stream");
     }

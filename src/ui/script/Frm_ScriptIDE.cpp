@@ -342,8 +342,10 @@ void TfrmScriptIDE::actStepExecute(TObject *Sender) {
     return;
   }
   Status->SetText(TranslateText("Compiled OK, Running..."));
-  Application->ProcessMessages();
+  // Running before the status is painted: a Step or Run clicked meanwhile lets this run go on
+  // instead of starting a second one inside it.
   Running = true;
+  Application->ProcessMessages();
   Trace = true;
   if (traceRun) UseTraceHandler();
   else UseDebugHandler();

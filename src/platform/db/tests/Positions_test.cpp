@@ -79,7 +79,9 @@ void ExpectSearchesAgreeWithScan(TkbmMemTable &t, const std::vector<TBookmark> &
     t.GotoBookmark(bm);
     ASSERT_EQ(t.RecNo(), static_cast<int>(i) + 1);
     ASSERT_EQ(t.FieldByName("ID")->AsInteger(), rows[i].Id);
-    if (i > 0) EXPECT_LT(t.CompareBookmarks(t.BookmarkAt(static_cast<int>(i) - 1), bm), 0);
+    if (i > 0) {
+      EXPECT_LT(t.CompareBookmarks(t.BookmarkAt(static_cast<int>(i) - 1), bm), 0);
+    }
   }
   for (const TBookmark &b : gone) {
     EXPECT_FALSE(t.BookmarkValid(b));

@@ -131,7 +131,9 @@ TEST(ReportPages, BandsNeverSplitAcrossPages) {
       EXPECT_NEAR(bands.back().Top + bands.back().Height, bottom, 1e-9);
       for (size_t j = 0; j + 1 < bands.size(); ++j) {
         EXPECT_LE(bands[j].Top + bands[j].Height, bands.back().Top + 1e-9) << bands[j].Name << " on page " << i + 1;
-        if (j > 0) EXPECT_NEAR(bands[j].Top, bands[j - 1].Top + bands[j - 1].Height, 1e-9);
+        if (j > 0) {
+          EXPECT_NEAR(bands[j].Top, bands[j - 1].Top + bands[j - 1].Height, 1e-9);
+        }
         if (bands[j].Name == "Data") ++dataBands;
       }
       // The page number and total of the header.

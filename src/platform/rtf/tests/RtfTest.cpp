@@ -349,7 +349,9 @@ TEST(RtfRoundTrip, OwnOutputReadsBackToTheSameDocument) {
         QTextCharFormat fa = CharAt(a[i], p), fb = CharAt(b[i], p);
         EXPECT_EQ(fa.fontWeight(), fb.fontWeight());
         // A text without a font table gets the document's font named in what we write.
-        if (fa.hasProperty(QTextFormat::FontFamilies)) EXPECT_EQ(fa.fontFamilies(), fb.fontFamilies());
+        if (fa.hasProperty(QTextFormat::FontFamilies)) {
+          EXPECT_EQ(fa.fontFamilies(), fb.fontFamilies());
+        }
         EXPECT_EQ(fa.foreground(), fb.foreground());
       }
     }

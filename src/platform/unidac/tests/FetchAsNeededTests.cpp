@@ -97,8 +97,9 @@ TEST_F(FetchAsNeededTest, WhatNeedsEveryRowReadsEveryRow) {
     ASSERT_EQ(q->RecordCount(), 25);
     c.act(*q);
     EXPECT_GE(q->RecordCount(), c.count);
-    if (c.count == kRows || c.count == 10)
+    if (c.count == kRows || c.count == 10) {
       EXPECT_EQ(q->RecordCount(), c.count);
+    }
     EXPECT_EQ(q->FieldByName("ID")->AsInteger(), c.id);
   }
 }

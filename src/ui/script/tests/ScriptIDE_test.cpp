@@ -137,7 +137,8 @@ TEST_F(ScriptIDE, StopWithoutARunMakesTheNextRunPauseBeforeItsFirstLine) {
   auto *timer = new TTimer(ide);
   timer->SetInterval(5);
   timer->OnTimer = [&](TObject *) {
-    if (!ide->Paused || pausedAt) return;
+    // Only once the run stands still at a line: the stop alone also leaves the window paused.
+    if (!ide->Paused || pausedAt || ide->ActiveEdit()->ActiveLine == 0) return;
     pausedAt = ide->ActiveEdit()->ActiveLine;
     ide->actStep->Execute();
   };
