@@ -1,6 +1,6 @@
 # Build helpers shared by every folder of the tree.
 #
-# tl_module(<target> [DEPS libs...] [PRIVATE_DEPS libs...] [TEST_DEPS libs...] [TEST_MAIN gui|plain])
+# tl_module(<target> [DEPS libs...] [PRIVATE_DEPS libs...] [TEST_DEPS libs...] [TEST_MAIN gui|custom])
 #   Makes a static library of the folder's *.cpp files and, when the folder has a tests/
 #   sub-folder, one GoogleTest executable of tests/*.cpp registered with CTest.
 #   Test executables export their symbols, so exported functions are found by name there too.
@@ -114,6 +114,8 @@ function(tl_module target)
     target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     if(M_TEST_MAIN STREQUAL "custom")
       set(main_lib "")
+    elseif(M_TEST_MAIN STREQUAL "gui")
+      set(main_lib guitestmain)
     else()
       set(main_lib GTest::gtest_main)
     endif()

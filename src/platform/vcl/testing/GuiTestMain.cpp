@@ -1,3 +1,5 @@
+// The main of the test programs that show windows: GoogleTest on the offscreen application.
+
 #include <gtest/gtest.h>
 
 #include "platform/vcl/TestKit.h"
