@@ -15,7 +15,9 @@ std::string Statement(const std::string &originCondition) {
          originCondition +
          "\n"
          "and H.HIS_REL_ID = :master\n"
-         "and H.HIS_DATE >= :DateFrom and H.HIS_DATE <= :DateUntil";
+         "and H.HIS_DATE >= :DateFrom and H.HIS_DATE <= :DateUntil\n"
+         // Changes of one second keep the order they were made in, the newest first.
+         "order by H.HIS_DATE desc, H.HIS_ID desc";
 }
 
 // The ids of the list written back as numbers only.
