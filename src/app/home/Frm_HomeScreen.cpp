@@ -1,4 +1,5 @@
 #include "app/home/Frm_HomeScreen.h"
+#include "app/home/HomeShared.h"
 
 #include <cmath>
 
@@ -52,10 +53,7 @@ TColor RGBOf(TColor c) { return c; }
 TfrmHomeScreen::TfrmHomeScreen(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
 TfrmHomeScreen::~TfrmHomeScreen() = default;
 
-int TfrmHomeScreen::UserCode() const {
-  const Variant v = GlobalSession().GetValue("UserCode");
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
-}
+int TfrmHomeScreen::UserCode() const { return tl::home::LoggedOnUser(); }
 
 // ---------------------------------------------------------------- building the window
 
@@ -638,8 +636,11 @@ void TfrmHomeScreen::BuildGridHeaderMenu() {
       if (SelectedColumn) run(SelectedColumn);
     })->SetCaption(HomeTextNl(caption));
   };
+  // Commands of the standard header menu this grid has no use for are shown but disabled.
   auto shown = [this, root](const std::string &name, const std::string &caption) {
-    Item(this, root, name, "")->SetCaption(HomeTextNl(caption));
+    TMenuItem *m = Item(this, root, name, "");
+    m->SetCaption(HomeTextNl(caption));
+    m->SetEnabled(false);
   };
   command("miSortAscending", "Oplopend sorteren", [this](TcxGridColumn *c) {
     TasksTV->ClearSorting();
@@ -667,14 +668,15 @@ void TfrmHomeScreen::BuildGridHeaderMenu() {
   Item(this, root, "", "-");
   command("miCustomFilter", "Uitgebreid filter...", [this](TcxGridColumn *c) { ShowFilterDialog(TasksTV, c); });
   Item(this, root, "", "-");
-  shown("miHdrExportExcel", "Exporteer naar Excel");
+  command("miHdrExportExcel", "Exporteer naar Excel", [this](TcxGridColumn *) { actExportToExcel->Execute(); });
   shown("miHdrExportHtml", "Exporteer naar html");
-  shown("miHdrOpenLevels", "Alle niveau's openen");
-  shown("miHdrCloseLevels", "Alle niveau's sluiten");
+  command("miHdrOpenLevels", "Alle niveau's openen", [this](TcxGridColumn *) { TasksTV->FullExpand(); });
+  command("miHdrCloseLevels", "Alle niveau's sluiten", [this](TcxGridColumn *) { TasksTV->FullCollapse(); });
   shown("miHdrFieldChooser", "Veld kiezer");
   shown("miHdrPreview", "Afdrukvoorbeeld");
-  shown("miHdrFitColumns", "Kolommen formulierbreed uitvullen");
-  shown("miHdrGroupPanel", "Groepeerpaneel");
+  command("miHdrFitColumns", "Kolommen formulierbreed uitvullen",
+          [this](TcxGridColumn *) { TasksTV->SetColumnAutoWidth(!TasksTV->ColumnAutoWidth()); });
+  command("miHdrGroupPanel", "Groepeerpaneel", [this](TcxGridColumn *) { TasksTV->SetGroupByBox(!TasksTV->GroupByBox()); });
   shown("miHdrCustomizer", "Veldkiezer");
   TasksTV->OnHeaderPopup = [this](TcxGridTableView *, TcxGridColumn *column, TPoint at, bool &handled) {
     SelectedColumn = column;

@@ -571,6 +571,10 @@ public:
     if (avail <= 0) return;
     long long total = 0;
     for (int c = 0; c < cols; ++c) total += std::max(1, H->HostColumnWidth(c));
+    // The fitted widths are only shown: the columns keep their own widths, so the shares stay
+    // the same however often the grid is resized.
+    const bool wasSyncing = Syncing;
+    Syncing = true;
     int used = 0;
     for (int c = 0; c < cols; ++c) {
       int w = c + 1 < cols ? static_cast<int>(std::max(1, H->HostColumnWidth(c)) * static_cast<long long>(avail) / total)
@@ -579,6 +583,7 @@ public:
       used += w;
       if (T->columnWidth(c) != w) T->setColumnWidth(c, w);
     }
+    Syncing = wasSyncing;
   }
   void Reset() {
     Syncing = true;

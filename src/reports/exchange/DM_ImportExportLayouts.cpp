@@ -36,13 +36,13 @@ TDmImportExportLayouts::TDmImportExportLayouts(TComponent *owner) : TDMQuorvanel
   OpenDialog1->SetName("OpenDialog1");
   OpenDialog1->SetTitle("Importeren");
   OpenDialog1->SetDefaultExt("lay");
-  OpenDialog1->SetFilter(kFilter);
+  OpenDialog1->SetFilter(Tr(kFilter));
   OpenDialog1->SetOptions(ofFileMustExist);
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->SetName("SaveDialog1");
   SaveDialog1->SetTitle("Exporteren");
   SaveDialog1->SetDefaultExt("lay");
-  SaveDialog1->SetFilter(kFilter);
+  SaveDialog1->SetFilter(Tr(kFilter));
   SaveDialog1->SetOptions(ofPathMustExist | ofOverwritePrompt);
 }
 

@@ -260,8 +260,6 @@ void TfrmImportExportReport::Timer1Timer(TObject *) {
     lblRepExists->SetVisible(ReportExistsFlag);
   }
   Timer1->SetEnabled(false);
-  Timer1->SetInterval(500);
-  Timer1->OnTimer = [this](TObject *sender) { Timer1Timer(sender); };
 }
 
 // ---------------------------------------------------------------- the work

@@ -554,15 +554,16 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
     if (hasView) {
       // A view of this administration is never changed by a file.
       const std::string view = Upper(sel.ByName.at("SEL_TABLE"));
-      bool created = false;
+      std::string outcome = " already exists";
       if (!TableExists(view)) {
         try {
           tl::db::ExecWith(DefaultDatabaseName, statement);
-          created = true;
-        } catch (const std::exception &) {
+          outcome = " created";
+        } catch (const std::exception &e) {
+          outcome = std::string(" not created: ") + e.what();
         }
       }
-      LogLine(Log, "View " + ref + (created ? " created" : " already exists"));
+      LogLine(Log, "View " + ref + outcome);
     }
   }
   transaction.Commit();

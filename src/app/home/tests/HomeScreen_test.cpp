@@ -235,6 +235,15 @@ TEST_F(HomeScreen, TheHeaderCommandsSortAndGroupTheClickedColumn) {
   EXPECT_EQ(FHome->TasksTV->GroupedColumnCount(), 0);
   EXPECT_FALSE(FHome->TasksTV->GroupByBox());
   EXPECT_EQ(shownNames().size(), 3u);
+  // The group panel and the fitting of the columns switch on and off; commands this grid has no
+  // use for cannot be chosen.
+  command(description, "miHdrGroupPanel");
+  EXPECT_TRUE(FHome->TasksTV->GroupByBox());
+  command(description, "miHdrFitColumns");
+  EXPECT_TRUE(FHome->TasksTV->ColumnAutoWidth());
+  command(description, "miHdrFitColumns");
+  EXPECT_FALSE(FHome->TasksTV->ColumnAutoWidth());
+  EXPECT_FALSE(static_cast<TMenuItem *>(FHome->FindComponent("miHdrPreview"))->Enabled());
   EXPECT_EQ(FDialogs.Pending(), 0);
 }
 
