@@ -544,7 +544,7 @@ TEST_F(StartWithoutLogon, ANewerAdministrationIsRefused) {
     c.SetUsername("SYSDBA");
     c.SetLoginPrompt(false);
     c.Connect();
-    c.ExecSQL("update TBL_VERSION set JAARTAL = 2099");
+    c.ExecSQL("update ZZZ_BIJSLUITTABEL set JAARTAL = 2099");
   }
   TFrm_MainTamberlode *main = Start();
   ASSERT_NE(main, nullptr);
