@@ -10,6 +10,9 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Messages.h"
+#include "app/Frm_About.h"
+#include "app/Frm_WindowSwitch.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "ui/orgunits/OrgExtWindows.h"
 #include "ui/script/ScriptRegistrations.h"
 #include "ui/un_Translate.h"
@@ -87,6 +90,15 @@ TOpenFormsList &List() {
   static TOpenFormsService *service = [] {
     auto *s = new TOpenFormsService;
     SetOpenForms(s);
+    // The module hubs' information window and window switcher are the program's.
+    THubWindowServices &hubs = TfrmQuorvanelHoofdModule::Services();
+    hubs.ShowInfo = [](TfrmQuorvanelHoofdModule *hub) {
+      auto *about = TForm::Create<TFrmAbout>(hub);
+      about->lblModuleNaam->SetCaption(hub->ModuleName);
+      about->ShowModal();
+      about->Free();
+    };
+    hubs.OpenSwitcher = [](TControl *button) { OpenSwitcherAtButton(button); };
     return s;
   }();
   (void)service;
