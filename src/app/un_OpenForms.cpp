@@ -13,6 +13,7 @@
 #include "app/Frm_About.h"
 #include "app/Frm_WindowSwitch.h"
 #include "ui/Frm_QuorvanelHoofdModule.h"
+#include "expr/ui/ExprUiClasses.h"
 #include "ui/orgunits/OrgExtWindows.h"
 #include "ui/script/ScriptRegistrations.h"
 #include "ui/un_Translate.h"
@@ -23,6 +24,8 @@ extern void *const tl_linked_orgext_windows;
 void *const tl_linked_orgext_windows = reinterpret_cast<void *>(&OrgExtWindowClasses);
 extern void *const tl_linked_script_windows;
 void *const tl_linked_script_windows = reinterpret_cast<void *>(&ScriptWindowClasses);
+extern void *const tl_linked_expression_controls;
+void *const tl_linked_expression_controls = reinterpret_cast<void *>(&ExprUiClasses);
 
 namespace {
 
