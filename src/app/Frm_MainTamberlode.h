@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"

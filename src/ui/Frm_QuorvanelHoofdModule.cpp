@@ -1,20 +1,19 @@
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 
-#include "app/Frm_About.h"
-#include "app/Frm_WindowSwitch.h"
-#include "app/un_OpenForms.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/QVSession.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/Dm_Skins.h"
 #include "ui/un_Translate.h"
 
-extern const char TL_FORM_Frm_QuorvanelHoofdModule[];
+// The hub's resource, built into this library with the folder's other window resources.
+extern const char tl_formres_Frm_QuorvanelHoofdModule[];
 
 TL_IMPLEMENT_FORM(TfrmQuorvanelHoofdModule, TFrmQuorvanel)
 
-namespace {
-TFrmAbout *aboutWindow = nullptr;
+THubWindowServices &TfrmQuorvanelHoofdModule::Services() {
+  static THubWindowServices services;
+  return services;
 }
 
 TfrmQuorvanelHoofdModule::TfrmQuorvanelHoofdModule(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
@@ -30,7 +29,7 @@ void TfrmQuorvanelHoofdModule::CreateComponents() {
                       {"actInfoExecute", [this](TObject *s) { actInfoExecute(s); }},
                       {"actWindowSwitchExecute", [this](TObject *s) { actWindowSwitchExecute(s); }}};
   // The hub's own components first, so that a descendant's resource can change them.
-  BuildFormFromResource(this, TL_FORM_Frm_QuorvanelHoofdModule, "Frm_QuorvanelHoofdModule.form",
+  BuildFormFromResource(this, tl_formres_Frm_QuorvanelHoofdModule, "Frm_QuorvanelHoofdModule.form",
                         FHandlers.Binder());
   cbHoofdmodule = Find<TPanel>("cbHoofdmodule");
   mbHoofdModule = Find<TToolBar>("mbHoofdModule");
@@ -121,18 +120,18 @@ void TfrmQuorvanelHoofdModule::MarkOtherHubsForRefresh() {
 }
 
 void TfrmQuorvanelHoofdModule::MarkHubForRefresh(const std::string &ClassName) {
-  if (auto *hub = dynamic_cast<TfrmQuorvanelHoofdModule *>(FindOpenForm(ClassName)))
-    hub->RefreshPending = true;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto *hub = dynamic_cast<TfrmQuorvanelHoofdModule *>(Screen->Forms(i));
+        hub && SameText(hub->ClassName(), ClassName))
+      hub->RefreshPending = true;
 }
 
 void TfrmQuorvanelHoofdModule::actInfoExecute(TObject *) {
-  if (!aboutWindow) {
-    aboutWindow = TForm::Create<TFrmAbout>(this);
-    aboutWindow->lblModuleNaam->SetCaption(ModuleName);
-  }
-  aboutWindow->ShowModal();
-  aboutWindow->Free();
-  aboutWindow = nullptr;
+  if (Services().ShowInfo)
+    Services().ShowInfo(this);
 }
 
-void TfrmQuorvanelHoofdModule::actWindowSwitchExecute(TObject *) { OpenSwitcherAtButton(btnWindowSwitch); }
+void TfrmQuorvanelHoofdModule::actWindowSwitchExecute(TObject *) {
+  if (Services().OpenSwitcher)
+    Services().OpenSwitcher(btnWindowSwitch);
+}

@@ -3,7 +3,7 @@
 // Its tool bar buttons and file menu items "Afdrukken" and "Afdrukvoorbeeld" run the actions
 // ActAfdrukken and actAfdrukvoorbeeld, whose handlers the descendant gives.
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 
 class TfrmQuorvanelHoofdModulePrint : public TfrmQuorvanelHoofdModule {
   TL_CLASS(TfrmQuorvanelHoofdModulePrint, TfrmQuorvanelHoofdModule)

@@ -4,15 +4,25 @@
 // applies the user's rights to its actions by their tags, shows the active window's name on the
 // window-switch button, opens the information window and lets one hub ask another to refresh.
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "ui/Frm_Quorvanel.h"
+
+class TfrmQuorvanelHoofdModule;
+
+// The information window and the window switcher belong to the program, which sits above this
+// layer; the program installs them here when it starts. Without them the two actions do nothing.
+struct THubWindowServices {
+  std::function<void(TfrmQuorvanelHoofdModule *hub)> ShowInfo;
+  std::function<void(TControl *button)> OpenSwitcher;
+};
 
 class TfrmQuorvanelHoofdModule : public TFrmQuorvanel {
   TL_CLASS(TfrmQuorvanelHoofdModule, TFrmQuorvanel)
@@ -36,7 +46,9 @@ public:
 
   void SetModuleCaption(const std::string &Value);
   void MarkOtherHubsForRefresh();
+  // Marks the open hub of that class (ignoring case) for a refresh when it is next activated.
   static void MarkHubForRefresh(const std::string &ClassName);
+  static THubWindowServices &Services();
   void EnableMenuItems(TMenuItem *Item);
 
   void FormCreate(TObject *Sender) override;

@@ -1,4 +1,4 @@
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/Frm_QuorvanelHoofdModulePrint.h"
+#include "ui/Frm_QuorvanelHoofdModulePrint.h"
 
 TL_IMPLEMENT_FORM(TfrmQuorvanelHoofdModulePrint, TfrmQuorvanelHoofdModule)
 
