@@ -121,8 +121,11 @@ void TCalendarPlanner::SelectDays(TDateTime first, TDateTime last) {
 
 void TCalendarPlanner::SelectCells(int pos1, int slot1, int pos2, int slot2) {
   TDateTime a = DateOfCell(pos1, slot1), b = DateOfCell(pos2, slot2);
-  if (!a || !b) return;
-  SelectDays(a, b);
+  if (!a) {
+    ClearSelection();
+    return;
+  }
+  if (b) SelectDays(a, b);
 }
 
 void TCalendarPlanner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -168,6 +171,21 @@ bool TCalendarPlanner::PlaceSized(const TPlannerItem *item, int toPos, int toSlo
   if (!d) return false;
   start = item->ItemStartTime();
   end = std::max(d + 1, std::floor(start + 1e-6) + 1);
+  return true;
+}
+
+bool TCalendarPlanner::StepItem(const TPlannerItem *item, int dPos, int dSlot, bool resize, TDateTime &start,
+                                TDateTime &end, int &pos) const {
+  pos = 0;
+  start = item->ItemStartTime();
+  end = item->ItemEndTime();
+  if (resize) {
+    end = std::max(StepDay(end - 1, dPos, dSlot) + 1, std::floor(start + 1e-6) + 1);
+    return true;
+  }
+  TDateTime moved = StepDay(start, dPos, dSlot);
+  end += moved - start;
+  start = moved;
   return true;
 }
 

@@ -64,6 +64,8 @@ protected:
                   TDateTime &end, int &pos) const override;
   bool PlaceSized(const TPlannerItem *item, int toPos, int toSlot, TDateTime &start, TDateTime &end) const override;
   std::vector<Span> ItemSpans(const TPlannerItem *item) const override;
+  bool StepItem(const TPlannerItem *item, int dPos, int dSlot, bool resize, TDateTime &start, TDateTime &end,
+                int &pos) const override;
   void StepSelection(int dPos, int dSlot, bool extend) override;
   void SelectCells(int pos1, int slot1, int pos2, int slot2) override;
   // The day one step away along a row (dSlot) or across rows (dPos).

@@ -346,6 +346,9 @@ protected:
   virtual bool PlaceMoved(const TPlannerItem *item, int fromPos, int fromSlot, int toPos, int toSlot,
                           TDateTime &start, TDateTime &end, int &pos) const;
   virtual bool PlaceSized(const TPlannerItem *item, int toPos, int toSlot, TDateTime &start, TDateTime &end) const;
+  // Where an item stands after one key step along (dPos, dSlot): moved, or its end moved.
+  virtual bool StepItem(const TPlannerItem *item, int dPos, int dSlot, bool resize, TDateTime &start,
+                        TDateTime &end, int &pos) const;
   // The cells an item covers, per position: (position, first slot, last slot).
   struct Span {
     int Position, First, Last;

@@ -386,6 +386,14 @@ bool TCustomPlanner::PlaceSized(const TPlannerItem *item, int toPos, int toSlot,
   return true;
 }
 
+bool TCustomPlanner::StepItem(const TPlannerItem *item, int dPos, int dSlot, bool resize, TDateTime &start,
+                              TDateTime &end, int &pos) const {
+  int b = std::max(0, item->ItemBegin()), e = std::max(b, item->ItemEnd() - 1);
+  pos = item->FPos;
+  if (resize) return dPos == 0 && PlaceSized(item, pos, e + dSlot, start, end);
+  return PlaceMoved(item, pos, b, pos + dPos, b + dSlot, start, end, pos);
+}
+
 std::vector<TCustomPlanner::Span> TCustomPlanner::ItemSpans(const TPlannerItem *item) const {
   int b = SlotOfTime(item->FPos, item->FStart);
   int e = SlotOfTime(item->FPos, item->FEnd - kEps * 2);
@@ -703,15 +711,11 @@ bool TCustomPlanner::KeyDown(WORD &key, TShiftState shift) {
   TPlannerItem *item = SelectedItem();
   if (dSlot || dPos) {
     if (item && (shift & (ssCtrl | ssShift))) {
-      int b = std::max(0, item->ItemBegin()), e = std::max(b, item->ItemEnd() - 1);
+      bool resize = (shift & ssShift) && !(shift & ssCtrl);
       TDateTime s, en;
       int p = item->FPos;
-      if ((shift & ssShift) && !(shift & ssCtrl)) {
-        if (item->FFixedSize || dPos) return true;
-        if (PlaceSized(item, p, e + dSlot, s, en)) CommitChange(item, s, en, p, true);
-      } else if (!item->FFixedPos && PlaceMoved(item, p, b, p + dPos, b + dSlot, s, en, p)) {
-        CommitChange(item, s, en, p, false);
-      }
+      if (!(resize ? item->FFixedSize : item->FFixedPos) && StepItem(item, dPos, dSlot, resize, s, en, p))
+        CommitChange(item, s, en, p, resize);
       key = 0;
       return true;
     }
