@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
@@ -363,18 +364,31 @@ int TChart::DrawnPointCount(int series) const {
   return 0;
 }
 
-void TChart::SaveToPng(const std::string &fileName, int width, int height) {
-  int w = width > 0 ? width : Width(), h = height > 0 ? height : Height();
+namespace {
+QImage ChartImage(const TChart *c, int w, int h) {
   if (w <= 0 || h <= 0) throw EInvalidOperation(tl::TranslateCaption("De grafiek heeft geen afmetingen."));
   tl::vcl::EnsureNativeApp();
   QImage image(w, h, QImage::Format_ARGB32);
   image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    tl::charts::RenderTo(this, painter, QRectF(0, 0, w, h), 1.0);
-  }
+  QPainter painter(&image);
+  tl::charts::RenderTo(c, painter, QRectF(0, 0, w, h), 1.0);
+  return image;
+}
+} // namespace
+
+void TChart::SaveToPng(const std::string &fileName, int width, int height) {
+  QImage image = ChartImage(this, width > 0 ? width : Width(), height > 0 ? height : Height());
   if (!image.save(QString::fromStdString(fileName), "PNG"))
     throw EFCreateError(tl::TranslateCaption("Het bestand kan niet worden aangemaakt: ") + fileName);
+}
+
+std::string TChart::PngBytes(int width, int height) {
+  QImage image = ChartImage(this, width, height);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void TChart::Draw(TCanvas *canvas, const TRect &rect) {

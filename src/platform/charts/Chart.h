@@ -155,6 +155,8 @@ public:
 
   // Output. Sizes are pixels; zero takes the control's size.
   void SaveToPng(const std::string &fileName, int width = 0, int height = 0);
+  // The chart as PNG bytes: the picture a report's picture object prints.
+  std::string PngBytes(int width, int height);
   void SaveToPdf(const std::string &fileName, TPrinter *printer = nullptr);
   // Paints the chart into a rectangle of a canvas (a report page, a printer page).
   void Draw(TCanvas *canvas, const TRect &rect);

@@ -4,9 +4,12 @@
 
 #include <fstream>
 
+#include <QImage>
+
 #include "platform/charts/Chart.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/print/Printers.h"
+#include "platform/report/Report.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestKit.h"
 
@@ -151,4 +154,32 @@ TEST_F(ChartTest, PrintedAndSavedAsPdfThroughThePrintLayer) {
   dialogs.OnModal([](TCustomForm *) {});
   FChart->Preview(printer.get());
   EXPECT_EQ(1, dialogs.Count(tl::DialogRequest::Modal));
+}
+
+TEST_F(ChartTest, ShownInAReportAsThePictureOfAPictureObject) {
+  auto *bars = FChart->AddSeries<TBarSeries>();
+  bars->SetDataSet(FRates, "", "CTH_TARIFF", "LABEL");
+  bars->SetSeriesColor(clNavy);
+  tl::report::TReport report;
+  tl::report::TReportBand &title = report.AddBand(tl::report::bkTitle, "Title", 90);
+  tl::report::TReportObject pic;
+  pic.Kind = tl::report::okPicture;
+  pic.Left = 10;
+  pic.Width = 160;
+  pic.Height = 80;
+  pic.KeepAspect = false;
+  pic.Picture = std::make_shared<const std::string>(FChart->PngBytes(800, 400));
+  title.AddObject(pic);
+  const auto files = report.SaveToPictures(tl::test::TempDir() + "/chart_report.png", 50);
+  ASSERT_EQ(1u, files.size());
+  QImage page(QString::fromStdString(files[0]));
+  ASSERT_FALSE(page.isNull());
+  // The navy bars stand on the page inside the picture's box.
+  int navy = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      QColor c = page.pixelColor(x, y);
+      if (c.blue() > 100 && c.red() < 60 && c.green() < 60) ++navy;
+    }
+  EXPECT_GT(navy, 100);
 }
