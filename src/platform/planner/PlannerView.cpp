@@ -80,19 +80,26 @@ void VisibleCells(const TCustomPlanner *p, const TRect &r, int &pos0, int &pos1,
 void PaintCells(const TCustomPlanner *p, QPainter &painter, const TRect &sceneRect) {
   int pos0, pos1, slot0, slot1;
   VisibleCells(p, sceneRect, pos0, pos1, slot0, slot1);
+  if (pos1 < pos0 || slot1 < slot0) return;
   Geometry g{p};
   std::unique_ptr<TCanvas> canvas;
   if (p->OnPlannerBkgDraw) canvas.reset(tl::vcl::CanvasFromPainter(&painter));
-  const QColor grid(0xD8, 0xD8, 0xD8), selection = Q(p->SelectionColor());
+  const QColor grid(0xD8, 0xD8, 0xD8), hourLine(0xB0, 0xB0, 0xB0), selection = Q(p->SelectionColor());
   QFont font = painter.font();
   font.setPointSize(8);
   painter.setFont(font);
   auto *day = dynamic_cast<const TPlanner *>(p);
+  // The window colour once under everything; only cells of another colour are filled.
+  const TRect first = g.Cell(pos0, slot0), last = g.Cell(pos1, slot1);
+  const QRect all(first.Left, first.Top, last.Right - first.Left, last.Bottom - first.Top);
+  const TColor plain = clWindow;
+  painter.fillRect(all, Q(plain));
   for (int pos = pos0; pos <= pos1; ++pos) {
     for (int slot = slot0; slot <= slot1; ++slot) {
       TRect c = g.Cell(pos, slot);
-      QRect r = ToQ(c);
-      painter.fillRect(r, PlannerAccess::CellSelected(p, pos, slot) ? selection : Q(p->CellColor(pos, slot)));
+      bool selected = PlannerAccess::CellSelected(p, pos, slot);
+      TColor color = p->CellColor(pos, slot);
+      if (selected || color != plain) painter.fillRect(ToQ(c), selected ? selection : Q(color));
       if (canvas) {
         try {
           p->OnPlannerBkgDraw(const_cast<TCustomPlanner *>(p), canvas.get(), c, slot, pos);
@@ -100,23 +107,30 @@ void PaintCells(const TCustomPlanner *p, QPainter &painter, const TRect &sceneRe
           // A failing background painter leaves the plain cell.
         }
       }
-      // The hours stand out from their quarters.
-      bool hour = day && ((day->DisplayStart() + slot) * day->DisplayUnit()) % 60 == 0;
-      painter.setPen(hour ? QColor(0xB0, 0xB0, 0xB0) : grid);
-      if (p->TimeAcross()) {
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-      } else {
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.setPen(grid);
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-      }
       std::string text = p->CellText(pos, slot);
       if (!text.empty()) {
         painter.setPen(Qt::black);
-        painter.drawText(r, Qt::AlignCenter, QString::fromStdString(text));
+        painter.drawText(ToQ(c), Qt::AlignCenter, QString::fromStdString(text));
       }
     }
+  }
+  // The grid: one line per row and per column of cells; the hours stand out from their parts.
+  for (int slot = slot0; slot <= slot1; ++slot) {
+    bool hour = day && ((day->DisplayStart() + slot) * day->DisplayUnit()) % 60 == 0;
+    painter.setPen(hour ? hourLine : grid);
+    TRect c = g.Cell(pos0, slot);
+    if (p->TimeAcross())
+      painter.drawLine(c.Left, all.top(), c.Left, all.bottom());
+    else
+      painter.drawLine(all.left(), c.Top, all.right(), c.Top);
+  }
+  painter.setPen(grid);
+  for (int pos = pos0; pos <= pos1; ++pos) {
+    TRect c = g.Cell(pos, slot0);
+    if (p->TimeAcross())
+      painter.drawLine(all.left(), c.Bottom - 1, all.right(), c.Bottom - 1);
+    else
+      painter.drawLine(c.Left, all.top(), c.Left, all.bottom());
   }
 }
 
@@ -264,8 +278,10 @@ public:
   PlannerView(TCustomPlanner *p, QWidget *parent) : QGraphicsView(parent), FPlanner(p) {
     setScene(&FScene);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The headers are pinned over the cells: the whole view is painted anew on a scroll.
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only what changed is painted again; a scroll paints the whole view, because the headers
+    // are pinned over the cells and may not be moved along with them.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setCacheMode(QGraphicsView::CacheNone);
     setDragMode(QGraphicsView::NoDrag);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setFocusPolicy(Qt::StrongFocus);
@@ -296,6 +312,10 @@ protected:
       return true;
     }
     return QGraphicsView::viewportEvent(e);
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    viewport()->update();
   }
   void mousePressEvent(QMouseEvent *e) override { e->accept(); }
   void mouseMoveEvent(QMouseEvent *e) override { e->accept(); }
