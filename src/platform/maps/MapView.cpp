@@ -11,6 +11,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/vcl/Forms.h"
 #include "platform/web/Chromium.h"
 
 #ifndef TL_LEAFLET_DIR
@@ -230,4 +231,17 @@ void TMapView::FitMarkers() {
     FBrowser->ExecuteJavaScript("tl.fit();");
   else
     FPendingView = "tl.fit();";
+}
+
+TCustomForm *ShowMapWindow(TComponent *owner, const std::string &caption, TMapView **map) {
+  auto *form = TCustomForm::Create<TForm>(owner);
+  form->SetCaption(caption);
+  form->SetBounds(0, 0, 900, 650);
+  auto *view = new TMapView(form);
+  view->SetName("mapView");
+  view->SetParent(form);
+  view->SetAlign(alClient);
+  if (map) *map = view;
+  form->Show();
+  return form;
 }

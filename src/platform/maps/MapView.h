@@ -86,3 +86,8 @@ private:
   int FClickedId = -1, FClickedKind = -1;
   std::string FPendingView;
 };
+
+// A window that shows a map (the address and project maps of the relation and planning
+// windows): modeless, the map filling it. The caller adds markers and opens the map.
+class TCustomForm;
+TCustomForm *ShowMapWindow(TComponent *owner, const std::string &caption, TMapView **map);

@@ -71,10 +71,10 @@ TDateTime TCalendarPlanner::LastShownDay() const {
   return 0;
 }
 
-int TCalendarPlanner::SlotOfTime(int position, TDateTime t) const {
+int TCalendarPlanner::SlotOfTime(int, TDateTime t) const {
+  // A day has one cell; its row follows from the day, whatever position is asked.
   int p, s;
-  if (!CellOfDate(t, p, s) || p != position) return -1;
-  return s;
+  return CellOfDate(t, p, s) ? s : -1;
 }
 
 TColor TCalendarPlanner::CellColor(int position, int slot) const {

@@ -354,6 +354,10 @@ protected:
     int Position, First, Last;
   };
   virtual std::vector<Span> ItemSpans(const TPlannerItem *item) const;
+  // The corner over the side bar and under the header: the day planner's navigator there.
+  bool InCorner(int x, int y, bool &right) const;
+  virtual bool CornerClick(bool right) { return false; }
+  virtual std::string CornerHint(bool right) const { return ""; }
   // Keys: one step of the selected cell or item along (dPos, dSlot).
   virtual void StepSelection(int dPos, int dSlot, bool extend);
   // A selection by dragging covers the cells between two cells; calendars take the days
@@ -432,9 +436,14 @@ public:
   const std::string &TimeFormat() const { return FTimeFormat; }
   void SetTimeFormat(const std::string &f) { FTimeFormat = f; Invalidate(); }
 
-  // The previous and next day (OnPlannerPrev / OnPlannerNext, or the planner's own day).
+  // The previous and next day (OnPlannerPrev / OnPlannerNext, or the planner's own day): the
+  // navigator's buttons in the corner, left and right.
   void PlannerPrev();
   void PlannerNext();
+  const std::string &NavigatorPrevHint() const { return FPrevHint; }
+  void SetNavigatorPrevHint(const std::string &h) { FPrevHint = h; }
+  const std::string &NavigatorNextHint() const { return FNextHint; }
+  void SetNavigatorNextHint(const std::string &h) { FNextHint = h; }
 
   int ResourceOfPosition(int position) const;
   int DayOfPosition(int position) const;
@@ -450,7 +459,12 @@ public:
   std::string SlotCaption(int slot) const override;
   TColor CellColor(int position, int slot) const override;
 
+protected:
+  bool CornerClick(bool right) override;
+  std::string CornerHint(bool right) const override { return right ? FNextHint : FPrevHint; }
+
 private:
+  std::string FPrevHint, FNextHint;
   TDateTime FDay = 0;
   int FDays = 1, FResources = 1;
   TPlannerPositionGroup FGroup = pgDays;

@@ -37,6 +37,8 @@ TL_PUBLISHED(TPlanner) {
   P.Event("OnItemStartEdit", &TPlanner::OnItemStartEdit, "TPlannerItemEvent");
   P.Event("OnPlannerBkgDraw", &TPlanner::OnPlannerBkgDraw, "TPlannerBkgDrawEvent");
   P.Event("OnPlannerNext", &TPlanner::OnPlannerNext);
+  P.String("NavigatorPrevHint", &TPlanner::NavigatorPrevHint, &TPlanner::SetNavigatorPrevHint);
+  P.String("NavigatorNextHint", &TPlanner::NavigatorNextHint, &TPlanner::SetNavigatorNextHint);
   P.Event("OnPlannerPrev", &TPlanner::OnPlannerPrev);
 }
 
@@ -518,7 +520,15 @@ TPlannerItem *TCustomPlanner::ItemAtPoint(int x, int y) const {
   return nullptr;
 }
 
+bool TCustomPlanner::InCorner(int x, int y, bool &right) const {
+  int vx = x - FImpl->ViewportX(), vy = y - FImpl->ViewportY();
+  right = vx >= FSideBarSize / 2;
+  return vx >= 0 && vy >= 0 && vx < FSideBarSize && vy < FHeaderSize;
+}
+
 std::string TCustomPlanner::HintAtPoint(int x, int y) const {
+  bool right = false;
+  if (InCorner(x, y, right)) return CornerHint(right);
   if (TPlannerItem *item = ItemAtPoint(x, y)) {
     std::string hint = item->FHint;
     if (hint.empty())
@@ -574,6 +584,11 @@ void TCustomPlanner::MouseDown(TMouseButton button, TShiftState shift, int x, in
   int pos, slot;
   FDrag = dkNone;
   FDragged = false;
+  bool right = false;
+  if (InCorner(x, y, right)) {
+    CornerClick(right);
+    return;
+  }
   if (!CellAtPoint(x, y, pos, slot)) return;
   FDownPos = pos;
   FDownSlot = slot;
@@ -843,6 +858,14 @@ void TPlanner::PlannerNext() {
     OnPlannerNext(this);
   else
     SetDay(Day() + 1);
+}
+
+bool TPlanner::CornerClick(bool right) {
+  if (right)
+    PlannerNext();
+  else
+    PlannerPrev();
+  return true;
 }
 
 int TPlanner::PositionCount() const { return NumberOfDays() * NumberOfResources(); }

@@ -234,6 +234,12 @@ void PaintHeaders(const TCustomPlanner *p, QPainter &painter, int sx, int sy, in
     }
   }
   painter.fillRect(QRect(sx, sy, side, header), face);
+  // The day planner's navigator: a day back on the left, a day on at the right.
+  if (day && side >= 16 && header >= 12) {
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawText(QRect(sx, sy, side / 2, header), Qt::AlignCenter, QStringLiteral("\u25C0"));
+    painter.drawText(QRect(sx + side / 2, sy, side - side / 2, header), Qt::AlignCenter, QStringLiteral("\u25B6"));
+  }
 }
 
 // ---------------------------------------------------------------- the view

@@ -119,6 +119,13 @@ TEST_F(MapViewTest, TilesFromTheTileAddressFillTheMap) {
     r.ContentType = "image/png";
     return r;
   });
+  // The map window of the relation windows: a map filling a window of its own.
+  TMapView *shown = nullptr;
+  TCustomForm *window = ShowMapWindow(Form, "Adressen op de kaart", &shown);
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ("Adressen op de kaart", window->Caption());
+  Map = shown;
+  tl::test::ProcessEvents();
   Map->SetTileUrl(tiles.Url("/{z}/{x}/{y}.png"));
   AddMarkers();
   ASSERT_TRUE(WaitFor([&] { return Map->Open(); }));

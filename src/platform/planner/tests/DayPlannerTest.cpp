@@ -433,3 +433,29 @@ TEST(PlannerResources, FormResourcesCreateThePlannersByClassName) {
   EXPECT_EQ(5, planner->NumberOfDays());
   EXPECT_EQ("UH_WNM", source->ResourceField());
 }
+
+TEST_F(DayPlannerTest, TheNavigatorGoesADayBackAndOn) {
+  AddRow(1, 0, At(0, 9), At(0, 10), "Maandag");
+  AddRow(2, 0, At(5, 9), At(5, 10), "Zaterdag");
+  FPlanner->SetNavigatorPrevHint("Ga één dag terug...");
+  FPlanner->SetNavigatorNextHint("Ga één dag verder...");
+  FPlanner->SetLeftPosition(0);
+  FPlanner->SetTopSlot(0);
+  tl::test::ProcessEvents();
+  TRect cell = FPlanner->CellRect(0, 0);
+  TPoint back{cell.Left - FPlanner->SideBarSize() + 4, cell.Top - FPlanner->HeaderSize() + 4};
+  TPoint on{cell.Left - 4, cell.Top - 4};
+  EXPECT_EQ("Ga één dag terug...", FPlanner->HintAtPoint(back.X, back.Y));
+  EXPECT_EQ("Ga één dag verder...", FPlanner->HintAtPoint(on.X, on.Y));
+  ASSERT_EQ(1, FPlanner->ItemCount());
+  tl::test::ClickInPlanner(FPlanner, on);
+  EXPECT_EQ(kMonday + 1, FSource->Day());
+  // Tuesday to Saturday: Monday's row is out of view, Saturday's in.
+  ASSERT_EQ(1, FPlanner->ItemCount());
+  EXPECT_EQ("2", FPlanner->Items(0)->DBKey());
+  int days = 0;
+  FPlanner->OnPlannerPrev = [&](TObject *) { ++days; };
+  tl::test::ClickInPlanner(FPlanner, back);
+  EXPECT_EQ(1, days); // the window's handler decides
+  EXPECT_EQ(kMonday + 1, FSource->Day());
+}
