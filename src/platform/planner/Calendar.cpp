@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ControlImpl.h"
 
 TL_IMPLEMENT_CLASS(TCalendarPlanner, TCustomPlanner)
 TL_IMPLEMENT_COMPONENT(TYearPlanner, TCalendarPlanner)
@@ -132,7 +133,7 @@ void TCalendarPlanner::MouseUp(TMouseButton button, TShiftState shift, int x, in
   bool selecting = HasDaySelection();
   TCustomPlanner::MouseUp(button, shift, x, y);
   if (selecting && HasDaySelection() && !SelectedItem() && OnDaysSelected)
-    OnDaysSelected(this, SelFirstDay(), SelLastDay());
+    tl::vcl::RunGuarded(this, [&] { OnDaysSelected(this, SelFirstDay(), SelLastDay()); });
 }
 
 void TCalendarPlanner::StepSelection(int dPos, int dSlot, bool extend) {

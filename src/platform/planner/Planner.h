@@ -374,6 +374,10 @@ protected:
   TDateTime FSelStartDate = 0, FSelEndDate = 0;
 
 private:
+  void UserMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void UserMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void UserDblClick();
+  bool UserKeyDown(WORD &key, TShiftState shift);
   bool CommitChange(TPlannerItem *item, TDateTime newStart, TDateTime newEnd, int newPos, bool sized);
   bool Overlaps(const TPlannerItem *item, TDateTime start, TDateTime end, int pos) const;
   void SetFocusedItem(TPlannerItem *item);

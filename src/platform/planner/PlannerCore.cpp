@@ -6,6 +6,7 @@
 
 #include "platform/planner/PlannerImpl.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/ControlImpl.h"
 #include "platform/win/VirtualKeys.h"
 
 TL_IMPLEMENT_CLASS(TCustomItemEditor, TComponent)
@@ -577,8 +578,14 @@ bool TCustomPlanner::EditItem(TPlannerItem *item) {
 
 // ---- mouse
 
+// What the user does with the mouse and the keys may write rows; a failure there is shown as
+// every failure of a window is (the native event loop takes no exceptions).
 void TCustomPlanner::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TWinControl::MouseDown(button, shift, x, y);
+  tl::vcl::RunGuarded(this, [&] { UserMouseDown(button, shift, x, y); });
+}
+
+void TCustomPlanner::UserMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (CanFocus()) SetFocus();
   if (button != mbLeft) return;
   int pos, slot;
@@ -659,6 +666,10 @@ void TCustomPlanner::MouseMove(TShiftState shift, int x, int y) {
 
 void TCustomPlanner::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TWinControl::MouseUp(button, shift, x, y);
+  tl::vcl::RunGuarded(this, [&] { UserMouseUp(button, shift, x, y); });
+}
+
+void TCustomPlanner::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TDragKind kind = FDrag;
   FDrag = dkNone;
   if (kind == dkSelect) {
@@ -679,6 +690,10 @@ void TCustomPlanner::MouseUp(TMouseButton button, TShiftState shift, int x, int 
 
 void TCustomPlanner::DblClick() {
   TWinControl::DblClick();
+  tl::vcl::RunGuarded(this, [&] { UserDblClick(); });
+}
+
+void TCustomPlanner::UserDblClick() {
   if (FDownPos < 0) return;
   TPlannerItem *item = SelectedItem();
   if (item && FDragItem == item) {
@@ -714,6 +729,12 @@ void TCustomPlanner::StepSelection(int dPos, int dSlot, bool extend) {
 
 bool TCustomPlanner::KeyDown(WORD &key, TShiftState shift) {
   if (TWinControl::KeyDown(key, shift)) return true;
+  bool handled = false;
+  tl::vcl::RunGuarded(this, [&] { handled = UserKeyDown(key, shift); });
+  return handled;
+}
+
+bool TCustomPlanner::UserKeyDown(WORD &key, TShiftState shift) {
   // Arrows along the time axis and across the positions.
   int dSlot = 0, dPos = 0;
   switch (key) {

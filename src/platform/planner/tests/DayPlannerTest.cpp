@@ -459,3 +459,20 @@ TEST_F(DayPlannerTest, TheNavigatorGoesADayBackAndOn) {
   EXPECT_EQ(1, days); // the window's handler decides
   EXPECT_EQ(kMonday + 1, FSource->Day());
 }
+
+TEST_F(DayPlannerTest, AWriteThatFailsIsShownAndTheItemGoesBack) {
+  AddRow(4, 1, At(1, 8), At(1, 9), "Kantoor");
+  TPlannerItem *item = FPlanner->FindItemByKey("4");
+  // As a data module refuses a row another user changed meanwhile.
+  FSource->OnUpdateItem = [](TObject *, TPlannerItem *) {
+    throw EDatabaseError("Het record is intussen door een andere gebruiker gewijzigd.");
+  };
+  tl::test::ScriptedDialogs dialogs;
+  dialogs.AnswerMessage(mrOk);
+  DragInPlanner(FPlanner, ItemPoint(FPlanner, item), CellPoint(FPlanner, item->ItemPos(), 24));
+  ASSERT_EQ(1, dialogs.Count(tl::DialogRequest::Message));
+  EXPECT_NE(std::string::npos, dialogs.Last().Text.find("andere gebruiker"));
+  EXPECT_TRUE(Same(At(1, 8), item->ItemStartTime()));
+  EXPECT_TRUE(Same(At(1, 8), RowOf(4).Start));
+  EXPECT_EQ(0, dialogs.Pending());
+}
