@@ -514,7 +514,9 @@ public:
   void SetEndTimeField(const std::string &f) { FEndField = f; Changed(); }
   const std::string &ResourceField() const { return FResourceField; }
   void SetResourceField(const std::string &f) { FResourceField = f; Changed(); }
-  // The text shown as the item's caption.
+  // The item's first text line, and the lines under it.
+  const std::string &CaptionField() const { return FCaptionField; }
+  void SetCaptionField(const std::string &f) { FCaptionField = f; Changed(); }
   const std::string &NotesField() const { return FNotesField; }
   void SetNotesField(const std::string &f) { FNotesField = f; Changed(); }
   const std::string &ColorField() const { return FColorField; }
@@ -573,7 +575,7 @@ private:
   bool RowPosition(TDataSet *ds, int &pos);
   std::unique_ptr<Link> FLink;
   TCustomPlanner *FPlanner = nullptr;
-  std::string FKeyField, FStartField, FEndField, FResourceField, FNotesField, FColorField;
+  std::string FKeyField, FStartField, FEndField, FResourceField, FCaptionField, FNotesField, FColorField;
   std::string FDateFormat = "ddd dd/mm";
   bool FAutoIncKey = false, FReadOnly = false, FActive = true;
   TDateTime FDay = 0;

@@ -48,6 +48,7 @@ TL_PUBLISHED(TDBDaySource) {
   P.String("StartTimeField", &TDBDaySource::StartTimeField, &TDBDaySource::SetStartTimeField);
   P.String("EndTimeField", &TDBDaySource::EndTimeField, &TDBDaySource::SetEndTimeField);
   P.String("ResourceField", &TDBDaySource::ResourceField, &TDBDaySource::SetResourceField);
+  P.String("CaptionField", &TDBDaySource::CaptionField, &TDBDaySource::SetCaptionField);
   P.String("NotesField", &TDBDaySource::NotesField, &TDBDaySource::SetNotesField);
   P.String("ColorField", &TDBDaySource::ColorField, &TDBDaySource::SetColorField);
   P.Boolean("AutoIncKey", &TDBDaySource::AutoIncKey, &TDBDaySource::SetAutoIncKey);
@@ -1055,6 +1056,8 @@ void TDBDaySource::RowToItem(TDataSet *ds, TPlannerItem *item) {
   item->FStart = ds->FieldByName(FStartField)->AsDateTime();
   item->FEnd = ds->FieldByName(FEndField)->AsDateTime();
   item->Text()->Clear();
+  if (!FCaptionField.empty())
+    if (TField *f = ds->FindField(FCaptionField); f && !f->IsNull()) item->Text()->Add(f->AsString());
   if (!FNotesField.empty())
     if (TField *f = ds->FindField(FNotesField); f && !f->IsNull()) item->Text()->Add(f->AsString());
   if (!FColorField.empty())

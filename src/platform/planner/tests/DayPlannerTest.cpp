@@ -108,6 +108,13 @@ TEST_F(DayPlannerTest, RowsOfTheShownDaysBecomeItemsAtTheirResourceAndDay) {
   EXPECT_EQ(12, b->ItemPos());
   EXPECT_EQ(15, FPlanner->PositionCount());
 
+  // A caption field puts its text above the notes; a colour field colours the item.
+  FSource->SetCaptionField("UH_ID");
+  EXPECT_EQ("1", FPlanner->FindItemByKey("1")->Text()->Strings(0));
+  EXPECT_EQ("Kantoor Noord", FPlanner->FindItemByKey("1")->Text()->Strings(1));
+  FSource->SetColorField("UH_WNM");
+  EXPECT_EQ(2, FPlanner->FindItemByKey("1")->Color());
+
   // Grouped per resource, the same row stands at the resource's own days.
   FPlanner->SetPositionGroup(pgResources);
   EXPECT_EQ(2 * 5 + 1, FPlanner->FindItemByKey("1")->ItemPos());
