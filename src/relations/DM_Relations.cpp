@@ -13,6 +13,7 @@
 #include "platform/win/Folders.h"
 #include "relations/Dm_WizRelation.h"
 
+TL_IMPLEMENT_COMPONENT(TDMRelations, TDMQuorvanel)
 TL_REGISTER_CLASS(TDMRelations)
 
 std::function<bool(TDMRelations *, TDmWizRelation *, int)> TDMRelations::RunWizard;
