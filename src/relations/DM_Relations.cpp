@@ -148,7 +148,8 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
     params.push_back({"USER_ID", Session()->UserCode()});
   }
   const bool hideWageStaff = Session() && !Session()->HasUserRight(21480) &&
-                             const_cast<TDMRelations *>(this)->EmployerCountryCode() == "FR";
+                             const_cast<TDMRelations *>(this)->EmployerCountryCode() == "FR" &&
+                             TableExists("TBL_WERKNEMER_LOONTECHNISCH");
   if (hideWageStaff)
     sql += "left join tbl_werknemer_loontechnisch lt on (we_rel_id = rel_id) and lt.we_kode_soort_loner not in (3) ";
   sql += "LEFT JOIN TBL_ADRES_CONTACT ON VW_RELATION.REL_ID = TBL_ADRES_CONTACT.AC_NAME_ID "

@@ -1,7 +1,6 @@
 /* The payroll rows of employees as far as the relations keep them in step: the address columns
-   of an employee mirror its relation's establishment and postal addresses, and the list of
-   relations hides some employees from users without the right to see them. The staff area
-   completes these tables. */
+   of an employee mirror its relation's establishment and postal addresses. The staff area
+   completes this table. */
 CREATE TABLE TBL_WERKNEMER_NAW (
   PE_WERKNEMERNUMMER INTEGER NOT NULL,
   PE_REL_ID INTEGER,
@@ -26,10 +25,3 @@ CREATE TABLE TBL_WERKNEMER_NAW (
   CONSTRAINT PK_TBL_WERKNEMER_NAW PRIMARY KEY (PE_WERKNEMERNUMMER)
 );
 CREATE INDEX IDX_WERKNEMER_NAW_REL ON TBL_WERKNEMER_NAW (PE_REL_ID);
-
-CREATE TABLE TBL_WERKNEMER_LOONTECHNISCH (
-  WE_REL_ID INTEGER NOT NULL,
-  WE_KODE_SOORT_LONER INTEGER,
-  WE_KODE_FUNCTIE INTEGER
-);
-CREATE INDEX IDX_WERKNEMER_LT_REL ON TBL_WERKNEMER_LOONTECHNISCH (WE_REL_ID);
