@@ -12,7 +12,6 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
-#include "platform/win/Shell.h"
 #include "ui/Frm_DescriptionSelection.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
@@ -23,6 +22,7 @@ TL_IMPLEMENT_FORM(TfrmAantekeningen, TFrmQuorvanel)
 TL_FORM_RESOURCE(TfrmAantekeningen, Frm_Aantekeningen)
 
 TL_PUBLISHED(TfrmAantekeningNewEdit) {
+  P.Method<TNotifyEvent>("btnActieClick", &TfrmAantekeningNewEdit::btnActieClick);
   P.Method<TNotifyEvent>("btnDocumentToevoegenClick", &TfrmAantekeningNewEdit::btnDocumentToevoegenClick);
   P.Method<TNotifyEvent>("btnDocumentVerwijderenClick", &TfrmAantekeningNewEdit::btnDocumentVerwijderenClick);
   P.Method<TNotifyEvent>("lstDocumentenDblClick", &TfrmAantekeningNewEdit::lstDocumentenDblClick);
@@ -78,6 +78,7 @@ void TfrmAantekeningNewEdit::BindComponents() {
   Bind(edtGebruiker, "edtGebruiker");
   Bind(edtOnderwerp, "edtOnderwerp");
   Bind(edtActie, "edtActie");
+  Bind(btnActie, "btnActie");
   Bind(drtAantekening, "drtAantekening");
   Bind(lstDocumenten, "lstDocumenten");
   Bind(btnDocumentToevoegen, "btnDocumentToevoegen");
@@ -92,7 +93,6 @@ void TfrmAantekeningNewEdit::FormCreate(TObject *Sender) {
   // OK closes only when the note may be saved.
   btnOk->SetModalResult(mrNone);
   btnOk->OnClick = [this](TObject *s) { btnOkClick(s); };
-  edtActie->OnButtonClick = [this](TObject *s, int i) { edtActieButtonClick(s, i); };
 }
 
 void TfrmAantekeningNewEdit::FormShow(TObject *Sender) {
@@ -135,7 +135,7 @@ void TfrmAantekeningNewEdit::btnOkClick(TObject *) {
   SetModalResult(mrOk);
 }
 
-void TfrmAantekeningNewEdit::edtActieButtonClick(TObject *, int) {
+void TfrmAantekeningNewEdit::btnActieClick(TObject *) {
   std::string value = ActionValue >= 0 ? std::to_string(ActionValue) : "", description;
   if (SelectFromQuery("SELECT DS_VALUE, DS_DESCRIPTION FROM TBL_DESCRIPTIONS WHERE DS_GROUP = 'AA' ORDER BY DS_VALUE",
                       TranslateText("Selection"), false, TranslateText("Selection"), value, description) &&
@@ -182,7 +182,7 @@ void TfrmAantekeningNewEdit::lstDocumentenDblClick(TObject *) {
   const int i = lstDocumenten->ItemIndex();
   if (i < 0)
     return;
-  if (ShellExecute(Handle(), "open", lstDocumenten->Items()->Strings(i), "", "", SW_SHOWNORMAL) <= 32)
+  if (!tl::ShellOpen(lstDocumenten->Items()->Strings(i), "", "open"))
     MessageDlgTitled(TranslateText("Aantekening"),
                      Format(TranslateText("Er is geen programma om \"%s\" mee te openen."),
                             {lstDocumenten->Items()->Strings(i)}),
@@ -483,7 +483,7 @@ void TfrmAantekeningen::MailNote(TfrmAantekeningNewEdit *dlg) {
     return out;
   };
   const std::string link = "mailto:?subject=" + encode(subject) + "&body=" + encode(text);
-  if (ShellExecute(Handle(), "open", link, "", "", SW_SHOWNORMAL) <= 32)
+  if (!tl::ShellOpen(link, "", "open"))
     MessageDlgTitled(TranslateText("Aantekening"),
                      TranslateText("Er is geen e-mailprogramma ingesteld om deze aantekening mee te versturen."),
                      mtInformation, mbOK, mbOK);

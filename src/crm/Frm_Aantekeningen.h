@@ -30,7 +30,8 @@ public:
   explicit TfrmAantekeningNewEdit(TComponent *AOwner) : TFrmQuorvanelOkCancel(AOwner) {}
   TDateEdit *edtDatum = nullptr;
   TEdit *edtGebruiker = nullptr, *edtOnderwerp = nullptr;
-  TButtonEdit *edtActie = nullptr;
+  TEdit *edtActie = nullptr;
+  TButton *btnActie = nullptr;
   TRichEdit *drtAantekening = nullptr;
   TListBox *lstDocumenten = nullptr;
   TButton *btnDocumentToevoegen = nullptr, *btnDocumentVerwijderen = nullptr;
@@ -45,7 +46,7 @@ public:
   void FormCreate(TObject *Sender) override;
   void FormShow(TObject *Sender) override;
   void btnOkClick(TObject *Sender);
-  void edtActieButtonClick(TObject *Sender, int Index);
+  void btnActieClick(TObject *Sender);
   void btnDocumentToevoegenClick(TObject *Sender);
   void btnDocumentVerwijderenClick(TObject *Sender);
   void lstDocumentenDblClick(TObject *Sender);

@@ -2,6 +2,7 @@
 
 #include "db/AlgDb.h"
 #include "db/DBUtils.h"
+#include "relations/DM_Relations.h"
 
 TL_IMPLEMENT_COMPONENT(TDMBanknummers, TDMQuorvanel)
 TL_REGISTER_CLASS(TDMBanknummers)
@@ -25,7 +26,7 @@ TDMBanknummers::TDMBanknummers(TComponent *owner) : TDMQuorvanel(owner) {
 }
 
 void TDMBanknummers::DataModuleCreate() {
-  FFrench = EmployerCountryCode() == "FR";
+  FFrench = TDMRelations::CountryCode() == "FR";
   if (FFrench)
     QryBanknummers->SQL()->SetText("select * from tbl_banknummers where bn_rel_id = :rel_id and BN_KIND_ID = 1 order by BN_ID");
 }

@@ -110,6 +110,14 @@ void TDMRelations::Inform(const std::string &text) {
   tl::db::Tell(tl::db::TranslateUserMessageVia("Relaties"), text, 2);
 }
 
+std::string TDMRelations::CountryCode() {
+  try {
+    return LoadEmployerCountryCode();
+  } catch (const std::exception &) {
+    return "";
+  }
+}
+
 void TDMRelations::DataModuleCreate() {
   ExtraWhere = "(rel_kind_id <> -1)";
   AddressKind = "1";
@@ -148,7 +156,7 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
     params.push_back({"USER_ID", Session()->UserCode()});
   }
   const bool hideWageStaff = Session() && !Session()->HasUserRight(21480) &&
-                             const_cast<TDMRelations *>(this)->EmployerCountryCode() == "FR" &&
+                             CountryCode() == "FR" &&
                              TableExists("TBL_WERKNEMER_LOONTECHNISCH");
   if (hideWageStaff)
     sql += "left join tbl_werknemer_loontechnisch lt on (we_rel_id = rel_id) and lt.we_kode_soort_loner not in (3) ";

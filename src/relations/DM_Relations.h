@@ -54,6 +54,8 @@ public:
 
   void DataModuleCreate();
   void DataModuleDestroy();
+  // The administration's country code; empty when the employer has none yet.
+  static std::string CountryCode();
   void RefreshAll();
   void ReloadList();
   virtual void BuildRelationQuery();

@@ -24,7 +24,6 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actVerwijderenExecute", &TFrmAllRelation::actVerwijderenExecute);
   P.Method<TNotifyEvent>("actProjectAanmakenExecute", &TFrmAllRelation::actProjectAanmakenExecute);
   P.Method<TNotifyEvent>("actProspect2DebiteurExecute", &TFrmAllRelation::actProspect2DebiteurExecute);
-  P.Method<TNotifyEvent>("tmrChangeRelationTimer", &TFrmAllRelation::tmrChangeRelationTimer);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -132,7 +131,6 @@ void TFrmAllRelation::BindComponents() {
                       {&tabAlle, "tabAlle"}})
     Bind(*m, n);
   Bind(Panel1, "Panel1");
-  Bind(tmrChangeRelation, "tmrChangeRelation");
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
 }
@@ -154,6 +152,11 @@ void TFrmAllRelation::FormCreate(TObject *Sender) {
     }
   pgcRelatieType->OnChange = [this](TObject *sender) { pgcRelatieTypeChange(sender); };
   pgcRelatieType->OnChanging = [this](TObject *sender, bool &allow) { pgcRelatieTypeChanging(sender, allow); };
+  tmrChangeRelation = new TTimer(this);
+  tmrChangeRelation->SetName("tmrChangeRelation");
+  tmrChangeRelation->SetEnabled(false);
+  tmrChangeRelation->SetInterval(500);
+  tmrChangeRelation->OnTimer = [this](TObject *s) { tmrChangeRelationTimer(s); };
   OneRelation = TForm::Create<TFrmOneRelatie>(this);
   OneRelation->SetBorderStyle(bsNone);
   OneRelation->SetParent(Panel1);

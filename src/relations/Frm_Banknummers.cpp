@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
+#include "relations/DM_Relations.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 
@@ -57,12 +58,14 @@ void TFrmBanknummerWijzigen::FormCreate(TObject *Sender) {
   btnOk->SetModalResult(mrNone);
   btnOk->OnClick = [this](TObject *s) { btnOkClick(s); };
   edtRekeningNummer->OnExit = [this](TObject *s) { edtRekeningNummerExit(s); };
+  edtIBAN->SetCharCase(ecUpperCase);
+  edtBic->SetCharCase(ecUpperCase);
 }
 
 void TFrmBanknummerWijzigen::Load(TDMBanknummers *module, int relationKind, bool inserting) {
   Module = module;
   RelationKind = relationKind;
-  Country = module->EmployerCountryCode();
+  Country = TDMRelations::CountryCode();
   Sepa = Setting("PaymentFileExportSEPA", "F", 7) == "T";
   DebtorIbanCheck = Setting("DEBITEUR_IBAN_CHECK", "F", 1) == "T";
   KindValues.clear();

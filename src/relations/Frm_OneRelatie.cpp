@@ -9,7 +9,6 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/win/Shell.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_Banknummers.h"
 #include "relations/Frm_RelationDataViews.h"
@@ -108,7 +107,7 @@ void TFrmOneRelatie::SetRelationsModule(TDMRelations *module) {
 
 void TFrmOneRelatie::ShowKindTabs(int kind) {
   CurrentKind = kind;
-  const std::string country = TDMQuorvanel::LoadEmployerCountryCode();
+  const std::string country = TDMRelations::CountryCode();
   const bool contacts = kind == 1 || kind == 4 || kind == 14 || kind == 11 || kind == 12 || kind == 23 ||
                         kind == 9 || kind == 10 || kind == 20 || kind == 21 || kind == 22;
   tbsContactpersonen->SetTabVisible(contacts);
@@ -186,7 +185,7 @@ void TFrmOneRelatie::actCommunicatieGebruikenExecute(TObject *) {
   } else {
     return;
   }
-  if (ShellExecute(Handle(), "open", target, "", "", SW_SHOWNORMAL) <= 32)
+  if (!tl::ShellOpen(target, "", "open"))
     MessageDlgTitled(TranslateText("Relaties"),
                      Format(TranslateText("Er is op deze computer geen programma ingesteld om \"%s\" mee te openen."),
                             {target}),

@@ -7,6 +7,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "relations/DM_Relations.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_CLASS(TFrmRelationRowView, TFrmQuorvanel)
@@ -93,7 +94,7 @@ void TFrmfactuurgegevens::FormCreate(TObject *Sender) {
     c->SetCaption(TranslateText(c->Caption()));
   }
   // In France and Brazil the G-account does not exist.
-  const std::string country = TDMQuorvanel::LoadEmployerCountryCode();
+  const std::string country = TDMRelations::CountryCode();
   for (const char *name : {"lbl_Grekening", "lblPercOmzet", "lblPercGRek", "DBEPercGRekomzet", "DBEPercnaarGRek"})
     Find<TControl>(name)->SetVisible(country != "FR" && country != "BR");
 }
@@ -118,7 +119,7 @@ void TFrmAdvancedCrediteur::FormCreate(TObject *Sender) {
   cxDBChBInvByEmail->SetValueUnchecked("0");
   chkGebruikBetaalAdvieslijst->SetDataSource(DataSource1);
   cxDBChBInvByEmail->SetDataSource(DataSource1);
-  const std::string country = TDMQuorvanel::LoadEmployerCountryCode();
+  const std::string country = TDMRelations::CountryCode();
   for (const char *name : {"lbl_Grekening", "lblPercOmzet", "lblPercGRek", "DBEPercGRekomzet", "DBEPercnaarGRek"})
     Find<TControl>(name)->SetVisible(country != "FR" && country != "BR");
   // The e-mail settings of creditors belong to activity 5110.

@@ -8,6 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "relations/DM_Relations.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TFrmWizRelatie, TFrmQuorvanel)
@@ -69,6 +70,8 @@ void TFrmWizRelatie::FormCreate(TObject *Sender) {
   for (int i = 0; i < pgWizard->PageCount(); ++i)
     pgWizard->Pages(i)->SetTabVisible(false);
   edtNaam->OnExit = [this](TObject *s) { edtNaamExit(s); };
+  for (TEdit *e : {edtPostcode, edtProjectPostcode})
+    e->SetCharCase(ecUpperCase);
 }
 
 std::string TFrmWizRelatie::KindName(int kind) {
@@ -254,7 +257,7 @@ bool TFrmWizRelatie::CheckPage(TTabSheet *page) {
   } else if (page == tabAdres && be->AddressMandatory) {
     if (Trim(edtAdres->Text()).empty())
       return Warn("U moet tenminste een adres invullen.", edtAdres);
-    if (Trim(edtHuisnummer->Text()).empty() && TDMQuorvanel::LoadEmployerCountryCode() != "FR")
+    if (Trim(edtHuisnummer->Text()).empty() && TDMRelations::CountryCode() != "FR")
       return Warn("U moet tenminste een huisnummer invullen.", edtHuisnummer);
     if (Trim(edtPostcode->Text()).empty())
       return Warn("U moet tenminste een postcode invullen.", edtPostcode);
@@ -288,6 +291,9 @@ void TFrmWizRelatie::SavePage(TTabSheet *page) {
       be->BaseRelationId = FDebtorIds[i];
     }
   } else if (page == tabNummerNaam) {
+    // The name field may be left by the Next button itself: its empty search name is filled here
+    // as well.
+    edtNaamExit(edtNaam);
     be->RelationNumber = ToInt(edtNummer->Text(), 0);
     be->Name = Trim(edtNaam->Text());
     be->ExtraName = Trim(edtExtraNaam->Text());

@@ -25,7 +25,15 @@ struct TMessagesSeen {
     });
   }
   ScriptedDialogs &FDialogs;
-  std::string Last() const { return Texts.empty() ? std::string() : Texts.back(); }
+  // A window's message box (answered from the dialog service's queue).
+  void Box(int answer = mrOk) { FDialogs.AnswerMessage(answer); }
+  // The last message shown, whether as a message window or as a message box.
+  std::string Last() const {
+    const auto &requests = FDialogs.Requests();
+    if (!requests.empty() && requests.back().kind == DialogRequest::Message)
+      return requests.back().Text;
+    return Texts.empty() ? std::string() : Texts.back();
+  }
   std::vector<std::string> Texts;
 };
 
