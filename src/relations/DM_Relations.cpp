@@ -11,6 +11,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Folders.h"
+#include "platform/unidac/UniError.h"
 #include "relations/Dm_WizRelation.h"
 
 TL_IMPLEMENT_COMPONENT(TDMRelations, TDMQuorvanel)
@@ -776,4 +777,171 @@ void TDMRelations::SetExpiryDate(TDateTime date) {
     return;
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_RELATIONS set REL_VERVALDATUM = :D where REL_ID = :ID",
                    {{"D", Variant::FromDate(date)}, {"ID", QryNewRelation->FieldByName("REL_ID")->AsInteger()}});
+}
+
+// ---------------------------------------------------------------- contact persons
+
+int TDMRelations::NewContactPerson(int parentId, const TContactPerson &p) {
+  const int cn = static_cast<int>(NextGeneratorValue(DatabaseType(), DefaultDatabaseName, "gn_contacts", 1));
+  const int rel = static_cast<int>(NextGeneratorValue(DatabaseType(), DefaultDatabaseName, "gn_relations", 1));
+  tl::db::TTransactionScope tx;
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "insert into TBL_RELATIONS (REL_ID, REL_NAME_ID, REL_KIND_ID, REL_PARENT_ID, REL_FUNCTION, REL_MORE_ID, "
+                   "REL_DATE_INSERT) values (:REL, :CN, -1, :PARENT, NULL, NULL, :NOW)",
+                   {{"REL", rel}, {"CN", cn}, {"PARENT", parentId}, {"NOW", Variant::FromDate(Now())}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "insert into TBL_CONTACTS (CN_ID, CN_MORE_ID, CN_LASTNAME, CN_FIRSTNAME, CN_VOORVOEGSEL, CN_SEARCHNAME) "
+                   "values (:CN, :CN, :NAAM, :VOORNAAM, :VV, :ZOEK)",
+                   {{"CN", cn}, {"NAAM", p.LastName}, {"VOORNAAM", p.FirstName}, {"VV", p.Prefix},
+                    {"ZOEK", Trim(p.FirstName + " " + p.LastName).substr(0, 40)}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "insert into TBL_CONTACTPERS (PE_WERKNEMERNUMMER, PE_NAAM, PE_INITIALEN, PE_VOORNAAM, PE_VOORVOEGSELS, "
+                   "PE_GEBOORTEDATUM, PE_GESLACHT, PE_KODE_BURGELIJKE_STAAT, PE_FUNCTIE_REF, PE_TITEL_ID, "
+                   "PE_FORMEEL_AANSPREKEN) values (:CN, :NAAM, :INIT, :VOORNAAM, :VV, :GEB, :GESL, :BST, :FUNC, :TITEL, :FORMEEL)",
+                   {{"CN", cn}, {"NAAM", p.LastName}, {"INIT", p.Initials}, {"VOORNAAM", p.FirstName}, {"VV", p.Prefix},
+                    {"GEB", p.BirthDate > 0 ? Variant::FromDate(p.BirthDate) : Variant::Null()}, {"GESL", p.Male ? 1 : 0},
+                    {"BST", p.CivilStatus}, {"FUNC", p.FunctionCode}, {"TITEL", p.TitleId},
+                    // 1 formal, 0 informal
+                    {"FORMEEL", p.FormalAddress ? 1 : 0}});
+  tx.Commit();
+  if (QryNewContactPers->Active()) {
+    ReopenDetail(QryNewContactPers, CurrentId);
+    QryNewContactPers->Locate("CN_ID", Variant(cn));
+  }
+  return rel;
+}
+
+TDMRelations::TContactPerson TDMRelations::ReadContactPerson(int contactId) {
+  TContactPerson p;
+  auto q = NewQuery();
+  tl::db::OpenWith(*q, "select * from TBL_CONTACTPERS where PE_WERKNEMERNUMMER = :ID", {{"ID", contactId}});
+  if (q->Eof())
+    return p;
+  p.LastName = q->FieldByName("PE_NAAM")->AsString();
+  p.Initials = q->FieldByName("PE_INITIALEN")->AsString();
+  p.FirstName = q->FieldByName("PE_VOORNAAM")->AsString();
+  p.Prefix = q->FieldByName("PE_VOORVOEGSELS")->AsString();
+  p.BirthDate = q->FieldByName("PE_GEBOORTEDATUM")->IsNull() ? 0 : q->FieldByName("PE_GEBOORTEDATUM")->AsDateTime();
+  p.Male = q->FieldByName("PE_GESLACHT")->IsNull() || q->FieldByName("PE_GESLACHT")->AsInteger() == 1;
+  p.CivilStatus = q->FieldByName("PE_KODE_BURGELIJKE_STAAT")->AsInteger();
+  p.FunctionCode = q->FieldByName("PE_FUNCTIE_REF")->AsInteger();
+  p.TitleId = q->FieldByName("PE_TITEL_ID")->AsString();
+  p.FormalAddress = q->FieldByName("PE_FORMEEL_AANSPREKEN")->IsNull() || q->FieldByName("PE_FORMEEL_AANSPREKEN")->AsInteger() != 0;
+  return p;
+}
+
+void TDMRelations::EditContactPerson(int contactId, const TContactPerson &r, const TContactPerson &p) {
+  tl::db::TTransactionScope tx;
+  auto q = NewQuery();
+  q->SQL()->SetText("update TBL_CONTACTPERS set PE_NAAM = :NAAM, PE_INITIALEN = :INIT, PE_VOORNAAM = :VOORNAAM, "
+                    "PE_GEBOORTEDATUM = :GEB, PE_KODE_BURGELIJKE_STAAT = :BST, PE_FUNCTIE_REF = :FUNC, "
+                    "PE_VOORVOEGSELS = :VV, PE_TITEL_ID = :TITEL, PE_GESLACHT = :GESL, PE_FORMEEL_AANSPREKEN = :FORMEEL "
+                    "where PE_WERKNEMERNUMMER = :ID and coalesce(PE_NAAM, '') = :RNAAM and coalesce(PE_INITIALEN, '') = :RINIT "
+                    "and coalesce(PE_VOORNAAM, '') = :RVOORNAAM and coalesce(PE_VOORVOEGSELS, '') = :RVV");
+  const std::vector<std::pair<std::string, Variant>> values = {
+      {"NAAM", p.LastName}, {"INIT", p.Initials}, {"VOORNAAM", p.FirstName},
+      {"GEB", p.BirthDate > 0 ? Variant::FromDate(p.BirthDate) : Variant::Null()}, {"BST", p.CivilStatus},
+      {"FUNC", p.FunctionCode}, {"VV", p.Prefix}, {"TITEL", p.TitleId}, {"GESL", p.Male ? 1 : 0},
+      {"FORMEEL", p.FormalAddress ? 1 : 0}, {"ID", contactId}, {"RNAAM", r.LastName}, {"RINIT", r.Initials},
+      {"RVOORNAAM", r.FirstName}, {"RVV", r.Prefix}};
+  for (const auto &[name, value] : values)
+    q->ParamByName(name)->SetValue(value);
+  q->ExecSQL();
+  if (q->RowsAffected() != 1)
+    throw ERecordChanged("update TBL_CONTACTPERS");
+  // The lists show the name row: it follows the person's names.
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "update TBL_CONTACTS set CN_LASTNAME = :NAAM, CN_FIRSTNAME = :VOORNAAM, CN_VOORVOEGSEL = :VV where CN_ID = :ID",
+                   {{"NAAM", p.LastName}, {"VOORNAAM", p.FirstName}, {"VV", p.Prefix}, {"ID", contactId}});
+  tx.Commit();
+  if (QryNewContactPers->Active()) {
+    ReopenDetail(QryNewContactPers, CurrentId);
+    QryNewContactPers->Locate("CN_ID", Variant(contactId));
+  }
+}
+
+void TDMRelations::DeleteContactPerson(int relId) {
+  const int cn = SelectSingleValue("select REL_NAME_ID from TBL_RELATIONS where REL_ID = :ID and REL_KIND_ID < 0", {{"ID", relId}})
+                     .AsInteger();
+  if (cn <= 0)
+    return;
+  tl::db::TTransactionScope tx;
+  for (const char *sql : {"delete from TBL_CONTACTS where CN_ID = :CN", "delete from TBL_CONTACTPERS where PE_WERKNEMERNUMMER = :CN"})
+    tl::db::ExecWith(DefaultDatabaseName, sql, {{"CN", cn}});
+  for (const char *sql :
+       {"delete from TBL_RELATIONS where REL_ID = :REL",
+        "delete from TBL_ADR_CITY where AW_ID in (select AC_AW_ID from TBL_ADRES_CONTACT where AC_NAME_ID = :REL)",
+        "delete from TBL_ADRES_CONTACT where AC_NAME_ID = :REL", "delete from TBL_COMM_RELATIE where RC_NAME_ID = :REL"})
+    tl::db::ExecWith(DefaultDatabaseName, sql, {{"REL", relId}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "delete from TBL_COMMUNICATIE where not exists (select RC_COM_ID from TBL_COMM_RELATIE where RC_COM_ID = COM_ID)");
+  tl::db::ExecWith(DefaultDatabaseName, "delete from TBL_MEMO where TM_ORIGIN = 100 and TM_MASTER = :REL", {{"REL", relId}});
+  tx.Commit();
+  if (QryNewContactPers->Active())
+    ReopenDetail(QryNewContactPers, CurrentId);
+}
+
+// ---------------------------------------------------------------- communication items
+
+int TDMRelations::AddCommunication(int ownerId, int kind, const std::string &number) {
+  const int id = static_cast<int>(NextGeneratorValue(DatabaseType(), DefaultDatabaseName, "GN_COMMUNICATIE", 1));
+  tl::db::TTransactionScope tx;
+  tl::db::ExecWith(DefaultDatabaseName, "insert into TBL_COMM_RELATIE (RC_NAME_ID, RC_KIND_ID, RC_COM_ID) values (:REL, :K, :ID)",
+                   {{"REL", ownerId}, {"K", kind}, {"ID", id}});
+  tl::db::ExecWith(DefaultDatabaseName, "insert into TBL_COMMUNICATIE (COM_ID, COM_NUMBER, COM_KIND_ID) values (:ID, :NR, :K)",
+                   {{"ID", id}, {"NR", number}, {"K", kind}});
+  tx.Commit();
+  if (QryCommunicatie->Active()) {
+    ReopenDetail(QryCommunicatie, CurrentId);
+    QryCommunicatie->Locate("RC_COM_ID", Variant(id));
+  }
+  return id;
+}
+
+void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &oldNumber, int kind, const std::string &number) {
+  tl::db::TTransactionScope tx;
+  auto q = NewQuery();
+  q->SQL()->SetText("update TBL_COMMUNICATIE set COM_KIND_ID = :KIND, COM_NUMBER = :NUMBER where COM_ID = :ID "
+                    "and COM_KIND_ID = :OLDKIND and COM_NUMBER is not distinct from :OLDNUMBER");
+  q->ParamByName("KIND")->SetValue(kind);
+  q->ParamByName("NUMBER")->SetValue(number);
+  q->ParamByName("ID")->SetValue(comId);
+  q->ParamByName("OLDKIND")->SetValue(oldKind);
+  q->ParamByName("OLDNUMBER")->SetValue(oldNumber);
+  q->ExecSQL();
+  if (q->RowsAffected() != 1)
+    throw ERecordChanged("update TBL_COMMUNICATIE");
+  tl::db::ExecWith(DefaultDatabaseName, "update TBL_COMM_RELATIE set RC_KIND_ID = :KIND where RC_COM_ID = :ID",
+                   {{"KIND", kind}, {"ID", comId}});
+  tx.Commit();
+  if (QryCommunicatie->Active()) {
+    ReopenDetail(QryCommunicatie, CurrentId);
+    QryCommunicatie->Locate("RC_COM_ID", Variant(comId));
+  }
+}
+
+bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, int kind) {
+  if (kind == 4 && ownerKind == 11) {
+    const bool invoices = SelectSingleValue("select count(*) from TBL_DEBITEUR_FACTUUR where DF_COMM_ID = :ID and "
+                                            "DF_INVOICEBYEMAIL = 1",
+                                            {{"ID", comId}})
+                              .AsInteger() > 0;
+    if (invoices) {
+      LastRefusal = tl::db::TranslateUserMessageVia("Het email adres wordt gebruikt in de debiteuren voor het versturen van "
+                                                    "facturen per email, en kan daarom niet verwijderd worden.");
+      tl::db::Tell(tl::db::TranslateUserMessageVia("Relaties"), LastRefusal, 0);
+      return false;
+    }
+  }
+  tl::db::TTransactionScope tx;
+  tl::db::ExecWith(DefaultDatabaseName, "delete from TBL_COMM_RELATIE where RC_NAME_ID = :REL and RC_KIND_ID = :K and RC_COM_ID = :ID",
+                   {{"REL", ownerId}, {"K", kind}, {"ID", comId}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "delete from TBL_COMMUNICATIE where COM_ID = :ID and not exists "
+                   "(select 1 from TBL_COMM_RELATIE where RC_COM_ID = :ID)",
+                   {{"ID", comId}});
+  tx.Commit();
+  if (QryCommunicatie->Active())
+    ReopenDetail(QryCommunicatie, CurrentId);
+  return true;
 }

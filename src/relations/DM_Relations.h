@@ -101,6 +101,25 @@ public:
   void RemoveDuplicates();
   void SetExpiryDate(TDateTime date);
 
+  // ---- contact persons and communication items (the windows ask, these write)
+  struct TContactPerson {
+    std::string LastName, Prefix, Initials, FirstName;
+    TDateTime BirthDate = 0;
+    bool Male = true;
+    int CivilStatus = 0, FunctionCode = 0;
+    std::string TitleId;
+    bool FormalAddress = true;
+  };
+  int NewContactPerson(int parentId, const TContactPerson &person);
+  // Changes the person while it is as read; another user's change in between is refused.
+  void EditContactPerson(int contactId, const TContactPerson &asRead, const TContactPerson &person);
+  void DeleteContactPerson(int relId);
+  TContactPerson ReadContactPerson(int contactId);
+  int AddCommunication(int ownerId, int kind, const std::string &number);
+  void EditCommunication(int comId, int oldKind, const std::string &oldNumber, int kind, const std::string &number);
+  // False (with the reason shown) when the item may not go.
+  bool DeleteCommunication(int ownerId, int ownerKind, int comId, int kind);
+
   // The message of the last refusal (for the windows' tests and logs).
   std::string LastRefusal;
 

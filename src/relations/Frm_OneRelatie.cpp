@@ -11,6 +11,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_Banknummers.h"
+#include "relations/Frm_RelationDialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolEdit.h"
 #include "relations/Frm_RelationDataViews.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
@@ -21,6 +24,12 @@ TL_FORM_RESOURCE(TFrmOneRelatie, Frm_OneRelatie)
 TL_PUBLISHED(TFrmOneRelatie) {
   P.Method<TNotifyEvent>("actCommunicatieGebruikenExecute", &TFrmOneRelatie::actCommunicatieGebruikenExecute);
   P.Method<TNotifyEvent>("actAfwijkendFactuuradresExecute", &TFrmOneRelatie::actAfwijkendFactuuradresExecute);
+  P.Method<TNotifyEvent>("actCommunicatieNieuwExecute", &TFrmOneRelatie::actCommunicatieNieuwExecute);
+  P.Method<TNotifyEvent>("actCommunicatieWijzigenExecute", &TFrmOneRelatie::actCommunicatieWijzigenExecute);
+  P.Method<TNotifyEvent>("actCommunicatieVerwijderenExecute", &TFrmOneRelatie::actCommunicatieVerwijderenExecute);
+  P.Method<TNotifyEvent>("actContactNieuwExecute", &TFrmOneRelatie::actContactNieuwExecute);
+  P.Method<TNotifyEvent>("actContactWijzigenExecute", &TFrmOneRelatie::actContactWijzigenExecute);
+  P.Method<TNotifyEvent>("actContactVerwijderenExecute", &TFrmOneRelatie::actContactVerwijderenExecute);
 }
 
 namespace {
@@ -63,6 +72,10 @@ void TFrmOneRelatie::BindComponents() {
   Bind(DBWPRichText1, "DBWPRichText1");
   Bind(actCommunicatieGebruiken, "actCommunicatieGebruiken");
   Bind(actAfwijkendFactuuradres, "actAfwijkendFactuuradres");
+  for (auto [m, n] : {std::pair{&actCommunicatieNieuw, "actCommunicatieNieuw"}, {&actCommunicatieWijzigen, "actCommunicatieWijzigen"},
+                      {&actCommunicatieVerwijderen, "actCommunicatieVerwijderen"}, {&actContactNieuw, "actContactNieuw"},
+                      {&actContactWijzigen, "actContactWijzigen"}, {&actContactVerwijderen, "actContactVerwijderen"}})
+    Bind(*m, n);
 }
 
 void TFrmOneRelatie::FormCreate(TObject *Sender) {
@@ -203,4 +216,129 @@ void TFrmOneRelatie::actAfwijkendFactuuradresExecute(TObject *) {
   memo->HeaderText = "Hier kunt u een afwijkend factuuradres invoeren. U kunt gebruik maken van speciale samenvoegvelden. "
                     "Zie hiervoor de help.";
   memo->EditMemo();
+}
+
+// ---------------------------------------------------------------- communication items and contact persons
+
+namespace {
+void Warn(const Exception &e) {
+  MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+}
+} // namespace
+
+void TFrmOneRelatie::actCommunicatieNieuwExecute(TObject *) {
+  if (!RelationsModule || RelationsModule->CurrentId <= 0)
+    return;
+  auto *dlg = TForm::Create<TFrmCommunicatieItemWijzigen>(this);
+  if (dlg->ShowModal() == mrOk && !dlg->CommunicationNumber().empty()) {
+    try {
+      RelationsModule->AddCommunication(RelationsModule->CurrentId, dlg->CommunicationKind(), dlg->CommunicationNumber());
+    } catch (const Exception &e) {
+      Warn(e);
+    }
+  }
+  dlg->Free();
+}
+
+void TFrmOneRelatie::actCommunicatieWijzigenExecute(TObject *) {
+  if (!RelationsModule || !RelationsModule->QryCommunicatie->Active() || RelationsModule->QryCommunicatie->IsEmpty())
+    return;
+  TDataSet *q = RelationsModule->QryCommunicatie;
+  const int comId = q->FieldByName("COM_ID")->AsInteger();
+  const int oldKind = q->FieldByName("COM_KIND_ID")->AsInteger();
+  const std::string oldNumber = q->FieldByName("COM_NUMBER")->AsString();
+  auto *dlg = TForm::Create<TFrmCommunicatieItemWijzigen>(this);
+  dlg->SetCommunicationKind(oldKind);
+  dlg->SetCommunicationNumber(oldNumber);
+  if (dlg->ShowModal() == mrOk) {
+    try {
+      RelationsModule->EditCommunication(comId, oldKind, oldNumber, dlg->CommunicationKind(), dlg->CommunicationNumber());
+    } catch (const Exception &e) {
+      Warn(e);
+    }
+  }
+  dlg->Free();
+}
+
+void TFrmOneRelatie::actCommunicatieVerwijderenExecute(TObject *) {
+  if (!RelationsModule || !RelationsModule->QryCommunicatie->Active() || RelationsModule->QryCommunicatie->IsEmpty())
+    return;
+  if (MessageDlgTitled(TranslateText("Relaties"), TranslateText("Weet u zeker dat u dit communicatie item wilt verwijderen?"),
+                       mtConfirmation, mbYesNo, mbNo) != mrYes)
+    return;
+  TDataSet *q = RelationsModule->QryCommunicatie;
+  try {
+    RelationsModule->DeleteCommunication(RelationsModule->CurrentId, RelationsModule->CurrentKind,
+                                         q->FieldByName("COM_ID")->AsInteger(), q->FieldByName("RC_KIND_ID")->AsInteger());
+  } catch (const Exception &e) {
+    Warn(e);
+  }
+}
+
+void TFrmOneRelatie::actContactNieuwExecute(TObject *) {
+  if (!RelationsModule || RelationsModule->CurrentId <= 0)
+    return;
+  auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
+  dlg->SetCaption(TranslateText("Nieuwe contactpersoon"));
+  if (dlg->ShowModal() == mrOk && !dlg->LastName().empty()) {
+    TDMRelations::TContactPerson p;
+    p.LastName = dlg->LastName();
+    p.Prefix = dlg->Prefix();
+    p.Initials = dlg->Initials();
+    p.FirstName = dlg->FirstName();
+    p.BirthDate = dlg->BirthDate();
+    p.Male = dlg->radMan->Checked();
+    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
+    try {
+      RelationsModule->NewContactPerson(RelationsModule->CurrentId, p);
+    } catch (const Exception &e) {
+      Warn(e);
+    }
+  }
+  dlg->Free();
+}
+
+void TFrmOneRelatie::actContactWijzigenExecute(TObject *) {
+  if (!RelationsModule || !RelationsModule->QryNewContactPers->Active() || RelationsModule->QryNewContactPers->IsEmpty())
+    return;
+  const int cn = RelationsModule->QryNewContactPers->FieldByName("CN_ID")->AsInteger();
+  const TDMRelations::TContactPerson read = RelationsModule->ReadContactPerson(cn);
+  auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
+  dlg->edtNaam->SetText(read.LastName);
+  dlg->edtVoorvoegel->SetText(read.Prefix);
+  dlg->edtInitialen->SetText(read.Initials);
+  dlg->edtVoornaam->SetText(read.FirstName);
+  dlg->SetBirthDate(read.BirthDate);
+  dlg->radMan->SetChecked(read.Male);
+  dlg->radVrouw->SetChecked(!read.Male);
+  dlg->chkFormeelAanspreken->SetChecked(read.FormalAddress);
+  if (dlg->ShowModal() == mrOk) {
+    TDMRelations::TContactPerson p = read;
+    p.LastName = dlg->LastName();
+    p.Prefix = dlg->Prefix();
+    p.Initials = dlg->Initials();
+    p.FirstName = dlg->FirstName();
+    p.BirthDate = dlg->BirthDate();
+    p.Male = dlg->radMan->Checked();
+    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
+    try {
+      RelationsModule->EditContactPerson(cn, read, p);
+    } catch (const Exception &e) {
+      Warn(e);
+    }
+  }
+  dlg->Free();
+}
+
+void TFrmOneRelatie::actContactVerwijderenExecute(TObject *) {
+  if (!RelationsModule || !RelationsModule->QryNewContactPers->Active() || RelationsModule->QryNewContactPers->IsEmpty())
+    return;
+  if (MessageDlgTitled(TranslateText("Relaties"), TranslateText("Weet u zeker dat u deze contactpersoon wilt verwijderen?"),
+                       mtConfirmation, mbYesNo, mbNo) != mrYes)
+    return;
+  try {
+    RelationsModule->DeleteContactPerson(RelationsModule->QryNewContactPers->FieldByName("REL_ID")->AsInteger());
+  } catch (const Exception &e) {
+    Warn(e);
+  }
 }

@@ -30,7 +30,9 @@ public:
   TTabSheet *tbsContactpersonen = nullptr, *tbsBanknummersRelatie = nullptr, *tbsFactuurgegevens = nullptr,
             *tbsCrediteurgegevens = nullptr, *tabAlgNotities = nullptr, *tabAantekeningen = nullptr;
   TRichEdit *DBWPRichText1 = nullptr;
-  TAction *actCommunicatieGebruiken = nullptr, *actAfwijkendFactuuradres = nullptr;
+  TAction *actCommunicatieGebruiken = nullptr, *actAfwijkendFactuuradres = nullptr, *actCommunicatieNieuw = nullptr,
+          *actCommunicatieWijzigen = nullptr, *actCommunicatieVerwijderen = nullptr, *actContactNieuw = nullptr,
+          *actContactWijzigen = nullptr, *actContactVerwijderen = nullptr;
 
   TFrmBanknummers *BankAccountsView = nullptr;
   TFrmfactuurgegevens *InvoicingDataView = nullptr;
@@ -51,6 +53,12 @@ public:
   void actCommunicatieGebruikenExecute(TObject *Sender);
   void actAfwijkendFactuuradresExecute(TObject *Sender);
   void grdCommunicatieDblClick(TObject *Sender) { actCommunicatieGebruikenExecute(Sender); }
+  void actCommunicatieNieuwExecute(TObject *Sender);
+  void actCommunicatieWijzigenExecute(TObject *Sender);
+  void actCommunicatieVerwijderenExecute(TObject *Sender);
+  void actContactNieuwExecute(TObject *Sender);
+  void actContactWijzigenExecute(TObject *Sender);
+  void actContactVerwijderenExecute(TObject *Sender);
 
 protected:
   void BindComponents() override;

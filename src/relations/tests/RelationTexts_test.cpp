@@ -10,6 +10,7 @@
 #include "relations/Frm_AllRelation.h"
 #include "relations/Frm_Banknummers.h"
 #include "relations/Frm_OneRelatie.h"
+#include "relations/Frm_RelationDialogs.h"
 #include "relations/Frm_RelationDataViews.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/tests/TranslatedFixture.h"
@@ -93,6 +94,11 @@ TEST_F(RelationTexts, WindowsAreTranslatedAndTheirTextsFit) {
     EXPECT_EQ(bank->Find<TLabel>("lblOmschrijving")->Caption(), c.Holder);
     ExpectTextsFit(bank);
     bank->Free();
+    for (TCustomForm *dialog : std::initializer_list<TCustomForm *>{TForm::Create<TFrmCommunicatieItemWijzigen>(Application),
+                                                                    TForm::Create<TFrmContactpersoonWijzigen>(Application)}) {
+      ExpectTextsFit(dialog);
+      dialog->Free();
+    }
     auto *note = TForm::Create<TfrmAantekeningNewEdit>(Application);
     EXPECT_EQ(note->Find<TLabel>("lblOnderwerp")->Caption(), c.Subject);
     ExpectTextsFit(note);

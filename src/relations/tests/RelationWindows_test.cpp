@@ -12,6 +12,7 @@
 #include "relations/Frm_AllRelation.h"
 #include "relations/Frm_Banknummers.h"
 #include "relations/Frm_OneRelatie.h"
+#include "relations/Frm_RelationDialogs.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/vizDBGrid.h"
 
@@ -303,6 +304,95 @@ TEST_F(RelationWindows, CommunicationItemsOpenThroughTheShellAndAMissingHandlerI
   messages.Box();
   w->OneRelation->actCommunicatieGebruiken->Execute();
   EXPECT_EQ(messages.Last(), "Er is op deze computer geen programma ingesteld om \"callto:0381234567\" mee te openen.");
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+class RelationItems : public RelationWindows {};
+
+TEST_F(RelationItems, CommunicationItemsAreAddedChangedAndDeleted) {
+  const int debtor = MakeRelation(11, "Debiteur met nummers");
+  auto *w = Open();
+  Goto(w, debtor);
+  TFrmOneRelatie *one = w->OneRelation;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TFrmCommunicatieItemWijzigen *>(f);
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetCommunicationKind(3);
+    TypeText(dlg->edtNummer, "06-12345678");
+    Click(dlg->btnOk);
+  });
+  one->actCommunicatieNieuwExecute(nullptr);
+  const std::string rel = std::to_string(debtor);
+  EXPECT_EQ(Scalar("select COM_NUMBER from VW_REL_COMMUNICATION where RC_KIND_ID = 3 and REL_ID = " + rel).AsString(),
+            "06-12345678");
+  EXPECT_EQ(tl::test::ShownRowCount(one->grdCommunicatie), 2);
+  // the list stands on the new item: change it
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TFrmCommunicatieItemWijzigen *>(f);
+    EXPECT_EQ(dlg->CommunicationKind(), 3);
+    dlg->edtNummer->SetText("06-87654321");
+    Click(dlg->btnOk);
+  });
+  one->actCommunicatieWijzigenExecute(nullptr);
+  EXPECT_EQ(Scalar("select COM_NUMBER from VW_REL_COMMUNICATION where RC_KIND_ID = 3 and REL_ID = " + rel).AsString(),
+            "06-87654321");
+  // an e-mail address that invoices go to stays
+  const int mail = w->RelationsModule->AddCommunication(debtor, 4, "facturen@klant.example");
+  Exec("update TBL_DEBITEUR_FACTUUR set DF_COMM_ID = " + std::to_string(mail) + ", DF_INVOICEBYEMAIL = 1 where DF_RELATION_ID = " + rel);
+  messages.Box(mrYes);
+  messages.Next();
+  one->actCommunicatieVerwijderenExecute(nullptr);
+  EXPECT_EQ(messages.Last(), "Het email adres wordt gebruikt in de debiteuren voor het versturen van facturen per email, "
+                             "en kan daarom niet verwijderd worden.");
+  EXPECT_EQ(Count("select count(*) from TBL_COMMUNICATIE where COM_ID = " + std::to_string(mail)), 1);
+  ASSERT_TRUE(w->RelationsModule->QryCommunicatie->Locate("RC_KIND_ID", Variant(3)));
+  messages.Box(mrYes);
+  one->actCommunicatieVerwijderenExecute(nullptr);
+  EXPECT_EQ(Count("select count(*) from VW_REL_COMMUNICATION where RC_KIND_ID = 3 and REL_ID = " + rel), 0);
+  w->Free();
+}
+
+TEST_F(RelationItems, ContactPersonsAreAddedChangedAndDeletedWithTheirItems) {
+  const int debtor = MakeRelation(11, "Debiteur met contact");
+  auto *w = Open();
+  Goto(w, debtor);
+  TFrmOneRelatie *one = w->OneRelation;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TFrmContactpersoonWijzigen *>(f);
+    ASSERT_NE(dlg, nullptr);
+    TypeText(dlg->edtNaam, "de \"Boer\"");
+    TypeText(dlg->edtVoornaam, "Sanne");
+    Click(dlg->radVrouw);
+    Click(dlg->btnOk);
+  });
+  one->actContactNieuwExecute(nullptr);
+  const std::string rel = std::to_string(debtor);
+  ASSERT_EQ(Count("select count(*) from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel), 1);
+  EXPECT_EQ(Scalar("select PE_NAAM from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel).AsString(), "de Boer")
+      << "double quotes are taken out";
+  EXPECT_EQ(Count("select PE_GESLACHT from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel), 0);
+  EXPECT_EQ(Count("select CN_MORE_ID - CN_ID from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel), 0);
+  EXPECT_EQ(tl::test::ShownRowCount(one->grdContactpersonen), 1);
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TFrmContactpersoonWijzigen *>(f);
+    EXPECT_EQ(dlg->edtNaam->Text(), "de Boer");
+    EXPECT_TRUE(dlg->radVrouw->Checked());
+    dlg->edtNaam->SetText("Visser");
+    Click(dlg->btnOk);
+  });
+  one->actContactWijzigenExecute(nullptr);
+  EXPECT_EQ(Scalar("select CN_LASTNAME from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel).AsString(), "Visser");
+  const int person = Count("select REL_ID from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel);
+  w->RelationsModule->AddCommunication(person, 1, "0612");
+  const int items = Count("select count(*) from TBL_COMMUNICATIE");
+  messages.Box(mrYes);
+  one->actContactVerwijderenExecute(nullptr);
+  EXPECT_EQ(Count("select count(*) from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_COMMUNICATIE"), items - 1) << "its item no link refers to goes";
   w->Free();
 }
 
