@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Folders.h"
 #include "platform/unidac/UniError.h"
+#include "relations/DM_Filter.h"
 #include "relations/Dm_WizRelation.h"
 
 TL_IMPLEMENT_COMPONENT(TDMRelations, TDMQuorvanel)
@@ -204,6 +205,7 @@ void TDMRelations::BuildRelationQuery() {
     // The statement of the list for whoever looks into a problem: in the log folder, without
     // the typed values (they travel as parameters), so no personal data lands there.
     try {
+      ForceDirectories(tl::GetUserLogFolder());
       std::ofstream out(IncludeTrailingPathDelimiter(tl::GetUserLogFolder()) + "QryNewRelation.Sql");
       out << QryNewRelation->SQL()->Text();
     } catch (...) {
@@ -271,6 +273,21 @@ void TDMRelations::RelationChanged() {
     ReopenDetail(QryAddress, CurrentId);
   }
   ReopenDetail(QryNewContactPers, CurrentId);
+}
+
+bool TDMRelations::ChooseRelationKinds() {
+  if (!RelationKindFilter) {
+    RelationKindFilter = TDMQuorvanel::Create<TDMFilter>(this);
+    RelationKindFilter->SetGroup("RS");
+    RelationKindFilter->SetMultiSelect(true);
+  }
+  if (!RelationKindFilter->Execute())
+    return false;
+  // The condition is made of the integer codes of the kinds ticked, never of typed text.
+  const std::string condition = RelationKindFilter->BuildCondition("REL_KIND_ID", 3);
+  ExtraWhere = condition.empty() ? std::string("(rel_kind_id <> -1)") : "(" + condition + ")";
+  RefreshAll();
+  return true;
 }
 
 void TDMRelations::SetRelationDetailsOpen(bool open) {
@@ -751,6 +768,15 @@ void TDMRelations::RepairProjectTables() {
   }
   WriteDbLog(1, Format("Controle project tabellen: %d", {lastPass}));
   tx.Commit();
+  // The statements that ran, for whoever checks the repair: in the log folder. They are the
+  // program's own texts and hold no values of the administration.
+  try {
+    ForceDirectories(tl::GetUserLogFolder());
+    std::ofstream out(IncludeTrailingPathDelimiter(tl::GetUserLogFolder()) + "reparatie_projecten.sql");
+    for (const char *sql : passes)
+      out << sql << ";\n";
+  } catch (...) {
+  }
 }
 
 bool TDMRelations::CheckEstablishmentAddresses() {

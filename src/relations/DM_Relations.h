@@ -15,6 +15,7 @@
 
 class TDataSource;
 class TDmWizRelation;
+class TDMFilter;
 
 class TDMRelations : public TDMQuorvanel {
   TL_CLASS(TDMRelations, TDMQuorvanel)
@@ -64,6 +65,9 @@ public:
   void SetCommunicationKind(int kind) { CommunicationKind = kind; }
   void SetValidOnly(bool validOnly);
   void SetSearch(int mode, const std::string &text);
+  // Lets the user tick the relation kinds of the list; true when the list changed.
+  bool ChooseRelationKinds();
+  TDMFilter *RelationKindFilter = nullptr;
   void SetRelationDetailsOpen(bool open);
   void SetContactDetailsOpen(bool open);
   void CloseDetails();

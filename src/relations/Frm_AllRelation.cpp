@@ -8,7 +8,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "relations/DM_Relations.h"
+#include "relations/DM_Filter.h"
 #include "relations/Dm_WizRelation.h"
+#include "relations/Frm_Filter.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/un_Translate.h"
@@ -24,6 +26,7 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actVerwijderenExecute", &TFrmAllRelation::actVerwijderenExecute);
   P.Method<TNotifyEvent>("actProjectAanmakenExecute", &TFrmAllRelation::actProjectAanmakenExecute);
   P.Method<TNotifyEvent>("actProspect2DebiteurExecute", &TFrmAllRelation::actProspect2DebiteurExecute);
+  P.Method<TNotifyEvent>("actFilterRelatiesoortExecute", &TFrmAllRelation::actFilterRelatiesoortExecute);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -133,6 +136,7 @@ void TFrmAllRelation::BindComponents() {
   Bind(Panel1, "Panel1");
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
+  Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -211,6 +215,7 @@ void TFrmAllRelation::pgcRelatieTypeChange(TObject *) {
   else
     SetRelationKindFilter("rel_kind_id not in (-1) ");
   dxDBGRelaties->ColumnByFieldName("REL_KIND_ID")->SetVisible(kind <= 0);
+  actFilterRelatiesoort->SetEnabled(kind <= 0);
   dxDBGRelaties->ColumnByFieldName("DescProjectDebiteur")->SetVisible(kind == 1);
   const int last = *PositionOfTab();
   if (last > 0)
@@ -266,6 +271,13 @@ void TFrmAllRelation::actProspect2DebiteurExecute(TObject *) {
   tmrChangeRelationTimer(nullptr);
 }
 
+void TFrmAllRelation::actFilterRelatiesoortExecute(TObject *) {
+  if (KindOfTab() > 0)
+    return;
+  if (RelationsModule->ChooseRelationKinds())
+    tmrChangeRelationTimer(nullptr);
+}
+
 void TFrmAllRelation::WndProc(TMessage &Message) {
   if (Message.Msg == 0x87D0) {
     RelationsModule->NewRelationOfKind(static_cast<int>(Message.LParam));
@@ -291,6 +303,14 @@ void LinkRelationWindows() {
   (void)TFrmWizRelatie::StaticClass();
   (void)TDMRelations::StaticClass();
   tl::crm::LinkNotesWindows();
+  TDMFilter::ShowWindow = [](TDMFilter *filter) {
+    auto *w = TForm::Create<TFrmFilter>(Application);
+    w->Filter = filter;
+    w->Fill();
+    const bool ok = w->ShowModal() == mrOk;
+    w->Free();
+    return ok;
+  };
   TDmWizRelation::ShowPages = [](TDmWizRelation *wizard, TDmWizRelation::TWizardKind kind) {
     auto *w = TForm::Create<TFrmWizRelatie>(Application);
     w->Prepare(wizard, kind);

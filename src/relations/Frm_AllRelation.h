@@ -57,7 +57,7 @@ public:
             *TabOverigen = nullptr, *tabAlle = nullptr;
   TPanel *Panel1 = nullptr;
   TTimer *tmrChangeRelation = nullptr;
-  TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr;
+  TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr, *actFilterRelatiesoort = nullptr;
   TFrmOneRelatie *OneRelation = nullptr;
   int LastDebtorId = -1, LastCreditorId = -1, LastProjectId = -1, LastProspectId = -1, LastOtherId = -1, LastAllId = -1;
 
@@ -69,6 +69,7 @@ public:
   void tmrChangeRelationTimer(TObject *Sender);
   void actProjectAanmakenExecute(TObject *Sender);
   void actProspect2DebiteurExecute(TObject *Sender);
+  void actFilterRelatiesoortExecute(TObject *Sender);
   void Insertrecord() override;
   // The kind New proposes on the current tab (0: the user chooses).
   int KindOfTab() const;

@@ -13,6 +13,8 @@
 #include "relations/Frm_Banknummers.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_RelationDialogs.h"
+#include "relations/Frm_Filter.h"
+#include "platform/vcl/CheckLst.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/vizDBGrid.h"
 
@@ -393,6 +395,40 @@ TEST_F(RelationItems, ContactPersonsAreAddedChangedAndDeletedWithTheirItems) {
   one->actContactVerwijderenExecute(nullptr);
   EXPECT_EQ(Count("select count(*) from VW_CONTACTPERSONEN where REL_PARENT_ID = " + rel), 0);
   EXPECT_EQ(Count("select count(*) from TBL_COMMUNICATIE"), items - 1) << "its item no link refers to goes";
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+class RelationKindFilter : public RelationWindows {};
+
+TEST_F(RelationKindFilter, TheTickedKindsNarrowTheListOfAllRelations) {
+  MakeRelation(14, "Leverancier in de lijst");
+  MakeRelation(12, "Crediteur in de lijst");
+  auto *w = Open();
+  w->pgcRelatieType->SetActivePage(w->tabAlle);
+  w->pgcRelatieTypeChange(w->pgcRelatieType);
+  ASSERT_TRUE(w->actFilterRelatiesoort->Enabled());
+  const int before = tl::test::ShownRowCount(w->dxDBGRelaties);
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *filter = dynamic_cast<TFrmFilter *>(f);
+    ASSERT_NE(filter, nullptr);
+    filter->SelectAll(false);
+    for (int i = 0; i < filter->RxOptions->Items()->Count(); ++i)
+      if (filter->RxOptions->Items()->Strings(i).find("Leverancier") != std::string::npos)
+        filter->RxOptions->SetChecked(i, true);
+    Click(filter->BtnOk);
+  });
+  w->actFilterRelatiesoort->Execute();
+  const int after = tl::test::ShownRowCount(w->dxDBGRelaties);
+  EXPECT_LT(after, before);
+  EXPECT_EQ(after, Count("select count(*) from VW_RELATION where REL_KIND_ID = 14 and "
+                         "(REL_VERVALDATUM is null or REL_VERVALDATUM > 'TODAY')"));
+  w->pgcRelatieType->SetActivePage(w->TabDebiteuren);
+  w->pgcRelatieTypeChange(w->pgcRelatieType);
+  EXPECT_FALSE(w->actFilterRelatiesoort->Enabled());
   w->Free();
 }
 
