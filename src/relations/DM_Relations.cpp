@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/session/Dm_Instellingen.h"
+#include "core/objects/docMessage.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
@@ -969,5 +970,85 @@ bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, in
   tx.Commit();
   if (QryCommunicatie->Active())
     ReopenDetail(QryCommunicatie, CurrentId);
+  return true;
+}
+
+// ---------------------------------------------------------------- addresses
+
+namespace {
+std::string KindsOf(TDataSet *addresses) {
+  std::string kinds;
+  if (!addresses->Active())
+    return kinds;
+  const TBookmark mark = addresses->GetBookmark();
+  for (addresses->First(); !addresses->Eof(); addresses->Next())
+    kinds += (kinds.empty() ? "" : ",") + addresses->FieldByName("AC_KIND_ID")->AsString();
+  if (!addresses->IsEmpty())
+    addresses->GotoBookmark(mark);
+  return kinds;
+}
+} // namespace
+
+bool TDMRelations::NewAddress() {
+  if (CurrentId <= 0)
+    return false;
+  auto wizard = TDMQuorvanel::Make<TDmWizRelation>();
+  wizard->RelationKind = CurrentKind;
+  wizard->UsedAddressKinds = KindsOf(QryAddress);
+  if (!wizard->RunNewAddressWizard(CurrentId))
+    return false;
+  ReopenDetail(QryAddress, CurrentId);
+  QryAddress->Locate("AC_AW_ID", Variant(wizard->OwnerId));
+  return true;
+}
+
+bool TDMRelations::EditAddress() {
+  if (CurrentId <= 0 || !QryAddress->Active() || QryAddress->IsEmpty())
+    return false;
+  auto wizard = TDMQuorvanel::Make<TDmWizRelation>();
+  wizard->RelationKind = CurrentKind;
+  const int address = QryAddress->FieldByName("AC_AW_ID")->AsInteger();
+  const int kind = QryAddress->FieldByName("AC_KIND_ID")->AsInteger();
+  wizard->UsedAddressKinds = KindsOf(QryAddress);
+  if (!wizard->RunChangeAddressWizard(CurrentId, address, kind))
+    return false;
+  // The list shows the establishment address.
+  if (kind == 1 || wizard->AddressKind == 1) {
+    ReloadList();
+    LocateRelation(CurrentId);
+  }
+  ReopenDetail(QryAddress, CurrentId);
+  QryAddress->Locate("AC_AW_ID", Variant(address));
+  return true;
+}
+
+bool TDMRelations::DeleteAddress() {
+  if (!QryAddress->Active() || QryAddress->IsEmpty())
+    return false;
+  if (QryAddress->FieldByName("AC_KIND_ID")->AsInteger() == 1) {
+    Inform(tl::db::TranslateUserMessageVia("U kunt geen vestigingsadres verwijderen."));
+    return false;
+  }
+  if (tl::db::Tell(tl::db::TranslateUserMessageVia("Relaties"),
+                   tl::db::TranslateUserMessageVia("Weet u zeker dat u dit adres wilt verwijderen?"), 3) != awYes)
+    return false;
+  const int address = QryAddress->FieldByName("AC_AW_ID")->AsInteger();
+  const int kind = QryAddress->FieldByName("AC_KIND_ID")->AsInteger();
+  const int rel = QryAddress->FieldByName("REL_ID")->AsInteger();
+  tl::db::TTransactionScope tx;
+  if (QryAddress->FieldByName("REL_KIND_ID")->AsInteger() == 13 && kind == 3)
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update tbl_werknemer_naw set PE_POSTADRES = NULL, PE_POSTPOSTCODE = NULL, PE_POSTPLAATS = NULL, "
+                     "PE_POSTHUISNUMMER = NULL where PE_REL_ID = :REL_ID",
+                     {{"REL_ID", rel}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "delete from TBL_ADRES_CONTACT where AC_AW_ID = :AW and AC_NAME_ID = :REL and AC_KIND_ID = :K",
+                   {{"AW", address}, {"REL", rel}, {"K", kind}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "delete from TBL_ADR_CITY where AW_ID = :AW and not exists (select 1 from TBL_ADRES_CONTACT where AC_AW_ID = :AW)",
+                   {{"AW", address}});
+  WriteDbLogAction(1, 3, address, "-1", tl::db::TranslateUserMessageVia("Adres verwijderd bij relatie."));
+  tx.Commit();
+  ReopenDetail(QryAddress, CurrentId);
   return true;
 }

@@ -105,6 +105,12 @@ public:
   void RemoveDuplicates();
   void SetExpiryDate(TDateTime date);
 
+  // ---- addresses: a new or changed one through the address wizard, deletion here
+  bool NewAddress();
+  bool EditAddress();
+  // The current address of the relation; the establishment address is refused.
+  bool DeleteAddress();
+
   // ---- contact persons and communication items (the windows ask, these write)
   struct TContactPerson {
     std::string LastName, Prefix, Initials, FirstName;

@@ -16,7 +16,7 @@ class TDmWizRelation : public TDMQuorvanel {
 public:
   explicit TDmWizRelation(TComponent *owner = nullptr) : TDMQuorvanel(owner) {}
 
-  enum TWizardKind { wkInsert = 0, wkEdit = 1, wkProject = 2 };
+  enum TWizardKind { wkInsert = 0, wkEdit = 1, wkProject = 2, wkAddress = 3 };
 
   int RelationKind = 0;
   int RelationId = -1;
@@ -35,12 +35,20 @@ public:
   bool RunInsertWizard();
   bool RunEditWizard();
   bool RunProjectWizard();
+  // A new address of the relation (OwnerId -1) or a change of one (OwnerId: the relation, with
+  // AddressId and AddressKind); afterwards OwnerId holds the address written.
+  bool RunNewAddressWizard(int relationId);
+  bool RunChangeAddressWizard(int relationId, int addressId, int addressKind);
+  int OwnerId = -1;
+  int AddressKind = 1;
+  std::string UsedAddressKinds;
 
   // The finish step of the wizards, also for callers that fill the back end themselves.
   bool FinishRelation();
   bool FinishProject();
 
 private:
+  bool FinishAddress();
   void NewBackend();
   TDMQuorvanel::Ptr<TDmAddEditRelation> FBackend;
 };

@@ -28,6 +28,9 @@ TL_PUBLISHED(TFrmOneRelatie) {
   P.Method<TNotifyEvent>("actCommunicatieWijzigenExecute", &TFrmOneRelatie::actCommunicatieWijzigenExecute);
   P.Method<TNotifyEvent>("actCommunicatieVerwijderenExecute", &TFrmOneRelatie::actCommunicatieVerwijderenExecute);
   P.Method<TNotifyEvent>("actContactNieuwExecute", &TFrmOneRelatie::actContactNieuwExecute);
+  P.Method<TNotifyEvent>("actAdresNieuwExecute", &TFrmOneRelatie::actAdresNieuwExecute);
+  P.Method<TNotifyEvent>("actAdresWijzigenExecute", &TFrmOneRelatie::actAdresWijzigenExecute);
+  P.Method<TNotifyEvent>("actAdresVerwijderenExecute", &TFrmOneRelatie::actAdresVerwijderenExecute);
   P.Method<TNotifyEvent>("actContactWijzigenExecute", &TFrmOneRelatie::actContactWijzigenExecute);
   P.Method<TNotifyEvent>("actContactVerwijderenExecute", &TFrmOneRelatie::actContactVerwijderenExecute);
 }
@@ -74,7 +77,9 @@ void TFrmOneRelatie::BindComponents() {
   Bind(actAfwijkendFactuuradres, "actAfwijkendFactuuradres");
   for (auto [m, n] : {std::pair{&actCommunicatieNieuw, "actCommunicatieNieuw"}, {&actCommunicatieWijzigen, "actCommunicatieWijzigen"},
                       {&actCommunicatieVerwijderen, "actCommunicatieVerwijderen"}, {&actContactNieuw, "actContactNieuw"},
-                      {&actContactWijzigen, "actContactWijzigen"}, {&actContactVerwijderen, "actContactVerwijderen"}})
+                      {&actContactWijzigen, "actContactWijzigen"}, {&actContactVerwijderen, "actContactVerwijderen"},
+                      {&actAdresNieuw, "actAdresNieuw"}, {&actAdresWijzigen, "actAdresWijzigen"},
+                      {&actAdresVerwijderen, "actAdresVerwijderen"}})
     Bind(*m, n);
 }
 
@@ -338,6 +343,28 @@ void TFrmOneRelatie::actContactVerwijderenExecute(TObject *) {
     return;
   try {
     RelationsModule->DeleteContactPerson(RelationsModule->QryNewContactPers->FieldByName("REL_ID")->AsInteger());
+  } catch (const Exception &e) {
+    Warn(e);
+  }
+}
+
+// ---------------------------------------------------------------- addresses
+
+void TFrmOneRelatie::actAdresNieuwExecute(TObject *) {
+  if (RelationsModule)
+    RelationsModule->NewAddress();
+}
+
+void TFrmOneRelatie::actAdresWijzigenExecute(TObject *) {
+  if (RelationsModule)
+    RelationsModule->EditAddress();
+}
+
+void TFrmOneRelatie::actAdresVerwijderenExecute(TObject *) {
+  if (!RelationsModule)
+    return;
+  try {
+    RelationsModule->DeleteAddress();
   } catch (const Exception &e) {
     Warn(e);
   }

@@ -32,7 +32,8 @@ public:
   TRichEdit *DBWPRichText1 = nullptr;
   TAction *actCommunicatieGebruiken = nullptr, *actAfwijkendFactuuradres = nullptr, *actCommunicatieNieuw = nullptr,
           *actCommunicatieWijzigen = nullptr, *actCommunicatieVerwijderen = nullptr, *actContactNieuw = nullptr,
-          *actContactWijzigen = nullptr, *actContactVerwijderen = nullptr;
+          *actContactWijzigen = nullptr, *actContactVerwijderen = nullptr, *actAdresNieuw = nullptr,
+          *actAdresWijzigen = nullptr, *actAdresVerwijderen = nullptr;
 
   TFrmBanknummers *BankAccountsView = nullptr;
   TFrmfactuurgegevens *InvoicingDataView = nullptr;
@@ -57,6 +58,9 @@ public:
   void actCommunicatieWijzigenExecute(TObject *Sender);
   void actCommunicatieVerwijderenExecute(TObject *Sender);
   void actContactNieuwExecute(TObject *Sender);
+  void actAdresNieuwExecute(TObject *Sender);
+  void actAdresWijzigenExecute(TObject *Sender);
+  void actAdresVerwijderenExecute(TObject *Sender);
   void actContactWijzigenExecute(TObject *Sender);
   void actContactVerwijderenExecute(TObject *Sender);
 

@@ -39,7 +39,8 @@ void TFrmWizRelatie::BindComponents() {
   Bind(pgWizard, "pgWizard");
   for (auto [member, name] : {std::pair{&tabRelatietype, "tabRelatietype"}, {&tabDebiteur, "tabDebiteur"},
                               {&tabNummerNaam, "tabNummerNaam"}, {&tabAdres, "tabAdres"}, {&tabTelefoon, "tabTelefoon"},
-                              {&tabProjectAanmaken, "tabProjectAanmaken"}, {&tabProjectAdres, "tabProjectAdres"}})
+                              {&tabProjectAanmaken, "tabProjectAanmaken"}, {&tabProjectAdres, "tabProjectAdres"},
+                              {&tabAdrestype, "tabAdrestype"}})
     Bind(*member, name);
   Bind(lblStap, "lblStap");
   Bind(lblHulp, "lblHulp");
@@ -52,6 +53,7 @@ void TFrmWizRelatie::BindComponents() {
   Bind(btnAdd, "btnAdd");
   Bind(btnRemove, "btnRemove");
   Bind(lstDebiteur, "lstDebiteur");
+  Bind(lstAdrestype, "lstAdrestype");
   for (auto [member, name] :
        {std::pair{&edtNummer, "edtNummer"}, {&edtNaam, "edtNaam"}, {&edtExtraNaam, "edtExtraNaam"},
         {&edtZoekNaam, "edtZoekNaam"}, {&edtTAV, "edtTAV"}, {&edtAdres, "edtAdres"}, {&edtHuisnummer, "edtHuisnummer"},
@@ -95,6 +97,12 @@ std::vector<TTabSheet *> TFrmWizRelatie::Route() const {
     return {tabNummerNaam, tabAdres};
   if (FKind == TDmWizRelation::wkProject)
     return {tabProjectAanmaken, tabProjectAdres};
+  if (FKind == TDmWizRelation::wkAddress) {
+    // An establishment address keeps its kind: only its data can change.
+    if (Be() && Be()->Editing && Be()->AddressKind == 1)
+      return {tabAdres};
+    return {tabAdrestype, tabAdres};
+  }
   const int kind = Be() ? Be()->RelationKind : 0;
   std::vector<TTabSheet *> route = {tabRelatietype};
   if (kind == 1 && has(1005))
@@ -123,7 +131,8 @@ void TFrmWizRelatie::ShowPage(TTabSheet *page) {
               {tabAdres, "Het vestigingsadres van deze relatie."},
               {tabTelefoon, ""},
               {tabProjectAanmaken, "Project aanmaken van deze debiteur."},
-              {tabProjectAdres, "Het vestigingsadres van deze project."}};
+              {tabProjectAdres, "Het vestigingsadres van deze project."},
+              {tabAdrestype, ""}};
   for (const Help &h : help)
     if (h.Page == page)
       lblHulp->SetCaption(*h.Text ? TranslateText(h.Text) : std::string());
@@ -160,6 +169,19 @@ void TFrmWizRelatie::LoadPage(TTabSheet *page) {
   if (page == tabRelatietype) {
     be->LoadAvailableKinds();
     FillKindLists();
+  } else if (page == tabAdrestype) {
+    lstAdrestype->Items()->Clear();
+    AddressKinds.clear();
+    auto q = NewQuery();
+    q->SQL()->SetText("select DS_VALUE, DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = 'AT' and "
+                      "cast(DS_VALUE as integer) > 1 order by DS_VALUE");
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+      AddressKinds.push_back(q->Fields()[0]->AsInteger());
+      lstAdrestype->Items()->Add(TranslateText(q->Fields()[1]->AsString()));
+      if (AddressKinds.back() == be->AddressKind)
+        lstAdrestype->SetItemIndex(lstAdrestype->Items()->Count() - 1);
+    }
   } else if (page == tabDebiteur) {
     lstDebiteur->Items()->Clear();
     FDebtorIds.clear();
@@ -186,7 +208,7 @@ void TFrmWizRelatie::LoadPage(TTabSheet *page) {
     EdtNumberSuffix->SetText(be->NumberSuffix);
     edtPostcode->SetText(be->ZipCode);
     edtPlaats->SetText(be->City);
-    const bool vat = be->RelationKind == 11 || be->RelationKind == 12 || be->RelationKind == 23;
+    const bool vat = !be->AddressWizardMode && (be->RelationKind == 11 || be->RelationKind == 12 || be->RelationKind == 23);
     edtBtwNummer->SetVisible(vat);
     Find<TLabel>("lblBtwNummer")->SetVisible(vat);
     edtBtwNummer->SetText(be->VatNumber);
@@ -242,6 +264,17 @@ bool TFrmWizRelatie::CheckPage(TTabSheet *page) {
   if (page == tabRelatietype) {
     if (grdActive->Items()->Count() == 0)
       return Warn("U moet een relatietype kiezen.", grdInactive);
+  } else if (page == tabAdrestype) {
+    const int i = lstAdrestype->ItemIndex();
+    if (i < 0)
+      return Warn("Adrestype", lstAdrestype, true);
+    for (const std::string &used : SplitString(be->UsedAddressKinds, ","))
+      if (used == std::to_string(AddressKinds[i])) {
+        MessageDlgTitled(TranslateText("Relatiebeheer"),
+                         TranslateText("Het adrestype dat u gekozen, wordt al een keer gebruikt. Kies een ander adrestype"),
+                         mtInformation, mbOK, mbOK);
+        return false;
+      }
   } else if (page == tabDebiteur) {
     if (lstDebiteur->ItemIndex() < 0)
       return Warn("Selecteer bij welke debiteur dit project hoort.", lstDebiteur, true);
@@ -284,6 +317,10 @@ void TFrmWizRelatie::SavePage(TTabSheet *page) {
       be->RelationNumber = 0;
     be->RelationKind = kind;
     SetCaption(Format(TranslateText("%s invoeren"), {KindName(kind)}));
+  } else if (page == tabAdrestype) {
+    const int i = lstAdrestype->ItemIndex();
+    if (i >= 0 && be->AddressKind != 1)
+      be->AddressKind = AddressKinds[i];
   } else if (page == tabDebiteur) {
     const int i = lstDebiteur->ItemIndex();
     if (i >= 0 && i < static_cast<int>(FDebtorIds.size())) {

@@ -26,12 +26,16 @@ public:
 
   TPageControl *pgWizard = nullptr;
   TTabSheet *tabRelatietype = nullptr, *tabDebiteur = nullptr, *tabNummerNaam = nullptr, *tabAdres = nullptr,
-            *tabTelefoon = nullptr, *tabProjectAanmaken = nullptr, *tabProjectAdres = nullptr;
+            *tabTelefoon = nullptr, *tabProjectAanmaken = nullptr, *tabProjectAdres = nullptr,
+            *tabAdrestype = nullptr;
   TLabel *lblStap = nullptr, *lblHulp = nullptr;
   TButton *btnVorige = nullptr, *btnVolgende = nullptr, *btnVoltooien = nullptr, *btnAnnuleren = nullptr;
   // Relatietype
   TListBox *grdActive = nullptr, *grdInactive = nullptr;
   TButton *btnAdd = nullptr, *btnRemove = nullptr;
+  // Adrestype
+  TListBox *lstAdrestype = nullptr;
+  std::vector<int> AddressKinds;
   // Debiteur
   TListBox *lstDebiteur = nullptr;
   // Nummer en naam

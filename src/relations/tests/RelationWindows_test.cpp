@@ -433,3 +433,61 @@ TEST_F(RelationKindFilter, TheTickedKindsNarrowTheListOfAllRelations) {
 }
 
 } // namespace
+
+namespace {
+
+class RelationAddresses : public RelationWindows {};
+
+TEST_F(RelationAddresses, AnAddressIsAddedAndDeletedButTheEstablishmentAddressStays) {
+  const int debtor = MakeRelation(11, "Debiteur met adressen");
+  auto *w = Open();
+  Goto(w, debtor);
+  TDMRelations *dm = w->RelationsModule;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *wiz = dynamic_cast<TFrmWizRelatie *>(f);
+    ASSERT_EQ(wiz->CurrentPage(), wiz->tabAdrestype);
+    // the establishment address's kind is not offered; the postal address is
+    int postal = -1;
+    for (size_t i = 0; i < wiz->AddressKinds.size(); ++i)
+      if (wiz->AddressKinds[i] == 3)
+        postal = static_cast<int>(i);
+    ASSERT_GE(postal, 0);
+    tl::test::ChooseRow(wiz->lstAdrestype, postal);
+    Click(wiz->btnVolgende);
+    ASSERT_EQ(wiz->CurrentPage(), wiz->tabAdres);
+    TypeText(wiz->edtAdres, "Postbus");
+    TypeText(wiz->edtHuisnummer, "500");
+    TypeText(wiz->edtPostcode, "8000 AA");
+    TypeText(wiz->edtPlaats, "Zwolle");
+    Click(wiz->btnVoltooien);
+  });
+  w->OneRelation->actAdresNieuwExecute(nullptr);
+  const std::string rel = std::to_string(debtor);
+  EXPECT_EQ(Scalar("select AW_STREET from VW_REL_ADDRESS where AC_KIND_ID = 3 and REL_ID = " + rel).AsString(), "Postbus");
+  EXPECT_EQ(tl::test::ShownRowCount(w->OneRelation->grdAdres), 2);
+  // a second postal address is refused on the kind page
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *wiz = dynamic_cast<TFrmWizRelatie *>(f);
+    for (size_t i = 0; i < wiz->AddressKinds.size(); ++i)
+      if (wiz->AddressKinds[i] == 3)
+        tl::test::ChooseRow(wiz->lstAdrestype, static_cast<int>(i));
+    messages.Box();
+    Click(wiz->btnVolgende);
+    EXPECT_EQ(wiz->CurrentPage(), wiz->tabAdrestype);
+    EXPECT_EQ(messages.Last(), "Het adrestype dat u gekozen, wordt al een keer gebruikt. Kies een ander adrestype");
+    wiz->SetModalResult(mrCancel);
+  });
+  w->OneRelation->actAdresNieuwExecute(nullptr);
+  // the establishment address cannot go
+  ASSERT_TRUE(dm->QryAddress->Locate("AC_KIND_ID", Variant(1)));
+  messages.Next();
+  w->OneRelation->actAdresVerwijderenExecute(nullptr);
+  EXPECT_EQ(messages.Last(), "U kunt geen vestigingsadres verwijderen.");
+  ASSERT_TRUE(dm->QryAddress->Locate("AC_KIND_ID", Variant(3)));
+  messages.Next(mrYes);
+  w->OneRelation->actAdresVerwijderenExecute(nullptr);
+  EXPECT_EQ(Count("select count(*) from VW_REL_ADDRESS where REL_ID = " + rel), 1);
+  w->Free();
+}
+
+} // namespace

@@ -19,9 +19,18 @@ struct TMessagesSeen {
   // The next modal window is a message: answer it.
   void Next(int answer = mrOk) {
     FDialogs.OnModal([this, answer](TCustomForm *f) {
-      if (auto *m = dynamic_cast<TMessageForm *>(f))
-        Texts.push_back(m->memMessage->Text());
-      f->SetModalResult(answer);
+      auto *m = dynamic_cast<TMessageForm *>(f);
+      if (!m) {
+        f->SetModalResult(answer);
+        return;
+      }
+      Texts.push_back(m->memMessage->Text());
+      // The user presses the button of the answer.
+      TButton *button = answer == mrYes ? m->btnYes : answer == mrNo ? m->btnNo : answer == mrCancel ? m->btnCancel : m->btnOK;
+      if (button && button->Visible())
+        Click(button);
+      else
+        f->SetModalResult(answer);
     });
   }
   ScriptedDialogs &FDialogs;
