@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_Banknummers.h"
+#include "relations/Frm_Coc.h"
 #include "relations/Frm_RelationDialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
@@ -70,6 +71,7 @@ void TFrmOneRelatie::BindComponents() {
   Bind(pgRelatieAantekeningen, "pgRelatieAantekeningen");
   for (auto [m, n] : {std::pair{&tbsContactpersonen, "tbsContactpersonen"}, {&tbsBanknummersRelatie, "tbsBanknummersRelatie"},
                       {&tbsFactuurgegevens, "tbsFactuurgegevens"}, {&tbsCrediteurgegevens, "tbsCrediteurgegevens"},
+                      {&tbsKoophandel, "tbsKoophandel"},
                       {&tabAlgNotities, "tabAlgNotities"}, {&tabAantekeningen, "tabAantekeningen"}})
     Bind(*m, n);
   Bind(DBWPRichText1, "DBWPRichText1");
@@ -105,6 +107,7 @@ void TFrmOneRelatie::FormCreate(TObject *Sender) {
   tabAantekeningen->SetTabVisible(!s || s->HasUserRight(1048));
   tabAlgNotities->SetTabVisible(!s || s->HasUserRight(1049));
   BankAccountsView = Embed<TFrmBanknummers>(this, tbsBanknummersRelatie);
+  CocView = Embed<TFrmCoc>(this, tbsKoophandel);
   InvoicingDataView = Embed<TFrmfactuurgegevens>(this, tbsFactuurgegevens);
   CreditorDataView = Embed<TFrmAdvancedCrediteur>(this, tbsCrediteurgegevens);
   if (tabAantekeningen->TabVisible()) {
@@ -131,8 +134,10 @@ void TFrmOneRelatie::ShowKindTabs(int kind) {
   tbsContactpersonen->SetTabVisible(contacts);
   tbsBanknummersRelatie->SetTabVisible(kind == 11 || kind == 12 || kind == 9 || kind == 10 || kind == 20 || kind == 21 ||
                                        kind == 22);
+  const bool institution = kind == 9 || kind == 10 || kind == 20 || kind == 21 || kind == 22;
+  tbsKoophandel->SetTabVisible(institution || (kind == 11 && country != "BE" && country != "FR") ||
+                               (kind == 12 && country != "FR"));
   actAfwijkendFactuuradres->SetVisible(kind == 1 || kind == 11);
-  (void)country;
 }
 
 void TFrmOneRelatie::ShowCurrentRelation() {
@@ -142,6 +147,7 @@ void TFrmOneRelatie::ShowCurrentRelation() {
   const int id = RelationsModule->CurrentId;
   ShowKindTabs(RelationsModule->CurrentKind);
   BankAccountsView->ShowRelation(id, CurrentKind);
+  CocView->ShowRelation(id);
   tbsFactuurgegevens->SetTabVisible(InvoicingDataView->ShowRelation(id) && (CurrentKind == 11 || CurrentKind == 23));
   tbsCrediteurgegevens->SetTabVisible(CreditorDataView->ShowRelation(id) && CurrentKind == 12);
   if (!pgOneRelation->ActivePage() || !pgOneRelation->ActivePage()->TabVisible())

@@ -11,6 +11,7 @@
 class TAction;
 class TDMRelations;
 class TFrmBanknummers;
+class TFrmCoc;
 class TFrmfactuurgegevens;
 class TFrmAdvancedCrediteur;
 class TPageControl;
@@ -28,7 +29,7 @@ public:
   TvizDBGrid *grdAdres = nullptr, *grdCommunicatie = nullptr, *grdContactpersonen = nullptr;
   TPageControl *pgOneRelation = nullptr, *pgRelatieAantekeningen = nullptr;
   TTabSheet *tbsContactpersonen = nullptr, *tbsBanknummersRelatie = nullptr, *tbsFactuurgegevens = nullptr,
-            *tbsCrediteurgegevens = nullptr, *tabAlgNotities = nullptr, *tabAantekeningen = nullptr;
+            *tbsCrediteurgegevens = nullptr, *tbsKoophandel = nullptr, *tabAlgNotities = nullptr, *tabAantekeningen = nullptr;
   TRichEdit *DBWPRichText1 = nullptr;
   TAction *actCommunicatieGebruiken = nullptr, *actAfwijkendFactuuradres = nullptr, *actCommunicatieNieuw = nullptr,
           *actCommunicatieWijzigen = nullptr, *actCommunicatieVerwijderen = nullptr, *actContactNieuw = nullptr,
@@ -36,6 +37,7 @@ public:
           *actAdresWijzigen = nullptr, *actAdresVerwijderen = nullptr;
 
   TFrmBanknummers *BankAccountsView = nullptr;
+  TFrmCoc *CocView = nullptr;
   TFrmfactuurgegevens *InvoicingDataView = nullptr;
   TFrmAdvancedCrediteur *CreditorDataView = nullptr;
   TfrmAantekeningen *NotesView = nullptr;

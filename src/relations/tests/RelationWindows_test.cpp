@@ -14,6 +14,7 @@
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_RelationDialogs.h"
 #include "relations/Frm_Filter.h"
+#include "relations/Frm_Coc.h"
 #include "platform/vcl/CheckLst.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/vizDBGrid.h"
@@ -487,6 +488,45 @@ TEST_F(RelationAddresses, AnAddressIsAddedAndDeletedButTheEstablishmentAddressSt
   messages.Next(mrYes);
   w->OneRelation->actAdresVerwijderenExecute(nullptr);
   EXPECT_EQ(Count("select count(*) from VW_REL_ADDRESS where REL_ID = " + rel), 1);
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+class ChamberOfCommerce : public RelationWindows {};
+
+TEST_F(ChamberOfCommerce, ARegistrationNeedsANumberAndAnEmptyDateStoresNull) {
+  const int creditor = MakeRelation(12, "Crediteur met KvK");
+  auto *w = Open();
+  w->pgcRelatieType->SetActivePage(w->TabCrediteuren);
+  w->pgcRelatieTypeChange(w->pgcRelatieType);
+  Goto(w, creditor);
+  ASSERT_TRUE(w->OneRelation->tbsKoophandel->TabVisible());
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmKvkNewEdit *>(f);
+    ASSERT_NE(dlg, nullptr);
+    messages.Box();
+    Click(dlg->btnOk);
+    EXPECT_EQ(messages.Last(), "Er is geen nummer ingevuld. Vul een nummer in.");
+    TypeText(dlg->edtNummer, "32145678");
+    TypeText(dlg->edtOmschrijving, "Hoofdvestiging");
+    Click(dlg->btnOk);
+  });
+  w->OneRelation->CocView->actNieuw->Execute();
+  const std::string rel = std::to_string(creditor);
+  EXPECT_EQ(Scalar("select COC_NUMBER from TBL_COC where COC_REL_ID = " + rel).AsString(), "32145678");
+  EXPECT_TRUE(Scalar("select COC_EXPIRE_DATE from TBL_COC where COC_REL_ID = " + rel).IsNull());
+  const int key = Count("select COC_ID from TBL_COC where COC_REL_ID = " + rel);
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmKvkNewEdit *>(f);
+    dlg->edtOmschrijving->SetText("Nevenvestiging");
+    Click(dlg->btnOk);
+  });
+  w->OneRelation->CocView->actEdit->Execute();
+  EXPECT_EQ(Scalar("select COC_DESCRIPTION from TBL_COC where COC_ID = " + std::to_string(key)).AsString(), "Nevenvestiging")
+      << "editing keeps the key";
   w->Free();
 }
 
