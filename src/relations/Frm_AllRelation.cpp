@@ -11,6 +11,7 @@
 #include "relations/DM_Filter.h"
 #include "relations/Dm_WizRelation.h"
 #include "relations/Frm_Filter.h"
+#include "relations/Frm_RelatieZoeken.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/un_Translate.h"
@@ -27,6 +28,7 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actProjectAanmakenExecute", &TFrmAllRelation::actProjectAanmakenExecute);
   P.Method<TNotifyEvent>("actProspect2DebiteurExecute", &TFrmAllRelation::actProspect2DebiteurExecute);
   P.Method<TNotifyEvent>("actFilterRelatiesoortExecute", &TFrmAllRelation::actFilterRelatiesoortExecute);
+  P.Method<TNotifyEvent>("actZoekenExecute", &TFrmAllRelation::actZoekenExecute);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -137,6 +139,7 @@ void TFrmAllRelation::BindComponents() {
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
+  Bind(actZoeken, "actZoeken");
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -278,7 +281,22 @@ void TFrmAllRelation::actFilterRelatiesoortExecute(TObject *) {
     tmrChangeRelationTimer(nullptr);
 }
 
+void TFrmAllRelation::actZoekenExecute(TObject *) {
+  if (!SearchWindow) {
+    SearchWindow = TForm::Create<TFrmRelatieZoeken>(this);
+    SearchWindow->ResultWindow = Handle();
+  }
+  // Only relations of the list shown are found.
+  SearchWindow->ListCondition = RelationsModule->ExtraWhere;
+  SearchWindow->Show();
+}
+
 void TFrmAllRelation::WndProc(TMessage &Message) {
+  if (Message.Msg == WM_SEARCHRESULT) {
+    RelationsModule->LocateRelation(static_cast<int>(Message.LParam));
+    tmrChangeRelationTimer(nullptr);
+    return;
+  }
   if (Message.Msg == 0x87D0) {
     RelationsModule->NewRelationOfKind(static_cast<int>(Message.LParam));
     tmrChangeRelationTimer(nullptr);

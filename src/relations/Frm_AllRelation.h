@@ -57,7 +57,8 @@ public:
             *TabOverigen = nullptr, *tabAlle = nullptr;
   TPanel *Panel1 = nullptr;
   TTimer *tmrChangeRelation = nullptr;
-  TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr, *actFilterRelatiesoort = nullptr;
+  TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr, *actFilterRelatiesoort = nullptr,
+          *actZoeken = nullptr;
   TFrmOneRelatie *OneRelation = nullptr;
   int LastDebtorId = -1, LastCreditorId = -1, LastProjectId = -1, LastProspectId = -1, LastOtherId = -1, LastAllId = -1;
 
@@ -70,6 +71,8 @@ public:
   void actProjectAanmakenExecute(TObject *Sender);
   void actProspect2DebiteurExecute(TObject *Sender);
   void actFilterRelatiesoortExecute(TObject *Sender);
+  void actZoekenExecute(TObject *Sender);
+  class TFrmRelatieZoeken *SearchWindow = nullptr;
   void Insertrecord() override;
   // The kind New proposes on the current tab (0: the user chooses).
   int KindOfTab() const;

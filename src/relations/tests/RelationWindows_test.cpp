@@ -15,6 +15,7 @@
 #include "relations/Frm_RelationDialogs.h"
 #include "relations/Frm_Filter.h"
 #include "relations/Frm_Coc.h"
+#include "relations/Frm_RelatieZoeken.h"
 #include "platform/vcl/CheckLst.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/vizDBGrid.h"
@@ -527,6 +528,37 @@ TEST_F(ChamberOfCommerce, ARegistrationNeedsANumberAndAnEmptyDateStoresNull) {
   w->OneRelation->CocView->actEdit->Execute();
   EXPECT_EQ(Scalar("select COC_DESCRIPTION from TBL_COC where COC_ID = " + std::to_string(key)).AsString(), "Nevenvestiging")
       << "editing keeps the key";
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+class RelationSearch : public RelationWindows {};
+
+TEST_F(RelationSearch, FindsRelationsOfTheListAndByTheirContactPersons) {
+  const int debtor = MakeRelation(11, "Zoekbare debiteur");
+  MakeRelation(12, "Zoekbare crediteur");
+  auto *w = Open();
+  TDMRelations::TContactPerson p;
+  p.LastName = "Kwakkelstein";
+  w->RelationsModule->NewContactPerson(debtor, p);
+  w->actZoeken->Execute();
+  TFrmRelatieZoeken *search = w->SearchWindow;
+  ASSERT_NE(search, nullptr);
+  search->EdtFactuurZoeken->SetText("");
+  TypeText(search->EdtFactuurZoeken, "zoekbare");
+  Click(search->BttnZoeken);
+  EXPECT_EQ(w->RelationsModule->CurrentId, debtor) << "only the debtors of the list shown";
+  EXPECT_EQ(search->lblNbrResult->Caption(), "Er zijn 1 resultaten gevonden in deze zoekopdracht");
+  Click(search->RdBttnOptie2);
+  Click(search->chkNaamContactpersoon);
+  search->EdtFactuurZoeken->SetText("");
+  TypeText(search->EdtFactuurZoeken, "kwakkel");
+  Goto(w, MakeRelation(11, "Andere debiteur"));
+  Click(search->BttnZoeken);
+  EXPECT_EQ(w->RelationsModule->CurrentId, debtor) << "the relation of the contact person";
   w->Free();
 }
 
