@@ -37,6 +37,13 @@ std::vector<TSchemaScript> SchemaScripts() {
   return result;
 }
 
+std::vector<TSchemaScript> DemoScripts() {
+  std::vector<TSchemaScript> result;
+  for (const TSchemaScript *s = EmbeddedDemoScripts(); s->Area; ++s)
+    result.push_back(*s);
+  return result;
+}
+
 TDatabaseVersion CurrentDatabaseVersion() {
   std::lock_guard<std::mutex> g(gVersionLock);
   return gVersion;
@@ -90,10 +97,44 @@ void CreateAdministrationFrom(const std::string &path, const std::vector<TSchema
   c.Disconnect();
 }
 
+void FillDemoAdministration(const std::string &path, const std::string &user, const std::string &password) {
+  TUniConnection c;
+  c.SetDatabase(path);
+  c.SetUsername(user);
+  c.SetPassword(password);
+  c.SetLoginPrompt(false);
+  c.Connect();
+  std::string current;
+  try {
+    c.StartTransaction();
+    for (const TSchemaScript &s : DemoScripts()) {
+      current = s.Name;
+      TUniScript script;
+      script.SetConnection(&c);
+      script.SQL()->SetText(std::string(s.Text, s.Size));
+      script.OnError = [](TObject *, Exception &, const std::string &, TErrorAction &action) { action = eaFail; };
+      script.Execute();
+    }
+    c.Commit();
+  } catch (const std::exception &e) {
+    if (c.InTransaction())
+      c.Rollback();
+    c.Disconnect();
+    throw EDatabaseError("Filling the demo administration " + path + " failed in " + current + ": " + e.what());
+  }
+  c.Disconnect();
+}
+
 bool EnsureDemoAdministration(const std::string &path, bool forcedWrites) {
   if (std::filesystem::exists(path))
     return false;
   CreateAdministration(path, "SYSDBA", "", forcedWrites);
+  try {
+    FillDemoAdministration(path);
+  } catch (...) {
+    std::filesystem::remove(path);
+    throw;
+  }
   return true;
 }
 

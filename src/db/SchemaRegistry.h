@@ -19,6 +19,14 @@ struct TSchemaScript {
 // The scripts in the order they run; the list ends with an entry whose Area is nullptr.
 const TSchemaScript *EmbeddedSchemaScripts();
 std::vector<TSchemaScript> SchemaScripts();
+// The demo rows of the areas (src/<area>/demo/*.sql), in the same order; only the demonstration
+// administration gets them.
+const TSchemaScript *EmbeddedDemoScripts();
+std::vector<TSchemaScript> DemoScripts();
+// Runs the demo scripts into an administration (one transaction; a failure rolls every demo row
+// back and raises with the script's name).
+void FillDemoAdministration(const std::string &path, const std::string &user = "SYSDBA",
+                            const std::string &password = "");
 
 // A version triple of TBL_VERSION: the year, the week and the sequence within the week.
 struct TDatabaseVersion {
@@ -54,8 +62,8 @@ void CreateAdministrationFrom(const std::string &path, const std::vector<TSchema
                               const std::string &user = "SYSDBA", const std::string &password = "",
                               bool forcedWrites = true);
 
-// For the demonstration program: creates the administration at path unless a file is already
-// there; true when it made one.
+// For the demonstration program: creates the administration at path, with the demo rows,
+// unless a file is already there; true when it made one.
 bool EnsureDemoAdministration(const std::string &path, bool forcedWrites = true);
 
 } // namespace tl::db
