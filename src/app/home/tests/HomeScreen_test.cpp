@@ -7,7 +7,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "LocalHttpServer.h"
+#include "platform/rtl/tests/LocalHttpServer.h"
 #include "SessionFixture.h"
 #include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "LocalHttpServer.h"
+#include "platform/rtl/tests/LocalHttpServer.h"
 #include "app/home/un_SideBarFeeds.h"
 #include "platform/vcl/TestKit.h"
 

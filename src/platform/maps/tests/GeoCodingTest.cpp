@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/objects/tests/LocalHttpServer.h"
+#include "platform/rtl/tests/LocalHttpServer.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/maps/GeoCoding.h"
 
