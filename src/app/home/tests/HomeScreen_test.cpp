@@ -7,7 +7,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/rtl/tests/LocalHttpServer.h"
+#include "LocalHttpServer.h"
 #include "SessionFixture.h"
 #include "app/home/frm_HSFullRSS.h"
 #include "app/home/frm_SideBar.h"

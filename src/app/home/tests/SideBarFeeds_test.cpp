@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/rtl/tests/LocalHttpServer.h"
+#include "LocalHttpServer.h"
 #include "app/home/un_SideBarFeeds.h"
 #include "platform/vcl/TestKit.h"
 

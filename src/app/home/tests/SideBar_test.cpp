@@ -10,7 +10,7 @@
 #include <fstream>
 #include <set>
 
-#include "platform/rtl/tests/LocalHttpServer.h"
+#include "LocalHttpServer.h"
 #include "SessionFixture.h"
 #include "app/home/HomeWindows.h"
 #include "app/home/frm_HSFullRSS.h"
