@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-#include "core/objects/tests/LocalHttpServer.h"
+#include "platform/rtl/tests/LocalHttpServer.h"
 #include "platform/maps/MapView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestKit.h"
