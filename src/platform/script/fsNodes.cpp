@@ -281,6 +281,7 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
     if (b.Kind != TfsKind::Cls) RunError("Incompatible types: a class is expected");
     TObject *o = a.AsObject();
     if (!o) return TfsValue::Bool(false);
+    X.Engine->CheckAlive(o);
     if (b.C->Meta()) return TfsValue::Bool(o->InheritsFrom(b.C->Meta()));
     const TfsClass *c = X.Engine->ClassOfObject(o);
     return TfsValue::Bool(c && c->InheritsFrom(b.C));
@@ -399,6 +400,12 @@ TfsValue TCallScriptExpr::Eval(TExec &X) {
   return r;
 }
 
+// What the program receives from a script is never an object the script freed.
+static void CheckAliveArgs(TExec &X, const TfsArgs &args) {
+  for (const TfsValue &a : args)
+    if (a.Kind == TfsKind::Obj && a.O) X.Engine->CheckAlive(a.O);
+}
+
 TfsValue TCallNativeExpr::Eval(TExec &X) {
   TfsArgs args;
   args.reserve(Args.size());
@@ -407,6 +414,7 @@ TfsValue TCallNativeExpr::Eval(TExec &X) {
     if (v.Kind == TfsKind::Ref) v = *v.P;
     args.push_back(std::move(v));
   }
+  CheckAliveArgs(X, args);
   TfsValue r = F->Call(args);
   for (size_t i = 0; i < Args.size(); ++i)
     if (Args[i].ByRef) {
@@ -460,8 +468,10 @@ TfsValue CallRegistered(TExec &X, const TfsValue &base, const TfsClass *cls, con
   if (args.size() > n) RunError("Too many actual parameters");
   for (size_t i = args.size(); i < n; ++i) args.push_back(m->Decl.Params[i].Default);
   TObject *inst = base.Kind == TfsKind::Obj ? base.O : nullptr;
+  CheckAliveArgs(X, args);
   TfsValue r = m->Call(inst, cls, UpperCase(m->Decl.Name), args);
   if (m->Decl.DeclKind == TfsDeclaration::dkConstructor && r.Kind == TfsKind::Obj && r.O) {
+    X.Engine->NoteCreated(r.O);
     auto *c = dynamic_cast<TComponent *>(r.O);
     if (!c || !c->Owner()) X.Engine->TrackCreated(r.O);
   }
@@ -531,6 +541,7 @@ void SetMember(TExec &X, TfsValue &b0, const std::string &name, TfsValue v) {
   if (base.Kind != TfsKind::Obj) RunError("Record, object or class type required");
   TObject *o = NeedObject(base, name);
   const TfsClass *c = ClassOf(X, o);
+  if (v.Kind == TfsKind::Obj && v.O) X.Engine->CheckAlive(v.O);
   if (c) {
     if (const TfsProperty *p = c->FindProperty(name)) {
       if (!p->Set) RunError("Cannot assign to a read-only property: '" + p->Name + "'");
@@ -828,6 +839,7 @@ TfsValue TCastExpr::Eval(TExec &X) {
   if (v.Kind == TfsKind::Ref) v = *v.P;
   if (To->B == TType::tObj) {
     TObject *o = v.AsObject();
+    if (o) X.Engine->CheckAlive(o);
     if (o && To->Class) {
       bool ok = To->Class->Meta() ? o->InheritsFrom(To->Class->Meta()) : true;
       if (!ok) {

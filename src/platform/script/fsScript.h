@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -189,8 +190,18 @@ public:
   // Stops the run before its next line; safe from another thread and from a line handler.
   void Terminate() { FTerminate.store(true, std::memory_order_relaxed); }
   bool Terminated() const { return FTerminated; }
-  // Stops a run after so many lines (0: no limit); for untrusted tests of the engine itself.
+  // The limits of a run (0: none). A run that passes one stops with EfsRuntimeError naming the
+  // limit; the script cannot catch it. Memory is what the process holds beyond what it held when
+  // the run began, so what the script's objects and strings take counts as well.
   void SetMaxSteps(uint64_t n) { FMaxSteps = n; }
+  uint64_t MaxSteps() const { return FMaxSteps; }
+  void SetMaxMemory(size_t bytes) { FMaxMemory = bytes; }
+  size_t MaxMemory() const { return FMaxMemory; }
+  // Called every few thousand lines of a long run: the program shows it is busy, lets the user
+  // ask for a stop (Terminate) and keeps its window alive.
+  std::function<void(TfsScript *Sender)> OnBusy;
+  // Why the last run stopped early: the limit's message, or empty.
+  const std::string &StopReason() const { return FStopReason; }
 
   // ---- registration
   TfsClass *AddClass(const std::string &Name, const std::string &ParentName, const TMetaClass *Meta = nullptr);
@@ -248,11 +259,19 @@ public:
   // Objects the script created and has not freed; freed with the run's engine.
   void TrackCreated(TObject *Object);
   bool FreeCreated(TObject *Object);
+  // An object the program made for the script (a constructor's result): its address is a live
+  // object again, even when a freed one had it before.
+  void NoteCreated(const TObject *Object) { if (!FFreed.empty()) FFreed.erase(Object); }
+  // True for an object the script freed (and the components it owned): using one raises the
+  // engine's error instead of touching freed memory.
+  bool IsFreed(const TObject *Object) const { return !FFreed.empty() && FFreed.count(Object); }
+  void CheckAlive(const TObject *Object) const;
 
 private:
   void SetStepMode(TfsStepMode m) { FStepMode = m; UpdateHooked(); }
   void UpdateHooked();
   void FreeTracked();
+  void StopAtLimit(const std::string &Reason);
 
   std::string FLines;
   std::string FUnitName;
@@ -265,6 +284,8 @@ private:
   std::atomic<bool> FTerminate{false};
   std::atomic<bool> FPauseRequest{false};
   uint64_t FMaxSteps = 0, FSteps = 0;
+  size_t FMaxMemory = 0, FMemoryAtStart = 0;
+  std::string FStopReason;
 
   std::map<std::string, std::unique_ptr<TfsClass>> FClasses;
   std::vector<std::string> FClassOrder;
@@ -288,6 +309,7 @@ private:
   bool FInPause = false;
 
   std::vector<TObject *> FCreated;
+  std::unordered_set<const TObject *> FFreed;
 
   friend struct TfsProgram;
 };
