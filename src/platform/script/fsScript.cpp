@@ -182,6 +182,19 @@ namespace {
 
 thread_local TfsScript *tRunning = nullptr;
 
+TfsRunPolicy &Policy() {
+  static TfsRunPolicy p;
+  return p;
+}
+
+bool UnderGlobalUnit(const TfsScript *s) {
+  const TfsScript *global = &fsGlobalUnit();
+  if (s == global) return false;
+  for (const TfsScript *p = s->Parent(); p; p = p->Parent())
+    if (p == global) return true;
+  return false;
+}
+
 // One run: the program's global frame on the display; restores the engine when it ends.
 struct TRun {
   TfsScript &S;
@@ -220,19 +233,57 @@ struct TRun {
 
 TfsScript *fsRunningScript() { return tRunning; }
 
+void fsSetRunPolicy(TfsRunPolicy P) { Policy() = std::move(P); }
+const TfsRunPolicy &fsRunPolicy() { return Policy(); }
+
+// The program's policy over one run: its limits and busy hook where the engine has none, and
+// the calls around the run. The engine's own settings are back when the run ends.
+struct TfsScript::TPolicyScope {
+  TfsScript &S;
+  bool Applied;
+  uint64_t SavedSteps;
+  size_t SavedMemory;
+  std::function<void(TfsScript *)> SavedBusy;
+  bool Ended = false;
+  explicit TPolicyScope(TfsScript &s)
+      : S(s), Applied(UnderGlobalUnit(&s)), SavedSteps(s.FMaxSteps), SavedMemory(s.FMaxMemory), SavedBusy(s.OnBusy) {
+    if (!Applied) return;
+    const TfsRunPolicy &p = Policy();
+    if (!S.FMaxSteps) S.FMaxSteps = p.MaxSteps;
+    if (!S.FMaxMemory) S.FMaxMemory = p.MaxMemory;
+    if (!S.OnBusy) S.OnBusy = p.OnBusy;
+    S.UpdateHooked();
+    if (p.OnRunBegin) p.OnRunBegin(&S);
+  }
+  void End(bool ok) {
+    if (Ended) return;
+    Ended = true;
+    if (!Applied) return;
+    S.FMaxSteps = SavedSteps;
+    S.FMaxMemory = SavedMemory;
+    S.OnBusy = SavedBusy;
+    S.UpdateHooked();
+    if (Policy().OnRunEnd) Policy().OnRunEnd(&S, ok);
+  }
+  ~TPolicyScope() {
+    try {
+      End(false);
+    } catch (...) {
+      // ending a run that already fails: its own error is the one to report
+    }
+  }
+};
+
 void TfsScript::Execute() {
   if (!FProgram) throw EInvalidOperation("The script is not compiled");
   if (FRunning) throw EInvalidOperation("The script is running already");
-  FTerminate.store(false);
-  FTerminated = false;
-  FSteps = 0;
-  FStopReason.clear();
-  FMemoryAtStart = FMaxMemory ? HeapInUse() : 0;
   FErrorMsg.clear();
   FErrorPos.clear();
   FErrorLine = FErrorCol = 0;
   FProgram->GlobalsReady = false;
   UpdateHooked();
+  TPolicyScope policy(*this);
+  ResetRunCounters();
   TRun run(*this, FRunning);
   std::shared_ptr<bool> alive = FProgram->Alive;
   try {
@@ -269,6 +320,15 @@ void TfsScript::Execute() {
   }
   run.End(FRunning);
   FCurrentLine = 0;
+  policy.End(!FTerminated);
+}
+
+void TfsScript::ResetRunCounters() {
+  FTerminate.store(false);
+  FTerminated = false;
+  FSteps = 0;
+  FStopReason.clear();
+  FMemoryAtStart = FMaxMemory ? HeapInUse() : 0;
 }
 
 bool TfsScript::HasProcedure(const std::string &Name) const {
@@ -317,6 +377,8 @@ TfsHandler MakeHandler(TfsScript *Engine, const TProc *P) {
       X.Col = col;
     } else {
       bool running = false;
+      TfsScript::TPolicyScope policy(*Engine);
+      Engine->ResetRunCounters();
       TRun run(*Engine, running);
       try {
         run.Ready();
@@ -333,6 +395,7 @@ TfsHandler MakeHandler(TfsScript *Engine, const TProc *P) {
         throw EfsRuntimeError(e.what(), run.X.Line, run.X.Col);
       }
       run.End(running);
+      policy.End(true);
     }
     for (size_t i = 0; i < P->Params.size() && i < Args.size(); ++i)
       if (P->Params[i].ByRef) Args[i] = temps[i];

@@ -256,6 +256,9 @@ public:
   bool Hooked() const {
     return FHooked || FTerminate.load(std::memory_order_relaxed) || FPauseRequest.load(std::memory_order_relaxed);
   }
+  // The program's run policy over one run (see TfsRunPolicy), and the counters of a new run.
+  struct TPolicyScope;
+  void ResetRunCounters();
   // Objects the script created and has not freed; freed with the run's engine.
   void TrackCreated(TObject *Object);
   bool FreeCreated(TObject *Object);
@@ -328,6 +331,20 @@ struct TfsScript::TLookup {
 TfsScript &fsGlobalUnit();
 // A registration module: run on the global unit once it exists (at once when it already does).
 void fsAddRegistration(std::function<void(TfsScript &)> Module);
+// What the program asks of every run of an engine under the global unit (the stored scripts):
+// the limits for an engine that set none of its own, the busy hook likewise, and a call before
+// and after each run the program starts (Execute, or a script handler the program calls), with
+// whether the run ended well; a stopped or failed run did not.
+struct TfsRunPolicy {
+  uint64_t MaxSteps = 0;
+  size_t MaxMemory = 0;
+  std::function<void(TfsScript *Sender)> OnBusy;
+  std::function<void(TfsScript *Sender)> OnRunBegin;
+  std::function<void(TfsScript *Sender, bool Succeeded)> OnRunEnd;
+};
+void fsSetRunPolicy(TfsRunPolicy Policy);
+const TfsRunPolicy &fsRunPolicy();
+
 // What ShowMessage does in a script; the program sets it to its own message box. Without it the
 // text is dropped.
 void fsSetShowMessageHook(std::function<void(const std::string &)> Hook);

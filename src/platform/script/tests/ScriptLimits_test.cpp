@@ -127,3 +127,35 @@ TEST(ScriptLimits, OnBusyIsCalledDuringALongRunAndCanStopIt) {
   EXPECT_EQ(3, calls);
   EXPECT_EQ("", s.StopReason());
 }
+
+TEST(ScriptRunPolicy, TheProgramsLimitsAndRunCallsCoverEveryRunUnderTheGlobalUnit) {
+  std::vector<std::string> calls;
+  TfsRunPolicy policy;
+  policy.MaxSteps = 2000;
+  policy.OnRunBegin = [&calls](TfsScript *) { calls.push_back("begin"); };
+  policy.OnRunEnd = [&calls](TfsScript *, bool ok) { calls.push_back(ok ? "ok" : "failed"); };
+  fsSetRunPolicy(policy);
+  struct TRestore {
+    ~TRestore() { fsSetRunPolicy({}); }
+  } restore;
+
+  TOutcome endless = RunLimited("begin while true do ; end.");
+  EXPECT_EQ("The script was stopped: it ran more than 2000 steps", endless.Message);
+  TOutcome good = RunLimited("begin Print('klaar') end.");
+  EXPECT_FALSE(good.Raised);
+  EXPECT_EQ((std::vector<std::string>{"begin", "failed", "begin", "ok"}), calls);
+
+  // A handler the program calls later is a run of its own, with a fresh count of steps.
+  calls.clear();
+  TfsScript s;
+  s.SetParent(&fsGlobalUnit());
+  s.SetLines("procedure Count; var i: Integer; begin for i := 1 to 900 do ; end; procedure Loop; begin while true do ; end;"
+             " begin end.");
+  ASSERT_TRUE(s.Compile());
+  s.Execute();
+  s.CallFunction("Count");
+  s.CallFunction("Count");
+  EXPECT_THROW(s.CallFunction("Loop"), EfsRuntimeError);
+  EXPECT_EQ((std::vector<std::string>{"begin", "ok", "begin", "ok", "begin", "ok", "begin", "failed"}), calls);
+  EXPECT_EQ(0u, s.MaxSteps()); // the engine's own setting is back
+}
