@@ -9,6 +9,7 @@
 #include "app/Frm_ZoekenVervang.h"
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "ui/DM_Images.h"
+#include "ui/ScriptRunGuard.h"
 #include "app/MainDbTools.h"
 #include "app/dbtools/DM_ExportExcel.h"
 #include "app/home/Frm_HomeScreen.h"
@@ -495,6 +496,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     PostWork([this] { actHomeExecute(); });
   if (FSession->HasActivity(32001))
     PostWork([this] { OpenDashboard(); });
+  // The limits of script runs are the administration's.
+  tl::ui::InstallScriptRunPolicy();
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
   if (updateDelay > 0)

@@ -25,9 +25,9 @@ const std::vector<std::string> &SecurityTables() {
 }
 
 const std::vector<std::string> &ScriptReadOnlyTables() {
-  // The stored scripts themselves, the program's log and version: a script that rewrote them
-  // would run as the next user who opens a window, or hide what it did.
-  static const std::vector<std::string> tables{"TBL_SCRIPTING", "TBL_LOG", "TBL_VERSION"};
+  // The program's log and version: a script that rewrote them would hide what it did or make
+  // the version manager skip an update.
+  static const std::vector<std::string> tables{"TBL_LOG", "TBL_VERSION"};
   return tables;
 }
 
@@ -156,6 +156,47 @@ bool ThroughServer(const std::string &connectString) {
 
 } // namespace
 
+void MakeScriptLogon(TUniConnection &Connection) {
+  std::string password;
+  if (ThroughServer(Connection.ConnectString())) {
+    password = GetEnvironmentVariable("TL_SCRIPT_PASSWORD");
+    if (password.empty()) password = MachineConfiguration().ScriptPassword;
+    if (password.empty())
+      throw EDatabaseError(Tr("Scripts en rapporten kunnen de database niet bereiken: er is geen wachtwoord voor de "
+                              "scriptgebruiker ingesteld."));
+  }
+  Connection.SetUsername(kScriptUser);
+  Connection.SetPassword(password);
+  Connection.SpecificOptions().SetValue("Role", kScriptRole);
+}
+
+namespace {
+
+void OpenIfAdministration() {
+  if (!FindConnection(DefaultDatabaseName)) return;
+  try {
+    ScriptConnection();
+  } catch (const std::exception &) {
+    // the data set then has no connection and says so when it is opened
+  }
+}
+
+// A connection that logs on as the scripts' user (one a report definition made for itself)
+// holds the scripts' rights only: a data set may use it by its name.
+std::string RestrictedName(const std::string &name) {
+  if (name.empty() || SameText(name, ScriptDatabaseName)) return ScriptDatabaseName;
+  TUniQvConnection *c = FindConnection(name);
+  if (c && SameText(c->Username(), kScriptUser)) return name;
+  OpenIfAdministration();
+  return ScriptDatabaseName;
+}
+
+} // namespace
+
+void BindToScriptConnection(TUniQvQuery &Query, const std::string &Name) { Query.SetDatabaseName(RestrictedName(Name)); }
+
+void BindToScriptConnection(TUniQvTable &Table, const std::string &Name) { Table.SetDatabaseName(RestrictedName(Name)); }
+
 void CloseScriptConnection() {
   TScriptState &s = State();
   if (s.Connection) {
@@ -181,14 +222,6 @@ TUniQvConnection &ScriptConnection() {
   if (s.Connection && s.Main == main && s.MainText == text && s.Connection->Connected()) return *s.Connection;
   CloseScriptConnection();
 
-  std::string password;
-  if (ThroughServer(text)) {
-    password = GetEnvironmentVariable("TL_SCRIPT_PASSWORD");
-    if (password.empty()) password = MachineConfiguration().ScriptPassword;
-    if (password.empty())
-      throw EDatabaseError(Tr("Scripts en rapporten kunnen de database niet bereiken: er is geen wachtwoord voor de "
-                              "scriptgebruiker ingesteld."));
-  }
   {
     // The rights are brought up to date over an attachment of their own, so that no transaction
     // the program has open takes the grants with it.
@@ -203,9 +236,7 @@ TUniQvConnection &ScriptConnection() {
     grantor->Disconnect();
   }
   auto c = main->Clone(ScriptDatabaseName);
-  c->SetUsername(kScriptUser);
-  c->SetPassword(password);
-  c->SpecificOptions().SetValue("Role", kScriptRole);
+  MakeScriptLogon(*c);
   c->Connect();
   s.Connection = std::move(c);
   s.Main = main;

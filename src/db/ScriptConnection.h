@@ -24,6 +24,8 @@
 
 class TUniConnection;
 class TUniQvConnection;
+class TUniQvQuery;
+class TUniQvTable;
 
 namespace tl::db {
 
@@ -48,6 +50,14 @@ void GrantScriptRights(TUniConnection &Owner);
 // on first use (the rights brought up to date first) and registered under ScriptDatabaseName.
 // Raises EDatabaseError with the program's text when it cannot be opened.
 TUniQvConnection &ScriptConnection();
+// Makes Connection log on as the scripts' user with the scripts' role (for a connection a report
+// definition names itself). Raises EDatabaseError when a server needs a password none is set for.
+void MakeScriptLogon(TUniConnection &Connection);
+// Binds a data set of a script or report definition to the connection registered under Name
+// when that one logs on as the scripts' user, else to the scripts' connection (opened when an
+// administration is open; otherwise the data set finds no connection and opens none).
+void BindToScriptConnection(TUniQvQuery &Query, const std::string &Name = "");
+void BindToScriptConnection(TUniQvTable &Table, const std::string &Name = "");
 // Disconnects it (at the end of a session, before an administration file goes away).
 void CloseScriptConnection();
 

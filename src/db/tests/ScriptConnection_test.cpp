@@ -36,7 +36,7 @@ TEST_F(ScriptDatabaseRights, SecurityTablesAndViewsOverThemAreRefused) {
       "execute block as begin delete from TBL_INSTELLINGEN; end",
       "grant select on TBL_INSTELLINGEN to user TL_SCRIPT",
       "drop table TBL_DESCRIPTIONS",
-      "update TBL_SCRIPTING set SCC_SCRIPT = 'begin end.'",
+      "update TBL_VERSION set VER_VERSION = 0",
       "delete from TBL_LOG",
   };
   for (const char *sql : statements) {

@@ -457,8 +457,9 @@ TfsHandler HandlerOf(TExec &X, const TfsValue &v) {
   RunError("Unknown member '" + name + "' of " + cls);
 }
 
-TObject *NeedObject(const TfsValue &base, const std::string &name) {
+TObject *NeedObject(const TfsValue &base, const std::string &name, bool write = false) {
   if (!base.O) RunError("Access violation: '" + name + "' of nil object");
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(base.O, name, write);
   return base.O;
 }
 
@@ -539,7 +540,7 @@ void SetMember(TExec &X, TfsValue &b0, const std::string &name, TfsValue v) {
     return;
   }
   if (base.Kind != TfsKind::Obj) RunError("Record, object or class type required");
-  TObject *o = NeedObject(base, name);
+  TObject *o = NeedObject(base, name, true);
   const TfsClass *c = ClassOf(X, o);
   if (v.Kind == TfsKind::Obj && v.O) X.Engine->CheckAlive(v.O);
   if (c) {
@@ -681,6 +682,7 @@ size_t ElementIndex(const TfsValue &arr, const TfsValue &index) {
 const TfsProperty *IndexedProperty(TExec &X, const TfsValue &owner, const std::string &member, const TfsClass *&cls) {
   if (owner.Kind != TfsKind::Obj || !owner.O) return nullptr;
   cls = X.Engine->ClassOfObject(owner.O);
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(owner.O, member, false);
   if (!cls) return nullptr;
   const TfsProperty *p = member.empty() ? cls->DefaultProperty() : cls->FindProperty(member);
   return p && p->Indexed ? p : nullptr;

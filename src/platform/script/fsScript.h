@@ -341,6 +341,10 @@ struct TfsRunPolicy {
   std::function<void(TfsScript *Sender)> OnBusy;
   std::function<void(TfsScript *Sender)> OnRunBegin;
   std::function<void(TfsScript *Sender, bool Succeeded)> OnRunEnd;
+  // Asked before a script reads, writes or calls a member of an object of the program (the name
+  // in upper case); raises to refuse. The program keeps its own connections and statements
+  // out of reach here.
+  std::function<void(TObject *Instance, const std::string &Member, bool Write)> OnMemberAccess;
 };
 void fsSetRunPolicy(TfsRunPolicy Policy);
 const TfsRunPolicy &fsRunPolicy();
