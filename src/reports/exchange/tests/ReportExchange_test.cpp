@@ -231,6 +231,14 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
                            {"flt_sel_Gebied", kGoodSel},
                            {"flt_qry_Gebied", "CREATE VIEW VW_ANDERS(REGIO) AS select ORD_REGIO from TST_ORDERS"}});
        }},
+      // A view over the users' passwords, after a good one: refused by the database, nothing stays.
+      {"wachtwoord.dat",
+       [](const std::string &p) {
+         WriteExchange(p, {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Gebied=X\r\nDebiteur=Y\r\n"},
+                           {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
+                           {"flt_sel_Debiteur", "SEL_TYPE, SEL_REFERENCE, SEL_TABLE\r\n1\r\nDebiteur\r\nVW_PW\r\n"},
+                           {"flt_qry_Debiteur", "CREATE VIEW VW_PW(P) AS select US_PASSWORD from TBL_USERS"}});
+       }},
       // A good selection with its view, then a selection that cannot be stored: nothing stays.
       {"halverwege.dat",
        [](const std::string &p) {
@@ -258,6 +266,7 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
     EXPECT_EQ(Count("select count(*) from TBL_LOG"), logRows) << c.Name;
   }
   EXPECT_EQ(Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VW_REGIO2'"), 0);
+  EXPECT_EQ(Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VW_PW'"), 0);
   // The same file with a sound second selection goes in whole.
   WriteExchange(File("heel.dat"), {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Gebied=X\r\nDebiteur=Y\r\n"},
                                    {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
