@@ -15,6 +15,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/report/Report.h"
 #include "platform/storage/StructuredStorage.h"
 #include "platform/unidac/UniError.h"
 
@@ -396,8 +397,47 @@ int NextReportTabValue() {
   return VarIsNull(v) ? 1 : v.AsInteger() + 1;
 }
 
-void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
-                      std::string NewName) {
+std::string HoldImportedScript(const std::string &Definition, bool Accepted, bool &Awaiting) {
+  Awaiting = false;
+  tl::report::TReport report;
+  try {
+    report.LoadFromXml(Definition);
+  } catch (const std::exception &) {
+    return Definition; // a definition the program cannot read runs nothing either
+  }
+  if (Trim(report.Script).empty() || report.ScriptAwaitingAcceptance == !Accepted) {
+    Awaiting = report.ScriptAwaitingAcceptance;
+    return Definition;
+  }
+  report.ScriptAwaitingAcceptance = !Accepted;
+  Awaiting = !Accepted;
+  return report.SaveToXml();
+}
+
+void AcceptImportedReportScript(long long ReportId) {
+  auto q = NewQuery();
+  OpenWith(*q, "select WFD_REPORT, WFD_DATE_MODIFIED from TBL_WORKFLOW_DESC where WFD_ID = :I", {{"I", Variant(ReportId)}});
+  if (q->IsEmpty()) return;
+  const std::string stored = q->Fields()[0]->AsString();
+  const Variant modified = q->Fields()[1]->Value();
+  q->Close();
+  bool awaiting = false;
+  const std::string accepted = HoldImportedScript(stored, true, awaiting);
+  if (accepted == stored) return;
+  // Accepted only as it was read: a definition changed meanwhile is accepted by nobody unseen.
+  auto u = NewQuery();
+  u->SQL()->SetText("update TBL_WORKFLOW_DESC set WFD_REPORT = :R, WFD_DATE_MODIFIED = current_timestamp "
+                    "where WFD_ID = :I and WFD_DATE_MODIFIED is not distinct from :M");
+  u->ParamByName("R")->SetValue(Variant(accepted));
+  u->ParamByName("I")->SetValue(Variant(ReportId));
+  u->ParamByName("M")->SetValue(modified);
+  u->ExecSQL();
+  if (u->RowsAffected() == 0)
+    throw EReportExchange(Tr("Dit record is intussen door een andere gebruiker gewijzigd of verwijderd"));
+}
+
+long long ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
+                           std::string NewName, bool AcceptScript) {
   std::unique_ptr<TStructuredStorage> storage;
   try {
     storage = TStructuredStorage::Open(FileName);
@@ -484,9 +524,13 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
 
   std::string definition;
   storage->ReadStream("Report", definition);
+  // The file's script waits for a user with the right to design reports, whatever the file says.
+  bool awaiting = false;
+  definition = HoldImportedScript(definition, AcceptScript, awaiting);
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_WORKFLOW_DESC set WFD_REPORT = :R where WFD_ID = :I",
                    {{"R", Variant(definition)}, {"I", Variant(static_cast<long long>(id))}});
   LogLine(Log, "tbl_workflow_desc imported");
+  if (awaiting) LogLine(Log, "The report's script awaits acceptance");
 
   // The description of the report's kind; one that exists is left as it is.
   const std::vector<std::string> D = StreamLines(*storage, "Description_sql");
@@ -583,6 +627,7 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
       }
     }
     transaction.Commit();
+    return static_cast<long long>(id);
   } catch (...) {
     for (const std::string &view : made) {
       try {
