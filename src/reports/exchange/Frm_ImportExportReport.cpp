@@ -11,7 +11,6 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
@@ -252,15 +251,16 @@ void TfrmImportExportReport::btnVooltoinenClick(TObject *) {
       TQVSessionList *sessions = GetSessionList();
       TQVSession *session = sessions ? sessions->CurrentSession() : nullptr;
       if (session && session->HasActivity(kReportDesignActivity)) {
-        if (MessageDlg(TranslateText("Het rapport bevat een script. Het script wordt pas uitgevoerd als u de import "
-                                     "accepteert. Wilt u het script accepteren?"),
-                       mtConfirmation, mbYesNo, 0) == mrYes) {
+        if (tl::db::Tell(tl::db::ApplicationTitle(),
+                         TranslateText("Het rapport bevat een script. Het script wordt pas uitgevoerd als u de import "
+                                       "accepteert. Wilt u het script accepteren?"),
+                         3) == awYes) {
           tl::reports::AcceptImportedReportScript(id);
           memMessages->Lines()->Add("The report's script was accepted");
         }
       } else {
-        Inform(TranslateText("Het rapport bevat een script. Een gebruiker met het recht om rapporten te ontwerpen moet "
-                             "de import accepteren voordat het script wordt uitgevoerd."));
+        Inform("Het rapport bevat een script. Een gebruiker met het recht om rapporten te ontwerpen moet de import "
+               "accepteren voordat het script wordt uitgevoerd.");
       }
     }
   } catch (const std::exception &e) {
