@@ -20,6 +20,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/ScriptConnection.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FileUtils.h"
@@ -293,6 +294,18 @@ Variant OpenHeldConnection(TDMQVDesignReport &m, TUniQvConnection *&held, const 
   const std::string name = GetSetting(setting, "", 0, 0);
   std::unique_ptr<TUniQvConnection> c = OpenInterbaseConnection(name, GetDatabaseLocation(), "", false, "", "", "");
   if (!c) return ObjectValue(nullptr);
+  // The report reaches that administration as the scripts' user too: the program grants the
+  // role its rights there with its own log-on, then the connection logs on again as that user.
+  if (c->Connected()) {
+    try {
+      tl::db::GrantScriptRights(*c);
+    } catch (const std::exception &) {
+      // the administrator of that database granted them, or the report reads nothing
+    }
+    c->Disconnect();
+  }
+  tl::db::MakeScriptLogon(*c);
+  c->Connect();
   held = c.release();
   m.InsertComponent(held); // the module frees what the script leaves open
   return ObjectValue(held);
