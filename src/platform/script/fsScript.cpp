@@ -253,16 +253,25 @@ struct TfsScript::TPolicyScope {
     if (!S.FMaxMemory) S.FMaxMemory = p.MaxMemory;
     if (!S.OnBusy) S.OnBusy = p.OnBusy;
     S.UpdateHooked();
-    if (p.OnRunBegin) p.OnRunBegin(&S);
+    if (!p.OnRunBegin) return;
+    try {
+      p.OnRunBegin(&S);
+    } catch (...) {
+      Restore(); // a run that cannot begin leaves the engine as it was
+      throw;
+    }
+  }
+  void Restore() {
+    S.FMaxSteps = SavedSteps;
+    S.FMaxMemory = SavedMemory;
+    S.OnBusy = SavedBusy;
+    S.UpdateHooked();
   }
   void End(bool ok) {
     if (Ended) return;
     Ended = true;
     if (!Applied) return;
-    S.FMaxSteps = SavedSteps;
-    S.FMaxMemory = SavedMemory;
-    S.OnBusy = SavedBusy;
-    S.UpdateHooked();
+    Restore();
     if (Policy().OnRunEnd) Policy().OnRunEnd(&S, ok);
   }
   ~TPolicyScope() {
