@@ -29,6 +29,7 @@
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
+#include "db/ScriptConnection.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/cxTL.h"
 #include "platform/rtl/FileUtils.h"
@@ -1017,6 +1018,7 @@ void TFrm_MainTamberlode::actAfsluitenExecute() {
 
 void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
   CloseAllOpenForms();
+  tl::db::CloseScriptConnection();
   for (int i = MDIChildCount() - 1; i >= 0; --i)
     MDIChildren(i)->Release();
   SetSessionList(nullptr);
@@ -1085,6 +1087,8 @@ void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   Application->OnIdle = nullptr;
   Application->OnActionUpdate = nullptr;
   paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
+  // The scripts' attachment goes while the administration's connection still exists.
+  tl::db::CloseScriptConnection();
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
   SetSession(nullptr);
