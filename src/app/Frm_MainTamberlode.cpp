@@ -9,6 +9,7 @@
 #include "app/Frm_ZoekenVervang.h"
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "ui/DM_Images.h"
+#include "ui/ScriptRunGuard.h"
 #include "app/MainDbTools.h"
 #include "app/dbtools/DM_ExportExcel.h"
 #include "app/home/Frm_HomeScreen.h"
@@ -28,6 +29,7 @@
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
+#include "db/ScriptConnection.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/cxTL.h"
 #include "platform/rtl/FileUtils.h"
@@ -517,6 +519,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     PostWork([this] { actHomeExecute(); });
   if (FSession->HasActivity(32001))
     PostWork([this] { OpenDashboard(); });
+  // The limits of script runs are the administration's.
+  tl::ui::InstallScriptRunPolicy();
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
   if (updateDelay > 0)
@@ -1037,6 +1041,7 @@ void TFrm_MainTamberlode::actAfsluitenExecute() {
 
 void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
   CloseAllOpenForms();
+  tl::db::CloseScriptConnection();
   for (int i = MDIChildCount() - 1; i >= 0; --i)
     MDIChildren(i)->Release();
   SetSessionList(nullptr);
@@ -1105,6 +1110,8 @@ void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   Application->OnIdle = nullptr;
   Application->OnActionUpdate = nullptr;
   paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
+  // The scripts' attachment goes while the administration's connection still exists.
+  tl::db::CloseScriptConnection();
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
   SetSession(nullptr);

@@ -281,6 +281,7 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
     if (b.Kind != TfsKind::Cls) RunError("Incompatible types: a class is expected");
     TObject *o = a.AsObject();
     if (!o) return TfsValue::Bool(false);
+    X.Engine->CheckAlive(o);
     if (b.C->Meta()) return TfsValue::Bool(o->InheritsFrom(b.C->Meta()));
     const TfsClass *c = X.Engine->ClassOfObject(o);
     return TfsValue::Bool(c && c->InheritsFrom(b.C));
@@ -399,6 +400,12 @@ TfsValue TCallScriptExpr::Eval(TExec &X) {
   return r;
 }
 
+// What the program receives from a script is never an object the script freed.
+static void CheckAliveArgs(TExec &X, const TfsArgs &args) {
+  for (const TfsValue &a : args)
+    if (a.Kind == TfsKind::Obj && a.O) X.Engine->CheckAlive(a.O);
+}
+
 TfsValue TCallNativeExpr::Eval(TExec &X) {
   TfsArgs args;
   args.reserve(Args.size());
@@ -407,6 +414,7 @@ TfsValue TCallNativeExpr::Eval(TExec &X) {
     if (v.Kind == TfsKind::Ref) v = *v.P;
     args.push_back(std::move(v));
   }
+  CheckAliveArgs(X, args);
   TfsValue r = F->Call(args);
   for (size_t i = 0; i < Args.size(); ++i)
     if (Args[i].ByRef) {
@@ -449,8 +457,9 @@ TfsHandler HandlerOf(TExec &X, const TfsValue &v) {
   RunError("Unknown member '" + name + "' of " + cls);
 }
 
-TObject *NeedObject(const TfsValue &base, const std::string &name) {
+TObject *NeedObject(const TfsValue &base, const std::string &name, bool write = false) {
   if (!base.O) RunError("Access violation: '" + name + "' of nil object");
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(base.O, name, write);
   return base.O;
 }
 
@@ -460,8 +469,10 @@ TfsValue CallRegistered(TExec &X, const TfsValue &base, const TfsClass *cls, con
   if (args.size() > n) RunError("Too many actual parameters");
   for (size_t i = args.size(); i < n; ++i) args.push_back(m->Decl.Params[i].Default);
   TObject *inst = base.Kind == TfsKind::Obj ? base.O : nullptr;
+  CheckAliveArgs(X, args);
   TfsValue r = m->Call(inst, cls, UpperCase(m->Decl.Name), args);
   if (m->Decl.DeclKind == TfsDeclaration::dkConstructor && r.Kind == TfsKind::Obj && r.O) {
+    X.Engine->NoteCreated(r.O);
     auto *c = dynamic_cast<TComponent *>(r.O);
     if (!c || !c->Owner()) X.Engine->TrackCreated(r.O);
   }
@@ -529,8 +540,9 @@ void SetMember(TExec &X, TfsValue &b0, const std::string &name, TfsValue v) {
     return;
   }
   if (base.Kind != TfsKind::Obj) RunError("Record, object or class type required");
-  TObject *o = NeedObject(base, name);
+  TObject *o = NeedObject(base, name, true);
   const TfsClass *c = ClassOf(X, o);
+  if (v.Kind == TfsKind::Obj && v.O) X.Engine->CheckAlive(v.O);
   if (c) {
     if (const TfsProperty *p = c->FindProperty(name)) {
       if (!p->Set) RunError("Cannot assign to a read-only property: '" + p->Name + "'");
@@ -670,6 +682,7 @@ size_t ElementIndex(const TfsValue &arr, const TfsValue &index) {
 const TfsProperty *IndexedProperty(TExec &X, const TfsValue &owner, const std::string &member, const TfsClass *&cls) {
   if (owner.Kind != TfsKind::Obj || !owner.O) return nullptr;
   cls = X.Engine->ClassOfObject(owner.O);
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(owner.O, member, false);
   if (!cls) return nullptr;
   const TfsProperty *p = member.empty() ? cls->DefaultProperty() : cls->FindProperty(member);
   return p && p->Indexed ? p : nullptr;
@@ -828,6 +841,7 @@ TfsValue TCastExpr::Eval(TExec &X) {
   if (v.Kind == TfsKind::Ref) v = *v.P;
   if (To->B == TType::tObj) {
     TObject *o = v.AsObject();
+    if (o) X.Engine->CheckAlive(o);
     if (o && To->Class) {
       bool ok = To->Class->Meta() ? o->InheritsFrom(To->Class->Meta()) : true;
       if (!ok) {
