@@ -121,11 +121,14 @@ std::string TDMTablelist::ColumnType(int dataType, int subType, int length, int 
   auto numeric = [&](int defaultPrecision) {
     return " numeric(" + IntToStr(precision > 0 ? precision : defaultPrecision) + "," + IntToStr(scale) + ")";
   };
+  // Texts become varchars of their length, whole numbers up to integers become integers and a
+  // timestamp a date, which the administrations' dialect stores with its time. What that table
+  // would lose stays as it is: the decimals of a scaled number, big integers, times of day and
+  // blobs of every sub-type are copied with their own type.
   switch (dataType) {
   case 7:
-    return scale > 0 ? numeric(4) : " smallint";
   case 8:
-    return scale > 0 ? numeric(9) : " integer";
+    return scale > 0 ? numeric(dataType == 7 ? 4 : 9) : " integer";
   case 16:
     return scale > 0 ? numeric(18) : " bigint";
   case 10:
@@ -135,9 +138,9 @@ std::string TDMTablelist::ColumnType(int dataType, int subType, int length, int 
   case 13:
     return " time";
   case 35:
-    return " timestamp";
+    return " date";
+  case 1:
   case 14:
-    return " char(" + IntToStr(length) + ")";
   case 37:
   case 40:
     return " varchar(" + IntToStr(length) + ")";
