@@ -17,6 +17,7 @@
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
+#include "core/session/un_SelectionRegistry.h"
 #include "core/session/Frm_Bedrijven.h"
 #include "core/session/dm_wizAddEditOrgUnit.h"
 #include "ui/script/ScriptRegistrations.h"
@@ -551,6 +552,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   }
   // The employer's colours, once per opened administration.
   ApplyEmployerColours(DmSkins());
+  // The named selections of the administration, for every picker of the session.
+  LoadSelectionRegistry(FSession);
 }
 
 void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {
@@ -881,10 +884,9 @@ void TFrm_MainTamberlode::DisconnectDatabase() {
       c->Rollback();
     c->Disconnect();
   }
-  if (DM_VersionManagement) {
-    DM_VersionManagement->Free();
-    DM_VersionManagement = nullptr;
-  }
+  // The version manager stays until the program ends: the session still refers to it.
+  if (DM_VersionManagement)
+    DM_VersionManagement->Close();
 }
 
 // Master data are changed only after the warning; the editor is shown modally.

@@ -107,8 +107,8 @@ public:
 
   // Closes and frees every window on the screen but the main window, the active one first.
   void CloseAllChildWindows();
-  // Lets go of the administration's connection (an open transaction rolled back) and of the
-  // version manager.
+  // Lets go of the administration's connection (an open transaction rolled back) and closes the
+  // version manager's.
   void DisconnectDatabase();
 
   void WndProc(TMessage &message) override;

@@ -80,11 +80,10 @@ void CopyLayout(TDMReporting &module, const TLayoutGroup &group) {
 
 // The program's designer window on a layout's definition: what the user saves comes back as the
 // new definition.
-bool DesignDefinition(std::string &definition, const std::string &caption, bool, const std::vector<std::string> &) {
+bool DesignDefinition(std::string &definition, const std::string &, bool, const std::vector<std::string> &) {
   TfrxReport report;
   if (!definition.empty())
     report.Engine().LoadFromXml(definition);
-  report.ReportOptions.Name = caption;
   TfrxDesigner designer;
   TfrxDesigner *previous = frxDesignerComp();
   bool saved = false;
