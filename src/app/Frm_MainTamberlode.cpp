@@ -552,7 +552,9 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   }
   // The employer's colours, once per opened administration.
   ApplyEmployerColours(DmSkins());
-  // The named selections of the administration, for every picker of the session.
+  // The named selections of this administration, for every picker of the session; those of an
+  // administration opened before go, with their queries on its connection.
+  SelectionRegistry().ForgetAdministration();
   LoadSelectionRegistry(FSession);
 }
 

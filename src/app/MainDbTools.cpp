@@ -445,6 +445,9 @@ void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLin
   }
   if (TQVSessionList *list = GetSessionList())
     list->UseConnectionDialog = ConnectionDefinitions().UseConnectionDialog;
+  // Without the dialog the current definition is the one in use.
+  if (!ConnectionDefinitions().UseConnectionDialog)
+    TellDialUpUnsupported(ConnectionDefinitions().Current());
 }
 
 TCustomForm *SqlMonitorWindow() { return GMonitor; }

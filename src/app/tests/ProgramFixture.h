@@ -15,7 +15,6 @@
 #include "app/Frm_MainTamberlode.h"
 #include "app/un_Startup.h"
 #include "core/session/DM_Security.h"
-#include "core/session/un_SelectionRegistry.h"
 #include "core/session/DM_WorkFlowDocumentRights.h"
 #include "ui/session/Frm_Bedrijven.h"
 #include "ui/session/ProgramEnd.h"
@@ -76,8 +75,6 @@ protected:
 
   void TearDown() override {
     Application->DestroyForms();
-    // The selections were loaded from this test's administration, which goes now.
-    SelectionRegistry().Clear();
     DoneTranslations();
     FreeLogger();
     Application->OnIdle = nullptr;
