@@ -1,5 +1,7 @@
 #include "app/Frm_QuorvanelHoofdModule.h"
 
+#include "ui/ToolBarLayout.h"
+
 #include "app/Frm_About.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
@@ -77,6 +79,16 @@ void TfrmQuorvanelHoofdModule::FormCreate(TObject *Sender) {
   TAction *help = Action("actHelp");
   help->SetEnabled(static_cast<bool>(help->OnExecute) && Session() && Session()->HasActivity(100));
 }
+
+void TfrmQuorvanelHoofdModule::SaveLayout() {
+  try {
+    SaveToolBarLayout(cbHoofdmodule);
+  } catch (const std::exception &) {
+    // a registry that cannot be written costs the layout, never the closing of the window
+  }
+}
+
+void TfrmQuorvanelHoofdModule::RestoreLayout() { LoadToolBarLayout(cbHoofdmodule); }
 
 void TfrmQuorvanelHoofdModule::AfterConstruction() {
   TFrmQuorvanel::AfterConstruction();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ProgramFixture.h"
+#include "app/Frm_QuorvanelHoofdModule.h"
 #include "app/un_OpenForms.h"
 #include "db/DBUtils.h"
 #include "platform/grid/GridTestKit.h"
@@ -53,6 +54,23 @@ public:
   explicit TFrmlevering(TComponent *o) : TFrmBestelling(o) {}
 };
 TL_IMPLEMENT_FORM(TFrmlevering, TFrmBestelling)
+
+// A hub with a tool button of its own, as the modules make them.
+class TfrmLayoutHubProbe : public TfrmQuorvanelHoofdModule {
+  TL_CLASS(TfrmLayoutHubProbe, TfrmQuorvanelHoofdModule)
+public:
+  explicit TfrmLayoutHubProbe(TComponent *o) : TfrmQuorvanelHoofdModule(o) {}
+
+protected:
+  void CreateComponents() override {
+    TfrmQuorvanelHoofdModule::CreateComponents();
+    auto *own = new TToolButton(this);
+    own->SetName("btnEigen");
+    own->SetParent(tbHoofdModuleSpecifiek);
+    own->SetCaption("Eigen");
+  }
+};
+TL_IMPLEMENT_FORM(TfrmLayoutHubProbe, TfrmQuorvanelHoofdModule)
 
 namespace {
 
@@ -476,6 +494,48 @@ TEST_F(MainServices, TheStartSetsTheRegionalSettingsOfTheMachinesLanguage) {
   EXPECT_EQ(FormatSettings.CurrencyString, "\xE2\x82\xAC ");
   EXPECT_EQ(FormatSettings.DateSeparator, '-');
   EXPECT_EQ(FormatSettings.DecimalSeparator, ',');
+}
+
+// The tool bars of a hub come back as the user left them: the record bar moved to the top, the
+// window-switch bar hidden. A damaged saved value leaves the bars as designed.
+TEST_F(MainServices, AHubsToolBarsComeBackAsTheUserLeftThem) {
+  Main();
+  auto open = [] { return dynamic_cast<TfrmQuorvanelHoofdModule *>(OpenFormByClassName("TfrmLayoutHubProbe", true)); };
+  TfrmQuorvanelHoofdModule *hub = open();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(hub->tbHoofdModuleSpecifiek->Visible());
+  // The user drags the lower of the two bars to the top.
+  const bool recordBarLower = hub->tbHoofdModule->Top() > hub->tbHoofdModuleSpecifiek->Top();
+  TToolBar *moved = recordBarLower ? hub->tbHoofdModule : hub->tbHoofdModuleSpecifiek;
+  TToolBar *other = recordBarLower ? hub->tbHoofdModuleSpecifiek : hub->tbHoofdModule;
+  const std::string movedName = moved->Name();
+  moved->SetTop(0);
+  hub->cbHoofdmodule->Realign();
+  ASSERT_LT(moved->Top(), other->Top());
+  hub->mbHoofdModule->SetVisible(false);
+  hub->Close();
+  ProcessEvents();
+  ASSERT_EQ(FindOpenForm("TfrmLayoutHubProbe"), nullptr);
+
+  hub = open();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_FALSE(hub->mbHoofdModule->Visible());
+  EXPECT_TRUE(hub->tbHoofdModule->Visible());
+  TToolBar *again = hub->Find<TToolBar>(movedName);
+  TToolBar *otherAgain = again == hub->tbHoofdModule ? hub->tbHoofdModuleSpecifiek : hub->tbHoofdModule;
+  EXPECT_LT(again->Top(), otherAgain->Top());
+  const std::string key = TFrmQuorvanel::ControlStateKey(hub->cbHoofdmodule) + "AdvToolBars";
+  hub->Close();
+  ProcessEvents();
+
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    reg.WriteString("mbHoofdModule", "x;y");
+  }
+  hub = open();
+  EXPECT_TRUE(hub->mbHoofdModule->Visible()) << "a damaged value leaves the bar as designed";
 }
 
 // A menu entry with a caption of its own beside its action keeps it.
