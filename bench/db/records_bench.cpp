@@ -1,8 +1,6 @@
 // Records in memory, without a database: what a row costs, how lookup fields, Locate, bookmarks
 // and deletes grow with the rows, and the memory table's usual work on 100,000 rows.
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,22 +8,14 @@
 #include <random>
 #include <string>
 
+#include "bench/db/HeapInUse.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
 
 namespace {
 
-double Seconds(const std::function<void()> &fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The heap in use and the slabs the records live in (mapped apart from the heap).
-size_t HeapInUse() {
-  struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd + tl::blocks::BytesInUse();
-}
+using tl::bench::HeapInUse;
+using tl::bench::Seconds;
 
 std::string RowName(int i) { return "row " + std::to_string(i); }
 
