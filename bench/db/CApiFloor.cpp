@@ -21,12 +21,12 @@ void Check(const ISC_STATUS *status, const char *what) {
   }
 }
 
-struct Session {
+struct SessionImpl {
   ISC_STATUS_ARRAY St{};
   isc_db_handle Db = 0;
   isc_tr_handle Tr = 0;
 
-  explicit Session(const std::string &database) {
+  explicit SessionImpl(const std::string &database) {
     // user SYSDBA, connection character set UTF8, as the data sets connect
     std::vector<char> dpb = {isc_dpb_version1};
     auto add = [&](char tag, const std::string &v) {
@@ -49,15 +49,14 @@ struct Session {
     isc_commit_transaction(St, &Tr);
     Check(St, "commit");
   }
-  ~Session() {
+  ~SessionImpl() {
     ISC_STATUS_ARRAY s{};
     if (Tr) isc_rollback_transaction(s, &Tr);
     if (Db) isc_detach_database(s, &Db);
   }
 };
 
-template <class OnRow> void ReadAll(const std::string &database, const std::string &table, OnRow onRow) {
-  Session s(database);
+template <class OnRow> void ReadAll(SessionImpl &s, const std::string &table, OnRow onRow) {
   s.Start(true);
   isc_stmt_handle stmt = 0;
   isc_dsql_allocate_statement(s.St, &s.Db, &stmt);
@@ -125,24 +124,31 @@ double ValueOf(const XSQLVAR &v, double &bytes) {
 
 } // namespace
 
-double CApiReadSum(const std::string &database, const std::string &table) {
+struct CApiDatabase::Session : SessionImpl {
+  using SessionImpl::SessionImpl;
+};
+
+CApiDatabase::CApiDatabase(const std::string &database) : FSession(std::make_unique<Session>(database)) {}
+CApiDatabase::~CApiDatabase() = default;
+
+double CApiDatabase::ReadSum(const std::string &table) {
   double sum = 0, bytes = 0;
-  ReadAll(database, table, [&](XSQLDA *da) {
+  ReadAll(*FSession, table, [&](XSQLDA *da) {
     for (int i = 0; i < da->sqld; ++i) sum += ValueOf(da->sqlvar[i], bytes);
   });
   return sum;
 }
 
-double CApiDataBytes(const std::string &database, const std::string &table) {
+double CApiDatabase::DataBytes(const std::string &table) {
   double bytes = 0;
-  ReadAll(database, table, [&](XSQLDA *da) {
+  ReadAll(*FSession, table, [&](XSQLDA *da) {
     for (int i = 0; i < da->sqld; ++i) ValueOf(da->sqlvar[i], bytes);
   });
   return bytes;
 }
 
-void PsqlInsertBlock(const std::string &database, const std::string &table, int rows, int dayAsDate) {
-  Session s(database);
+void CApiDatabase::InsertBlock(const std::string &table, int rows, int dayAsDate) {
+  SessionImpl &s = *FSession;
   s.Start(false);
   char day[32];
   // TDateTime day numbers count from 30-12-1899

@@ -185,12 +185,15 @@ int main(int argc, char **argv) {
 
   // ---- the floors: a PSQL block inserting inside the engine, the C API's fetch
   std::vector<double> psqlT, capiT;
-  double capiSum = 0;
-  for (int r = 0; r < runs; ++r) {
-    psqlT.push_back(Seconds([&] { tl::bench::PsqlInsertBlock(path, table("T_PSQL", r), rows, static_cast<int>(day)); }));
-    capiT.push_back(Seconds([&] { capiSum = tl::bench::CApiReadSum(path, table("T_PREPARED", 0)); }));
+  double capiSum = 0, dataBytes = 0;
+  {
+    tl::bench::CApiDatabase capiDb(path);
+    for (int r = 0; r < runs; ++r) {
+      psqlT.push_back(Seconds([&] { capiDb.InsertBlock(table("T_PSQL", r), rows, static_cast<int>(day)); }));
+      capiT.push_back(Seconds([&] { capiSum = capiDb.ReadSum(table("T_PREPARED", 0)); }));
+    }
+    dataBytes = capiDb.DataBytes(table("T_PREPARED", 0)) / rows;
   }
-  const double dataBytes = tl::bench::CApiDataBytes(path, table("T_PREPARED", 0)) / rows;
   std::filesystem::remove_all(folder);
 
   using tl::bench::Median;

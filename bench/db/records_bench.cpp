@@ -150,6 +150,7 @@ void LookupCase(int rows, int codes) {
 void Scaling(int small) {
   struct Costs {
     double FirstLocate, FirstBookmark, Locate, Bookmark, Delete;
+    double RowTouch, Move; // the floors: a random row's memory read, a memory move of the entries after the middle
   };
   const int ops = 2000;
   auto measure = [&](int rows) {
@@ -177,12 +178,21 @@ void Scaling(int small) {
     c.Bookmark = Seconds([&] {
       for (const TBookmark &b : marks) t.GotoBookmark(b);
     });
+    int64_t touched = 0;
+    c.RowTouch = Seconds([&] {
+      for (int k = 0; k < ops; ++k) touched += t.BookmarkAt(static_cast<int>(rnd() % static_cast<unsigned>(rows))).Id;
+    });
     c.Delete = Seconds([&] {
       for (int k = 0; k < ops; ++k) {
         t.SetRecNo(t.RecordCount() / 2);
         t.Delete();
       }
     });
+    std::vector<void *> entries(static_cast<size_t>(rows), &t);
+    c.Move = Seconds([&] {
+      for (int k = 0; k < ops; ++k) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2));
+    });
+    if (touched < 0 || entries.empty()) std::printf("?\n");
     t.EnableControls();
     return c;
   };
@@ -198,6 +208,20 @@ void Scaling(int small) {
   line("Locate on the key field", a.Locate, b.Locate);
   line("GotoBookmark", a.Bookmark, b.Bookmark);
   line("Delete in the middle", a.Delete, b.Delete);
+  line("floor: read a random row's memory", a.RowTouch, b.RowTouch);
+  line("floor: memory move of the entries after it", a.Move, b.Move);
+  // Aims: a search and a bookmark grow with the rows no more than reading a random row does (the
+  // memory grows, the work does not); a delete grows no more than a memory move of the entries
+  // after it. Growth against the floor's growth: 1 = as the floor, 10 = linear where the floor
+  // is constant.
+  auto ratio = [](const char *what, double x, double floorX, double y, double floorY) {
+    const double growth = (y / x) / (floorY / floorX);
+    std::printf("  %-42s %6.2f x floor %6.2f x floor   growth against the floor's %5.2f (<= 1.5: %s)\n", what,
+                x / floorX, y / floorY, growth, growth <= 1.5 ? "met" : "NOT met");
+  };
+  ratio("Locate against a row's read", a.Locate, a.RowTouch, b.Locate, b.RowTouch);
+  ratio("GotoBookmark against a row's read", a.Bookmark, a.RowTouch, b.Bookmark, b.RowTouch);
+  ratio("Delete against moving the entries", a.Delete, a.Move, b.Delete, b.Move);
 }
 
 // The memory table's usual work on 100,000 rows: load from a data set, walk, locate, sort, find

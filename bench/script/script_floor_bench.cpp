@@ -71,17 +71,17 @@ const Program kPrograms[] = {
      "var i: Integer; s: string;\n"
      "begin\n"
      "  s := '';\n"
-     "  for i := 1 to 100000 do s := s + 'piece ' + IntToStr(i mod 10) + ';';\n"
+     "  for i := 1 to 100000 do s := s + IntToStr(i mod 10);\n"
      "  Result := Length(s);\n"
      "end.",
      "local t = os.clock()\n"
      "local s = ''\n"
-     "for i = 1, 100000 do s = s .. 'piece ' .. tostring(i % 10) .. ';' end\n"
+     "for i = 1, 100000 do s = s .. tostring(i % 10) end\n"
      "print(os.clock() - t) print(#s)\n",
      "import time\n"
      "def main():\n"
      "    s = ''\n"
-     "    for i in range(1, 100001): s = s + 'piece ' + str(i % 10) + ';'\n"
+     "    for i in range(1, 100001): s = s + str(i % 10)\n"
      "    return len(s)\n"
      "t = time.process_time(); r = main(); print(time.process_time() - t); print(r)\n",
      "python", 1.0},
