@@ -27,6 +27,19 @@ inline double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Processor seconds of the whole process (the embedded database engine works in threads of its
+// own as well) spent in one call.
+inline double ProcessCpuSeconds(const std::function<void()> &fn) {
+  auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
+  const double start = now();
+  fn();
+  return now() - start;
+}
+
 inline double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

@@ -5,7 +5,8 @@
 // auto-committed per row against one transaction with a prepared statement. Before that, the
 // records in memory on their own (records_bench.cpp): bytes per row, lookup fields, searches and deletes.
 //
-//   db_bench [rows] [--records]     (default 100000; --records: only the part without a database)
+//   db_bench [rows] [--records | --db]     (default 100000; --records: only the part without a database,
+//                                           --db: only the part with one)
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +29,7 @@
 namespace {
 
 using tl::bench::HeapInUse;
+using tl::bench::ProcessCpuSeconds;
 using tl::bench::Seconds;
 
 // Every run writes a fresh table of its own, so that no run pays for another's deleted rows.
@@ -66,16 +68,17 @@ void RunRecordBenches(int rows, const std::string &part);
 
 int main(int argc, char **argv) {
   int rows = 100000;
-  bool recordsOnly = false;
+  bool recordsOnly = false, dbOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--records") recordsOnly = true;
+    else if (std::string(argv[i]) == "--db") dbOnly = true;
     else rows = std::atoi(argv[i]);
   }
   if (rows <= 0) {
-    std::fprintf(stderr, "usage: db_bench [rows] [--records]\n");
+    std::fprintf(stderr, "usage: db_bench [rows] [--records | --db]\n");
     return 2;
   }
-  RunRecordBenches(rows, "");
+  if (!dbOnly) RunRecordBenches(rows, "");
   std::fflush(stdout);
   if (recordsOnly)
     return 0;
@@ -102,7 +105,7 @@ int main(int argc, char **argv) {
   std::vector<double> cachedT, preparedT, readT, openT, bytesT;
   double sum = 0;
   for (int r = 0; r < runs; ++r) {
-    cachedT.push_back(Seconds([&] {
+    cachedT.push_back(ProcessCpuSeconds([&] {
       auto q = NewQuery();
       q->SetRequestLive(true);
       q->SetCachedUpdates(true);
@@ -120,7 +123,7 @@ int main(int argc, char **argv) {
       q->CommitUpdates();
     }));
 
-    preparedT.push_back(Seconds([&] {
+    preparedT.push_back(ProcessCpuSeconds([&] {
       auto q = NewQuery();
       q->SQL()->SetText("insert into " + table("T_PREPARED", r) + " values (:B_ID, :B_NAME, :B_AMOUNT, :B_DATE)");
       q->Prepare();
@@ -137,11 +140,11 @@ int main(int argc, char **argv) {
 
     sum = 0;
     double openPart = 0, queryBytes = 0;
-    readT.push_back(Seconds([&] {
+    readT.push_back(ProcessCpuSeconds([&] {
       auto q = NewQuery();
       q->SQL()->SetText("select * from " + table("T_PREPARED", 0));
       size_t before = HeapInUse();
-      openPart = Seconds([&] { q->Open(); });
+      openPart = ProcessCpuSeconds([&] { q->Open(); });
       queryBytes = static_cast<double>(HeapInUse() - before);
       for (q->First(); !q->Eof(); q->Next())
         sum += q->Fields()[0]->AsInteger() + q->Fields()[2]->AsFloat() + q->Fields()[1]->AsString().size() +
@@ -167,10 +170,10 @@ int main(int argc, char **argv) {
   std::vector<double> bare1T, bare2T, bareReadT;
   double bareSum = 0;
   for (int r = 0; r < runs; ++r) {
-    bare1T.push_back(Seconds([&] { bareInsert(table("T_BARE1", r)); }));
-    bare2T.push_back(Seconds([&] { bareInsert(table("T_BARE2", r)); }));
+    bare1T.push_back(ProcessCpuSeconds([&] { bareInsert(table("T_BARE1", r)); }));
+    bare2T.push_back(ProcessCpuSeconds([&] { bareInsert(table("T_BARE2", r)); }));
     bareSum = 0;
-    bareReadT.push_back(Seconds([&] {
+    bareReadT.push_back(ProcessCpuSeconds([&] {
       tl::fb::Transaction tr(*att, tl::fb::TxKind::ReadOnly);
       tl::fb::Statement st(*att, tr, "select * from " + table("T_PREPARED", 0));
       st.Open(tr, {});
@@ -189,8 +192,8 @@ int main(int argc, char **argv) {
   {
     tl::bench::CApiDatabase capiDb(path);
     for (int r = 0; r < runs; ++r) {
-      psqlT.push_back(Seconds([&] { capiDb.InsertBlock(table("T_PSQL", r), rows, static_cast<int>(day)); }));
-      capiT.push_back(Seconds([&] { capiSum = capiDb.ReadSum(table("T_PREPARED", 0)); }));
+      psqlT.push_back(ProcessCpuSeconds([&] { capiDb.InsertBlock(table("T_PSQL", r), rows, static_cast<int>(day)); }));
+      capiT.push_back(ProcessCpuSeconds([&] { capiSum = capiDb.ReadSum(table("T_PREPARED", 0)); }));
     }
     dataBytes = capiDb.DataBytes(table("T_PREPARED", 0)) / rows;
   }
@@ -201,7 +204,7 @@ int main(int argc, char **argv) {
   const double bare1 = Median(bare1T), bare2 = Median(bare2T), bareRead = Median(bareReadT);
   const double psql = Median(psqlT), capi = Median(capiT);
   const double queryBytes = Median(bytesT) / rows;
-  std::printf("rows: %d (medians of %d runs)\n", rows, runs);
+  std::printf("rows: %d (processor time of the process, medians of %d runs)\n", rows, runs);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, editable query + cached updates", cached, bare1,
               cached / bare1);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, prepared parameterised query", prepared, bare2,
