@@ -196,8 +196,24 @@ void Scaling(int small) {
     t.EnableControls();
     return c;
   };
-  Costs a = measure(small), b = measure(small * 10);
-  std::printf("per operation on %d and %d rows (%d operations each; ratio 1 = does not grow):\n", small, small * 10, ops);
+  // Each size three times, each figure the median: the machine may be busy with other work.
+  auto medianOf = [&](int rows) {
+    std::vector<Costs> runs;
+    for (int k = 0; k < 3; ++k) runs.push_back(measure(rows));
+    Costs m{};
+    auto pick = [&](double Costs::*f) {
+      std::vector<double> v;
+      for (const Costs &c : runs) v.push_back(c.*f);
+      m.*f = tl::bench::Median(v);
+    };
+    for (double Costs::*f : {&Costs::FirstLocate, &Costs::FirstBookmark, &Costs::Locate, &Costs::Bookmark,
+                             &Costs::Delete, &Costs::RowTouch, &Costs::Move})
+      pick(f);
+    return m;
+  };
+  Costs a = medianOf(small), b = medianOf(small * 10);
+  std::printf("per operation on %d and %d rows (%d operations each, medians of 3; ratio 1 = does not grow):\n", small,
+              small * 10, ops);
   auto line = [&](const char *what, double x, double y) {
     std::printf("  %-42s %8.2f us %8.2f us   ratio %5.2f\n", what, x / ops * 1e6, y / ops * 1e6, y / x);
   };

@@ -450,16 +450,30 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
     static const Variant none = ::Null;
     return i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : none;
   };
-  // Texts are converted once; the size is known before the buffer is made.
-  std::vector<std::string> texts;
+  // Texts are converted once; the size is known before the buffer is made. A row's few texts
+  // are kept on the stack: packing a row then asks the heap for its buffer only.
+  constexpr size_t kLocalTexts = 8;
+  std::string local[kLocalTexts];
+  std::vector<std::string> more;
+  size_t textCount = 0;
+  auto keepText = [&](std::string t) -> const std::string & {
+    if (textCount < kLocalTexts) {
+      local[textCount] = std::move(t);
+      return local[textCount++];
+    }
+    more.push_back(std::move(t));
+    ++textCount;
+    return more.back();
+  };
+  auto textAt = [&](size_t i) -> const std::string & { return i < kLocalTexts ? local[i] : more[i - kLocalTexts]; };
   size_t size = layout.FFixedEnd;
   for (int i = 0; i < n; ++i) {
     const Variant &v = value(i);
     if (v.IsNullOrEmpty() && layout.Kind(i) != SlotKind::Any) continue;
     if (v.IsNull() && layout.Kind(i) == SlotKind::Any) continue;
     if (layout.Kind(i) == SlotKind::Text) {
-      texts.push_back(v.AsString());
-      size += VarintSize(texts.back().size()) + texts.back().size();
+      const std::string &t = keepText(v.AsString());
+      size += VarintSize(t.size()) + t.size();
     } else if (layout.Kind(i) == SlotKind::Any) {
       size += AnySize(v);
     }
@@ -489,7 +503,7 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
     case SlotKind::Bool: *p = v.AsBoolean() ? 1 : 0; break;
     case SlotKind::Date: Put<double>(p, v.AsDateTime()); break;
     case SlotKind::Text: {
-      const std::string &s = texts[t++];
+      const std::string &s = textAt(t++);
       var = PutVarint(var, s.size());
       if (!s.empty()) std::memcpy(var, s.data(), s.size());
       var += s.size();
