@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "ProgramFixture.h"
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "app/un_OpenForms.h"
 #include "db/DBUtils.h"
 #include "platform/grid/GridTestKit.h"
