@@ -195,9 +195,12 @@ void TExternalUsers::InsertCurrentRow(const TExternalUserRow &row, const std::st
 }
 
 void TExternalUsers::SetUserName(TExternalUserRow &row, const std::string &userName, const std::string &locale) {
-  ExecWith(DefaultDatabaseName,
-           "update TBL_RELATION_USERS set USERNAME = :U, RU_LOCALE = :L where " + KeyCondition(row),
-           {{"U", userName}, {"L", locale}, {"K", KeyOf(row)}});
+  // Only while the name and language are as this list read them: another user's change stays.
+  if (tl::db::ExecCounted(DefaultDatabaseName,
+                          "update TBL_RELATION_USERS set USERNAME = :U, RU_LOCALE = :L where " + KeyCondition(row) +
+                              " and coalesce(USERNAME, '') = :OU and coalesce(RU_LOCALE, '') = :OL",
+                          {{"U", userName}, {"L", locale}, {"K", KeyOf(row)}, {"OU", row.UserName}, {"OL", row.RU_LOCALE}}) == 0)
+    throw ERecordChanged("update TBL_RELATION_USERS");
   for (auto &r : FRows)
     if (KeyOf(r) == KeyOf(row) && r.TypeUser == row.TypeUser && (SharedLogin || &r == &row)) {
       r.UserName = userName;
@@ -261,8 +264,12 @@ bool TExternalUsers::SetPassword(TExternalUserRow &row, const std::string &passw
 
 void TExternalUsers::SetBlocked(TExternalUserRow &row, bool blocked) {
   const std::string flag = blocked ? "T" : "F";
-  ExecWith(DefaultDatabaseName, "update TBL_RELATION_USERS set RU_BLOCKED = :B where " + KeyCondition(row),
-           {{"B", flag}, {"K", KeyOf(row)}});
+  // Only while the row is blocked or free as this list read it.
+  if (tl::db::ExecCounted(DefaultDatabaseName,
+                          "update TBL_RELATION_USERS set RU_BLOCKED = :B where " + KeyCondition(row) +
+                              " and coalesce(RU_BLOCKED, 'F') = :OB",
+                          {{"B", flag}, {"K", KeyOf(row)}, {"OB", row.ru_blocked.empty() ? std::string("F") : row.ru_blocked}}) == 0)
+    throw ERecordChanged("update TBL_RELATION_USERS");
   row.ru_blocked = flag;
 }
 
