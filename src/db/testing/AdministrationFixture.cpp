@@ -101,7 +101,7 @@ const std::string &TemplateAdministrationPath() {
 std::string CopyTemplateAdministration(const std::string &name) {
   const std::string &tmpl = TemplateAdministrationPath();
   std::lock_guard<std::mutex> g(gLock);
-  std::string path = gFolder + "/" + name + "-" + std::to_string(++gCopies) + ".fdb";
+  std::string path = FolderLocked() + "/" + name + "-" + std::to_string(++gCopies) + ".fdb";
   std::filesystem::copy_file(tmpl, path);
   return path;
 }
