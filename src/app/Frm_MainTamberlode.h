@@ -115,6 +115,7 @@ protected:
 private:
   void FormCloseQuery(TObject *Sender, bool &CanClose);
   void ActionExecute(TAction *action);
+  void InsertActivitiesAndRights();
   void RunSpecial(const std::string &name, TAction *action);
   void DropDown(const std::string &buttonName);
   void NotBuilt(const std::string &what);

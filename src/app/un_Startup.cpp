@@ -13,6 +13,7 @@
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/freefields/FreeFieldWindows.h"
+#include "relations/Frm_AllRelation.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBUtils.h"
@@ -116,6 +117,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   tl::session::ResetHalt();
   tl::ui::session::LinkRightsWindows();
   tl::ui::freefields::LinkFreeFieldWindows();
+  tl::relations::LinkRelationWindows();
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window.
   try {
