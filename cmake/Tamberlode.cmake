@@ -127,13 +127,41 @@ function(tl_module target)
     if(NOT CMAKE_UNITY_BUILD)
       target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
     endif()
-    add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
-    set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # Tests of one schema share the template administration the first of them makes.
+    set(test_env "QT_QPA_PLATFORM=offscreen;TL_SOURCE_DIR=${PROJECT_SOURCE_DIR};TL_TEST_TEMPLATE_DIR=${CMAKE_BINARY_DIR}/test-templates")
     if(TL_SANITIZE)
       tl_links_firebird(uses_firebird ${target} ${M_TEST_DEPS})
       tl_sanitizer_environment(sanitizer_env ${uses_firebird})
       list(APPEND test_env ${sanitizer_env})
     endif()
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 900)
+    # Every test is registered on its own, named <library>.<suite>.<test>, once the folder's
+    # file has run (a folder may still change the environment, tl_test_environment).
+    set_property(GLOBAL PROPERTY TL_TEST_ENV_${target} "${test_env}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tl_register_gtests ${target})")
   endif()
+endfunction()
+
+# The environment of the tests of a library, as a list of NAME=value (see tl_module).
+function(tl_get_test_environment target out)
+  get_property(env GLOBAL PROPERTY TL_TEST_ENV_${target})
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+function(tl_set_test_environment target env)
+  set_property(GLOBAL PROPERTY TL_TEST_ENV_${target} "${env}")
+endfunction()
+
+# Registers each test of <target>_tests with CTest on its own, so that CTest spreads them over
+# the cores, a failing test is named in the summary, and the tests run in any order
+# (ctest --schedule-random). The list is read from the test program when CTest runs.
+include(GoogleTest)
+function(tl_register_gtests target)
+  tl_get_test_environment(${target} env)
+  # The environment goes in front of the program (cmake -E env), for the listing of the tests
+  # as well as for each run; CTest's own properties hold one value each.
+  set_target_properties(${target}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  gtest_discover_tests(${target}_tests
+    TEST_PREFIX "${target}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600 LABELS "${target}")
 endfunction()

@@ -197,6 +197,7 @@ void StartVnc() {
   try {
     host = GetSetting("SupportVNCHost", "", 0, -1);
   } catch (const std::exception &) {
+    // no settings (no administration open): the default host is used
   }
   if (Trim(host).empty()) {
     Inform(TranslateText("Er is geen adres van de helpdesk ingesteld (instelling SupportVNCHost)."));

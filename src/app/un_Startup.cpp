@@ -17,6 +17,7 @@
 #include "relations/Frm_AllRelation.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
+#include "db/DBUtils.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
 #include "db/un_DataList.h"
@@ -190,7 +191,9 @@ int FinishTamberlode() {
   try {
     GetApplicationSettings().SaveToFile();
     Debug("Terminated succesfully.");
-  } catch (...) {
+  } catch (const std::exception &e) {
+    // The program is ending: the log is the one place left to say the settings were not saved.
+    tl::db::LogError("FinishTamberlode", std::string("settings not saved: ") + e.what());
   }
   // The translators report to the logger: they go first.
   DoneTranslations();

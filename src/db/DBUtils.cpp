@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/objects/docLogger.h"
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/DbTransaction.h"
@@ -25,6 +26,11 @@ void OpenWith(TUniQvQuery &q, const std::string &sql, const std::vector<std::pai
 void ExecWith(const std::string &databaseName, const std::string &sql,
               const std::vector<std::pair<std::string, Variant>> &params) {
   ExecCounted(databaseName, sql, params);
+}
+
+void LogError(const std::string &source, const std::string &text) {
+  if (TLogger *logger = GetLogger())
+    logger->LogError(miGlobals, source, text);
 }
 
 int ExecCounted(const std::string &databaseName, const std::string &sql,

@@ -137,6 +137,10 @@ enum class TSaveFailure { Raise, Tell };
 // in edit with what was typed; a failed apply writes nothing and leaves the changes pending.
 bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure);
 
+// Writes an error that cannot be shown where it happened (a shutdown, a destructor, a step that
+// must not stop the work around it) to the program's log, with where it happened.
+void LogError(const std::string &source, const std::string &text);
+
 // Shows a message to the user through the program's user messaging (dialog type 0 warning,
 // 2 information, 3 question with OK/Cancel or Yes/No); returns the button.
 int Tell(const std::string &title, const std::string &text, int dialogType, bool okCancel = false);

@@ -68,6 +68,7 @@ void TDMQuorvanel::Notification(TComponent *component, TOperation operation) {
     try {
       BeforeDestruction();
     } catch (...) {
+      // a module that is being freed cannot refuse; its own handlers report what they meet
     }
   }
 }
@@ -94,6 +95,7 @@ void TDMQuorvanel::Free() {
   try {
     BeforeDestruction();
   } catch (...) {
+    // a module that is being freed cannot refuse; its own handlers report what they meet
   }
   delete this;
 }

@@ -106,12 +106,14 @@ void TLogThread::Execute() {
         try {
           FConnection->Disconnect();
         } catch (...) {
+          // a connection that failed may fail to let go too; the next round connects anew
         }
       }
     }
     // Sleep in small steps so that stopping never waits a whole round.
     for (int slept = 0; slept < gInterval && !Terminated(); slept += 10)
       Sleep(10);
+    ++FRounds;
   }
 }
 
@@ -152,6 +154,7 @@ void TLogThread::WriteQueue(bool untilEmpty) {
     try {
       FConnection->Rollback();
     } catch (...) {
+      // a failed rollback still ends the transaction; the error that led here is the one that counts
     }
     tl::TLockGuard g(FLock);
     for (size_t i = taken.size(); i-- > 0;)

@@ -25,6 +25,8 @@ public:
   // Writes every queued line on the calling thread (after the loop has ended).
   void WriteRemaining();
   bool Immediate() const { return FImmediate; }
+  // The rounds the thread has made (looked at the queue, written or not, and paused).
+  int Rounds() const { return FRounds; }
   int State() const { return FState; }
   void SetStopping() { FState = 2; }
 
@@ -41,6 +43,7 @@ private:
   std::string FUserName, FVersion;
   bool FImmediate = true;
   std::atomic<int> FState{1};
+  std::atomic<int> FRounds{0};
 };
 
 void StartLogThread(TUniQvConnection *connection, bool immediate);

@@ -91,6 +91,7 @@ void CreateAdministrationFrom(const std::string &path, const std::vector<TSchema
     try {
       c.DropDatabase();
     } catch (...) {
+      // the half-made file is removed below; the creation's own error is the one reported
     }
     throw EDatabaseError(message);
   }

@@ -488,6 +488,7 @@ void TFrmQuorvanel::SetDataControlsReadOnly(bool ReadOnly) {
     try {
       if (GetPropInfo(c, "DataSource") && GetPropInfo(c, "ReadOnly")) SetPropValue(c, "ReadOnly", Variant(ReadOnly));
     } catch (const std::exception &) {
+      // a control whose read-only state cannot be set keeps its own
     }
   }
 }

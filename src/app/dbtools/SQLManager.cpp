@@ -100,7 +100,9 @@ void TfrmSQLManager::BeforeDestruction() {
       TStringList l;
       l.SetText(syeConnStr->Text());
       l.SaveToFile(SettingsFileName());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+      // the window is closing: the connection text that was not kept is logged
+      tl::db::LogError("TfrmSQLManager", std::string("connection text not saved: ") + e.what());
     }
   }
   TFrmQuorvanel::BeforeDestruction();
@@ -340,6 +342,7 @@ void TfrmSQLManager::CloseOutside() {
     try {
       FOutside->Disconnect();
     } catch (const std::exception &) {
+      // the connection is going away either way; a failed detach leaves nothing to do
     }
     FOutside.reset();
   }

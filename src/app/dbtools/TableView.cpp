@@ -67,6 +67,7 @@ TFrm_Viewer::~TFrm_Viewer() {
     try {
       QueryTransaction->Rollback();
     } catch (...) {
+      // a failed rollback still ends the transaction; the error that led here is the one that counts
     }
   }
 }

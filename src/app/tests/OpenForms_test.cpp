@@ -21,6 +21,7 @@ namespace {
 struct OpenForms : ::testing::Test {
   TForm *main = nullptr;
   OpenForms() {
+    InstallOpenForms(); // the program does so with its main window; these tests make none
     main = TForm::Create<TForm>(Application);
     main->SetFormStyle(fsMDIForm);
     Application->SetMainForm(main);

@@ -1,4 +1,5 @@
 #include "core/objects/IBANBIC.h"
+#include "platform/rtl/Encoding.h"
 
 #include <curl/curl.h>
 
@@ -37,23 +38,6 @@ std::string XmlEscape(const std::string &s) {
   return r;
 }
 
-void AppendUtf8(std::string &out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string XmlUnescape(const std::string &s) {
   std::string r;
@@ -76,7 +60,7 @@ std::string XmlUnescape(const std::string &s) {
     else if (!e.empty() && e[0] == '#') {
       unsigned cp = e.size() > 1 && (e[1] == 'x' || e[1] == 'X') ? std::stoul(e.substr(2), nullptr, 16)
                                                                    : std::stoul(e.substr(1), nullptr, 10);
-      AppendUtf8(r, cp);
+      tl::AppendUtf8(r, cp);
     } else {
       r += s.substr(i, semi - i + 1);
     }

@@ -173,6 +173,15 @@ std::string TExternalUsers::KeyCondition(const TExternalUserRow &row) const {
   return "(" + column + " = :K) and (" + (row.TypeUser == -1 ? "RU_TYPE_USER = -1" : "RU_TYPE_USER <> -1") + ")";
 }
 
+namespace {
+// The key condition of a row for a sub-select of the same table (its own parameter :K2).
+std::string CurrentKeyCondition(const std::string &keyCondition) {
+  std::string c = keyCondition;
+  c.replace(c.find(":K)"), 3, ":K2)");
+  return c;
+}
+} // namespace
+
 bool TExternalUsers::UserNameTaken(const std::string &userName, int excludedRowId) {
   return !SelectSingleValue("select first 1 1 from TBL_RELATION_USERS where IS_CURRENT_PWD = 'T' and RU_ID <> :X "
                             "and upper(USERNAME) = upper(:U)",
@@ -198,9 +207,14 @@ void TExternalUsers::InsertCurrentRow(const TExternalUserRow &row, const std::st
 }
 
 void TExternalUsers::SetUserName(TExternalUserRow &row, const std::string &userName, const std::string &locale) {
-  ExecWith(DefaultDatabaseName,
-           "update TBL_RELATION_USERS set USERNAME = :U, RU_LOCALE = :L where " + KeyCondition(row),
-           {{"U", userName}, {"L", locale}, {"K", KeyOf(row)}});
+  // Only while the name and language are as this list read them: another user's change stays.
+  if (tl::db::ExecCounted(DefaultDatabaseName,
+                          "update TBL_RELATION_USERS set USERNAME = :U, RU_LOCALE = :L where " + KeyCondition(row) +
+                              " and exists (select 1 from TBL_RELATION_USERS C where " + CurrentKeyCondition(KeyCondition(row)) +
+                              " and IS_CURRENT_PWD = 'T' and coalesce(USERNAME, '') = :OU and "
+                              "coalesce(RU_LOCALE, '') = :OL)",
+                          {{"U", userName}, {"L", locale}, {"K", KeyOf(row)}, {"K2", KeyOf(row)}, {"OU", row.UserName}, {"OL", row.RU_LOCALE}}) == 0)
+    throw ERecordChanged("update TBL_RELATION_USERS");
   for (auto &r : FRows)
     if (KeyOf(r) == KeyOf(row) && r.TypeUser == row.TypeUser && (SharedLogin || &r == &row)) {
       r.UserName = userName;
@@ -264,8 +278,13 @@ bool TExternalUsers::SetPassword(TExternalUserRow &row, const std::string &passw
 
 void TExternalUsers::SetBlocked(TExternalUserRow &row, bool blocked) {
   const std::string flag = blocked ? "T" : "F";
-  ExecWith(DefaultDatabaseName, "update TBL_RELATION_USERS set RU_BLOCKED = :B where " + KeyCondition(row),
-           {{"B", flag}, {"K", KeyOf(row)}});
+  // Only while the row is blocked or free as this list read it.
+  if (tl::db::ExecCounted(DefaultDatabaseName,
+                          "update TBL_RELATION_USERS set RU_BLOCKED = :B where " + KeyCondition(row) +
+                              " and exists (select 1 from TBL_RELATION_USERS C where " + CurrentKeyCondition(KeyCondition(row)) +
+                              " and IS_CURRENT_PWD = 'T' and coalesce(RU_BLOCKED, 'F') = :OB)",
+                          {{"B", flag}, {"K", KeyOf(row)}, {"K2", KeyOf(row)}, {"OB", row.ru_blocked.empty() ? std::string("F") : row.ru_blocked}}) == 0)
+    throw ERecordChanged("update TBL_RELATION_USERS");
   row.ru_blocked = flag;
 }
 

@@ -160,6 +160,7 @@ void TDMProgramSecurity::RefreshJournalActivityNames() {
     for (q->First(); !q->Eof(); q->Next())
       SetActivityName(3, 22000 + q->Fields()[0]->AsInteger(), q->Fields()[1]->AsString());
   } catch (const std::exception &) {
+    // an administration without journals names no journal activities
   }
 }
 

@@ -19,7 +19,9 @@ TDmOpties::TDmOpties(TComponent *owner) : TDMQuorvanel(owner) { LoadOptions(); }
 TDmOpties::~TDmOpties() {
   try {
     SaveOptions();
-  } catch (...) {
+  } catch (const std::exception &e) {
+    // a destructor cannot raise: the options that were not saved are logged
+    tl::db::LogError("TDmOpties", std::string("options not saved: ") + e.what());
   }
 }
 

@@ -1,6 +1,9 @@
 #include "db/testing/AdministrationFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <mutex>
 
@@ -42,9 +45,52 @@ const std::string &TestFolder() {
   return FolderLocked();
 }
 
+namespace {
+
+// The schema a template is made from, as a key: the scripts' names and texts and the version.
+std::string SchemaKey() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const char *data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      h ^= static_cast<unsigned char>(data[i]);
+      h *= 1099511628211ull;
+    }
+  };
+  for (const tl::db::TSchemaScript &s : tl::db::SchemaScripts()) {
+    mix(s.Name, std::strlen(s.Name));
+    mix(s.Text, s.Size);
+  }
+  const tl::db::TDatabaseVersion v = tl::db::CurrentDatabaseVersion();
+  const std::string version = std::to_string(v.Version) + "." + std::to_string(v.SubVersion) + "." +
+                              std::to_string(v.Build);
+  mix(version.data(), version.size());
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+} // namespace
+
 const std::string &TemplateAdministrationPath() {
   std::lock_guard<std::mutex> g(gLock);
   if (gTemplate.empty()) {
+    // Each test runs as a program of its own: a template of the same schema made by an earlier
+    // one is taken from the shared folder (TL_TEST_TEMPLATE_DIR) instead of being made again.
+    const char *shared = std::getenv("TL_TEST_TEMPLATE_DIR");
+    if (shared && *shared) {
+      const std::string cached = std::string(shared) + "/template-" + SchemaKey() + ".fdb";
+      if (!std::filesystem::exists(cached)) {
+        std::filesystem::create_directories(shared);
+        const std::string made = FolderLocked() + "/template.fdb";
+        tl::db::CreateAdministration(made, "SYSDBA", "", false);
+        // Made beside it and renamed into place: another program never sees half a template.
+        const std::string beside = cached + "." + std::to_string(::getpid());
+        std::filesystem::copy_file(made, beside);
+        std::filesystem::rename(beside, cached);
+      }
+      gTemplate = cached;
+      return gTemplate;
+    }
     std::string path = FolderLocked() + "/template.fdb";
     // Throw-away databases skip the disk flush of every commit.
     tl::db::CreateAdministration(path, "SYSDBA", "", false);
@@ -56,7 +102,7 @@ const std::string &TemplateAdministrationPath() {
 std::string CopyTemplateAdministration(const std::string &name) {
   const std::string &tmpl = TemplateAdministrationPath();
   std::lock_guard<std::mutex> g(gLock);
-  std::string path = gFolder + "/" + name + "-" + std::to_string(++gCopies) + ".fdb";
+  std::string path = FolderLocked() + "/" + name + "-" + std::to_string(++gCopies) + ".fdb";
   std::filesystem::copy_file(tmpl, path);
   return path;
 }

@@ -55,7 +55,11 @@ TEST_F(DatabaseLog, BatchModeWaitsForMoreThanAThousandLines) {
   StartLogThread(&Connection(), false);
   for (int i = 0; i < 1000; ++i)
     QueueLogLine("line " + std::to_string(i));
-  Sleep(150);
+  // two whole rounds of the thread with the thousand lines queued: none of them is written
+  const int from = tl::db::LogThread()->Rounds();
+  for (int i = 0; i < 1000 && tl::db::LogThread()->Rounds() < from + 2; ++i)
+    Sleep(10);
+  ASSERT_GE(tl::db::LogThread()->Rounds(), from + 2);
   EXPECT_EQ(Rows(), 0);
   QueueLogLine("line 1000");
   ASSERT_TRUE(WaitForRows(1001));

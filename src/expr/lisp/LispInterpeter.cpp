@@ -176,6 +176,7 @@ void ReportLispError(const std::string &Message) {
     try {
       WriteStatusLine("\nError logging");
     } catch (...) {
+      // the status line is gone: there is nowhere left to report
     }
   }
 }

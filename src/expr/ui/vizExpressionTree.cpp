@@ -305,6 +305,7 @@ void TvizExpressionTree::CurrentChanged(TTreeNode *Node) {
     try {
       FEvaluator->Evaluate(e);
     } catch (const EdocExpressionException &) {
+      // an expression that cannot be evaluated yet shows without a value; the check marks it
     }
     Refresh();
   }
@@ -324,6 +325,7 @@ TFont *TvizExpressionTree::NodeFont(TTreeNode *Node) {
       const TExpressionType t = FEvaluator->GetExpressionType(e);
       known = t == TBoolean || t == TDouble || t == TNil;
     } catch (const EdocExpressionException &) {
+      // an expression that cannot be evaluated yet shows without a value; the check marks it
     }
   }
   return known ? FStyles->ValidExpression() : FStyles->UnknownValueExpression();
@@ -346,6 +348,7 @@ std::string TvizExpressionTree::NodeValueText(TTreeNode *Node) {
     } catch (const EDivisionByZero &) {
       value = "NaN";
     } catch (const EdocExpressionException &) {
+      // an expression that cannot be evaluated yet shows without a value; the check marks it
     }
   }
   return Format(FProperties->ExpressionValueFormat(), {value});
@@ -464,6 +467,7 @@ void TvizExpressionTree::DoNew() {
         try {
           FEvaluator->Evaluate(e);
         } catch (const EdocExpressionException &) {
+          // an expression that cannot be evaluated yet shows without a value; the check marks it
         }
       }
     }
@@ -601,6 +605,7 @@ void TvizExpressionTree::DoEvaluateSubTree() {
     } catch (const EDivisionByZero &ex) {
       ShowMessage(ex.what());
     } catch (const EdocExpressionException &) {
+      // an expression that cannot be evaluated yet shows without a value; the check marks it
     }
   }
   SyncEditor(FView->Selected());

@@ -142,6 +142,7 @@ TDataSet::~TDataSet() {
     try {
       CloseInternal(false);
     } catch (...) {
+      // going away or closing: a cursor the server already dropped needs no closing
     }
   }
   FMasterLink.reset();
@@ -732,6 +733,7 @@ void TDataSet::OpenInternal(bool fireEvents) {
     try {
       InternalClose();
     } catch (...) {
+      // going away or closing: a cursor the server already dropped needs no closing
     }
     if (FDefaultFields) DestroyDefaultFields();
     throw;
@@ -1814,6 +1816,7 @@ void TDataSet::ApplyUpdates() {
     try {
       InternalEndApply(false);
     } catch (...) {
+      // the apply's own error is raised below; ending it is best effort
     }
     throw;
   }

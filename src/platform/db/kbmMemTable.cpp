@@ -119,6 +119,7 @@ TkbmMemTable::~TkbmMemTable() {
   try {
     CloseWithoutEvents();
   } catch (...) {
+    // going away or closing: a cursor the server already dropped needs no closing
   }
 }
 

@@ -113,6 +113,7 @@ public:
       if (G->FDefaultDrawing) G->DefaultDrawColumnCell(r, col, Cols[col], st);
       G->OnDrawColumnCell(G, r, col, Cols[col], st);
     } catch (...) {
+      // a drawing handler that fails leaves the cell drawn plainly; a message from inside a paint would paint again
     }
     if (moved) {
       ds->SetRecordIndex(keep);

@@ -152,6 +152,7 @@ public:
       try {
         look = H->HostCellLook(idx.row(), idx.column(), true, active);
       } catch (...) {
+        // a look that cannot be computed paints the default; a message from inside a paint would paint again
       }
       for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         if (look.Color != clNone) o.palette.setColor(g, QPalette::Highlight, tl::vcl::ToQColor(look.Color));
@@ -243,6 +244,7 @@ protected:
       look = H->HostHeaderLook(logical);
       band = H->HostBandText(logical);
     } catch (...) {
+      // a look that cannot be computed paints the default; a message from inside a paint would paint again
     }
     if (look.Empty() && band.empty()) {
       QHeaderView::paintSection(p, rect, logical);
@@ -259,6 +261,7 @@ protected:
       try {
         bandLook = H->HostBandLook(logical);
       } catch (...) {
+        // a look that cannot be computed paints the default; a message from inside a paint would paint again
       }
       PaintPart(p, bandRect, bandLook, QStr(band), Qt::AlignHCenter);
     }

@@ -82,23 +82,6 @@ namespace {
 bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 
-void AppendCodePoint(std::string &s, uint32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class TTextParser {
 public:
@@ -280,7 +263,7 @@ private:
         if (st == FPos) Error("Character code expected");
         uint32_t cp = 0;
         std::from_chars(FText.data() + st, FText.data() + FPos, cp);
-        AppendCodePoint(s, cp);
+        tl::AppendUtf8(s, cp);
         any = true;
       } else {
         break;
@@ -734,7 +717,7 @@ public:
           ++i;
           cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
         }
-        AppendCodePoint(s, cp);
+        tl::AppendUtf8(s, cp);
       }
       return TStreamValue::String(s);
     }

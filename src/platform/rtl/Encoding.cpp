@@ -10,23 +10,6 @@ const uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void AppendUtf8(std::string &r, uint32_t cp) {
-  if (cp < 0x80) {
-    r.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    r.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    r.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    r.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    r.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when it is not valid UTF-8.
 size_t DecodeUtf8(std::string_view s, size_t i, uint32_t &cp) {
@@ -63,6 +46,24 @@ char ToCp1252(uint32_t cp) {
 } // namespace
 
 namespace tl {
+
+void AppendUtf8(std::string &r, uint32_t cp) {
+  if (cp < 0x80) {
+    r.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    r.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    r.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    r.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    r.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
 
 std::string Cp1252ToUtf8(std::string_view s) {
   std::string r;

@@ -2,6 +2,7 @@
 // resolved to its slot, procedure, function or constant as it is read.
 
 #include <cmath>
+#include "platform/rtl/Encoding.h"
 #include <cstring>
 
 #include "platform/rtl/Classes.h"
@@ -39,22 +40,6 @@ bool IsKeyword(const std::string &u) {
   return false;
 }
 
-void AppendUtf8(std::string &s, uint32_t cp) {
-  if (cp < 0x80) s += static_cast<char>(cp);
-  else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class TLexer {
 public:
@@ -220,7 +205,7 @@ private:
             Adv();
           }
         if (!any) Error("Illegal character in input file: '#'", l, c);
-        AppendUtf8(t.Text, v);
+        tl::AppendUtf8(t.Text, v);
       } else
         return t;
     }

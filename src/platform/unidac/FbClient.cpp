@@ -447,6 +447,7 @@ Statement::~Statement() {
     try {
       CloseCursor();
     } catch (...) {
+      // going away or closing: a cursor the server already dropped needs no closing
     }
     Status st;
     FHandle->free(st.get());

@@ -174,6 +174,7 @@ TCustomUniDataSet::~TCustomUniDataSet() {
   try {
     CloseWithoutEvents();
   } catch (...) {
+    // going away or closing: a cursor the server already dropped needs no closing
   }
   ReleaseStatements();
   if (FConnection)
@@ -197,6 +198,7 @@ void TCustomUniDataSet::ConnectionClosing(TUniConnection *) {
   try {
     Close();
   } catch (...) {
+    // the connection is going: a close that fails leaves nothing open to report
   }
   ReleaseStatements();
 }
@@ -450,6 +452,7 @@ void TCustomUniDataSet::EndFetch() {
     if (FStatement)
       FStatement->CloseCursor();
   } catch (...) {
+    // going away or closing: a cursor the server already dropped needs no closing
   }
   FFetchWork.reset(); // rolls the read-only transaction back
 }

@@ -90,6 +90,7 @@ WaitScope::~WaitScope() {
     try {
       stop();
     } catch (...) {
+      // stopping the wait indicator cannot fail in a way the user could act on
     }
   }
 }
@@ -164,6 +165,7 @@ Work::~Work() {
     try {
       FOwn->Rollback();
     } catch (...) {
+      // a failed rollback still ends the transaction; the error that led here is the one that counts
     }
   }
 }
@@ -202,6 +204,7 @@ TUniTransaction::~TUniTransaction() {
     if (Active())
       FTr->Rollback();
   } catch (...) {
+    // a failed rollback still ends the transaction; the error that led here is the one that counts
   }
   FTr.reset();
   if (FConnection)
@@ -340,6 +343,7 @@ TUniConnection::~TUniConnection() {
   try {
     Disconnect();
   } catch (...) {
+    // the connection is going away either way; a failed detach leaves nothing to do
   }
   for (tl::uni::ConnectionClient *c : std::vector<tl::uni::ConnectionClient *>(FClients))
     if (std::find(FClients.begin(), FClients.end(), c) != FClients.end())

@@ -308,6 +308,7 @@ TUniMetaData::~TUniMetaData() {
   try {
     CloseWithoutEvents();
   } catch (...) {
+    // going away or closing: a cursor the server already dropped needs no closing
   }
   if (FConnection)
     FConnection->RemoveClient(this);
@@ -342,6 +343,7 @@ void TUniMetaData::ConnectionClosing(TUniConnection *) {
   try {
     Close();
   } catch (...) {
+    // the connection is going: a close that fails leaves nothing open to report
   }
 }
 

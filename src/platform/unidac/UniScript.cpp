@@ -27,6 +27,7 @@ TUniScript::~TUniScript() {
     try {
       Finish(false);
     } catch (...) {
+      // a destructor cannot raise: the script's transaction is rolled back by its connection
     }
   }
   if (FConnection)

@@ -669,7 +669,7 @@ void *TDateTimePicker::CreateWidget(void *parentWidget) {
     QTime t = qdt.time();
     TDateTime v = FKind == dtkDate ? FromQDate(qdt.date()) + Time()
                                    : Date() + EncodeTime(t.hour(), t.minute(), t.second(), 0);
-    UserSetDateTime(v);
+    RunGuarded(this, [&] { UserSetDateTime(v); });
   });
   // The check box sits inside the edit, in front of the date.
   auto *check = new QCheckBox(e);
@@ -766,7 +766,9 @@ void *TMonthCalendar::CreateWidget(void *parentWidget) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickDate(FromQDate(d)); });
   });
-  QObject::connect(c, &QCalendarWidget::activated, NativeHooks(this), [this](QDate) { DblClick(); });
+  QObject::connect(c, &QCalendarWidget::activated, NativeHooks(this), [this](QDate) {
+    RunGuarded(this, [&] { DblClick(); });
+  });
   return c;
 }
 void TMonthCalendar::UpdateWidget(unsigned changes) {
@@ -1199,7 +1201,7 @@ void *TRichEdit::CreateWidget(void *parentWidget) {
   QObject::connect(te, &QTextEdit::textChanged, NativeHooks(this), [this, te] {
     if (FSyncing) return;
     FDoc->Document.setHtml(te->toHtml());
-    UserTyped(StdStr(te->toPlainText()));
+    RunGuarded(this, [&] { UserTyped(StdStr(te->toPlainText())); });
   });
   return te;
 }

@@ -45,16 +45,21 @@ private:
   bool FStartingEdit = false;
 };
 
+// The members every data-aware control shows, through its link FLink: the data source, the
+// field's name and the field itself.
+#define TL_DB_CONTROL_LINK_MEMBERS                                                                \
+  TDataSource *DataSource() const { return FLink.DataSource(); }                                  \
+  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }                                \
+  const std::string &DataField() const { return FLink.DataField(); }                              \
+  void SetDataField(const std::string &f) { FLink.SetDataField(f); }                              \
+  TField *Field() const { return FLink.Field(); }
+
 class TDBEdit : public TCustomEdit {
   TL_CLASS(TDBEdit, TCustomEdit)
 public:
   explicit TDBEdit(TComponent *AOwner);
   ~TDBEdit() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   void SetReadOnly(bool v) override;
   void UserTyped(const std::string &newText) override;
   void DoExit() override;
@@ -71,11 +76,7 @@ class TDBMemo : public TCustomMemo {
 public:
   explicit TDBMemo(TComponent *AOwner);
   ~TDBMemo() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   void SetReadOnly(bool v) override;
   void UserTyped(const std::string &newText) override;
 
@@ -91,11 +92,7 @@ class TDBCheckBox : public TCustomCheckBox {
 public:
   explicit TDBCheckBox(TComponent *AOwner);
   ~TDBCheckBox() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FLink.ReadOnly(); }
   void SetReadOnly(bool v) { FLink.SetReadOnly(v); }
   // Texts of a string field that mean checked and unchecked ("T"/"F" in this system);
@@ -126,11 +123,7 @@ class TDBRadioGroup : public TCustomRadioGroup {
 public:
   explicit TDBRadioGroup(TComponent *AOwner);
   ~TDBRadioGroup() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FLink.ReadOnly(); }
   void SetReadOnly(bool v) { FLink.SetReadOnly(v); }
   // The field values of the items in order; without them the item texts are the values.
@@ -153,11 +146,7 @@ class TDBComboBox : public TCustomComboBox {
 public:
   explicit TDBComboBox(TComponent *AOwner);
   ~TDBComboBox() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   void UserSelect(int index) override;
   void UserTyped(const std::string &text) override;
 
@@ -174,11 +163,7 @@ class TDBLookupComboBox : public TCustomComboBox {
 public:
   explicit TDBLookupComboBox(TComponent *AOwner);
   ~TDBLookupComboBox() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   TDataSource *ListSource() const { return FListSource; }
   void SetListSource(TDataSource *ds);
   const std::string &KeyField() const { return FKeyField; }
@@ -206,11 +191,7 @@ class TDBDateEdit : public TDateEdit {
 public:
   explicit TDBDateEdit(TComponent *AOwner);
   ~TDBDateEdit() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   void SetReadOnly(bool v) override;
 
 protected:
@@ -227,11 +208,7 @@ class TDBImage : public TImage {
 public:
   explicit TDBImage(TComponent *AOwner);
   ~TDBImage() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
-  TField *Field() const { return FLink.Field(); }
+  TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FLink.ReadOnly(); }
   void SetReadOnly(bool v) { FLink.SetReadOnly(v); }
   // Puts the picture in the field (edit state); false when the field cannot be changed.
@@ -249,10 +226,7 @@ class TDBText : public TCustomLabel {
 public:
   explicit TDBText(TComponent *AOwner);
   ~TDBText() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
+  TL_DB_CONTROL_LINK_MEMBERS
 
 protected:
   void Notification(TComponent *component, TOperation operation) override;

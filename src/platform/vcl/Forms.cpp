@@ -184,6 +184,8 @@ TCustomForm::~TCustomForm() {
       try {
         OnDestroy(this);
       } catch (...) {
+        // the window goes all the same; what its handler raised is shown
+        Application->HandleException(this);
       }
     }
   }
@@ -1147,6 +1149,7 @@ void TApplication::HandleException(TObject *sender) {
   try {
     throw;
   } catch (const EAbort &) {
+    // an abort ends the work silently: that is what it is for
   } catch (const std::exception &e) {
     if (OnException) OnException(sender, e);
     else ShowException(e);

@@ -130,6 +130,7 @@ TColor StringToColor(const std::string &text) {
     try {
       return static_cast<TColor>(static_cast<uint32_t>(std::stoul(t.substr(1), nullptr, 16)));
     } catch (...) {
+      // not a hexadecimal colour: the colour names below are tried
     }
   } else {
     int64_t v;

@@ -299,7 +299,9 @@ void TCustomEdit::DoEnter() {
 
 void *TCustomEdit::CreateWidget(void *parentWidget) {
   auto *le = new QLineEdit(static_cast<QWidget *>(parentWidget));
-  QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) { UserTyped(StdStr(t)); });
+  QObject::connect(le, &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) {
+    RunGuarded(this, [&] { UserTyped(StdStr(t)); });
+  });
   QObject::connect(le, &QLineEdit::selectionChanged, NativeHooks(this), [this, le] {
     if (FSyncing) return;
     FSelStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
@@ -393,7 +395,7 @@ void *TCustomMemo::CreateWidget(void *parentWidget) {
   auto *te = new QPlainTextEdit(static_cast<QWidget *>(parentWidget));
   QObject::connect(te, &QPlainTextEdit::textChanged, NativeHooks(this), [this, te] {
     if (FSyncing) return;
-    UserTyped(StdStr(te->toPlainText()));
+    RunGuarded(this, [&] { UserTyped(StdStr(te->toPlainText())); });
   });
   return te;
 }
@@ -730,7 +732,7 @@ void *TCustomComboBox::CreateWidget(void *parentWidget) {
   });
   if (cb->lineEdit())
     QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, NativeHooks(this), [this](const QString &t) {
-      if (!FSyncing) UserTyped(StdStr(t));
+      if (!FSyncing) RunGuarded(this, [&] { UserTyped(StdStr(t)); });
     });
   cb->setItemDelegate(new OwnerDrawItems(
       this, [this] { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }, &OnDrawItem,
@@ -846,7 +848,9 @@ void *TCustomListBox::CreateWidget(void *parentWidget) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickRow(lw->row(item), ShiftFromQt(QApplication::keyboardModifiers().toInt())); });
   });
-  QObject::connect(lw, &QListWidget::itemDoubleClicked, NativeHooks(this), [this](QListWidgetItem *) { DblClick(); });
+  QObject::connect(lw, &QListWidget::itemDoubleClicked, NativeHooks(this), [this](QListWidgetItem *) {
+    RunGuarded(this, [&] { DblClick(); });
+  });
   lw->setItemDelegate(new OwnerDrawItems(
       this, [this] { return FStyle != lbStandard; }, &OnDrawItem, [this] { return std::max(1, FItemHeight); }, lw));
   lw->setUniformItemSizes(false);

@@ -809,13 +809,15 @@ void UpdateWOAfterPrint(int number) {
     q->ParamByName("PRINTDATE")->SetAsDateTime(Date());
     q->ParamByName("WO")->SetAsInteger(number);
     q->ExecSQL();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    tl::db::LogError("UpdateWOAfterPrint", "work order " + std::to_string(number) + " not marked printed: " + e.what());
   }
   try {
     q->SQL()->SetText("update tbl_workflow set WF_STATE = 1 where (wf_id = :WO) and (WF_STATE = 0)");
     q->ParamByName("WO")->SetAsInteger(number);
     q->ExecSQL();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    tl::db::LogError("UpdateWOAfterPrint", "work order " + std::to_string(number) + " not started: " + e.what());
   }
 }
 

@@ -765,6 +765,7 @@ void TFrmQvOverzichten::StoreSelection(const std::string &Name) {
   try {
     orgElement = FilterSourceOf(Name, context, DatabaseName).Kind == TFilterSource::fsOrganisationElement;
   } catch (Exception &) {
+    // a filter without a known source is no organisation element
   }
   bool all = false;
   std::vector<std::string> keys = CheckedKeys(t, "visNummer", all, context.UseOrganizationUnits, false, orgElement);

@@ -473,6 +473,7 @@ void TBOGrid::StartEdit() {
     try {
       if (!v.IsNullOrEmpty()) start = static_cast<TColor>(v.AsInt64());
     } catch (const std::exception &) {
+      // a value that is no colour or date starts the dialog from its default
     }
     if (!FColorDialog) FColorDialog = new TColorDialog(this);
     FColorDialog->SetColor(start);
@@ -524,6 +525,7 @@ void TBOGrid::StartEdit() {
     try {
       if (!v.IsNullOrEmpty()) t = v.VarType() == varDate ? v.AsDateTime() : v.AsFloat();
     } catch (const std::exception &) {
+      // a value that is no colour or date starts the dialog from its default
     }
     FTimeEditor->SetDateTime(t);
     FTimeEditor->SetVisible(true);

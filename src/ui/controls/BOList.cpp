@@ -28,6 +28,7 @@ void GetObjectPropValue(const TObject *obj, const std::string &propName, Variant
     const TTypeKind kind = PropType(obj, propName);
     value = kind == tkEnumeration ? Variant(GetEnumProp(obj, propName)) : GetPropValue(obj, propName);
   } catch (const std::exception &) {
+    // a control whose read-only state cannot be set keeps its own
   }
 }
 

@@ -123,10 +123,7 @@ class TDBDaySelector : public TDaySelector {
 public:
   explicit TDBDaySelector(TComponent *AOwner);
   ~TDBDaySelector() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
+  TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool v) { FReadOnly = v; }
   bool Direct() const { return FDirect; }
@@ -155,10 +152,7 @@ class TDBInvoiceSelector : public TInvoiceSelector {
 public:
   explicit TDBInvoiceSelector(TComponent *AOwner);
   ~TDBInvoiceSelector() override;
-  TDataSource *DataSource() const { return FLink.DataSource(); }
-  void SetDataSource(TDataSource *ds) { FLink.SetDataSource(ds); }
-  const std::string &DataField() const { return FLink.DataField(); }
-  void SetDataField(const std::string &f) { FLink.SetDataField(f); }
+  TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool v) { FReadOnly = v; }
   bool Direct() const { return FDirect; }

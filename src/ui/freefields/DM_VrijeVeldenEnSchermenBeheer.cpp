@@ -1,4 +1,5 @@
 #include "ui/freefields/DM_VrijeVeldenEnSchermenBeheer.h"
+#include "ui/freefields/FreeFieldStatements.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,14 +28,6 @@ void ReplaceInStatement(TUniQvQuery *q, const std::string &what, const std::stri
 
 namespace {
 
-TUniQvQuery *Statement(TDMQuorvanel *dm, const char *name, const std::string &sql) {
-  auto *q = new TUniQvQuery(dm);
-  q->SetName(name);
-  q->SetDatabaseName(DefaultDatabaseName);
-  q->SetRequestLive(false);
-  q->SQL()->SetText(sql);
-  return q;
-}
 
 TDataSource *Source(TDMQuorvanel *dm, const char *name, TDataSet *ds) {
   auto *s = new TDataSource(dm);

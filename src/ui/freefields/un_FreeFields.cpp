@@ -1,4 +1,5 @@
 #include "ui/freefields/un_FreeFields.h"
+#include "ui/freefields/FreeFieldStatements.h"
 
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
@@ -34,13 +35,6 @@ std::string JoinComma(const std::vector<std::string> &entries) {
 
 namespace {
 
-TUniQvQuery *NewStatement(TDMQuorvanel *dm, const char *name, const std::string &sql) {
-  auto *q = new TUniQvQuery(dm);
-  q->SetName(name);
-  q->SetDatabaseName(DefaultDatabaseName);
-  q->SQL()->SetText(sql);
-  return q;
-}
 
 int NextKey(const char *generator) {
   return static_cast<int>(NextGeneratorValue(dbkFirebird, DefaultDatabaseName, generator, 1));

@@ -28,6 +28,7 @@ TDataSetRef Hold(TDataSet *Data) {
     try {
       if (d->Active()) d->Close();
     } catch (...) {
+      // a data set that cannot close is let go all the same; there is nothing left to report it to
     }
     delete d;
   });
@@ -142,6 +143,7 @@ TParam *L_CloseDS::Execute(TLispArgs &Args, TScopes &Scopes) {
     try {
       data->DataSet()->Close();
     } catch (const std::exception &) {
+      // a data set that cannot close is let go all the same; there is nothing left to report it to
     }
   }
   return Boolean(false);

@@ -18,7 +18,10 @@ TEST(PerformanceCounter, MeasuresElapsedTimeInItsFrequency) {
   uint64_t ticksBefore = GetTickCount64();
   const auto outerStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(QueryPerformanceCounter(&start));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const auto innerStart = std::chrono::steady_clock::now();
+  // until the system's monotonic clock has seen 30 ms pass inside the two readings
+  while (std::chrono::steady_clock::now() - innerStart < std::chrono::milliseconds(30))
+    std::this_thread::yield();
   ASSERT_TRUE(QueryPerformanceCounter(&end));
   const double outer = std::chrono::duration<double>(std::chrono::steady_clock::now() - outerStart).count();
   double seconds = static_cast<double>(end - start) / static_cast<double>(frequency);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "db/testing/AdministrationFixture.h"
+#include "db/testing/ServerAdministration.h"
+#include "platform/unidac/UniError.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -284,6 +286,76 @@ TEST_F(DesignReport, ASaveNeverOverwritesAnotherUsersChange) {
   first->EditReport(61);
   EXPECT_NE(refused.find("door een andere gebruiker gewijzigd"), std::string::npos) << refused;
   EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 61").AsString(), "Van de tweede");
+}
+
+// The same with two programs on a Firebird server, each with its own connection: the second
+// save is refused in clear words and the first program's definition stays; a definition the
+// other program is still storing is waited for once and reported with the wait.
+class DesignReportOnTheServer : public ::testing::Test {
+protected:
+  void SetUp() override { TL_REQUIRE_SERVER(admin); }
+  void TearDown() override { SetDesignerWindow(nullptr); }
+  tl::test::TServerAdministration admin;
+};
+
+TEST_F(DesignReportOnTheServer, TwoProgramsSavingOneDefinitionLoseNothing) {
+  auto a = admin.Connect(), b = admin.Connect(2);
+  a->ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS, WFD_REPORT, "
+             "WFD_SYSTEM) values (61, 'Gedeeld', :K, 'TDMTestCleaningReports', :R, 0)",
+             {Variant(kGroup), Variant(RoundsDefinition("Gedeeld"))});
+  admin.ActAs(*a);
+  auto first = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  admin.ActAs(*b);
+  auto second = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  int depth = 0;
+  std::string refused;
+  SetDesignerWindow([&](TfrxReport &report, TfrxDesigner *designer, bool) {
+    ++depth;
+    if (depth == 1) {
+      // while the first program designs, the second one stores the same definition
+      admin.ActAs(*b);
+      second->EditReport(61);
+      admin.ActAs(*a);
+      report.ReportOptions.Name = "Van de eerste";
+      try {
+        designer->OnSaveReport(&report, false);
+      } catch (const Exception &e) {
+        refused = e.what();
+      }
+    } else {
+      report.ReportOptions.Name = "Van de tweede";
+      designer->OnSaveReport(&report, false);
+    }
+  });
+  admin.ActAs(*a);
+  first->EditReport(61);
+  EXPECT_NE(refused.find("door een andere gebruiker gewijzigd"), std::string::npos) << refused;
+  TUniQvQuery q;
+  q.SetConnection(a.get());
+  q.SQL()->SetText("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 61");
+  q.Open();
+  EXPECT_EQ(q.Fields()[0]->AsString(), "Van de tweede");
+  q.Close();
+
+  // the second program saves again while the first is in the middle of storing it
+  std::string locked;
+  depth = 0;
+  SetDesignerWindow([&](TfrxReport &report, TfrxDesigner *designer, bool) {
+    a->StartTransaction();
+    a->ExecSQL("update TBL_WORKFLOW_DESC set WFD_DESCRIPTION = 'bezig' where WFD_ID = 61", {});
+    report.ReportOptions.Name = "Nog eens van de tweede";
+    try {
+      designer->OnSaveReport(&report, false);
+    } catch (const ERecordLocked &e) {
+      locked = e.Message();
+    }
+    a->Rollback();
+  });
+  admin.ActAs(*b);
+  second->EditReport(61);
+  EXPECT_NE(locked.find(" 2 seconden"), std::string::npos) << locked;
+  q.Open();
+  EXPECT_EQ(q.Fields()[0]->AsString(), "Van de tweede");
 }
 
 TEST_F(DesignReport, CancelledPropertiesStoreNothing) {

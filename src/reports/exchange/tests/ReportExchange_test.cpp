@@ -274,10 +274,16 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
                                    {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
                                    {"flt_sel_Debiteur", "SEL_TYPE, SEL_REFERENCE\r\n1\r\nDebiteur\r\n"}});
   const TCounts before = Counts();
+  // The report's tab is made when no earlier import made it; no other description is.
+  const std::string tabs = "select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'RPTAB'";
+  const int tabsBefore = Count(tabs);
   shown.Texts.clear();
   TStringList log;
   ImportReportFile(File("heel.dat"), &log, -1, true, "");
-  EXPECT_EQ(Counts(), (TCounts{before.Reports + 1, before.Descriptions, before.Selections + 2, before.Views + 1}));
+  const int tabsMade = Count(tabs) - tabsBefore;
+  EXPECT_GE(tabsMade, 0);
+  EXPECT_LE(tabsMade, 1);
+  EXPECT_EQ(Counts(), (TCounts{before.Reports + 1, before.Descriptions + tabsMade, before.Selections + 2, before.Views + 1}));
   // The file has no description of the kind.
   EXPECT_EQ(shown.Texts, (std::vector<std::string>{"Failed opening stream Description_sql"}));
 }
