@@ -477,8 +477,20 @@ double WindowOpacity(TCustomForm *f) {
 }
 
 std::string TempDir() {
-  std::string dir = GetEnvironmentVariable("TL_TEST_TMP");
-  if (dir.empty()) dir = (std::filesystem::temp_directory_path() / "tamberlode-tests").string();
+  // One folder per test process: tests run as processes of their own side by side, and two of
+  // them writing the same file in a shared folder would read each other's halves.
+  static const std::string dir = [] {
+    std::string d = GetEnvironmentVariable("TL_TEST_TMP");
+    if (d.empty())
+      d = (std::filesystem::temp_directory_path() / ("tamberlode-tests-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(d);
+    if (GetEnvironmentVariable("TL_TEST_TMP").empty())
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(TempDir(), ec);
+      });
+    return d;
+  }();
   std::filesystem::create_directories(dir);
   return dir;
 }
