@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,6 +430,8 @@ public:
     lay->setSpacing(0);
     Box = new QLabel(this);
     Box->setMinimumHeight(22);
+    // In a narrow grid the hint takes a second line rather than losing its end.
+    Box->setWordWrap(true);
     Box->setStyleSheet("QLabel { background: #D0D0D0; padding-left: 4px; }");
     T = new Table(h, this);
     Model = new GridModel(h, T);
@@ -562,6 +565,23 @@ public:
                        }
                      });
   }
+  // A column shows at least its header's text, as the platform's grids sized a column to its
+  // title: a header is never shown cut. The column keeps its own width; this one is only shown.
+  int ShownWidth(int c) {
+    const int own = H->HostColumnWidth(c);
+    QString text;
+    try {
+      text = QStr(H->HostHeaderText(c));
+    } catch (...) {
+      return own;
+    }
+    if (text.trimmed().isEmpty()) return own;
+    const QFontMetrics fm = T->horizontalHeader()->fontMetrics();
+    int need = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) need = std::max(need, fm.horizontalAdvance(line));
+    need += 2 * T->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, T->horizontalHeader()) + 2;
+    return std::max(own, need);
+  }
   // With auto width on, the columns fill the data area exactly: each keeps its share of the
   // widths they had, the last one takes what rounding leaves over.
   void FitColumns() {
@@ -570,14 +590,14 @@ public:
     const int avail = T->viewport()->width();
     if (avail <= 0) return;
     long long total = 0;
-    for (int c = 0; c < cols; ++c) total += std::max(1, H->HostColumnWidth(c));
+    for (int c = 0; c < cols; ++c) total += std::max(1, ShownWidth(c));
     // The fitted widths are only shown: the columns keep their own widths, so the shares stay
     // the same however often the grid is resized.
     const bool wasSyncing = Syncing;
     Syncing = true;
     int used = 0;
     for (int c = 0; c < cols; ++c) {
-      int w = c + 1 < cols ? static_cast<int>(std::max(1, H->HostColumnWidth(c)) * static_cast<long long>(avail) / total)
+      int w = c + 1 < cols ? static_cast<int>(std::max(1, ShownWidth(c)) * static_cast<long long>(avail) / total)
                            : avail - used;
       w = std::max(1, w);
       used += w;
@@ -603,7 +623,7 @@ public:
       GroupRows = std::move(groupRows);
     }
     for (int c = 0; c < cols; ++c)
-      if (T->columnWidth(c) != H->HostColumnWidth(c)) T->setColumnWidth(c, H->HostColumnWidth(c));
+      if (const int w = ShownWidth(c); T->columnWidth(c) != w) T->setColumnWidth(c, w);
     FitColumns();
     if (int rh = H->HostDefaultRowHeight(); rh > 0 && rh != T->verticalHeader()->defaultSectionSize())
       T->verticalHeader()->setDefaultSectionSize(rh);

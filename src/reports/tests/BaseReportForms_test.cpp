@@ -132,7 +132,6 @@ public:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
     // The book year of the header.
-    Exec("ALTER TABLE ZZZ_BIJSLUITTABEL ADD JAARTAL INTEGER");
     Exec("UPDATE ZZZ_BIJSLUITTABEL SET JAARTAL = 2026");
     Exec("INSERT INTO TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM) VALUES (1, 'Schoonmaakbedrijf De Bezem')");
     Exec("CREATE TABLE TST_ORDERS (ORD_ID INTEGER NOT NULL PRIMARY KEY, ORD_REGIO VARCHAR(20), ORD_KLANT VARCHAR(40))");
