@@ -589,7 +589,14 @@ void TToolBar::ClickOverflowEntry(int index) {
 
 void TToolBar::AlignControls(TRect &rect) {
   std::vector<TControl *> items(FControls.begin(), FControls.end());
-  std::stable_sort(items.begin(), items.end(), [](TControl *a, TControl *b) { return a->Left() < b->Left(); });
+  for (auto it = FOrder.begin(); it != FOrder.end();)
+    it = std::find(items.begin(), items.end(), it->first) == items.end() ? FOrder.erase(it) : std::next(it);
+  for (auto *c : items) {
+    auto found = FOrder.find(c);
+    if (found == FOrder.end()) FOrder[c] = {c->Left(), c->Left()};
+    else if (found->second.Placed != c->Left()) found->second = {c->Left(), c->Left()};
+  }
+  std::stable_sort(items.begin(), items.end(), [this](TControl *a, TControl *b) { return FOrder[a].Key < FOrder[b].Key; });
   // With pictures and captions below them the buttons are as high as both, as the platform
   // sized them.
   bool pictures = false;
@@ -634,11 +641,11 @@ void TToolBar::AlignControls(TRect &rect) {
   bool beyond = false;
   for (auto &p : places) {
     if (overflow && !beyond && x + p.W > rect.Left + room) beyond = true;
-    if (beyond) {
+    const int left = beyond ? rect.Right + x : x;
+    if (beyond)
       if (auto *b = dynamic_cast<TToolButton *>(p.C); b && !b->IsSeparator()) FOverflow.push_back(b);
-      PlaceControl(p.C, rect.Right + x, p.Y, p.W, p.H);
-    } else
-      PlaceControl(p.C, x, p.Y, p.W, p.H);
+    PlaceControl(p.C, left, p.Y, p.W, p.H);
+    FOrder[p.C].Placed = p.C->Left();
     x += p.W;
   }
   if (auto *chevron = static_cast<QToolButton *>(FChevron)) {

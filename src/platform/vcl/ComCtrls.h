@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "platform/rtl/DateUtils.h"
@@ -200,6 +201,13 @@ protected:
   void UpdateChevron();
   TCustomImageList *FImages = nullptr;
   std::vector<TToolButton *> FOverflow;
+  // The order of the bar's controls: their Left as the resource or the code gave it. The bar's
+  // own placing (a button moved behind the chevron) does not change it; a Left set by code does.
+  struct Slot {
+    int Key;
+    int Placed;
+  };
+  std::map<const TControl *, Slot> FOrder;
   void *FChevron = nullptr; // the native chevron button, a child of the bar's widget
   bool FShowCaptions = false;
   bool FFlat = true;
