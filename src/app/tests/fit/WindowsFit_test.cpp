@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 
 #include "ProgramFixture.h"
@@ -90,7 +91,9 @@ TEST_F(WindowsFit, EveryWindowShowsItsTextsWholeInEveryLanguage) {
       ProcessEvents();
     }
   }
-  std::cout << measured << " windows measured over three languages; not opened headless:\n" << unopened.str();
+  std::cout << measured << " windows measured over three languages\n";
+  // A fresh administration has every table and view its windows read.
+  EXPECT_TRUE(unopened.str().empty()) << "windows that cannot open on a fresh administration:\n" << unopened.str();
   EXPECT_EQ(cuts, 0) << "texts cut:\n" << cut.str();
 }
 
