@@ -139,16 +139,22 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   // has nothing to open and ends before any window, saying why.
   try {
     ConfigLoad();
-  } catch (const std::exception &e) {
+  } catch (const EMachineConfigFileDamaged &e) {
     StopStart(Format("De machineconfiguratie kan niet gelezen worden.\r\n\r\n%s\r\n\r\n(%s)",
                      {std::string(e.what()), tl::RegistryFileName(HKEY_LOCAL_MACHINE)}),
               2);
     return nullptr;
+  } catch (const std::exception &e) {
+    // Without an administrations file no window is shown at all; the terminal still hears why.
+    std::cerr << e.what() << std::endl;
+    gStartupExitCode = 2;
+    return nullptr;
   }
   if (MachineConfiguration().AdministrationList.Count() == 0) {
-    StopStart(Format("Er staan geen administraties in %s.",
-                     {IncludeTrailingPathDelimiter(GetDataFilesFolder()) + MachineConfiguration().AdministrationsFileName}),
-              2);
+    std::cerr << Format("Er staan geen administraties in %s.",
+                        {IncludeTrailingPathDelimiter(GetDataFilesFolder()) + MachineConfiguration().AdministrationsFileName})
+              << std::endl;
+    gStartupExitCode = 2;
     return nullptr;
   }
   // The language in force until a user of another language logs on.

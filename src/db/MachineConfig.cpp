@@ -345,7 +345,7 @@ void ConfigLoad() {
     throw;
   } catch (const ERegistryException &e) {
     // A damaged configuration file: its own message names the file and the place.
-    Stop(e.what());
+    throw EMachineConfigFileDamaged(e.what());
   } catch (const std::exception &) {
     Stop("Quorvanel entry in de registry geeft problemen bel Quorvanel of raadpleeg uw systeembeheerder");
   }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -567,20 +568,39 @@ public:
   }
   // A column shows at least its header's text, as the platform's grids sized a column to its
   // title: a header is never shown cut. The column keeps its own width; this one is only shown.
-  int ShownWidth(int c) {
+  // The headers are measured after the grid is laid out, not while it is: reading a header
+  // translates it, and a translation may change data that this very grid shows.
+  int ShownWidth(int c) const {
     const int own = H->HostColumnWidth(c);
-    QString text;
+    return c >= 0 && c < static_cast<int>(HeaderNeed.size()) ? std::max(own, HeaderNeed[static_cast<size_t>(c)]) : own;
+  }
+  void MeasureHeaders() {
+    if (Measuring) return;
+    Measuring = true;
+    std::vector<int> need;
     try {
-      text = QStr(H->HostHeaderText(c));
+      const QFontMetrics fm = T->horizontalHeader()->fontMetrics();
+      const int margin =
+          2 * T->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, T->horizontalHeader()) + 2;
+      const int cols = std::min(Model->Cols, H->HostColCount());
+      for (int c = 0; c < cols; ++c) {
+        const QString text = QStr(H->HostHeaderText(c));
+        int w = 0;
+        for (const QString &line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+        need.push_back(text.trimmed().isEmpty() ? 0 : w + margin);
+      }
     } catch (...) {
-      return own;
+      need.clear();
     }
-    if (text.trimmed().isEmpty()) return own;
-    const QFontMetrics fm = T->horizontalHeader()->fontMetrics();
-    int need = 0;
-    for (const QString &line : text.split(QLatin1Char('\n'))) need = std::max(need, fm.horizontalAdvance(line));
-    need += 2 * T->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, T->horizontalHeader()) + 2;
-    return std::max(own, need);
+    Measuring = false;
+    if (need == HeaderNeed) return;
+    HeaderNeed = std::move(need);
+    const bool wasSyncing = Syncing;
+    Syncing = true;
+    for (int c = 0; c < std::min(Model->Cols, static_cast<int>(HeaderNeed.size())); ++c)
+      if (const int w = ShownWidth(c); T->columnWidth(c) != w) T->setColumnWidth(c, w);
+    Syncing = wasSyncing;
+    FitColumns();
   }
   // With auto width on, the columns fill the data area exactly: each keeps its share of the
   // widths they had, the last one takes what rounding leaves over.
@@ -625,6 +645,7 @@ public:
     for (int c = 0; c < cols; ++c)
       if (const int w = ShownWidth(c); T->columnWidth(c) != w) T->setColumnWidth(c, w);
     FitColumns();
+    QTimer::singleShot(0, this, [this] { MeasureHeaders(); });
     if (int rh = H->HostDefaultRowHeight(); rh > 0 && rh != T->verticalHeader()->defaultSectionSize())
       T->verticalHeader()->setDefaultSectionSize(rh);
     T->horizontalHeader()->setVisible(H->HostShowHeader());
@@ -673,6 +694,8 @@ public:
   GroupDragFilter *Drag = nullptr;
   std::vector<int> GroupRows;
   bool Syncing = false;
+  bool Measuring = false;
+  std::vector<int> HeaderNeed; // per column: the width its header text needs
 };
 
 Frame *FrameOf(void *w) { return static_cast<Frame *>(static_cast<QWidget *>(w)); }

@@ -572,7 +572,7 @@ std::vector<std::string> TToolBar::OverflowMenuTexts() const {
 void TToolBar::ClickOverflowEntry(int index) {
   if (index < 0 || index >= static_cast<int>(FOverflow.size()))
     throw EListError(Format("List index out of bounds (%d)", {index}));
-  const_cast<TToolBar *>(this)->UpdateChevron();
+  UpdateChevron();
   auto *chevron = static_cast<QToolButton *>(FChevron);
   if (!chevron) {
     FOverflow[static_cast<size_t>(index)]->Click();

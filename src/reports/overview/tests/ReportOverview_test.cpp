@@ -74,7 +74,6 @@ class ReportOverview : public tl::test::TAdministrationFixture {
 protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
-    Exec("ALTER TABLE ZZZ_BIJSLUITTABEL ADD JAARTAL INTEGER");
     if (Scalar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TBL_WORKFLOW_DESC'").AsInteger() == 0)
       Exec("CREATE TABLE TBL_WORKFLOW_DESC (WFD_ID INTEGER NOT NULL PRIMARY KEY, WFD_DESCRIPTION VARCHAR(100), "
            "WFD_FROM INTEGER, WFD_TO INTEGER, WFD_KIND INTEGER, DOCUMENTCLASS VARCHAR(50), WFD_GROUP INTEGER, "
