@@ -81,6 +81,7 @@ set(TL_UNITY_ALONE
   src/ui/freefields/tests/FreeForms_test.cpp
   src/ui/freefields/un_FreeForm.cpp
   src/ui/orgunits/frmwizOrganizationUnit10.cpp
+  src/ui/tests/WizardResource_test.cpp
 )
 
 function(tl_keep_out_of_unity)

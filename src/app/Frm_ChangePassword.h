@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 

@@ -33,7 +33,8 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/win/Registry.h"
-#include "core/session/DM_VersionManagement.h"
+#include "db/DbTransaction.h"
+#include "dbupdate/DM_VersionManagement.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/VirtualKeys.h"
@@ -294,6 +295,27 @@ void TFrm_MainTamberlode::FormCreate(TObject *Sender) {
   UseOrgUnits = false;
   cbMainTamberlode->SetVisible(false);
   ReLogon = false;
+  // Every administration opened from now on is brought up to the program's version. The rights of
+  // the functions this window still offers are kept, also where their activity was retired.
+  SetDatabaseVersionCheck(CheckOpenedAdministration);
+  for (int i = 0; i < AclMain->ActionCount(); ++i)
+    if (AclMain->Actions(i)->Tag() > 0)
+      TDM_VersionManagement::ActivitiesInUse().insert(static_cast<int>(AclMain->Actions(i)->Tag()));
+}
+
+// "Invoeren activities en userrights lonen": the standard activity list, then the users of the old
+// security table with their rights. One transaction: a failure leaves the administration as it was.
+void TFrm_MainTamberlode::InsertActivitiesAndRights() {
+  try {
+    tl::db::TTransactionScope tx;
+    TDM_VersionManagement vm(nullptr);
+    vm.DataBaseName = DefaultDatabaseName;
+    vm.InsertStandardActivities();
+    vm.ConvertOldSecurity();
+    tx.Commit();
+  } catch (const std::exception &e) {
+    MessageDlgTitled(tl::db::ApplicationTitle(), TranslateText(e.what()), mtInformation, mbOK, mbOK);
+  }
 }
 
 // ---------------------------------------------------------------- command line and log-on
@@ -814,6 +836,7 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actUpdateRegistryForQuorvanelHelp") UpdateRegistryForHelp();
   else if (name == "actActionUpdateDelay") AskActionUpdateDelay();
   else if (name == "ActWachtwoordWijzigen") ChangePassword();
+  else if (name == "actInvoerActivitiesLonen") InsertActivitiesAndRights();
   else if (name == "actRemove0FromRowFilter") TDMOrgUnitUtils::RemoveOrphanRowFilters();
   else if (name == "actRemoveDoubleRowFilter") TDMOrgUnitUtils::RemoveDuplicateRowFilters();
   else if (name == "actTranslateForm") OpenTranslationMonitor();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -115,6 +115,7 @@ protected:
 private:
   void FormCloseQuery(TObject *Sender, bool &CanClose);
   void ActionExecute(TAction *action);
+  void InsertActivitiesAndRights();
   void RunSpecial(const std::string &name, TAction *action);
   void DropDown(const std::string &buttonName);
   void NotBuilt(const std::string &what);

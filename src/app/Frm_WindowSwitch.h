@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"

@@ -10,6 +10,10 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Messages.h"
+#include "app/Frm_About.h"
+#include "app/Frm_WindowSwitch.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
+#include "expr/ui/ExprUiClasses.h"
 #include "ui/orgunits/OrgExtWindows.h"
 #include "ui/script/ScriptRegistrations.h"
 #include "ui/un_Translate.h"
@@ -20,6 +24,8 @@ extern void *const tl_linked_orgext_windows;
 void *const tl_linked_orgext_windows = reinterpret_cast<void *>(&OrgExtWindowClasses);
 extern void *const tl_linked_script_windows;
 void *const tl_linked_script_windows = reinterpret_cast<void *>(&ScriptWindowClasses);
+extern void *const tl_linked_expression_controls;
+void *const tl_linked_expression_controls = reinterpret_cast<void *>(&ExprUiClasses);
 
 namespace {
 
@@ -87,6 +93,15 @@ TOpenFormsList &List() {
   static TOpenFormsService *service = [] {
     auto *s = new TOpenFormsService;
     SetOpenForms(s);
+    // The module hubs' information window and window switcher are the program's.
+    THubWindowServices &hubs = TfrmQuorvanelHoofdModule::Services();
+    hubs.ShowInfo = [](TfrmQuorvanelHoofdModule *hub) {
+      auto *about = TForm::Create<TFrmAbout>(hub);
+      about->lblModuleNaam->SetCaption(hub->ModuleName);
+      about->ShowModal();
+      about->Free();
+    };
+    hubs.OpenSwitcher = [](TControl *button) { OpenSwitcherAtButton(button); };
     return s;
   }();
   (void)service;

@@ -14,6 +14,7 @@
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/freefields/FreeFieldWindows.h"
+#include "relations/Frm_AllRelation.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
@@ -134,6 +135,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   gStartupExitCode = 0;
   tl::ui::session::LinkRightsWindows();
   tl::ui::freefields::LinkFreeFieldWindows();
+  tl::relations::LinkRelationWindows();
   tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window, saying why.

@@ -24,11 +24,66 @@ void OpenWith(TUniQvQuery &q, const std::string &sql, const std::vector<std::pai
 
 void ExecWith(const std::string &databaseName, const std::string &sql,
               const std::vector<std::pair<std::string, Variant>> &params) {
+  ExecCounted(databaseName, sql, params);
+}
+
+int ExecCounted(const std::string &databaseName, const std::string &sql,
+                const std::vector<std::pair<std::string, Variant>> &params) {
   auto q = NewQuery(databaseName);
   q->SQL()->SetText(sql);
   for (const auto &[name, value] : params)
     q->ParamByName(name)->SetValue(value);
-  q->ExecSQL();
+  try {
+    q->ExecSQL();
+  } catch (const ERecordChanged &) {
+    RethrowInUsersWords();
+  } catch (const ERecordLocked &) {
+    RethrowInUsersWords();
+  }
+  return q->RowsAffected();
+}
+
+TColumnsAsRead ReadColumnsAsRead(const std::string &databaseName, const std::string &table,
+                                 const std::vector<std::string> &columns, const std::string &keyColumn,
+                                 const Variant &key) {
+  std::string list;
+  for (const std::string &c : columns)
+    list += (list.empty() ? "" : ", ") + c;
+  auto q = NewQuery(databaseName);
+  OpenWith(*q, "select " + list + " from " + table + " where " + keyColumn + " = :KEY", {{"KEY", key}});
+  TColumnsAsRead row;
+  if (q->Eof())
+    return row;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    TField *f = q->Fields()[static_cast<int>(i)];
+    row.emplace_back(columns[i], f->IsNull() ? Variant::Null() : f->AsVariant());
+  }
+  return row;
+}
+
+void UpdateAsRead(const std::string &databaseName, const std::string &updateSql,
+                  const std::vector<std::pair<std::string, Variant>> &params, const TColumnsAsRead &asRead) {
+  if (asRead.empty())
+    throw ERecordChanged(updateSql); // the row was gone when it was read
+  std::string sql = updateSql;
+  std::vector<std::pair<std::string, Variant>> all = params;
+  int n = 0;
+  for (const auto &[column, value] : asRead) {
+    const std::string name = "TL_AS_READ_" + std::to_string(++n);
+    if (value.IsNull()) {
+      sql += " and " + column + " is null";
+    } else {
+      sql += " and " + column + " = :" + name;
+      all.emplace_back(name, value);
+    }
+  }
+  if (ExecCounted(databaseName, sql, all) == 0) {
+    try {
+      throw ERecordChanged(sql);
+    } catch (...) {
+      RethrowInUsersWords();
+    }
+  }
 }
 
 bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure) {

@@ -102,9 +102,29 @@ namespace tl::db {
 
 // Opens a select on the query with ":Name" parameters filled by name.
 void OpenWith(TUniQvQuery &q, const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params = {});
-// Runs a statement with ":Name" parameters filled by name; raises the server's error naming it.
+// Runs a statement with ":Name" parameters filled by name; raises the server's error naming it,
+// except a refusal because of another user (a row changed meanwhile, a row held past the lock
+// wait, a deadlock): that is ERecordChanged or ERecordLocked in the user's words.
 void ExecWith(const std::string &databaseName, const std::string &sql,
               const std::vector<std::pair<std::string, Variant>> &params = {});
+// As ExecWith; returns the number of rows the statement changed.
+int ExecCounted(const std::string &databaseName, const std::string &sql,
+                const std::vector<std::pair<std::string, Variant>> &params = {});
+
+// The edit idiom for one row that other users may change too. The columns of the row as they
+// were read are kept; the update changes the row only where every one of them is still as read,
+// in the same statement, so nothing another user stored in between is overwritten. No row
+// updated is the refusal ERecordChanged in the user's words; the caller keeps what the user
+// typed. Column names are the program's own, never input; blob columns are not compared.
+using TColumnsAsRead = std::vector<std::pair<std::string, Variant>>;
+// Reads the columns of the row of table whose keyColumn is key (empty when there is none).
+TColumnsAsRead ReadColumnsAsRead(const std::string &databaseName, const std::string &table,
+                                 const std::vector<std::string> &columns, const std::string &keyColumn,
+                                 const Variant &key);
+// Runs updateSql ("update T set ... where KEY = :ID", named parameters in params) with the
+// condition that the row is as read added to its where clause.
+void UpdateAsRead(const std::string &databaseName, const std::string &updateSql,
+                  const std::vector<std::pair<std::string, Variant>> &params, const TColumnsAsRead &asRead);
 
 // How a failed save reaches the user: raised to the caller, or shown (the error's own text,
 // translated, as a warning) with false for an answer.

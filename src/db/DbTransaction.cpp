@@ -66,12 +66,20 @@ TPreparedStatement::~TPreparedStatement() = default;
 
 TParam &TPreparedStatement::Param(const std::string &name) { return *FQuery->ParamByName(name); }
 
-void TPreparedStatement::Execute() { FQuery->ExecSQL(); }
+void TPreparedStatement::Execute() {
+  try {
+    FQuery->ExecSQL();
+  } catch (const ERecordChanged &) {
+    RethrowInUsersWords();
+  } catch (const ERecordLocked &) {
+    RethrowInUsersWords();
+  }
+}
 
 void TPreparedStatement::Execute(const std::vector<std::pair<std::string, Variant>> &values) {
   for (const auto &[name, value] : values)
     FQuery->ParamByName(name)->SetValue(value);
-  FQuery->ExecSQL();
+  Execute();
 }
 
 int TPreparedStatement::RowsAffected() const { return FQuery->RowsAffected(); }

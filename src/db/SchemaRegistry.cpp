@@ -13,12 +13,33 @@ namespace tl::db {
 
 namespace {
 std::mutex gVersionLock;
-TDatabaseVersion gVersion;
+TDatabaseVersion gVersion = LastProgrammedVersion(ProgramYear);
 } // namespace
+
+std::string TDatabaseVersion::Text() const {
+  return std::to_string(Version) + "." + std::to_string(SubVersion) + "." + std::to_string(Build);
+}
+
+TDatabaseVersion LastProgrammedVersion(int programYear) {
+  static const TDatabaseVersion last[] = {
+      {2011, 51, 7}, {2012, 52, 3}, {2013, 52, 5}, {2014, 53, 2}, {2015, 53, 8}, {2016, 52, 5}, {2017, 50, 3},
+      {2018, 53, 2}, {2019, 52, 3}, {2020, 52, 8}, {2021, 52, 5}, {2022, 52, 2}, {2023, 52, 2}, {2024, 26, 2}};
+  for (const TDatabaseVersion &v : last)
+    if (v.Version == programYear)
+      return v;
+  return {};
+}
 
 std::vector<TSchemaScript> SchemaScripts() {
   std::vector<TSchemaScript> result;
   for (const TSchemaScript *s = EmbeddedSchemaScripts(); s->Area; ++s)
+    result.push_back(*s);
+  return result;
+}
+
+std::vector<TSchemaScript> DemoScripts() {
+  std::vector<TSchemaScript> result;
+  for (const TSchemaScript *s = EmbeddedDemoScripts(); s->Area; ++s)
     result.push_back(*s);
   return result;
 }
@@ -64,6 +85,7 @@ void CreateAdministrationFrom(const std::string &path, const std::vector<TSchema
     c.ExecSQL("insert into TBL_VERSION (VER_VERSION, VER_SUBVERSION, VER_BUILD, VER_UPDATEDATE, VER_USER) "
               "values (:VER_VERSION, :VER_SUBVERSION, :VER_BUILD, :VER_UPDATEDATE, :VER_USER)",
               {v.Version, v.SubVersion, v.Build, Variant::FromDate(Now()), std::string("SYSDBA")});
+    c.ExecSQL("update ZZZ_BIJSLUITTABEL set JAARTAL = :JAARTAL", {v.Version});
   } catch (const std::exception &e) {
     std::string message = "Creating the administration " + path + " failed in " + current + ": " + e.what();
     try {
@@ -75,10 +97,44 @@ void CreateAdministrationFrom(const std::string &path, const std::vector<TSchema
   c.Disconnect();
 }
 
+void FillDemoAdministration(const std::string &path, const std::string &user, const std::string &password) {
+  TUniConnection c;
+  c.SetDatabase(path);
+  c.SetUsername(user);
+  c.SetPassword(password);
+  c.SetLoginPrompt(false);
+  c.Connect();
+  std::string current;
+  try {
+    c.StartTransaction();
+    for (const TSchemaScript &s : DemoScripts()) {
+      current = s.Name;
+      TUniScript script;
+      script.SetConnection(&c);
+      script.SQL()->SetText(std::string(s.Text, s.Size));
+      script.OnError = [](TObject *, Exception &, const std::string &, TErrorAction &action) { action = eaFail; };
+      script.Execute();
+    }
+    c.Commit();
+  } catch (const std::exception &e) {
+    if (c.InTransaction())
+      c.Rollback();
+    c.Disconnect();
+    throw EDatabaseError("Filling the demo administration " + path + " failed in " + current + ": " + e.what());
+  }
+  c.Disconnect();
+}
+
 bool EnsureDemoAdministration(const std::string &path, bool forcedWrites) {
   if (std::filesystem::exists(path))
     return false;
   CreateAdministration(path, "SYSDBA", "", forcedWrites);
+  try {
+    FillDemoAdministration(path);
+  } catch (...) {
+    std::filesystem::remove(path);
+    throw;
+  }
   return true;
 }
 

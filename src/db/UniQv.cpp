@@ -111,6 +111,18 @@ template <class Write> void InUsersWords(Write &&write) {
   }
 }
 
+void RethrowInUsersWords() {
+  try {
+    throw;
+  } catch (ERecordLocked &e) {
+    e.SetMessage(ERecordLocked::FormatText(TranslateUserMessageVia(tl::uni::RecordLockedText), e.Seconds()));
+    throw;
+  } catch (ERecordChanged &e) {
+    e.SetMessage(TranslateUserMessageVia(tl::uni::RecordChangedText));
+    throw;
+  }
+}
+
 } // namespace tl::db
 
 // ---------------------------------------------------------------- TUniQvConnection

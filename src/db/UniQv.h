@@ -68,6 +68,9 @@ TUniQvConnection *FindConnection(const std::string &name);
 namespace tl::db {
 // Removes one registration of this very connection under the name.
 void UnregisterConnectionOf(const std::string &name, TUniQvConnection *connection);
+// Called in a catch block: raises the error in hand again, a refusal because of another user
+// (ERecordChanged, ERecordLocked with the seconds waited) with its text in the user's words.
+[[noreturn]] void RethrowInUsersWords();
 } // namespace tl::db
 
 class TUniQvQuery : public TUniQuery {

@@ -27,6 +27,21 @@
 TL_IMPLEMENT_FORM(TFrmQuorvanel, TForm)
 TL_FORM_RESOURCE(TFrmQuorvanel, Frm_Quorvanel)
 
+namespace {
+// What a window's handler raises and nobody caught is shown as the windows show their other
+// messages, in the user's language; the program goes on.
+[[maybe_unused]] const bool gHandlerErrorsShown = [] {
+  SetErrorMessageHook([](const std::exception &e) {
+    TdocUserMessaging *messaging = GetUserMessaging();
+    if (!GetUserMessagePresenter())
+      return false; // no message windows yet (early in the start): the plain message
+    ShowUserMessage(messaging, TranslateText(tl::db::ApplicationTitle()), TranslateText(e.what()), 0, 0, awNone);
+    return true;
+  });
+  return true;
+}();
+} // namespace
+
 TL_PUBLISHED(TFrmQuorvanel) {
   P.Method<TNotifyEvent>("FormActivate", &TFrmQuorvanel::FormActivate);
   P.Method<TCloseEvent>("FormClose", &TFrmQuorvanel::FormClose, "TCloseEvent");

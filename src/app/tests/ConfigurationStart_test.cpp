@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
-#include "core/session/DM_VersionManagement.h"
+#include "dbupdate/DM_VersionManagement.h"
 
 using namespace tl::test;
 

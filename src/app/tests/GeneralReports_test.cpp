@@ -33,7 +33,13 @@ protected:
     count->Close();
     exec("INSERT INTO TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, DOCUMENTCLASS) "
          "VALUES (9101, 'Bankenlijst', 91, 'TQRPALGBANK')");
-    exec("CREATE TABLE TBL_ALGEMEEN_KODE_BANK (BK_KODE_BANK INTEGER, BK_BANKNAAM VARCHAR(40))");
+    // The administration's bank table holds its fixed rows; the report lists this test's own.
+    count->SQL()->SetText("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TBL_ALGEMEEN_KODE_BANK'");
+    count->Open();
+    const bool banks = count->Fields()[0]->AsInteger() > 0;
+    count->Close();
+    exec(banks ? "DELETE FROM TBL_ALGEMEEN_KODE_BANK"
+               : "CREATE TABLE TBL_ALGEMEEN_KODE_BANK (BK_KODE_BANK INTEGER, BK_BANKNAAM VARCHAR(40))");
     exec("INSERT INTO TBL_ALGEMEEN_KODE_BANK VALUES (1, 'Rabobank')");
   }
 };

@@ -12,8 +12,8 @@
 #include "ui/Frm_Quorvanel.h"
 #include "app/Frm_About.h"
 #include "app/Frm_ChangePassword.h"
-#include "app/Frm_QuorvanelHoofdModule.h"
-#include "app/Frm_QuorvanelHoofdModulePrint.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModulePrint.h"
 #include "app/Frm_WindowSwitch.h"
 #include "app/un_OpenForms.h"
 #include "platform/win/VirtualKeys.h"
@@ -26,11 +26,12 @@
 
 using namespace tl::test;
 
-// A module window standing in for the relations window of its module.
-class TFrmAllRelation : public TFrmQuorvanel {
-  TL_CLASS(TFrmAllRelation, TFrmQuorvanel)
+// A module window standing in for the relations window of its module: the main window opens it
+// under the relations window's class name while these tests run.
+class TFrmRelationsStandIn : public TFrmQuorvanel {
+  TL_CLASS(TFrmRelationsStandIn, TFrmQuorvanel)
 public:
-  explicit TFrmAllRelation(TComponent *o) : TFrmQuorvanel(o) {}
+  explicit TFrmRelationsStandIn(TComponent *o) : TFrmQuorvanel(o) {}
   std::vector<std::string> Commands;
   void Insertrecord() override { Commands.push_back("new"); }
   void Deleterecord() override { Commands.push_back("delete"); }
@@ -42,7 +43,7 @@ protected:
     SetFormStyle(fsMDIChild);
   }
 };
-TL_IMPLEMENT_FORM(TFrmAllRelation, TFrmQuorvanel)
+TL_IMPLEMENT_FORM(TFrmRelationsStandIn, TFrmQuorvanel)
 
 namespace {
 
@@ -53,6 +54,20 @@ void SetText(TEdit *e, const std::string &text) {
 
 class MainRoad : public TProgramFixture {
 protected:
+  void SetUp() override {
+    FReal = GetClass("TFrmAllRelation");
+    if (FReal)
+      UnRegisterClass(FReal);
+    RegisterClassAlias(TFrmRelationsStandIn::StaticClass(), "TFrmAllRelation");
+    TProgramFixture::SetUp();
+  }
+  void TearDown() override {
+    TProgramFixture::TearDown();
+    UnRegisterClass(TFrmRelationsStandIn::StaticClass());
+    if (FReal)
+      RegisterClass(FReal);
+  }
+  const TMetaClass *FReal = nullptr;
   void PrepareAdministration() override {
     // The record commands (code 0), relations, contracts, rosters and hours; no staff, no
     // invoices.
@@ -138,7 +153,7 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ASSERT_TRUE(main->Action("ActRelationEdit")->Execute());
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr) << "the work is posted, not done in the action";
   ProcessEvents();
-  auto *relations = dynamic_cast<TFrmAllRelation *>(FindOpenForm("tfrmallrelation"));
+  auto *relations = dynamic_cast<TFrmRelationsStandIn *>(FindOpenForm("tfrmallrelation"));
   ASSERT_NE(relations, nullptr);
   EXPECT_EQ(main->MDIChildCount(), 1);
   relations->ActivateMDIChild();
@@ -544,7 +559,7 @@ TEST_F(StartWithoutLogon, ANewerAdministrationIsRefused) {
     c.SetUsername("SYSDBA");
     c.SetLoginPrompt(false);
     c.Connect();
-    c.ExecSQL("update TBL_VERSION set JAARTAL = 2099");
+    c.ExecSQL("update ZZZ_BIJSLUITTABEL set JAARTAL = 2099");
   }
   TFrm_MainTamberlode *main = Start();
   ASSERT_NE(main, nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/un_OpenForms.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/vcl/TestKit.h"
 
 class TFrmRegistryProbe : public TForm {
@@ -71,6 +72,19 @@ TEST_F(OpenForms, UnlistedCreationsAndUnknownClasses) {
   EXPECT_THROW(OpenFormByClassName("TFrmNietGebouwd", true), EClassNotFound);
   EXPECT_EQ(OpenFormCount(), 0);
   CloseAllOpenForms(); // an empty list: nothing happens
+}
+
+// The expression editor, its tree and their dialogs are part of the program: found by class name
+// and made like any window the program opens by name.
+TEST_F(OpenForms, TheExpressionEditorAndItsDialogsAreInTheProgram) {
+  for (const char *name : {"TvizExpressionEditor", "TvizExpressionTree"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
+  for (const char *name : {"TFindReplaceForm", "TPopupEditorForm", "TXMLExportImportForm"}) {
+    TCustomForm *form = CreateFormByClassName(name, false);
+    ASSERT_NE(form, nullptr) << name;
+    EXPECT_EQ(std::string(form->ClassName()), name);
+    form->Free();
+  }
 }
 
 TEST_F(OpenForms, ProfilingReachesListedAndLaterWindows) {

@@ -8,6 +8,7 @@
 #include "core/session/SessionUtils.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 
 TL_IMPLEMENT_COMPONENT(TDMWorkFlowDocumentRights, TDMQuorvanel)
 
@@ -84,7 +85,14 @@ int TDMWorkFlowDocumentRights::NewUser(TUserData user) {
   return id;
 }
 
-void TDMWorkFlowDocumentRights::EditUser(const TUserData &input) {
+tl::db::TColumnsAsRead TDMWorkFlowDocumentRights::UserColumnsAsRead(int userId) {
+  return tl::db::ReadColumnsAsRead(DefaultDatabaseName, "TBL_USERS",
+                                   {"US_IDENT", "US_FIRST_NAME", "US_LAST_NAME", "US_DESCRIPTION", "US_BIRTHDAY",
+                                    "US_ACTIVE", "US_LANGUAGE", "US_EMAIL", "US_DASHBOARD_URL", "US_PASSWORD"},
+                                   "US_ID", userId);
+}
+
+void TDMWorkFlowDocumentRights::EditUser(const TUserData &input, const tl::db::TColumnsAsRead *asRead) {
   TUserData user = input;
   user.Ident = UpperCase(Trim(user.Ident));
   CheckUser(user);
@@ -101,11 +109,11 @@ void TDMWorkFlowDocumentRights::EditUser(const TUserData &input) {
     throw EUserAdministration(tl::db::TranslateTextVia(
         "Het wachtwoord is al eens eerder gebruikt, wijziging(en) zijn niet opgeslagen. Kies een ander wachtwoord."));
   tl::session::TTransactionScope tr(DefaultDatabaseName);
-  ExecWith(DefaultDatabaseName,
-           "update TBL_USERS set US_IDENT = :IDENT, US_FIRST_NAME = :FIRST, US_LAST_NAME = :LAST, US_DESCRIPTION = "
-           ":DESCR, US_BIRTHDAY = :BIRTH, US_ACTIVE = :ACTIVE, US_LANGUAGE = :LANG, US_EMAIL = :EMAIL, "
-           "US_DASHBOARD_URL = :URL where US_ID = :ID",
-           {{"IDENT", user.Ident},
+  const std::string update =
+      "update TBL_USERS set US_IDENT = :IDENT, US_FIRST_NAME = :FIRST, US_LAST_NAME = :LAST, US_DESCRIPTION = "
+      ":DESCR, US_BIRTHDAY = :BIRTH, US_ACTIVE = :ACTIVE, US_LANGUAGE = :LANG, US_EMAIL = :EMAIL, "
+      "US_DASHBOARD_URL = :URL where US_ID = :ID";
+  const std::vector<std::pair<std::string, Variant>> values = {{"IDENT", user.Ident},
             {"FIRST", user.FirstName},
             {"LAST", user.LastName},
             {"DESCR", user.Description},
@@ -114,7 +122,11 @@ void TDMWorkFlowDocumentRights::EditUser(const TUserData &input) {
             {"LANG", user.Language},
             {"EMAIL", user.Email},
             {"URL", user.DashboardUrl},
-            {"ID", user.Id}});
+            {"ID", user.Id}};
+  if (asRead)
+    tl::db::UpdateAsRead(DefaultDatabaseName, update, values, *asRead);
+  else
+    ExecWith(DefaultDatabaseName, update, values);
   if (changed) {
     const std::string hash = tl::session::HashPassword(user.Password);
     ExecWith(DefaultDatabaseName,
@@ -219,10 +231,15 @@ bool TDMWorkFlowDocumentRights::HasUserActivityRight(int activity, int user) {
 }
 
 void TDMWorkFlowDocumentRights::GrantRights(int user, const std::vector<int> &activities) {
-  std::set<int> sorted(activities.begin(), activities.end());
-  for (int a : sorted)
-    if (!HasUserActivityRight(a, user))
-      AddProgramRight(1, a, 15, user);
+  // All or nothing: a run that fails halfway (or is broken off) leaves the rights as they were.
+  tl::db::TTransactionScope tr(DefaultDatabaseName);
+  tl::db::TPreparedStatement grant(
+      "insert into TBL_PROGRAM_RIGHTS (PRG_ID, PRG_ACT_ID, PRG_RES_ID, PRG_RESOURCE, PRG_VALUE) select "
+      "gen_id(gn_program_rights, 1), cast(:A as integer), 1, cast(:R as integer), 15 from RDB$DATABASE where not exists (select 1 from "
+      "TBL_PROGRAM_RIGHTS where PRG_RES_ID = 1 and PRG_ACT_ID = :A2 and PRG_RESOURCE = :R2)");
+  for (int a : std::set<int>(activities.begin(), activities.end()))
+    grant.Execute({{"A", a}, {"R", user}, {"A2", a}, {"R2", user}});
+  tr.Commit();
 }
 
 void TDMWorkFlowDocumentRights::SetUserOrgUnits(int userId, const std::vector<int> &units) {

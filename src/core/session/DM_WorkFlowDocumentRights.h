@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/DBUtils.h"
 #include "db/DM_Quorvanel.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/rtl/DateUtils.h"
@@ -56,8 +57,12 @@ public:
   // Inserts the user with a hash of the password and its first history row. Returns the id.
   int NewUser(TUserData user);
   // Stores the dialog's changes; a new password (non-empty) is hashed, checked against the
-  // history when reused passwords are refused, and added to the history.
-  void EditUser(const TUserData &user);
+  // history when reused passwords are refused, and added to the history. With the user's row as
+  // it was read (UserColumnsAsRead), the row is changed only while it is still so, in the same
+  // statement: otherwise ERecordChanged, and nothing is stored.
+  void EditUser(const TUserData &user, const tl::db::TColumnsAsRead *asRead = nullptr);
+  // The user's row as it stands now, for EditUser.
+  tl::db::TColumnsAsRead UserColumnsAsRead(int userId);
   // Deletes the user and everything bound to his id, in one transaction, so that a later user
   // who gets the same id inherits nothing.
   void DeleteUser(int userId);

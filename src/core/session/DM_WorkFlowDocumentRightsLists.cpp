@@ -359,16 +359,23 @@ void TDMWorkFlowDocumentRights::EditUser() {
   user.Language =
       QryUsers->FieldByName("US_LANGUAGE")->IsNull() ? DefaultLanguage : QryUsers->FieldByName("US_LANGUAGE")->AsInteger();
   const TUserData asRead = user;
+  // The row as it stands when the dialog opens; the change is stored only while it still is.
+  const tl::db::TColumnsAsRead row = UserColumnsAsRead(id);
+  if (!UserStillAsRead(asRead)) {
+    // Another administrator changed or removed this user since the list was read.
+    Inform(tl::db::TranslateUserMessageVia(tl::uni::RecordChangedText));
+    ReopenUsers(id);
+    return;
+  }
   if (OnUserDialog && OnUserDialog(user, true, CountOtherActiveUsers(id))) {
     try {
-      if (!UserStillAsRead(asRead)) {
-        // Another administrator changed or removed this user meanwhile: his change stays.
-        Inform(tl::uni::RecordChangedText);
-        ReopenUsers(id);
-        return;
-      }
-      EditUser(user);
+      EditUser(user, &row);
     } catch (const EUserAdministration &e) {
+      Inform(e.Message());
+    } catch (const ERecordChanged &e) {
+      // Another administrator's change stays; it shows once the list is read again.
+      Inform(e.Message());
+    } catch (const ERecordLocked &e) {
       Inform(e.Message());
     }
   }

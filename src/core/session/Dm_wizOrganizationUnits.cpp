@@ -191,7 +191,19 @@ void Tdm_wizOrganizationUnits::ClearForNewUnit() {
   WorkOrderStart = WorkOrderStartNextYear = PrintStart = PrintStartNextYear = 0;
 }
 
+namespace {
+// The columns of a unit the edit wizard changes: a change of any of them by another user in
+// between refuses this one.
+const std::vector<std::string> &UnitColumns() {
+  static const std::vector<std::string> columns = {"OU_NAME",         "OU_OE_ID",  "OU_GENINVOICES",
+                                                   "OU_USECREDINVOICENBR", "OU_PARENT_ID", "OU_REL_ID",
+                                                   "OU_GENWORKORDER", "OU_GENWORKORDER_EXTERNAL"};
+  return columns;
+}
+} // namespace
+
 void Tdm_wizOrganizationUnits::LoadOrgUnit() {
+  FAsRead = tl::db::ReadColumnsAsRead(DefaultDatabaseName, "TBL_ORGUNIT_UNITS", UnitColumns(), "OU_ID", OrgUnitId);
   auto q = NewQuery();
   OpenWith(*q,
            "select OU_OE_ID, OU_EXTID, OU_NAME, OU_PARENT_ID, OU_REL_ID, ou_geninvoices, ou_usecredinvoicenbr, "
@@ -268,7 +280,7 @@ void Tdm_wizOrganizationUnits::InsertOrgUnit() {
 
 void Tdm_wizOrganizationUnits::UpdateOrgUnit() {
   CheckParent();
-  ExecWith(DefaultDatabaseName,
+  tl::db::UpdateAsRead(DefaultDatabaseName,
            "update TBL_ORGUNIT_UNITS set OU_NAME = :NAME, OU_OE_ID = :OE, ou_geninvoices = :GI, ou_usecredinvoicenbr "
            "= :UC, ou_parent_id = :P, ou_rel_id = :R, ou_genworkorder = :GW, ou_genworkorder_external = :GP where "
            "OU_ID = :ID",
@@ -280,7 +292,10 @@ void Tdm_wizOrganizationUnits::UpdateOrgUnit() {
             {"P", IntOrNull(ParentId)},
             {"R", IntOrNull(RelationId)},
             {"GW", Flag(GenWorkOrders)},
-            {"GP", Flag(GenPrintNumbers)}});
+            {"GP", Flag(GenPrintNumbers)}},
+           FAsRead);
+  // Stored: the next change starts from the row as it is now.
+  FAsRead = tl::db::ReadColumnsAsRead(DefaultDatabaseName, "TBL_ORGUNIT_UNITS", UnitColumns(), "OU_ID", OrgUnitId);
   StoreNumbering();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/session/dm_wizAddEditOrgUnit.h"
+#include "db/DBUtils.h"
 #include "db/DM_Quorvanel.h"
 
 namespace OrgUnits {
@@ -94,7 +95,8 @@ public:
   // given, draws its key, stores it and its numbering. The unit's parent is checked as the
   // tree walks require (no loop, another element).
   void InsertOrgUnit();
-  // Finish of the edit wizard (key and number stay).
+  // Finish of the edit wizard (key and number stay). The unit is changed only while it is as
+  // LoadOrgUnit read it; otherwise ERecordChanged, and the wizard keeps what was typed.
   void UpdateOrgUnit();
   void StoreNumbering();
 
@@ -112,4 +114,8 @@ public:
 
 private:
   void CheckParent() const;
+
+private:
+  // The unit's row as LoadOrgUnit read it.
+  tl::db::TColumnsAsRead FAsRead;
 };

@@ -12,9 +12,17 @@ namespace {
 std::string JoinPath(const std::string &folder, const std::string &name) {
   return folder.empty() ? name : IncludeTrailingPathDelimiter(folder) + name;
 }
+std::function<void(TUniQvConnection &)> &DatabaseVersionCheck() {
+  static std::function<void(TUniQvConnection &)> check;
+  return check;
+}
 } // namespace
 
-TAdministrationOpener::TAdministrationOpener() = default;
+void SetDatabaseVersionCheck(std::function<void(TUniQvConnection &)> check) {
+  DatabaseVersionCheck() = std::move(check);
+}
+
+TAdministrationOpener::TAdministrationOpener() : OnCheckDatabaseVersion(DatabaseVersionCheck()) {}
 TAdministrationOpener::~TAdministrationOpener() = default;
 
 std::vector<std::string> TAdministrationOpener::ListLines() const {
@@ -78,12 +86,12 @@ int TAdministrationOpener::ReadAdministrationYear(TUniConnection &connection) {
   TUniQuery q;
   q.SetConnection(&connection);
   q.SQL()->SetText("select first 1 RF.RDB$FIELD_NAME from RDB$RELATION_FIELDS RF where RF.RDB$RELATION_NAME = "
-                   "'TBL_VERSION' and RF.RDB$FIELD_NAME = 'JAARTAL'");
+                   "'ZZZ_BIJSLUITTABEL' and RF.RDB$FIELD_NAME = 'JAARTAL'");
   q.Open();
   if (q.IsEmpty())
     return 0;
   q.Close();
-  q.SQL()->SetText("select first 1 JAARTAL from TBL_VERSION order by VER_ID desc");
+  q.SQL()->SetText("select first 1 JAARTAL from ZZZ_BIJSLUITTABEL");
   q.Open();
   return q.IsEmpty() || q.Fields()[0]->IsNull() ? 0 : q.Fields()[0]->AsInteger();
 }

@@ -18,6 +18,10 @@
 // program ends after showing it. Nothing was changed.
 TL_DECLARE_EXCEPTION(EAdministrationOpenError, Exception)
 
+// The version check every opener made from now on runs once the connection is registered (the
+// program installs the version manager's at start-up); none by default.
+void SetDatabaseVersionCheck(std::function<void(TUniQvConnection &)> check);
+
 class TAdministrationOpener {
 public:
   TAdministrationOpener();

@@ -10,6 +10,10 @@ class ChangeHistory : public tl::test::TAdministrationFixture {
 protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
+    // A table of this test's own shape under the hour table's name: the administration's own
+    // hour table makes way for it.
+    if (TableExists("TBL_UREN"))
+      Exec("drop table TBL_UREN");
     Exec("create table TBL_UREN (UR_ID integer not null primary key, UR_NAME varchar(30), UR_HOURS double "
          "precision, UR_DATE date, UR_FLOAT float, UR_MEMO blob sub_type 1)");
   }

@@ -352,13 +352,22 @@ protected:
   int WheelRest = 0;
   void mouseDoubleClickEvent(QMouseEvent *e) override {
     QModelIndex idx = indexAt(e->position().toPoint());
-    if (idx.isValid() && H->HostIsGroupRow(idx.row())) {
-      H->HostToggleGroup(idx.row());
+    try {
+      if (idx.isValid() && H->HostIsGroupRow(idx.row())) {
+        H->HostToggleGroup(idx.row());
+        return;
+      }
+      if (idx.isValid() && H->HostToggleRow(idx.row())) return;
+    } catch (...) {
+      if (Application) Application->HandleException(nullptr);
       return;
     }
-    if (idx.isValid() && H->HostToggleRow(idx.row())) return;
     QTableView::mouseDoubleClickEvent(e);
-    H->HostDblClick();
+    try {
+      H->HostDblClick();
+    } catch (...) {
+      if (Application) Application->HandleException(nullptr);
+    }
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -793,9 +794,27 @@ uint64_t Statement::Execute(Transaction &tr, const std::vector<Variant> &params,
     st.Check(FSQL);
   } else {
     bool hasOut = !FColumns.empty();
+    const auto started = std::chrono::steady_clock::now();
     FHandle->execute(st.get(), tr.Handle(), FInMeta, Bytes(FInBuffer), hasOut ? FOutMeta : nullptr,
                      hasOut ? Bytes(FOutBuffer) : nullptr);
-    st.Check(FSQL);
+    if (st.Failed()) {
+      try {
+        st.Check(FSQL);
+      } catch (const EUniError &e) {
+        // Another user's work in the way is said as such, never in the server's words: a row
+        // still held when the lock wait ran out is "locked" with the seconds waited; a row that
+        // another transaction changed (it committed while we waited, or a deadlock) is "changed".
+        // The server reports both with the same codes, and ends its wait up to a second early
+        // (it counts in whole seconds): a failure after half the wait or more is the wait's end.
+        if (ConflictOf(e) == WriteConflict::None)
+          throw;
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (tr.LockTimeout() > 0 && waited >= tr.LockTimeout() * 0.5)
+          throw ERecordLocked(tr.LockTimeout(), FSQL, e.ErrorCode(), e.Codes());
+        throw ERecordChanged(FSQL, e.ErrorCode(), e.Codes());
+      }
+    }
     if (hasOut && singleton) {
       FCursorTransaction = &tr;
       ReadRow(Bytes(FOutBuffer), *singleton);

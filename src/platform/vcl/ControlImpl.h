@@ -76,5 +76,8 @@ int VKToQtKey(int vk);
 
 // Makes sure the native application exists (the offscreen one when none was made).
 void EnsureNativeApp();
+// Makes the program's native application, whose event dispatch shows what a handler raises
+// instead of ending the program.
+void NewNativeApplication(int &argc, char **argv);
 
 } // namespace tl::vcl

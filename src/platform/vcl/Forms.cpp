@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <QWidget>
+#include <stdexcept>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -1054,7 +1055,7 @@ void TApplication::SetActionUpdateDelay(int ms) {
 }
 
 void TApplication::Initialize(int &argc, char **argv) {
-  if (!qApp) new QApplication(argc, argv);
+  if (!qApp) NewNativeApplication(argc, argv);
   EnsureNativeApp();
 }
 bool TApplication::Initialized() const { return qApp != nullptr; }
@@ -1081,7 +1082,13 @@ void TApplication::Run() {
   FIdleTimer->start();
   if (FMainForm) FMainForm->Show();
   while (!FTerminated) {
-    QApplication::exec();
+    // An error that escapes the event loop itself is shown, and the loop is entered again.
+    try {
+      QApplication::exec();
+    } catch (...) {
+      HandleException(this);
+      continue;
+    }
     if (!FMainForm || !FMainForm->Visible()) break;
   }
   FIdleTimer->stop();
@@ -1117,7 +1124,17 @@ void TApplication::Terminate() {
   if (qApp) QCoreApplication::exit(0);
 }
 
+namespace {
+TErrorMessageHook &ErrorMessageHook() {
+  static TErrorMessageHook hook;
+  return hook;
+}
+} // namespace
+
+void SetErrorMessageHook(TErrorMessageHook hook) { ErrorMessageHook() = std::move(hook); }
+
 void TApplication::ShowException(const std::exception &e) {
+  if (const TErrorMessageHook &hook = ErrorMessageHook(); hook && hook(e)) return;
   std::string msg = e.what();
   if (!msg.empty() && msg.back() != '.') msg += ".";
   tl::DialogRequest req;
@@ -1134,6 +1151,11 @@ void TApplication::HandleException(TObject *sender) {
     throw;
   } catch (const EAbort &) {
   } catch (const std::exception &e) {
+    if (OnException) OnException(sender, e);
+    else ShowException(e);
+  } catch (...) {
+    // Not one of ours: still no reason to end the program.
+    const std::runtime_error e("Er is een onverwachte fout opgetreden.");
     if (OnException) OnException(sender, e);
     else ShowException(e);
   }

@@ -326,6 +326,12 @@ using TMessageEvent = std::function<void(TMessage &Msg, bool &Handled)>;
 
 class QTimer;
 
+// How an error that a handler raised is shown to the user. The windows' layer installs one that
+// shows it as its other messages are shown (true when it did); otherwise a plain error message
+// is shown.
+using TErrorMessageHook = std::function<bool(const std::exception &e)>;
+void SetErrorMessageHook(TErrorMessageHook hook);
+
 class TApplication : public TComponent {
   TL_CLASS(TApplication, TComponent)
 public:

@@ -36,6 +36,27 @@ namespace tl::vcl {
 QString QStr(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string StdStr(const QString &s) { return s.toUtf8().toStdString(); }
 
+namespace {
+// The last resort: whatever a handler raises that no guard nearer to it caught reaches the
+// dispatch of the event that ran it, is shown there, and the event loop goes on.
+class GuardedApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject *receiver, QEvent *event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      Application->HandleException(nullptr);
+      return true;
+    }
+  }
+};
+} // namespace
+
+void NewNativeApplication(int &argc, char **argv) {
+  if (!qApp) new GuardedApplication(argc, argv);
+}
+
 void RunGuarded(TControl *c, const std::function<void()> &action) {
   try {
     action();
@@ -85,10 +106,15 @@ void WakeEventLoop() {
   QMetaObject::invokeMethod(
       qApp,
       [] {
-        tl::ProcessPostedMessages();
+        // A message handler's error is shown; the program and the messages behind it go on.
+        try {
+          tl::ProcessPostedMessages();
 #ifdef TL_HAVE_THREADS
-        CheckSynchronize();
+          CheckSynchronize();
 #endif
+        } catch (...) {
+          Application->HandleException(nullptr);
+        }
       },
       Qt::QueuedConnection);
 }
@@ -101,7 +127,13 @@ public:
     QPointer<QTimer> &t = FTimers[{wnd, id}];
     if (!t) {
       t = new QTimer(qApp);
-      QObject::connect(t, &QTimer::timeout, [wnd, id] { tl::FireTimer(wnd, id); });
+      QObject::connect(t, &QTimer::timeout, [wnd, id] {
+        try {
+          tl::FireTimer(wnd, id);
+        } catch (...) {
+          Application->HandleException(nullptr);
+        }
+      });
     }
     t->start(static_cast<int>(elapseMs));
   }
@@ -137,7 +169,7 @@ void EnsureNativeApp() {
     // display was chosen, so that tools and tests never need a screen.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(gArgc, gArgv);
+    NewNativeApplication(gArgc, gArgv);
   }
   static bool hooked = false;
   if (!hooked) {
@@ -223,7 +255,9 @@ public:
   TControl *Control() const { return FControl; }
 
 protected:
-  void paintEvent(QPaintEvent *event) override;
+  // A control's paint handler that raises is shown once the paint has ended.
+  void paintEvent(QPaintEvent *event) override { RunGuarded(FControl, [&] { PaintControl(event); }); }
+  void PaintControl(QPaintEvent *event);
 
 private:
   TControl *FControl;
@@ -259,7 +293,20 @@ public:
   explicit InputFilter(TControl *c) : FControl(c) {}
   void Release() { FControl = nullptr; }
 
+  // Every mouse, key, focus and drop handler of a control runs from here: what one raises is
+  // shown, the event ends, and the program goes on.
   bool eventFilter(QObject *watched, QEvent *event) override {
+    TControl *c = FControl;
+    try {
+      return FilterEvent(watched, event);
+    } catch (...) {
+      gReplaying = false;
+      Application->HandleException(c);
+      return true;
+    }
+  }
+
+  bool FilterEvent(QObject *watched, QEvent *event) {
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !FControl) return false;
     TControl *c = FControl;
@@ -450,7 +497,7 @@ void ReleaseInputFilter(QObject *filter) {
 QWidget *NewPaintWidget(QWidget *parent, TControl *control) { return new PaintWidget(parent, control); }
 QWidget *NewClientWidget(QWidget *parent, TCustomForm *form) { return new PaintWidget(parent, form); }
 
-void PaintWidget::paintEvent(QPaintEvent *event) {
+void PaintWidget::PaintControl(QPaintEvent *event) {
   (void)event;
   QPainter p(this);
   TControl *c = FControl;

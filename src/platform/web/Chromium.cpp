@@ -167,7 +167,7 @@ bool TChromium::CreateBrowser(TCEFWindowParent *Host) {
   page->setWebChannel(FImpl->Channel);
   // The browser takes no keyboard focus because a page loaded.
   page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, LocalPagesReachRemote);
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view, &QWidget::customContextMenuRequested, &FImpl->Context, [this](const QPoint &pos) {
     if (ContextMenu && FImpl->View) {

@@ -111,6 +111,9 @@ public:
   bool Closing() const;
   // Replaces the page's context menu.
   TPopupMenu *ContextMenu = nullptr;
+  // Local pages (file:) may fetch from web addresses: set before CreateBrowser, for pages of the
+  // program's own that need a server's data (map tiles); off by default.
+  bool LocalPagesReachRemote = false;
 
   TNotifyEvent OnAfterCreated;
   TLoadEndEvent OnLoadEnd;

@@ -309,11 +309,14 @@ std::string TDMQVDesignReport::ReadChangeStamp(int Id) {
 }
 
 void TDMQVDesignReport::EditReport(int Id) {
+  // The change date first, then the definition: a save of another user in between changes the
+  // date, so this designer's save is refused instead of overwriting a definition it never read.
   // A definition that cannot be read leaves the module as it was.
+  const std::string stamp = ReadChangeStamp(Id);
   LoadReport(Id);
   EditedReportId = Id;
   EditingExisting = true;
-  FEditedStamp = ReadChangeStamp(Id);
+  FEditedStamp = stamp;
   SetFrxDesignerComp(frxDesigner);
   frxDesigner->OnSaveReport = [this](TfrxReport *r, bool saveAs) { return frxDesignerSaveReport(r, saveAs); };
   frxReport->DesignReport(true, false);
@@ -345,17 +348,28 @@ void TDMQVDesignReport::StoreReportDefinition(TStream *Stream, const std::string
     sql->Add("  WFD_ID = :ID");
     // Only the row as this designer read it: a change of another user in between is not overwritten.
     sql->Add("  and coalesce(cast(WFD_DATE_MODIFIED as varchar(30)), \"\") = :STAMP");
+    // The new date comes back from the update itself: read afterwards, it could be another
+    // user's, whose later save this designer would then overwrite.
+    sql->Add("returning coalesce(cast(WFD_DATE_MODIFIED as varchar(30)), \"\")");
     qryQv->ParamByName("ID")->SetAsInteger(EditedReportId);
     Stream->SetPosition(0);
     qryQv->ParamByName("REPORT")->LoadFromStream(*Stream, ftBlob);
     SetStringOrNull(qryQv->ParamByName("TITLE"), Title);
     qryQv->ParamByName("STAMP")->SetAsString(FEditedStamp);
-    qryQv->ExecSQL();
+    try {
+      qryQv->ExecSQL();
+    } catch (const ERecordChanged &) {
+      tl::db::RethrowInUsersWords();
+    } catch (const ERecordLocked &) {
+      tl::db::RethrowInUsersWords();
+    }
     if (qryQv->RowsAffected() == 0)
       throw Exception(Format(tl::db::TranslateTextVia("Het rapport (nummer %d) is intussen door een andere gebruiker "
                                                       "gewijzigd of verwijderd. Uw wijzigingen zijn niet opgeslagen."),
                              {EditedReportId}));
-    FEditedStamp = ReadChangeStamp(EditedReportId);
+    FEditedStamp = qryQv->Params().Count() > 0 && qryQv->Params()[qryQv->Params().Count() - 1]->ParamType() == ptOutput
+                       ? qryQv->Params()[qryQv->Params().Count() - 1]->AsString()
+                       : ReadChangeStamp(EditedReportId);
     return;
   }
   // A new definition is stored only with its properties; a cancelled dialog stores nothing and

@@ -21,7 +21,7 @@ TL_IMPLEMENT_COMPONENT(TBOGrid, TDrawGrid)
 static const bool tl_bogrid_registered = (RegisterClass(TBOGrid::StaticClass()), true);
 
 namespace {
-const std::initializer_list<const char *> kFieldTypes{
+const std::initializer_list<const char *> kBOFieldTypes{
     "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat", "ftCurrency", "ftBCD",
     "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic",
     "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar", "ftWideString", "ftLargeint",
@@ -40,7 +40,7 @@ TL_PUBLISHED(TBOColumn) {
   P.Integer("FxColumnColor", &TBOColumn::FxColumnColor, &TBOColumn::SetFxColumnColor).TypeName = "TColor";
   P.Object<TFont>("Font", &TBOColumn::Font, &TBOColumn::SetFont);
   P.Object<TFont>("FxFont", &TBOColumn::FxFont, &TBOColumn::SetFxFont);
-  P.Enum("FieldType", &TBOColumn::FieldType, &TBOColumn::SetFieldType, kFieldTypes, "TBOFieldType");
+  P.Enum("FieldType", &TBOColumn::FieldType, &TBOColumn::SetFieldType, kBOFieldTypes, "TBOFieldType");
   P.Integer("FieldPrecision", &TBOColumn::FieldPrecision, &TBOColumn::SetFieldPrecision);
   P.Boolean("Resizable", &TBOColumn::Resizable, &TBOColumn::SetResizable);
 }
@@ -53,7 +53,7 @@ TL_PUBLISHED(TBOColumnItem) {
   P.Integer("Width", [col](const TBOColumnItem *i) { return col(i)->Width(); }, [](TBOColumnItem *i, int v) { i->Column()->SetWidth(v); });
   P.Integer("ColOrder", [col](const TBOColumnItem *i) { return col(i)->ColOrder(); }, [](TBOColumnItem *i, int v) { i->Column()->SetColOrder(v); });
   P.Enum("FieldType", [col](const TBOColumnItem *i) { return col(i)->FieldType(); },
-         [](TBOColumnItem *i, TBOFieldType v) { i->Column()->SetFieldType(v); }, kFieldTypes, "TBOFieldType");
+         [](TBOColumnItem *i, TBOFieldType v) { i->Column()->SetFieldType(v); }, kBOFieldTypes, "TBOFieldType");
   P.Integer("Precision", [col](const TBOColumnItem *i) { return col(i)->FieldPrecision(); },
             [](TBOColumnItem *i, int v) { i->Column()->SetFieldPrecision(v); });
   P.Boolean("Resizable", [col](const TBOColumnItem *i) { return col(i)->Resizable(); }, [](TBOColumnItem *i, bool v) { i->Column()->SetResizable(v); });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "core/session/DM_ExternalUsers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/Frm_QuorvanelDialogs.h"

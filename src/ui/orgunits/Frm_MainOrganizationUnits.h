@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "core/session/Dm_wizOrganizationUnits.h"
 
 class TStringGrid;

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 
 class TQvkbmMemTable;
 class TkbmMemTable;

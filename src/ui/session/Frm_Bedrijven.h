@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/session/Frm_Bedrijven.h"
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/session/U_Inlog.h"
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

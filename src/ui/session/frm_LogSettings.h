@@ -3,7 +3,7 @@
 // and whether log files start empty. Changes reach the logger at once; settings.xml is written
 // when the window goes.
 
-#include "ui/session/FormResource.h"
+#include "ui/FormResource.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"

@@ -47,9 +47,10 @@ protected:
     Exec("create table tbl_algemeen_soort_werk (kode_soort_werk integer, omschrijving varchar(40), "
          "kode_soort_groep integer)");
     Exec("insert into tbl_algemeen_soort_werk values (3, 'Glasbewassing', 12)");
-    Exec("create table TBL_ADR_CITY (AW_CITY varchar(40))");
-    Exec("insert into TBL_ADR_CITY values ('Den Haag')");
-    Exec("insert into TBL_ADR_CITY values ('Den Haag')");
+    if (!TableExists("TBL_ADR_CITY"))
+      Exec("create table TBL_ADR_CITY (AW_ID integer, AW_CITY varchar(40))");
+    Exec("insert into TBL_ADR_CITY (AW_ID, AW_CITY) values (9101, 'Den Haag')");
+    Exec("insert into TBL_ADR_CITY (AW_ID, AW_CITY) values (9102, 'Den Haag')");
     Exec("insert into tbl_afdeling (afd_nummer, afd_naam) values (4, 'Schoonmaak')");
   }
 };

@@ -36,6 +36,10 @@ public:
     TListWindowFixture::SetUpTestSuite();
     Exec("create table TST_DEBITEUR (REL_ID integer not null primary key, CN_MORE_ID integer, CN_LASTNAME varchar(40), "
          "REL_PROJECT char(1))");
+    // The administration's own debtor and project views make way for views over this test's rows.
+    for (const char *view : {"VW_DEBITEUR", "VW_PROJECTEN"})
+      if (ViewExists(view))
+        Exec(std::string("drop view ") + view);
     Exec("create view vw_debiteur (REL_ID, CN_MORE_ID, CN_LASTNAME) as select REL_ID, CN_MORE_ID, CN_LASTNAME "
          "from TST_DEBITEUR");
     Exec("create view vw_projecten (REL_ID, CN_MORE_ID, CN_LASTNAME) as select REL_ID, CN_MORE_ID, CN_LASTNAME "

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LocalHttpServer.h"
+#include "platform/rtl/tests/LocalHttpServer.h"
 #include "core/objects/AlgBank.h"
 #include "core/objects/IBANBIC.h"
 

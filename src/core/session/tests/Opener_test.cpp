@@ -122,7 +122,7 @@ TEST_F(OpenAdministration, TheYearCheckRefusesAnotherYearAndOpensTheSameOrNone) 
     c.SetUsername("SYSDBA");
     c.SetLoginPrompt(false);
     c.Connect();
-    c.ExecSQL(std::string("update TBL_VERSION set JAARTAL = ") + value);
+    c.ExecSQL(std::string("update ZZZ_BIJSLUITTABEL set JAARTAL = ") + value);
     c.Disconnect();
   };
   MachineConfiguration().NetworkMode = false;

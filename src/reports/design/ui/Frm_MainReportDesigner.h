@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "reports/design/DM_QVDesignReport.h"
 
 class TcxGrid;

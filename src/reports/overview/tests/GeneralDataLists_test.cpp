@@ -21,7 +21,11 @@ class GeneralDataLists : public tl::test::TAdministrationFixture {
 protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
-    Exec("CREATE TABLE TBL_ALGEMEEN_KODE_BANK (BK_KODE_BANK INTEGER, BK_BANKNAAM VARCHAR(40))");
+    // The administration's bank table holds its fixed rows; this list shows the test's own.
+    if (TableExists("TBL_ALGEMEEN_KODE_BANK"))
+      Exec("DELETE FROM TBL_ALGEMEEN_KODE_BANK");
+    else
+      Exec("CREATE TABLE TBL_ALGEMEEN_KODE_BANK (BK_KODE_BANK INTEGER, BK_BANKNAAM VARCHAR(40))");
     Exec("CREATE TABLE Tbl_Algemeen_Kode_Ziekenfonds (ZF_KODE_ZIEKENFONDS INTEGER, ZF_NAAM_ZIEKENFONDS VARCHAR(40), "
          "ZF_ADRES VARCHAR(40), ZF_POSTCODE VARCHAR(10), ZF_PLAATS VARCHAR(40))");
     Exec("CREATE TABLE Tbl_Algemeen_Kode_Land (LD_KODE_LAND VARCHAR(3), LD_LANDNAAM VARCHAR(40))");

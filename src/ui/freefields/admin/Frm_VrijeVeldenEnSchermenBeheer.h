@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Frm_QuorvanelHoofdModule.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 #include "ui/Frm_BaseInstellingen.h"
 
 class TvizDBGrid;

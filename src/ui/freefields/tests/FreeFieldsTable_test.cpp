@@ -55,17 +55,19 @@ class FreeFieldsTable : public tl::test::TAdministrationFixture {
 protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
-    // The relations module's view, as far as the table reads it.
-    Exec("create table TST_RELATIONS (REL_ID integer not null, REL_KIND_ID integer, CN_LASTNAME varchar(60), "
-         "CN_FIRSTNAME varchar(60))");
-    Exec("create view VW_RELATION as select REL_ID, REL_KIND_ID, CN_LASTNAME, CN_FIRSTNAME from TST_RELATIONS");
   }
   void SetUp() override {
     tl::test::ClearFreeFields();
-    Exec("delete from TST_RELATIONS");
-    Exec("insert into TST_RELATIONS values (100, 2, 'Jansen', 'Piet')");
-    Exec("insert into TST_RELATIONS values (101, 2, 'Peeters', 'An')");
-    Exec("insert into TST_RELATIONS values (102, 3, 'Anders', 'Kees')");
+    // The relations as the relation tables hold them; VW_RELATION shows them.
+    Exec("delete from TBL_RELATIONS");
+    Exec("delete from TBL_CONTACTS");
+    for (const char *row : {"100, 2, 'Jansen', 'Piet'", "101, 2, 'Peeters', 'An'", "102, 3, 'Anders', 'Kees'"}) {
+      const std::string r = row;
+      const std::string id = r.substr(0, 3), kind = r.substr(5, 1), names = r.substr(8);
+      Exec("insert into TBL_CONTACTS (CN_ID, CN_MORE_ID, CN_LASTNAME, CN_FIRSTNAME) values (" + id + ", " + id + ", " +
+           names + ")");
+      Exec("insert into TBL_RELATIONS (REL_ID, REL_NAME_ID, REL_KIND_ID) values (" + id + ", " + id + ", " + kind + ")");
+    }
     Exec("delete from TBL_DESCRIPTIONS where DS_ID in (9201, 9202)");
     Exec("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION, DS_FIELDNAME) "
          "values (9201, 'FFC', 1, 'Relaties', 'RELKIND')");

@@ -1,0 +1,20 @@
+/* Invoices and payment conditions as far as relations refer to them: a debtor, creditor or
+   project with an invoice is not deleted, and a new debtor gets the default payment condition.
+   The invoicing area completes these tables. */
+CREATE GENERATOR GN_FACTUUR;
+CREATE TABLE TBL_FACTUUR (
+  FAC_ID INTEGER NOT NULL,
+  FAC_NUMBER INTEGER,
+  FAC_RELATION_REF INTEGER,
+  FAC_PROJECT INTEGER,
+  CONSTRAINT PK_TBL_FACTUUR PRIMARY KEY (FAC_ID)
+);
+CREATE INDEX IDX_FACTUUR_RELATION ON TBL_FACTUUR (FAC_RELATION_REF);
+CREATE INDEX IDX_FACTUUR_PROJECT ON TBL_FACTUUR (FAC_PROJECT);
+
+CREATE TABLE TBL_PAYMENT (
+  PAY_ID INTEGER NOT NULL,
+  PAY_DESCRIPTION VARCHAR(100),
+  CONSTRAINT PK_TBL_PAYMENT PRIMARY KEY (PAY_ID)
+);
+INSERT INTO TBL_PAYMENT (PAY_ID, PAY_DESCRIPTION) VALUES (1, 'Betaling binnen 30 dagen');
