@@ -5,31 +5,32 @@
 // auto-committed per row against one transaction with a prepared statement. Before that, the
 // records in memory on their own (records_bench.cpp): bytes per row, lookup fields, searches and deletes.
 //
-//   db_bench [rows] [--records]     (default 100000; --records: only the part without a database)
+//   db_bench [rows] [--records | --db]     (default 100000; --records: only the part without a database,
+//                                           --db: only the part with one)
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <malloc.h>
+#include <vector>
 
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
 #include "db/SchemaRegistry.h"
 #include "db/UniQv.h"
+#include "bench/db/CApiFloor.h"
+#include "bench/db/HeapInUse.h"
 #include "platform/db/Record.h"
 #include "platform/unidac/FbClient.h"
 
 namespace {
 
-double Seconds(const std::function<void()> &fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using tl::bench::HeapInUse;
+using tl::bench::ProcessCpuSeconds;
+using tl::bench::Seconds;
 
 // Every run writes a fresh table of its own, so that no run pays for another's deleted rows.
 std::string Create(const std::string &table) {
@@ -61,28 +62,23 @@ void WriteLoopCase(TUniQvConnection &conn) {
               loopRows, autoCommit, idiom, idiom > 0 ? autoCommit / idiom : 0.0);
 }
 
-// The heap in use and the slabs the records live in (mapped apart from the heap).
-size_t HeapInUse() {
-  struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd + tl::blocks::BytesInUse();
-}
-
 } // namespace
 
 void RunRecordBenches(int rows, const std::string &part);
 
 int main(int argc, char **argv) {
   int rows = 100000;
-  bool recordsOnly = false;
+  bool recordsOnly = false, dbOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--records") recordsOnly = true;
+    else if (std::string(argv[i]) == "--db") dbOnly = true;
     else rows = std::atoi(argv[i]);
   }
   if (rows <= 0) {
-    std::fprintf(stderr, "usage: db_bench [rows] [--records]\n");
+    std::fprintf(stderr, "usage: db_bench [rows] [--records | --db]\n");
     return 2;
   }
-  RunRecordBenches(rows, "");
+  if (!dbOnly) RunRecordBenches(rows, "");
   std::fflush(stdout);
   if (recordsOnly)
     return 0;
@@ -97,57 +93,66 @@ int main(int argc, char **argv) {
   conn.SetUsername("SYSDBA");
   conn.SetDatabaseName(DefaultDatabaseName);
   conn.Connect();
-  for (const char *t : {"T_CACHED", "T_PREPARED", "T_BARE1", "T_BARE2"})
-    conn.ExecSQL(Create(t));
   const TDateTime day = 45000;
+  // Each part runs `runs` times into fresh tables; the figures are the medians.
+  const int runs = 3;
+  auto table = [](const char *stem, int run) { return std::string(stem) + "_" + std::to_string(run); };
+  for (int r = 0; r < runs; ++r)
+    for (const char *t : {"T_CACHED", "T_PREPARED", "T_BARE1", "T_BARE2", "T_PSQL"})
+      conn.ExecSQL(Create(table(t, r)));
 
   // ---- our data sets
-  double cached = Seconds([&] {
-    auto q = NewQuery();
-    q->SetRequestLive(true);
-    q->SetCachedUpdates(true);
-    q->SQL()->SetText("select * from T_CACHED");
-    q->Open();
-    for (int i = 1; i <= rows; ++i) {
-      q->Append();
-      q->Fields()[0]->SetAsInteger(i);
-      q->Fields()[1]->SetAsString(Name(i));
-      q->Fields()[2]->SetAsFloat(i * 0.5);
-      q->Fields()[3]->SetAsDateTime(day);
-      q->Post();
-    }
-    q->ApplyUpdates();
-    q->CommitUpdates();
-  });
-
-  double prepared = Seconds([&] {
-    auto q = NewQuery();
-    q->SQL()->SetText("insert into T_PREPARED values (:B_ID, :B_NAME, :B_AMOUNT, :B_DATE)");
-    q->Prepare();
-    conn.StartTransaction();
-    for (int i = 1; i <= rows; ++i) {
-      q->Params()[0]->SetAsInteger(i);
-      q->Params()[1]->SetAsString(Name(i));
-      q->Params()[2]->SetAsFloat(i * 0.5);
-      q->Params()[3]->SetAsDateTime(day);
-      q->ExecSQL();
-    }
-    conn.Commit();
-  });
-
+  std::vector<double> cachedT, preparedT, readT, openT, bytesT;
   double sum = 0;
-  double openPart = 0;
-  double queryBytes = 0;
-  double read = Seconds([&] {
-    auto q = NewQuery();
-    q->SQL()->SetText("select * from T_PREPARED");
-    size_t before = HeapInUse();
-    openPart = Seconds([&] { q->Open(); });
-    queryBytes = static_cast<double>(HeapInUse() - before) / rows;
-    for (q->First(); !q->Eof(); q->Next())
-      sum += q->Fields()[0]->AsInteger() + q->Fields()[2]->AsFloat() + q->Fields()[1]->AsString().size() +
-             q->Fields()[3]->AsDateTime();
-  });
+  for (int r = 0; r < runs; ++r) {
+    cachedT.push_back(ProcessCpuSeconds([&] {
+      auto q = NewQuery();
+      q->SetRequestLive(true);
+      q->SetCachedUpdates(true);
+      q->SQL()->SetText("select * from " + table("T_CACHED", r));
+      q->Open();
+      for (int i = 1; i <= rows; ++i) {
+        q->Append();
+        q->Fields()[0]->SetAsInteger(i);
+        q->Fields()[1]->SetAsString(Name(i));
+        q->Fields()[2]->SetAsFloat(i * 0.5);
+        q->Fields()[3]->SetAsDateTime(day);
+        q->Post();
+      }
+      q->ApplyUpdates();
+      q->CommitUpdates();
+    }));
+
+    preparedT.push_back(ProcessCpuSeconds([&] {
+      auto q = NewQuery();
+      q->SQL()->SetText("insert into " + table("T_PREPARED", r) + " values (:B_ID, :B_NAME, :B_AMOUNT, :B_DATE)");
+      q->Prepare();
+      conn.StartTransaction();
+      for (int i = 1; i <= rows; ++i) {
+        q->Params()[0]->SetAsInteger(i);
+        q->Params()[1]->SetAsString(Name(i));
+        q->Params()[2]->SetAsFloat(i * 0.5);
+        q->Params()[3]->SetAsDateTime(day);
+        q->ExecSQL();
+      }
+      conn.Commit();
+    }));
+
+    sum = 0;
+    double openPart = 0, queryBytes = 0;
+    readT.push_back(ProcessCpuSeconds([&] {
+      auto q = NewQuery();
+      q->SQL()->SetText("select * from " + table("T_PREPARED", 0));
+      size_t before = HeapInUse();
+      openPart = ProcessCpuSeconds([&] { q->Open(); });
+      queryBytes = static_cast<double>(HeapInUse() - before);
+      for (q->First(); !q->Eof(); q->Next())
+        sum += q->Fields()[0]->AsInteger() + q->Fields()[2]->AsFloat() + q->Fields()[1]->AsString().size() +
+               q->Fields()[3]->AsDateTime();
+    }));
+    openT.push_back(openPart);
+    bytesT.push_back(queryBytes);
+  }
   WriteLoopCase(conn);
   conn.Disconnect();
 
@@ -162,23 +167,44 @@ int main(int argc, char **argv) {
       st.Execute(tr, {Variant(i), Variant(Name(i)), Variant(i * 0.5), Variant::FromDate(day)});
     tr.Commit();
   };
-  double bare1 = Seconds([&] { bareInsert("T_BARE1"); });
-  double bare2 = Seconds([&] { bareInsert("T_BARE2"); });
+  std::vector<double> bare1T, bare2T, bareReadT;
   double bareSum = 0;
-  double bareRead = Seconds([&] {
-    tl::fb::Transaction tr(*att, tl::fb::TxKind::ReadOnly);
-    tl::fb::Statement st(*att, tr, "select * from T_BARE2");
-    st.Open(tr, {});
-    std::vector<Variant> row;
-    while (st.Fetch(row))
-      bareSum += row[0].AsInteger() + row[2].AsFloat() + row[1].AsString().size() + row[3].AsDateTime();
-    st.CloseCursor();
-    tr.Commit();
-  });
+  for (int r = 0; r < runs; ++r) {
+    bare1T.push_back(ProcessCpuSeconds([&] { bareInsert(table("T_BARE1", r)); }));
+    bare2T.push_back(ProcessCpuSeconds([&] { bareInsert(table("T_BARE2", r)); }));
+    bareSum = 0;
+    bareReadT.push_back(ProcessCpuSeconds([&] {
+      tl::fb::Transaction tr(*att, tl::fb::TxKind::ReadOnly);
+      tl::fb::Statement st(*att, tr, "select * from " + table("T_PREPARED", 0));
+      st.Open(tr, {});
+      std::vector<Variant> row;
+      while (st.Fetch(row))
+        bareSum += row[0].AsInteger() + row[2].AsFloat() + row[1].AsString().size() + row[3].AsDateTime();
+      st.CloseCursor();
+      tr.Commit();
+    }));
+  }
   att->Detach();
+
+  // ---- the floors: a PSQL block inserting inside the engine, the C API's fetch
+  std::vector<double> psqlT, capiT;
+  double capiSum = 0, dataBytes = 0;
+  {
+    tl::bench::CApiDatabase capiDb(path);
+    for (int r = 0; r < runs; ++r) {
+      psqlT.push_back(ProcessCpuSeconds([&] { capiDb.InsertBlock(table("T_PSQL", r), rows, static_cast<int>(day)); }));
+      capiT.push_back(ProcessCpuSeconds([&] { capiSum = capiDb.ReadSum(table("T_PREPARED", 0)); }));
+    }
+    dataBytes = capiDb.DataBytes(table("T_PREPARED", 0)) / rows;
+  }
   std::filesystem::remove_all(folder);
 
-  std::printf("rows: %d\n", rows);
+  using tl::bench::Median;
+  const double cached = Median(cachedT), prepared = Median(preparedT), read = Median(readT), openPart = Median(openT);
+  const double bare1 = Median(bare1T), bare2 = Median(bare2T), bareRead = Median(bareReadT);
+  const double psql = Median(psqlT), capi = Median(capiT);
+  const double queryBytes = Median(bytesT) / rows;
+  std::printf("rows: %d (processor time of the process, medians of %d runs)\n", rows, runs);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, editable query + cached updates", cached, bare1,
               cached / bare1);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, prepared parameterised query", prepared, bare2,
@@ -187,8 +213,18 @@ int main(int argc, char **argv) {
               read / bareRead);
   std::printf("  of the read: Open (fetch into the data set) %.3f s, walking the rows and fields %.3f s\n", openPart,
               read - openPart);
-  std::printf("  memory per row of the open query: %.1f bytes\n", queryBytes);
-  if (sum != bareSum)
-    std::printf("warning: the two reads differ (%f / %f)\n", sum, bareSum);
+  std::printf("against the floors (aims in brackets):\n");
+  auto aim = [](double ratio, double limit) { return ratio <= limit ? "met" : "NOT met"; };
+  std::printf("  %-42s %8.3f s   PSQL EXECUTE BLOCK %8.3f s   ratio %5.2f (<= 1.5: %s)\n",
+              "insert, editable query + cached updates", cached, psql, cached / psql, aim(cached / psql, 1.5));
+  std::printf("  %-42s %8.3f s   PSQL EXECUTE BLOCK %8.3f s   ratio %5.2f (<= 1.5: %s)\n",
+              "insert, prepared parameterised query", prepared, psql, prepared / psql, aim(prepared / psql, 1.5));
+  std::printf("  %-42s %8.3f s   C API fetch        %8.3f s   ratio %5.2f (<= 1.3: %s)\n",
+              "read back through NewQuery", read, capi, read / capi, aim(read / capi, 1.3));
+  std::printf("  %-42s %8.1f bytes  its data %8.1f bytes  ratio %5.2f (<= 1.6: %s)\n",
+              "memory per row of the open query", queryBytes, dataBytes, queryBytes / dataBytes,
+              aim(queryBytes / dataBytes, 1.6));
+  if (sum != bareSum || std::abs(sum - capiSum) > 1e-6 * std::abs(sum))
+    std::printf("warning: the reads differ (%f / %f / %f)\n", sum, bareSum, capiSum);
   return 0;
 }

@@ -1,8 +1,6 @@
 // Records in memory, without a database: what a row costs, how lookup fields, Locate, bookmarks
 // and deletes grow with the rows, and the memory table's usual work on 100,000 rows.
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,22 +8,14 @@
 #include <random>
 #include <string>
 
+#include "bench/db/HeapInUse.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
 
 namespace {
 
-double Seconds(const std::function<void()> &fn) {
-  auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The heap in use and the slabs the records live in (mapped apart from the heap).
-size_t HeapInUse() {
-  struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd + tl::blocks::BytesInUse();
-}
+using tl::bench::HeapInUse;
+using tl::bench::Seconds;
 
 std::string RowName(int i) { return "row " + std::to_string(i); }
 
@@ -160,6 +150,7 @@ void LookupCase(int rows, int codes) {
 void Scaling(int small) {
   struct Costs {
     double FirstLocate, FirstBookmark, Locate, Bookmark, Delete;
+    double RowTouch, Move; // the floors: a random row's memory read, a memory move of the entries after the middle
   };
   const int ops = 2000;
   auto measure = [&](int rows) {
@@ -187,17 +178,42 @@ void Scaling(int small) {
     c.Bookmark = Seconds([&] {
       for (const TBookmark &b : marks) t.GotoBookmark(b);
     });
+    int64_t touched = 0;
+    c.RowTouch = Seconds([&] {
+      for (int k = 0; k < ops; ++k) touched += t.BookmarkAt(static_cast<int>(rnd() % static_cast<unsigned>(rows))).Id;
+    });
     c.Delete = Seconds([&] {
       for (int k = 0; k < ops; ++k) {
         t.SetRecNo(t.RecordCount() / 2);
         t.Delete();
       }
     });
+    std::vector<void *> entries(static_cast<size_t>(rows), &t);
+    c.Move = Seconds([&] {
+      for (int k = 0; k < ops; ++k) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2));
+    });
+    if (touched < 0 || entries.empty()) std::printf("?\n");
     t.EnableControls();
     return c;
   };
-  Costs a = measure(small), b = measure(small * 10);
-  std::printf("per operation on %d and %d rows (%d operations each; ratio 1 = does not grow):\n", small, small * 10, ops);
+  // Each size three times, each figure the median: the machine may be busy with other work.
+  auto medianOf = [&](int rows) {
+    std::vector<Costs> runs;
+    for (int k = 0; k < 3; ++k) runs.push_back(measure(rows));
+    Costs m{};
+    auto pick = [&](double Costs::*f) {
+      std::vector<double> v;
+      for (const Costs &c : runs) v.push_back(c.*f);
+      m.*f = tl::bench::Median(v);
+    };
+    for (double Costs::*f : {&Costs::FirstLocate, &Costs::FirstBookmark, &Costs::Locate, &Costs::Bookmark,
+                             &Costs::Delete, &Costs::RowTouch, &Costs::Move})
+      pick(f);
+    return m;
+  };
+  Costs a = medianOf(small), b = medianOf(small * 10);
+  std::printf("per operation on %d and %d rows (%d operations each, medians of 3; ratio 1 = does not grow):\n", small,
+              small * 10, ops);
   auto line = [&](const char *what, double x, double y) {
     std::printf("  %-42s %8.2f us %8.2f us   ratio %5.2f\n", what, x / ops * 1e6, y / ops * 1e6, y / x);
   };
@@ -208,6 +224,20 @@ void Scaling(int small) {
   line("Locate on the key field", a.Locate, b.Locate);
   line("GotoBookmark", a.Bookmark, b.Bookmark);
   line("Delete in the middle", a.Delete, b.Delete);
+  line("floor: read a random row's memory", a.RowTouch, b.RowTouch);
+  line("floor: memory move of the entries after it", a.Move, b.Move);
+  // Aims: a search and a bookmark grow with the rows no more than reading a random row does (the
+  // memory grows, the work does not); a delete grows no more than a memory move of the entries
+  // after it. Growth against the floor's growth: 1 = as the floor, 10 = linear where the floor
+  // is constant.
+  auto ratio = [](const char *what, double x, double floorX, double y, double floorY) {
+    const double growth = (y / x) / (floorY / floorX);
+    std::printf("  %-42s %6.2f x floor %6.2f x floor   growth against the floor's %5.2f (<= 1.5: %s)\n", what,
+                x / floorX, y / floorY, growth, growth <= 1.5 ? "met" : "NOT met");
+  };
+  ratio("Locate against a row's read", a.Locate, a.RowTouch, b.Locate, b.RowTouch);
+  ratio("GotoBookmark against a row's read", a.Bookmark, a.RowTouch, b.Bookmark, b.RowTouch);
+  ratio("Delete against moving the entries", a.Delete, a.Move, b.Delete, b.Move);
 }
 
 // The memory table's usual work on 100,000 rows: load from a data set, walk, locate, sort, find

@@ -9,13 +9,16 @@
 #include "app/Frm_ZoekenVervang.h"
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "ui/DM_Images.h"
+#include "ui/ScriptRunGuard.h"
 #include "app/MainDbTools.h"
+#include "app/MainLayoutActions.h"
 #include "app/dbtools/DM_ExportExcel.h"
 #include "app/home/Frm_HomeScreen.h"
 #include "app/home/frm_DashboardScreen.h"
 #include "app/un_OpenForms.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
+#include "core/session/un_SelectionRegistry.h"
 #include "core/session/Frm_Bedrijven.h"
 #include "core/session/dm_wizAddEditOrgUnit.h"
 #include "ui/script/ScriptRegistrations.h"
@@ -28,6 +31,7 @@
 #include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
+#include "db/ScriptConnection.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/grid/cxTL.h"
 #include "platform/rtl/FileUtils.h"
@@ -130,6 +134,44 @@ const char *const kOwnClickHandlers[] = {
     "mniOtherAdministrationSameYearClick", "mniPreviousAdministrationClick", "mniNextAdministrationClick",
     "Debtors1Click", "Creditors1Click", "ContentofjournalInvoiceVerkoopboek1Click",
     "ContentofjournalWagesMemoriaallonen1Click", "mniModHome_DashboardClick"};
+
+// The repair and conversion entries whose work lies in an area that comes in a later version:
+// the area they wait for, as the message names it.
+const std::map<std::string, const char *> &LaterAreas() {
+  static const std::map<std::string, const char *> m = [] {
+    std::map<std::string, const char *> a;
+    auto put = [&a](std::initializer_list<const char *> names, const char *area) {
+      for (const char *n : names)
+        a[n] = area;
+    };
+    put({"ActverwijderContracten", "ActOpschonenContracten", "Actcleanupcontract", "actcleanuptaieven",
+         "Actcleanuphandelngen", "Actcleanupfactuurschema", "actupdatetariefdatumfromcontractdatum",
+         "ACtcreateadminkosten", "acttariefomschrijvinginvoer"},
+        "de contracten");
+    put({"ActVerwijderFacturen", "ActFacturenToAdmin"}, "de facturering");
+    put({"ActVerwijderBoekingen", "actcreatedimensions", "actCreateEmptyBeginningBalance"}, "de boekhouding");
+    put({"ActVerwijderbonnen", "Actupdatetarieveninbonnen", "Actverwijderbonnenzonderproject",
+         "Actupdatedebiteurbonnenviaproject", "Actupdateadresseninbonnen", "actUpdateWrongAddressIdInWO",
+         "Actcleanupprojectenincontractbonnen", "actupdatemateriaal"},
+        "de werkbonnen");
+    put({"ACtverwijderprojecten", "Actopschonendebiteuren", "Actverwijdereenmaligeprojecten", "ActHoofdletters",
+         "Actupdatedebiteurreferentie", "Actcheckrelaties", "Actmaakprojectenvangebouwen", "Actcleanupcommunicatie",
+         "actcreatevestgingsadres", "ActCopyDebiteurnaarProject"},
+        "de relaties");
+    put({"Actroosterconversie", "Actdumpzeziridistratie", "actdumpuren", "Actomnummerengebouwnummerinuren",
+         "ACtsethandelingproject", "Actcontractinurenviaproject", "actHerstructureerTyddata", "actHourCorrection",
+         "actDefaultFunctionToHoursWithoutFunctions"},
+        "de urenregistratie");
+    put({"actimportwerknemer"}, "de personeelsregistratie");
+    put({"actInvoerActivitiesLonen"}, "de salarisadministratie");
+    put({"ActexportwinRIS", "ActExportExactDebiteuren", "ActExportExactCrediteuren", "ActExportExactBoekstukken"},
+        "de koppelingen met de boekhouding");
+    put({"ActImportArtikelenStd"}, "de inkoop en voorraad");
+    put({"actReimportSomeTbls"}, "de jaarovergang");
+    return a;
+  }();
+  return m;
+}
 
 std::string RemoveQuotes(const std::string &s) {
   std::string r;
@@ -292,6 +334,7 @@ void TFrm_MainTamberlode::FormCreate(TObject *Sender) {
   TFrmQuorvanel::FormCreate(Sender);
   // Report modules that the report screens create by their stored class name.
   (void)TDMU_MdAlgemeenReports::StaticClass();
+  InstallLayoutEditing();
   UseOrgUnits = false;
   cbMainTamberlode->SetVisible(false);
   ReLogon = false;
@@ -517,6 +560,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     PostWork([this] { actHomeExecute(); });
   if (FSession->HasActivity(32001))
     PostWork([this] { OpenDashboard(); });
+  // The limits of script runs are the administration's.
+  tl::ui::InstallScriptRunPolicy();
   ActionUpdateHandled = GetSetting("SetActionUpdateToHandled", "T", 0, UserCode) == "T";
   const int updateDelay = StrToIntDef(Trim(GetSetting("ActionUpdateDelay", "100", 0, UserCode)), 0);
   if (updateDelay > 0)
@@ -533,6 +578,10 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
   }
   // The employer's colours, once per opened administration.
   ApplyEmployerColours(DmSkins());
+  // The named selections of this administration, for every picker of the session; those of an
+  // administration opened before go, with their queries on its connection.
+  SelectionRegistry().ForgetAdministration();
+  LoadSelectionRegistry(FSession);
 }
 
 void TFrm_MainTamberlode::LoadParameterDescriptionTranslator() {
@@ -725,7 +774,12 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
   }
   auto work = [this, w, action] {
     if (w->Kind == wkNotBuilt) {
-      NotBuilt(action->Caption().empty() ? action->Name() : action->Caption());
+      const std::string what = action->Caption().empty() ? action->Name() : action->Caption();
+      auto later = LaterAreas().find(action->Name());
+      if (later != LaterAreas().end())
+        NotBuiltUntil(what, later->second);
+      else
+        NotBuilt(what);
       return;
     }
     if (w->Kind == wkModal) {
@@ -748,6 +802,8 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
                   : m.LParam == -1 ? static_cast<LPARAM>(Handle())
                                    : static_cast<LPARAM>(m.LParam));
     }
+    if (action->Name() == "ActBestellingen" || action->Name() == "ActOntvangstGoederen")
+      SendPeriodDivision(w->ClassName);
   };
   if (w->Posted)
     PostWork(work);
@@ -793,6 +849,83 @@ void TFrm_MainTamberlode::ClassNotBuilt(const std::string &className) {
                    Format(TranslateText("Het venster %s is in deze versie van het programma nog niet beschikbaar."),
                           {className}),
                    mtInformation, mbOK, mbOK);
+}
+
+void TFrm_MainTamberlode::NotBuiltUntil(const std::string &what, const std::string &area) {
+  MessageDlgTitled(Application->Title(),
+                   Format(TranslateText("De functie \"%s\" komt met %s en is in deze versie van het programma nog "
+                                        "niet beschikbaar."),
+                          {StringReplace(what, "&", "", rfReplaceAll), TranslateText(area)}),
+                   mtInformation, mbOK, mbOK);
+}
+
+// The purchase-order and goods-receipt windows show the periods of the administration's period
+// division: the main window tells them which division it is by the number of periods.
+void TFrm_MainTamberlode::SendPeriodDivision(const std::string &className) {
+  TCustomForm *form = FindOpenForm(className);
+  if (!form)
+    return;
+  int count = 0;
+  {
+    auto q = NewQuery(DefaultDatabaseName);
+    tl::db::OpenWith(*q, "select count(pi_periodenummer) as aant from tbl_admin_periode_indeling");
+    count = q->FieldByName("aant")->AsInteger();
+  }
+  switch (count) {
+  case 2: SendMessage(form->Handle(), 0x83EA, 0, 1); break;
+  case 5: SendMessage(form->Handle(), 0x83EA, 0, 3); break;
+  case 13: SendMessage(form->Handle(), 0x83EA, 0, 4); break;
+  case 14:
+  case 15:
+    SendMessage(form->Handle(), 0x83ED, 0, count);
+    SendMessage(form->Handle(), 0x83EA, 0, 5);
+    break;
+  default: break;
+  }
+  SendMessage(form->Handle(), 0x83E8, 0, 1);
+  form->Show();
+}
+
+// Every window on the screen but the main window: the active one is closed and freed until none
+// is left. A window whose closing fails is freed all the same, so the loop always advances.
+void TFrm_MainTamberlode::CloseAllChildWindows() {
+  for (;;) {
+    TCustomForm *active = Screen->ActiveForm();
+    if (!active || active == this)
+      active = ActiveMDIChild();
+    if ((!active || active == this) && MDIChildCount() > 0)
+      active = MDIChildren(0);
+    if (!active || active == this)
+      return;
+    try {
+      active->Close();
+    } catch (const std::exception &) {
+    }
+    active->Free();
+  }
+}
+
+// The administration's connection let go: an open transaction is rolled back first.
+void TFrm_MainTamberlode::DisconnectDatabase() {
+  if (TUniQvConnection *c = FindConnection(DefaultDatabaseName); c && c->Connected()) {
+    if (c->InTransaction())
+      c->Rollback();
+    c->Disconnect();
+  }
+  // The version manager stays until the program ends: the session still refers to it.
+  if (DM_VersionManagement)
+    DM_VersionManagement->Close();
+}
+
+// Master data are changed only after the warning; the editor is shown modally.
+void TFrm_MainTamberlode::ShowAttributeEditor() {
+  MessageDlgTitled(Application->Title(),
+                   Format(TranslateText("Het wijzigen van stamgegevens kan ernstige gevolgen hebben.%sGebruik deze "
+                                        "functie alleen als u contact heeft gehad met de Quorvanel helpdesk.%sMaak "
+                                        "eerst een backup van uw administratie."),
+                          {std::string("\r\n"), std::string("\r\n")}),
+                   mtInformation, mbOK, mbOK);
+  ShowModalFormByClassName(TFrmAttributeEditor::StaticClass()->ClassName(), true);
 }
 
 void TFrm_MainTamberlode::DropDown(const std::string &buttonName) {
@@ -845,7 +978,9 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
   else if (name == "actImportSjabloon" || name == "actExportSjabloon") RunLayoutFileAction(name == "actImportSjabloon", 1);
   else if (name == "actStandaardPrinterInstellen") StandaardPrinterInstellen();
   else if (name == "actExportParamsDesc") TDMQuorvanel::Make<TDmWizExportParamsDesc>()->Execute();
-  else if (RunMainDbTool(this, name, action)) {
+  else if (name == "ActAttributeeditor") ShowAttributeEditor();
+  else if (RunLayoutAction(this, name)) {
+  } else if (RunMainDbTool(this, name, action)) {
   } else if (name == "ActHelpInhoud")
     tl::ShellOpen(IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) + "HandleidingQvAdmin.html");
   else if (name == "actHelpAlgemeenHtml")
@@ -1037,6 +1172,7 @@ void TFrm_MainTamberlode::actAfsluitenExecute() {
 
 void TFrm_MainTamberlode::ActOpenAdministratieExecute() {
   CloseAllOpenForms();
+  tl::db::CloseScriptConnection();
   for (int i = MDIChildCount() - 1; i >= 0; --i)
     MDIChildren(i)->Release();
   SetSessionList(nullptr);
@@ -1105,6 +1241,8 @@ void TFrm_MainTamberlode::FormDestroy(TObject *Sender) {
   Application->OnIdle = nullptr;
   Application->OnActionUpdate = nullptr;
   paramsDescTranslator.reset(); // it reports to the logger, which goes at the end
+  // The scripts' attachment goes while the administration's connection still exists.
+  tl::db::CloseScriptConnection();
   if (GetSessionList() && FSession)
     SetSessionList(nullptr);
   SetSession(nullptr);
@@ -1248,6 +1386,26 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     return;
   case 0x83EB:
     ClassNotBuilt("TFrmDagboek");
+    return;
+  case 0x8262:
+    // The administration's colours again, and the buttons lay themselves out anew.
+    ApplyEmployerColours(DmSkins());
+    for (int i = 0; i < tbMain->ButtonCount(); ++i) {
+      TToolButton *b = tbMain->Buttons(i);
+      const std::string caption = b->Caption();
+      b->SetCaption("");
+      b->SetCaption(caption);
+    }
+    tbMain->Realign();
+    return;
+  case 0x83E9:
+    // Data were read again underneath every window: the program ends, and its next start reads them.
+    CloseAllChildWindows();
+    DisconnectDatabase();
+    Application->Terminate();
+    return;
+  case 0x83EA:
+    CloseAllChildWindows();
     return;
   default:
     TFrmQuorvanel::WndProc(message);

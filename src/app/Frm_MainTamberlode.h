@@ -105,6 +105,12 @@ public:
   // The tool button that a module number highlights (0x826C), or nullptr.
   TToolButton *HighlightedButton() const { return FHighlighted; }
 
+  // Closes and frees every window on the screen but the main window, the active one first.
+  void CloseAllChildWindows();
+  // Lets go of the administration's connection (an open transaction rolled back) and closes the
+  // version manager's.
+  void DisconnectDatabase();
+
   void WndProc(TMessage &message) override;
   // The notice lines drawn on the empty MDI background (maintenance account, wrong first id).
   std::vector<std::string> NoticeLines() const;
@@ -120,6 +126,10 @@ private:
   void DropDown(const std::string &buttonName);
   void NotBuilt(const std::string &what);
   void ClassNotBuilt(const std::string &className);
+  // A function whose work comes with another area of the program, named in the message.
+  void NotBuiltUntil(const std::string &what, const std::string &area);
+  void SendPeriodDivision(const std::string &className);
+  void ShowAttributeEditor();
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();

@@ -11,6 +11,8 @@
 #include "app/dbtools/Scramble.h"
 #include "app/dbtools/TableView.h"
 #include "app/dbtools/DM_OpenDBImportFile.h"
+#include "app/dbtools/RepairTools.h"
+#include "app/dbtools/SqlTool.h"
 #include "app/dbtools/YearStatistics.h"
 #include "app/un_OpenForms.h"
 #include "core/objects/AlgUtils.h"
@@ -157,9 +159,16 @@ bool StartSupportProgram(const std::string &program, const std::vector<std::stri
   return tl::ShellService().StartProcess(program, args, "", hidden, &error) != 0;
 }
 
+// Asks OK (result 1) or Cancel with the given default.
+bool Confirmed(const std::string &text, TMsgDlgBtn defaultButton) {
+  return MessageDlgTitled(Application->Title(), text, mtConfirmation, mbOKCancel, defaultButton) == mrOk;
+}
+
 void StartVnc() {
   std::string net;
   if (!ProgramsFolder(net))
+    return;
+  if (!EnsureRemoteSupportInstalled(net))
     return;
   const std::string program = net + "Winvnc/Winvnc4.exe";
   if (!FileExists(program)) {
@@ -246,7 +255,128 @@ void OpenOtherAdministration(TFrm_MainTamberlode *main) {
   StartSecondProgram(main, Application->ExeName(), reference, reference);
 }
 
+// The article of the support site on what changed in this version.
+const char *const kWhatsNewArticle = "/fr/support/solutions/articles/6000161490-evolutions-pexa-erp";
+
+// The support site: its address is the installation's setting "SupportSiteAddress"; a path is
+// added to it. Opened in the user's browser.
+void OpenSupportSite(const std::string &path) {
+  std::string host;
+  try {
+    host = Trim(GetSetting("SupportSiteAddress", "", 0, -1));
+  } catch (const std::exception &) {
+  }
+  if (host.empty()) {
+    Inform(TranslateText("Er is geen adres van de supportsite ingesteld (instelling SupportSiteAddress)."));
+    return;
+  }
+  while (!host.empty() && host.back() == '/')
+    host.pop_back();
+  tl::ShellOpen(host + path);
+}
+
+// A second copy of the program. An edition named after its year ("TB2024...") starts the
+// program of the same name without the year from the installation folder, which opens any year.
+void StartExtraProgram(TFrm_MainTamberlode *main) {
+  const std::string running = Application->ExeName();
+  std::string name = ExtractFileName(running);
+  std::string program = running;
+  const std::string year = main->AdministrationYear > 0 ? IntToStr(main->AdministrationYear) : std::string();
+  if (!year.empty() && UpperCase(name).find("TB" + year) != std::string::npos)
+    program = IncludeTrailingPathDelimiter(GetApplicationSettings().PathSettings.InstallPath) +
+              StringReplace(name, year, "", rfReplaceAll);
+  if (!FileExists(program)) {
+    Inform(Format(TranslateText("Het uitvoeringsbestand %s kon niet gevonden worden."), {program}));
+    return;
+  }
+  int error = 0;
+  tl::ShellService().StartProcess(program, {}, "", false, &error);
+}
+
+// The code tables as insert statements, in a file the user chooses.
+void ExportDefinitions(TFrm_MainTamberlode *main) {
+  const std::vector<std::string> statements = tl::dbtools::DefinitionStatements(DefaultDatabaseName);
+  TSaveDialog dlg(main);
+  dlg.SetFilter("Sql bestanden (*.sql)|*.sql|Alle bestanden (*.*)|*.*");
+  dlg.SetDefaultExt("sql");
+  dlg.SetFileName("definities.sql");
+  if (!dlg.Execute())
+    return;
+  TStringList lines;
+  for (const std::string &s : statements)
+    lines.Add(s);
+  lines.SaveToFile(dlg.FileName());
+}
+
+// Timestamps before the first day a date can have are cleared once per administration: the
+// action's activity goes afterwards, also when the catalogue could not be read.
+void UpdateDateTimeFields(TFrm_MainTamberlode *main, TAction *action) {
+  bool completed = false;
+  try {
+    tl::dbtools::ClearImpossibleTimestamps(DefaultDatabaseName, [](const std::string &error) { ShowMessage(error); });
+    completed = true;
+  } catch (const std::exception &e) {
+    ShowMessage(e.what());
+  }
+  if (TDMProgramSecurity *security = main->ProgramSecurity())
+    security->EnableActivity(19, false);
+  if (!completed)
+    return;
+  if (action) {
+    action->SetVisible(false);
+    action->SetEnabled(false);
+  }
+  ShowMessage(TranslateText("Date fields with bad data updated."));
+}
+
 } // namespace
+
+// The delivered files of the remote-support server carry an altered extension so that they are
+// inert on the share; the first use copies each to its working name and removes the delivered
+// copy, after the user agreed to the licence.
+bool EnsureRemoteSupportInstalled(const std::string &networkFolder) {
+  const std::string folder = IncludeTrailingPathDelimiter(networkFolder) + "Winvnc" + PathDelim;
+  if (FileExists(folder + "Winvnc4.exe"))
+    return true;
+  try {
+    if (!Confirmed(Format(TranslateText("Om hulp op afstand te kunnen gebruiken moet RealVNC eenmalig geinstalleerd "
+                                        "worden op de server.%sWilt u verdergaan?"),
+                          {std::string("\r\n\r\n")}),
+                   mbOK))
+      return false;
+    if (Confirmed(Format(TranslateText("Voor de installatie moet u akkoord gaan met de Licentie Overeenkomst voor het "
+                                       "gebruik van Open Source Software.%sWilt u deze overeenkomst eerst lezen?"),
+                         {std::string("\r\n\r\n")}),
+                  mbCancel))
+      tl::ShellOpen(folder + "GNULicenseAgreement.txt");
+    if (!Confirmed(TranslateText("Gaat u akkoord met de voorwaarden zoals deze genoemd zijn in de licentie "
+                                 "overeenkomst?"),
+                   mbCancel))
+      return false;
+    const std::string noRights = TranslateText("Het is niet mogelijk om de installatie van de bestanden uit te voeren. "
+                                               "Waarschijnlijk heeft u geen rechten om in de Quorvanel directory "
+                                               "bestanden weg te schrijven.");
+    const std::pair<const char *, const char *> files[] = {{"wm_hooks._dll", "wm_hooks.dll"},
+                                                           {"logmessages._dll", "logmessages.dll"},
+                                                           {"vncconfig._exe", "vncconfig.exe"},
+                                                           {"vncviewer._exe", "vncviewer.exe"},
+                                                           {"winvnc4._exe", "Winvnc4.exe"}};
+    for (const auto &[delivered, working] : files)
+      if (!CopyFile(folder + delivered, folder + working, false)) {
+        Inform(noRights);
+        return false;
+      }
+    bool removed = true;
+    for (const auto &[delivered, working] : files)
+      removed = DeleteFile(folder + delivered) && removed;
+    if (!removed)
+      Inform(noRights);
+    Inform(TranslateText("VNC is geinstalleerd en kan gebruikt worden."));
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
 
 std::vector<std::string> SecondProgramArguments(const std::string &reference, const std::string &secondReference,
                                                 const std::string &folder, const std::string &user) {
@@ -264,6 +394,10 @@ std::string NextYearProgram(const std::string &runningProgram, int year, const s
 }
 
 bool RunMainDbMenu(TFrm_MainTamberlode *main, const std::string &handler) {
+  if (handler == "mniPexaSupportClick") {
+    OpenSupportSite("");
+    return true;
+  }
   const int year = main->AdministrationYear;
   // The database file as the administrations list names it.
   const std::string current = ExtractFileName(MachineConfiguration().DatabaseFileName);
@@ -311,6 +445,9 @@ void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLin
   }
   if (TQVSessionList *list = GetSessionList())
     list->UseConnectionDialog = ConnectionDefinitions().UseConnectionDialog;
+  // Without the dialog the current definition is the one in use.
+  if (!ConnectionDefinitions().UseConnectionDialog)
+    TellDialUpUnsupported(ConnectionDefinitions().Current());
 }
 
 TCustomForm *SqlMonitorWindow() { return GMonitor; }
@@ -362,7 +499,7 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
       Inform(TranslateText("Team Viewer Quick Support is opening!"));
   } else if (name == "actVNCServiceStoppen" || name == "actVNCServerUserMode") {
     std::string net;
-    if (!ProgramsFolder(net))
+    if (!ProgramsFolder(net) || !EnsureRemoteSupportInstalled(net))
       return true;
     const std::string program = net + "Winvnc/Winvnc4.exe";
     if (name == "actVNCServiceStoppen") {
@@ -403,6 +540,16 @@ bool RunMainDbTool(TFrm_MainTamberlode *main, const std::string &name, TAction *
     } catch (const std::exception &e) {
       tl::db::Tell(Application->Title(), e.what(), 0);
     }
+  } else if (name == "ActUpdategenerators") {
+    tl::dbtools::SyncAllGenerators(DefaultDatabaseName);
+  } else if (name == "ActExportDefinities") {
+    ExportDefinitions(main);
+  } else if (name == "actUpdateDateTimefields") {
+    UpdateDateTimeFields(main, action);
+  } else if (name == "ActShowWhatsNew") {
+    OpenSupportSite(kWhatsNewArticle);
+  } else if (name == "ActAdminopenen") {
+    StartExtraProgram(main);
   } else if (name == "actUniDacqueryMonitor") {
     std::string net;
     if (!ProgramsFolder(net))

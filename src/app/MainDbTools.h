@@ -35,6 +35,10 @@ void OpenTableViewerWith(TFrm_MainTamberlode *main, bool fromFile, const char *t
 // file that cannot be read is told.
 void LoadSessionConnectionDefinitions(const std::vector<std::string> &commandLine);
 
+// The remote-support server in the network files folder, installed from its delivered files at
+// the first use after the user's consent; true when it can be used.
+bool EnsureRemoteSupportInstalled(const std::string &networkFolder);
+
 // The SQL monitor and SQL manager windows once made (nullptr before).
 TCustomForm *SqlMonitorWindow();
 TCustomForm *SqlManagerWindow();

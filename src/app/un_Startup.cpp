@@ -11,6 +11,7 @@
 #include "app/Frm_MainTamberlode.h"
 #include "app/frm_QuorvanelSplashScreen.h"
 #include "app/home/HomeWindows.h"
+#include "core/objects/AlgUtils.h"
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/freefields/FreeFieldWindows.h"
@@ -208,6 +209,10 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
     return nullptr;
   }
   InstallWaitCursor();
+  // The program writes and reads numbers and dates in the Dutch manner whatever the machine's
+  // locale says, with month and day names in the machine's language.
+  SetRegionalSettings(StrToIntDef(MachineLanguage, 0));
+  SetShortDayNames(StrToIntDef(MachineLanguage, 0));
 
   if (!DmSkins()) SetDmSkins(new TDmSkins(Application));
   auto *main = Application->CreateForm<TFrm_MainTamberlode>();

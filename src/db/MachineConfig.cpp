@@ -44,6 +44,7 @@ TMachineConfiguration &TMachineConfiguration::operator=(const TMachineConfigurat
   PeriodKind = o.PeriodKind;
   DatabaseAdministratorUser = o.DatabaseAdministratorUser;
   DatabaseAdministratorPassword = o.DatabaseAdministratorPassword;
+  ScriptPassword = o.ScriptPassword;
   DotNet30SP1 = o.DotNet30SP1;
   DotNet40 = o.DotNet40;
   return *this;
@@ -316,6 +317,7 @@ void ConfigLoad() {
     c.DatabaseAdministratorPassword = GetEnvironmentVariable("TL_DBA_PASSWORD");
     if (c.DatabaseAdministratorPassword.empty())
       c.DatabaseAdministratorPassword = ProtectedMachineValue(machine.get(), "DBAPassword");
+    c.ScriptPassword = ProtectedMachineValue(machine.get(), "ScriptPassword");
 
     if (SameText(c.ServerKind, "Interbase")) {
       try {

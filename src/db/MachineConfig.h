@@ -48,6 +48,9 @@ struct TMachineConfiguration {
   // the machine key, as AutoLogonCode).
   std::string DatabaseAdministratorUser = "SYSDBA";
   std::string DatabaseAdministratorPassword;
+  // The password of the scripts' database user on a server (value ScriptPassword of the machine
+  // key, honoured only when administrators alone can change the machine key).
+  std::string ScriptPassword;
   bool DotNet30SP1 = false, DotNet40 = false;
 
   TMachineConfiguration() = default;

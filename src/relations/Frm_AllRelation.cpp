@@ -12,6 +12,7 @@
 #include "relations/Dm_WizRelation.h"
 #include "relations/Frm_Filter.h"
 #include "relations/Frm_RelatieZoeken.h"
+#include "relations/Frm_RelatieAfhankelijkheid.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/un_Translate.h"
@@ -29,6 +30,7 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actProspect2DebiteurExecute", &TFrmAllRelation::actProspect2DebiteurExecute);
   P.Method<TNotifyEvent>("actFilterRelatiesoortExecute", &TFrmAllRelation::actFilterRelatiesoortExecute);
   P.Method<TNotifyEvent>("actZoekenExecute", &TFrmAllRelation::actZoekenExecute);
+  P.Method<TNotifyEvent>("actAfhankelijkheidExecute", &TFrmAllRelation::actAfhankelijkheidExecute);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -140,6 +142,7 @@ void TFrmAllRelation::BindComponents() {
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
   Bind(actZoeken, "actZoeken");
+  Bind(actAfhankelijkheid, "actAfhankelijkheid");
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -289,6 +292,24 @@ void TFrmAllRelation::actZoekenExecute(TObject *) {
   // Only relations of the list shown are found.
   SearchWindow->ListCondition = RelationsModule->ExtraWhere;
   SearchWindow->Show();
+}
+
+void TFrmAllRelation::ShowRelation(int relId) {
+  RelationsModule->LocateRelation(relId);
+  if (RelationsModule->CurrentId != relId) {
+    pgcRelatieType->SetActivePage(tabAlle);
+    pgcRelatieTypeChange(pgcRelatieType);
+    RelationsModule->LocateRelation(relId);
+  }
+  tmrChangeRelationTimer(nullptr);
+}
+
+void TFrmAllRelation::actAfhankelijkheidExecute(TObject *) {
+  if (!DependencyWindow) {
+    DependencyWindow = TForm::Create<TfrmRelatieAfhankelijkheid>(this);
+    DependencyWindow->OnChoose = [this](int relId) { ShowRelation(relId); };
+  }
+  DependencyWindow->Show();
 }
 
 void TFrmAllRelation::WndProc(TMessage &Message) {

@@ -58,7 +58,7 @@ public:
   TPanel *Panel1 = nullptr;
   TTimer *tmrChangeRelation = nullptr;
   TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr, *actFilterRelatiesoort = nullptr,
-          *actZoeken = nullptr;
+          *actZoeken = nullptr, *actAfhankelijkheid = nullptr;
   TFrmOneRelatie *OneRelation = nullptr;
   int LastDebtorId = -1, LastCreditorId = -1, LastProjectId = -1, LastProspectId = -1, LastOtherId = -1, LastAllId = -1;
 
@@ -72,6 +72,10 @@ public:
   void actProspect2DebiteurExecute(TObject *Sender);
   void actFilterRelatiesoortExecute(TObject *Sender);
   void actZoekenExecute(TObject *Sender);
+  void actAfhankelijkheidExecute(TObject *Sender);
+  class TfrmRelatieAfhankelijkheid *DependencyWindow = nullptr;
+  // Shows the relation, on the tab of all relations when the list shown does not hold it.
+  void ShowRelation(int relId);
   class TFrmRelatieZoeken *SearchWindow = nullptr;
   void Insertrecord() override;
   // The kind New proposes on the current tab (0: the user chooses).

@@ -26,6 +26,15 @@ void TFrmRelatieZoeken::FormCreate(TObject *Sender) {
   RdBttnOptie1->SetCaption(TranslateText("Relatie"));
   RdBttnOptie2->SetCaption(TranslateText("Contactpersoon"));
   RdBttnOptie3->SetVisible(false);
+  // Room for the longer French and English texts of the search window.
+  SetClientWidth(490);
+  GrpBxFactuurZoeken->SetWidth(478);
+  RdBttnOptie2->SetWidth(180);
+  ChckBxSpringZoekresultaat->SetWidth(330);
+  for (TButton *b : {BttnZoeken, BtnNext, BtnPrev, BtnStopZoeken}) {
+    b->SetLeft(346);
+    b->SetWidth(130);
+  }
   chkNaam = AddOption("chkNaam", "Naam", 1, 80, true);
   chkZoeknaam = AddOption("chkZoeknaam", "Zoeknaam", 1, 100, false);
   chkNummer = AddOption("chkNummer", "Nummer", 1, 120, false);

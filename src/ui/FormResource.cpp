@@ -266,8 +266,12 @@ private:
       auto *a = dynamic_cast<TBasicAction *>(target);
       if (!a)
         throw EFormResourceError(FSource + "(" + ref.Where + "): " + ref.Target + " is no action");
-      if (auto *m = dynamic_cast<TMenuItem *>(ref.Component))
+      if (auto *m = dynamic_cast<TMenuItem *>(ref.Component)) {
+        // The item is being read: a caption of its own from the resource stands.
+        m->SetLoading(true);
         m->SetAction(a);
+        m->SetLoading(false);
+      }
       else
         static_cast<TControl *>(ref.Component)->SetAction(a);
       return;

@@ -1,5 +1,6 @@
 #include "ui/Frm_QuorvanelHoofdModule.h"
 
+#include "ui/ToolBarLayout.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/QVSession.h"
 #include "platform/rtl/SysUtils.h"
@@ -76,6 +77,16 @@ void TfrmQuorvanelHoofdModule::FormCreate(TObject *Sender) {
   TAction *help = Action("actHelp");
   help->SetEnabled(static_cast<bool>(help->OnExecute) && Session() && Session()->HasActivity(100));
 }
+
+void TfrmQuorvanelHoofdModule::SaveLayout() {
+  try {
+    SaveToolBarLayout(cbHoofdmodule);
+  } catch (const std::exception &) {
+    // a registry that cannot be written costs the layout, never the closing of the window
+  }
+}
+
+void TfrmQuorvanelHoofdModule::RestoreLayout() { LoadToolBarLayout(cbHoofdmodule); }
 
 void TfrmQuorvanelHoofdModule::AfterConstruction() {
   TFrmQuorvanel::AfterConstruction();

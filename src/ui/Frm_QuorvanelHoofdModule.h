@@ -53,6 +53,9 @@ public:
 
   void FormCreate(TObject *Sender) override;
   void FormActivate(TObject *Sender) override;
+  // The tool bars of the dock as the user left them, kept per user.
+  void SaveLayout() override;
+  void RestoreLayout() override;
 
 protected:
   void CreateComponents() override;

@@ -1,8 +1,11 @@
 #include "app/dbtools/ConnectionDefinitions.h"
 
+#include "db/DBHooks.h"
+#include "db/DBUtils.h"
 #include "db/QVSession.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Dialogs.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TFrmConnection, TForm)
@@ -132,6 +135,17 @@ void LoadConnectionDefinitions(const std::vector<std::string> &parameters, const
 
 void ReadConnectionDefinitionsFile(const std::string &fileName) { ConnectionDefinitions().ReadFile(fileName); }
 
+bool TellDialUpUnsupported(const TDRVXConnection *connection) {
+  if (!connection || Trim(connection->DIAL).empty())
+    return false;
+  MessageDlgTitled(tl::db::ApplicationTitle(),
+                   Format(TranslateText("De verbinding %s vraagt om de inbelverbinding %s. Inbelverbindingen worden "
+                                        "in deze versie van het programma niet ondersteund: er wordt niet ingebeld."),
+                          {connection->Name, connection->DIAL}),
+                   mtInformation, mbOK, mbOK);
+  return true;
+}
+
 // ---------------------------------------------------------------- dialog
 
 void TFrmConnection::CreateComponents() {
@@ -202,6 +216,7 @@ void TFrmConnection::Confirm() {
   if (FMode == 1) {
     FChosen = true;
     FChosenConnection = ConnectionDefinitions().Find(chosen);
+    TellDialUpUnsupported(FChosenConnection);
     if (OnChoice)
       OnChoice(this);
     else

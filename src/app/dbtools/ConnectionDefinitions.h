@@ -27,7 +27,12 @@ public:
   const std::map<std::string, TDRVXConnection> &Items() const { return FItems; }
   std::vector<std::string> Names() const;
   void Add(const TDRVXConnection &c) { FItems.emplace(c.Name, c); }
-  void Clear() { FItems.clear(); FCurrent.clear(); }
+  // A new set of definitions: nothing of the one before stays, the dialog switch neither.
+  void Clear() {
+    FItems.clear();
+    FCurrent.clear();
+    UseConnectionDialog = false;
+  }
   const TDRVXConnection *Find(const std::string &name) const;
   const TDRVXConnection *Current() const { return Find(FCurrent); }
   void SetCurrent(const std::string &name) { FCurrent = FItems.count(name) ? name : std::string(); }
@@ -51,6 +56,9 @@ TDRVXConnections &ConnectionDefinitions();
 // parameters; a "cfg=" file replaces them with its own.
 void LoadConnectionDefinitions(const std::vector<std::string> &parameters, const std::string &defaultServer = "");
 void ReadConnectionDefinitionsFile(const std::string &fileName);
+// A definition that names a dial-up entry (DIAL=) is not dialled here: the user is told so,
+// rather than the entry being passed over in silence. True when it was told.
+bool TellDialUpUnsupported(const TDRVXConnection *connection);
 
 class TFrmConnection : public TForm {
   TL_CLASS(TFrmConnection, TForm)

@@ -40,10 +40,9 @@ void TDMExportExcel::ExportDataset() {
   if (!FDataset)
     return;
   if (FWorkbook.empty()) {
-    static std::atomic<int> counter{0};
-    const std::string folder = IncludeTrailingPathDelimiter(tl::GetTempFolder());
-    tl::ForceFolder(folder);
-    FWorkbook = folder + "Export_" + IntToStr(static_cast<int64_t>(::getpid())) + "_" + IntToStr(++counter) + ".xlsx";
+    // In the user's private temporary folder under a name no one can guess: nobody else can
+    // read the export or put a link where it is written.
+    FWorkbook = tl::CreatePrivateTempFile("Export_", ".xlsx");
   }
   FDataset->Open();
   std::vector<TField *> fields;

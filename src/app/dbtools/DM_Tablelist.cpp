@@ -150,6 +150,27 @@ std::string TDMTablelist::ColumnType(int dataType, int subType, int length, int 
   }
 }
 
+std::string TDMTablelist::PumpColumnType(int dataType, int subType, int length, int precision, int scale) {
+  // Texts become varchars of their length, whole numbers up to integers become integers and a
+  // timestamp a date, which the administrations' dialect stores with its time. What that would
+  // lose stays as the source has it: the decimals of a scaled number, big integers, times of day
+  // and blobs of every sub-type.
+  switch (dataType) {
+  case 1:
+  case 14:
+  case 37:
+  case 40:
+    return " varchar(" + IntToStr(length) + ")";
+  case 7:
+  case 8:
+    return scale > 0 ? ColumnType(dataType, subType, length, precision, scale) : " integer";
+  case 35:
+    return " date";
+  default:
+    return ColumnType(dataType, subType, length, precision, scale);
+  }
+}
+
 std::vector<TDMTablelist::Column> TDMTablelist::ColumnsOf(const std::string &table) {
   std::vector<Column> cols;
   TUniMetaData meta;
@@ -161,7 +182,7 @@ std::vector<TDMTablelist::Column> TDMTablelist::ColumnsOf(const std::string &tab
     if (meta.FieldByName("COMPUTED_SOURCE")->IsNull()) {
       Column c;
       c.Name = Trim(meta.FieldByName("COLUMN_NAME")->AsString());
-      c.Type = ColumnType(meta.FieldByName("DATA_TYPE")->AsInteger(), meta.FieldByName("SUB_TYPE")->AsInteger(),
+      c.Type = PumpColumnType(meta.FieldByName("DATA_TYPE")->AsInteger(), meta.FieldByName("SUB_TYPE")->AsInteger(),
                           meta.FieldByName("DATA_LENGTH")->AsInteger(), meta.FieldByName("DATA_PRECISION")->AsInteger(),
                           meta.FieldByName("DATA_SCALE")->AsInteger());
       if (c.Type.empty())

@@ -65,6 +65,8 @@ public:
   // The Firebird column type for a column of the metadata; empty for a type that cannot be
   // copied (the copy then refuses the table rather than dropping the column).
   static std::string ColumnType(int dataType, int subType, int length, int precision, int scale);
+  // The type of a destination column the data pump makes for a source column.
+  static std::string PumpColumnType(int dataType, int subType, int length, int precision, int scale);
 
   // Progress of a copy: the table, rows written so far and the rows to write.
   std::function<void(const std::string &table, int done, int total)> OnProgress;

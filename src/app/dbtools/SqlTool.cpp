@@ -87,10 +87,19 @@ std::string ExportValue(const TField *f, int decimals) {
   case ftWideString:
   case ftFixedChar:
   case ftGuid:
+    return Quoted(f->AsString());
   case ftMemo:
   case ftWideMemo:
-  case ftFmtMemo:
-    return Quoted(f->AsString());
+  case ftFmtMemo: {
+    // A memo holding a double quote goes between single quotes, so that a text full of quoted
+    // words reads as written; a single quote inside is doubled, or it would end the literal.
+    const std::string text = f->AsString();
+    if (text.empty())
+      return "null";
+    if (text.find('"') == std::string::npos)
+      return Quoted(text);
+    return "'" + StringReplace(text, "'", "''", rfReplaceAll) + "'";
+  }
   case ftSmallint:
   case ftInteger:
   case ftWord:
@@ -107,13 +116,15 @@ std::string ExportValue(const TField *f, int decimals) {
   case ftDate:
   case ftDateTime:
   case ftTimeStamp: {
+    // Month/day/year without leading zeros, as the administrations' date routine writes it;
+    // the time only when the value has one.
     int y, m, d, h, n, s, ms;
     DecodeDateTime(f->AsDateTime(), y, m, d, h, n, s, ms);
     char buf[48];
     if (f->DataType() == ftDate || (h == 0 && n == 0 && s == 0))
-      std::snprintf(buf, sizeof buf, "\"%02d/%02d/%04d\"", m, d, y);
+      std::snprintf(buf, sizeof buf, "\"%d/%d/%d\"", m, d, y);
     else
-      std::snprintf(buf, sizeof buf, "\"%02d/%02d/%04d %02d:%02d:%02d\"", m, d, y, h, n, s);
+      std::snprintf(buf, sizeof buf, "\"%d/%d/%d %02d:%02d:%02d\"", m, d, y, h, n, s);
     return buf;
   }
   case ftTime: {

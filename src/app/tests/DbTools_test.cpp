@@ -357,6 +357,16 @@ TEST_F(ConnectionFile, TheDefinitionsFileOfTheCommandLineReachesTheSessionList) 
   });
   LoadSessionConnectionDefinitions({"cfg=" + FData + "/weg.cfg"});
   EXPECT_NE(told.find("verbindingsdefinities"), std::string::npos) << told;
+
+  // A definition in use that asks for a dial-up entry is told, not dialled.
+  const std::string dial = FData + "/inbellen.cfg";
+  std::ofstream(dial) << "[DEFAULT]\nDC=THUIS\n[THUIS]\nDB=thuis.fdb\nDIAL=inbellen\n";
+  FDialogs.AnswerMessage(mrOk);
+  LoadSessionConnectionDefinitions({"cfg=" + dial});
+  EXPECT_FALSE(GetSessionList()->UseConnectionDialog) << "a file without CONDIA asks for no dialog";
+  EXPECT_EQ(FDialogs.Last().Text, "De verbinding THUIS vraagt om de inbelverbinding INBELLEN. Inbelverbindingen worden "
+                                  "in deze versie van het programma niet ondersteund: er wordt niet ingebeld.");
+  EXPECT_EQ(FDialogs.Pending(), 0);
 }
 
 } // namespace

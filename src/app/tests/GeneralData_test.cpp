@@ -21,6 +21,8 @@ TEST_F(GeneralData, BeheerStamgegevensOpensTheAttributeEditor) {
   TFrm_MainTamberlode *main = LogOn("BEHEER", "Beheer!1");
   ASSERT_NE(main->Session(), nullptr);
   std::string opened, caption;
+  // Master data are changed only after the warning.
+  FDialogs.AnswerMessage(mrOk);
   FDialogs.OnModal([&](TCustomForm *f) {
     opened = f->ClassName();
     caption = f->Caption();
@@ -31,6 +33,12 @@ TEST_F(GeneralData, BeheerStamgegevensOpensTheAttributeEditor) {
   ProcessEvents();
   EXPECT_EQ(opened, "TFrmAttributeEditor");
   EXPECT_EQ(caption, "Attribute Editor");
+  ASSERT_GE(FDialogs.Requests().size(), 2u);
+  const tl::DialogRequest &warning = FDialogs.Requests()[FDialogs.Requests().size() - 2];
+  EXPECT_EQ(warning.kind, tl::DialogRequest::Message);
+  EXPECT_EQ(warning.Text, "Het wijzigen van stamgegevens kan ernstige gevolgen hebben.\r\nGebruik deze functie alleen als u "
+                          "contact heeft gehad met de Quorvanel helpdesk.\r\nMaak eerst een backup van uw administratie.");
+  EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Modal);
 }
 
 TEST_F(GeneralData, AlgemeenOpensTheGeneralDataWindowWithItsLogSettings) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/mail/MailErrors.h"
+#include "db/DBHooks.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -178,6 +179,34 @@ void WriteTextPart(std::string &out, const std::string &subtype, const std::stri
 
 } // namespace
 
+static void CheckHeaderValue(const std::string &value, const std::string &what) {
+  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    throw EMailError(tl::db::TranslateUserMessageVia("Het bericht kan niet worden verstuurd: een regeleinde of nulteken in") +
+                     " " + what);
+}
+
+void TMailMessage::Validate() const {
+  CheckHeaderValue(Subject, "Subject");
+  CheckHeaderValue(Date, "Date");
+  CheckHeaderValue(Boundary, "Boundary");
+  CheckHeaderValue(MessageId, "Message-ID");
+  auto addresses = [](const std::vector<TMailAddress> &list, const char *what) {
+    for (const TMailAddress &a : list) {
+      CheckHeaderValue(a.Name, what);
+      CheckHeaderValue(a.Address, what);
+    }
+  };
+  addresses({From}, "From");
+  addresses(To, "To");
+  addresses(Cc, "Cc");
+  addresses(Bcc, "Bcc");
+  for (const auto *files : {&InlineFiles, &Attachments})
+    for (const TMailFile &f : *files) {
+      CheckHeaderValue(f.FileName, "Content-ID");
+      CheckHeaderValue(f.ContentType, "Content-Type");
+    }
+}
+
 std::vector<TMailAddress> ParseAddressList(const std::string &text) {
   std::vector<TMailAddress> out;
   std::string item;
@@ -233,10 +262,15 @@ std::string EncodeHeaderText(const std::string &text) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
-    size_t end = std::min(text.size(), i + 45);
+    const size_t limit = std::min(text.size(), i + 45);
+    size_t end = limit;
     // never split a character: step back over continuation bytes
     while (end < text.size() && end > i && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
       --end;
+    // No character starts within reach (no UTF-8): the bytes are cut where they are, or the
+    // loop would not move.
+    if (end == i)
+      end = limit;
     if (!out.empty())
       out += "\r\n ";
     out += "=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=";
@@ -294,6 +328,7 @@ std::vector<std::string> TMailMessage::Recipients() const {
 }
 
 std::string TMailMessage::Compose() const {
+  Validate();
   const std::string prefix = Boundary.empty() ? "=_part_" + RandomToken() + "_" : Boundary;
   const std::string mixed = prefix + "1", alternative = prefix + "2", related = prefix + "3";
   std::string out;

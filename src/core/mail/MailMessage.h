@@ -43,9 +43,12 @@ struct TMailMessage {
   std::string Boundary;
   std::string MessageId;
 
+  // Raises EMailError when a header value, an address or a file name holds a line break or a
+  // NUL: such a value would add header lines or receivers of its own.
+  void Validate() const;
   // Every receiver (To, CC and BCC), in that order, without repeats.
   std::vector<std::string> Recipients() const;
-  // The whole message (BCC is not written into it).
+  // The whole message (BCC is not written into it); validated first.
   std::string Compose() const;
 };
 

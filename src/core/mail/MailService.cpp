@@ -14,7 +14,10 @@
 #include "core/session/Dm_Instellingen.h"
 #include "db/DBHooks.h"
 #include "platform/rtl/SysUtils.h"
+#include "db/MachineConfig.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/win/Folders.h"
+#include "platform/win/Registry.h"
 
 namespace tl::mail {
 
@@ -24,13 +27,28 @@ const char *const ProtectedPrefix = "enc1:";
 std::string gKeyFile;
 std::string gBoundary;
 
+std::vector<std::string> gPictureFolders;
+bool gPictureFoldersSet = false;
+
 std::string KeyFile() {
   if (!gKeyFile.empty())
     return gKeyFile;
-  return (std::filesystem::path(GetUserConfigFolder()) / "mail.key").string();
+  return (std::filesystem::path(RegistryFileName(HKEY_LOCAL_MACHINE)).parent_path() / "mail.key").string();
 }
 
-// The installation's key; made (readable by its owner only) when create is set and none exists.
+// The key of earlier versions: per user, so that no other user could read the password.
+std::string UserKeyFile() { return (std::filesystem::path(GetUserConfigFolder()) / "mail.key").string(); }
+
+bool ReadKeyFile(const std::string &path, unsigned char key[crypto_secretbox_KEYBYTES]) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  in.read(reinterpret_cast<char *>(key), crypto_secretbox_KEYBYTES);
+  return in.gcount() == crypto_secretbox_KEYBYTES;
+}
+
+// The installation's key; made (readable by its owner and the folder's group, the program's
+// users) when create is set and none exists.
 bool LoadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
   const std::string path = KeyFile();
   {
@@ -51,7 +69,10 @@ bool LoadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create) {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out)
       throw EMailError("De sleutel voor het mailwachtwoord kan niet worden bewaard.");
-    ::chmod(tmp.c_str(), 0600);
+    ::chmod(tmp.c_str(), 0640);
+    struct stat folder {};
+    if (::stat(std::filesystem::path(path).parent_path().c_str(), &folder) == 0)
+      (void)::chown(tmp.c_str(), static_cast<uid_t>(-1), folder.st_gid);
     out.write(reinterpret_cast<const char *>(key), crypto_secretbox_KEYBYTES);
   }
   std::filesystem::rename(tmp, path, ec);
@@ -107,20 +128,62 @@ std::string UnprotectMailPassword(const std::string &stored) {
   std::string box;
   unsigned char key[crypto_secretbox_KEYBYTES];
   if (!FromBase64(stored.substr(std::strlen(ProtectedPrefix)), box) ||
-      box.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES || !LoadKey(key, false))
+      box.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
     return "";
   const auto *nonce = reinterpret_cast<const unsigned char *>(box.data());
   const size_t cipherLength = box.size() - crypto_secretbox_NONCEBYTES;
   std::string plain(cipherLength - crypto_secretbox_MACBYTES, '\0');
-  int rc = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                      cipherLength, nonce, key);
+  auto open = [&]() {
+    return crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                      cipherLength, nonce, key) == 0;
+  };
+  bool ok = (LoadKey(key, false) && open()) || (gKeyFile.empty() && ReadKeyFile(UserKeyFile(), key) && open());
   sodium_memzero(key, sizeof key);
-  return rc == 0 ? plain : "";
+  return ok ? plain : "";
 }
 
 void StoreMailPassword(const std::string &password, int module) {
   SetSetting(Keys::MailWachtwoord, ProtectMailPassword(password), module, 0);
 }
+
+void SetMailPictureFolders(const std::vector<std::string> &folders) {
+  gPictureFolders = folders;
+  gPictureFoldersSet = !folders.empty();
+}
+
+std::vector<std::string> MailPictureFolders() {
+  if (gPictureFoldersSet)
+    return gPictureFolders;
+  return {GetPicturesFolder(), (std::filesystem::path(GetDataFilesFolder()) / "Templates").string()};
+}
+
+namespace {
+
+// A picture file inside one of the picture folders, links resolved first, so that neither
+// "../" nor a link leads out of them.
+bool IsEmbeddablePicture(const std::string &path) {
+  static const char *const kPictures[] = {".png", ".jpg", ".jpeg", ".gif", ".bmp"};
+  const std::string ext = LowerCase(ExtractFileExt(path));
+  if (std::none_of(std::begin(kPictures), std::end(kPictures), [&](const char *e) { return ext == e; }))
+    return false;
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  if (ec || !std::filesystem::is_regular_file(real, ec))
+    return false;
+  for (const std::string &folder : MailPictureFolders()) {
+    if (folder.empty())
+      continue;
+    const std::filesystem::path base = std::filesystem::canonical(folder, ec);
+    if (ec)
+      continue;
+    auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (b == base.end())
+      return true;
+  }
+  return false;
+}
+
+} // namespace
 
 std::vector<std::string> EmbedLocalImages(std::string &html) {
   static const std::regex image(R"((<img\b[^>]*?\bsrc\s*=\s*["'])([^"']+)(["']))", std::regex::icase);
@@ -134,7 +197,7 @@ std::vector<std::string> EmbedLocalImages(std::string &html) {
     std::string path = src.rfind("file://", 0) == 0 ? src.substr(7) : src;
     const std::string lower = LowerCase(src);
     bool local = lower.rfind("http:", 0) != 0 && lower.rfind("https:", 0) != 0 && lower.rfind("cid:", 0) != 0 &&
-                 lower.rfind("data:", 0) != 0 && std::filesystem::is_regular_file(path);
+                 lower.rfind("data:", 0) != 0 && IsEmbeddablePicture(path);
     out += html.substr(last, m.position(0) - last);
     if (local) {
       out += m[1].str() + "cid:" + std::filesystem::path(path).filename().string() + m[3].str();
@@ -179,8 +242,13 @@ void SendHtmlMail(const TMailRequest &request, int module, std::string &ErrorTex
     m.PlainBody = request.PlainBody.empty() ? "An HTML viewer is required to see this message" : request.PlainBody;
     m.HtmlBody = request.HtmlBody;
     m.Boundary = gBoundary;
-    for (const auto &f : request.InlineFiles)
+    for (const auto &f : request.InlineFiles) {
+      if (!IsEmbeddablePicture(f))
+        throw EMailError(tl::db::TranslateUserMessageVia("Alleen afbeeldingen uit de map met afbeeldingen of sjablonen "
+                                                         "worden in een bericht opgenomen:") +
+                         " " + f);
       m.InlineFiles.push_back(LoadMailFile(f));
+    }
     for (const auto &f : request.Attachments)
       m.Attachments.push_back(LoadMailFile(f));
     if (settings.Server.Host.empty())

@@ -26,8 +26,11 @@ inline constexpr const char *MailUseTLS = "MailUseTLS";
 inline constexpr const char *MailTLSVersion = "MailTLSVersion";
 } // namespace Keys
 
-// The stored form of the account password: encrypted with the installation's mail key (a
-// random key in a file of its own beside the program's settings, made on first use).
+// The stored form of the account password: encrypted with the installation's mail key, a
+// random key in the file mail.key of the machine configuration's folder (beside the machine
+// registry file; made on first use by whoever may write there, readable by its owner and group:
+// the program's users), so every user of the administration sends with the account one user set
+// up. A value encrypted with an older per-user key is still read by that user.
 std::string ProtectMailPassword(const std::string &password);
 // The password back from its stored form; a value stored in the clear earlier passes as it is.
 // An encrypted value that this installation's key cannot open reads as empty.
@@ -53,9 +56,16 @@ struct TMailRequest {
   std::string To, Cc, Bcc;              // address lists as typed
 };
 
-// Every picture of the HTML that refers to a file on this machine is made to refer to an inline
-// part instead ("cid:" and the file's name); returns the files, each once.
+// Every picture of the HTML that refers to a picture file (png, jpeg, gif, bmp) in the program's
+// picture or template folders is made to refer to an inline part instead ("cid:" and the file's
+// name); returns the files, each once. Any other path stays as it is in the HTML and is not
+// attached: an HTML text is no way to mail a file of this machine.
 std::vector<std::string> EmbedLocalImages(std::string &html);
+// The folders pictures are embedded from: the program's "Pictures" and "Templates" folders in
+// the data files folder unless set (an empty list sets them back). The inline files of a
+// request must be pictures from these folders too.
+void SetMailPictureFolders(const std::vector<std::string> &folders);
+std::vector<std::string> MailPictureFolders();
 
 // Test hook: the bytes of the last message handed to the server, and the boundary prefix that
 // new messages get (random when empty).

@@ -77,6 +77,8 @@ TSmtpResult SendSmtp(const TSmtpServer &server, const TMailMessage &message) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
+  // A value that would add header lines or receivers is refused before anything is sent.
+  message.Validate();
   TSmtpResult result;
   CURL *curl = curl_easy_init();
   if (!curl) {

@@ -87,9 +87,17 @@ bool FileLocked(const std::string &fileName) {
     Show("", "File \"" + fileName + "\" does not exist!");
     return false;
   }
-  int fd = open(fileName.c_str(), O_RDWR);
+  // Opened for reading only and never through a link: asking whether a file is in use writes
+  // nothing and cannot be turned into a way to open a file for writing.
+  int fd = open(fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return true;
-  bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  bool locked = flock(fd, LOCK_SH | LOCK_NB) != 0;
+  if (!locked) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    locked = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  }
   close(fd);
   return locked;
 }

@@ -115,9 +115,12 @@ bool MailAsksForPassword(const std::string &text, bool html) {
 }
 
 std::string NewExternalPassword() {
+  // Twelve characters of 62 from the system's random source (libsodium reads getrandom): about
+  // 71 bits, beyond guessing through the portal's log-in.
   static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr int kLength = 12;
   std::string p;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < kLength; ++i)
     p += alphabet[randombytes_uniform(62)];
   return p;
 }

@@ -94,7 +94,7 @@ std::string MergeExternalUser(const std::string &text, const TExternalUserRow &r
 // Whether the text asks for the readable password.
 bool MailAsksForPassword(const std::string &text, bool html);
 
-// A new password: 6 characters drawn uniformly from 0-9, A-Z and a-z.
+// A new password: 12 characters drawn uniformly from 0-9, A-Z and a-z by the system's random source.
 std::string NewExternalPassword();
 
 class TExternalUsers {

@@ -40,6 +40,15 @@ TSelectionRegistry &SelectionRegistry() {
 void TSelectionRegistry::Clear() {
   FSelections.clear();
   FDescriptors.clear();
+  FLoaded.clear();
+  Errors.clear();
+}
+
+void TSelectionRegistry::ForgetAdministration() {
+  for (const std::string &name : FLoaded)
+    FSelections.erase(name);
+  FLoaded.clear();
+  FDescriptors.clear();
   Errors.clear();
 }
 
@@ -131,6 +140,7 @@ void TSelectionRegistry::LoadSelections(const std::string &databaseName, bool sk
           s->CachedQuery->SQL()->SetText(sql);
         }
         FSelections.emplace(reference, std::move(s));
+        FLoaded.push_back(reference);
       } else if (type == 1 || type == -3) {
         const std::string descTable = Str(*rows, "SEL_DESC_TABLE");
         auto groups = NewQuery(databaseName);
@@ -166,6 +176,7 @@ void TSelectionRegistry::LoadSelections(const std::string &databaseName, bool sk
                                          " AS DS_DESCRIPTION " + projectPart + " from " + table,
                                      1, project.empty() ? "" : "DS_PROJECT");
           FSelections.emplace(group, std::move(s));
+          FLoaded.push_back(group);
         }
       }
     } catch (const std::exception &e) {

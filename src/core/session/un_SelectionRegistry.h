@@ -59,6 +59,10 @@ public:
   int SelectionCount() const { return static_cast<int>(FSelections.size()); }
   int DescriptorCount() const { return static_cast<int>(FDescriptors.size()); }
   void Clear();
+  // Lets go of what was loaded from an administration (its selections and their descriptor
+  // queries, which are bound to its connection) before another one is loaded; selections the
+  // program registered itself stay.
+  void ForgetAdministration();
   std::vector<std::string> Errors;
   // Class names of registered picker windows (an unknown one falls back to the standard).
   std::vector<std::string> RegisteredForms;
@@ -68,6 +72,7 @@ private:
                                  const std::string &project);
   std::map<std::string, std::unique_ptr<TSelectionObject>, TCaseLess> FSelections;
   std::map<std::string, std::unique_ptr<TDescriptionObject>, TCaseLess> FDescriptors;
+  std::vector<std::string> FLoaded; // names that came from an administration
 };
 
 TSelectionRegistry &SelectionRegistry();

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "db/SchemaRegistry.h"
+#include "db/ScriptConnection.h"
 
 namespace tl::test {
 
@@ -88,6 +89,7 @@ void TAdministrationFixture::SetUpTestSuite() {
 }
 
 void TAdministrationFixture::TearDownTestSuite() {
+  tl::db::CloseScriptConnection();
   FConnection.reset();
   std::error_code ec;
   if (!FPath.empty())

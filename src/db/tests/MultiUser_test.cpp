@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "db/DBHooks.h"
+#include "db/ScriptConnection.h"
 #include "db/UniQv.h"
 #include "db/testing/AdministrationFixture.h"
 
@@ -326,3 +327,36 @@ TEST_F(WrapperUpdateMode, TheModeGivenDecidesAndTheDefaultFindsTheRowAsRead) {
 }
 
 } // namespace
+
+// On a server the scripts' user logs on with its own password and holds only what the program
+// granted its role: the same refusals as on the embedded engine.
+TEST_F(MultiUserTest, ScriptsReachTheServerOnlyAsTheirOwnUser) {
+  if (Env("TL_SCRIPT_PASSWORD").empty()) {
+    if (UnderCI())
+      FAIL() << "TL_SCRIPT_PASSWORD is not set (scripts/server env exports it)";
+    GTEST_SKIP() << "no password of the scripts' user on this server (TL_SCRIPT_PASSWORD)";
+  }
+  auto main = Program();
+  try {
+    main->ExecSQL("create table TBL_USERS (US_ID integer not null primary key, US_PASSWORD varchar(60))");
+  } catch (const std::exception &) {
+    // made by an earlier run of this test on the same database
+  }
+  main->ExecSQL("delete from TBL_USERS");
+  main->ExecSQL("insert into TBL_USERS (US_ID, US_PASSWORD) values (1, 'bewaard')");
+  main->SetDatabaseName(DefaultDatabaseName);
+  TUniQvConnection &scripts = tl::db::ScriptConnection();
+  EXPECT_EQ(scripts.Username(), "TL_SCRIPT");
+  EXPECT_THROW(scripts.ExecSQL("update TBL_USERS set US_PASSWORD = 'gekend'"), EDatabaseError);
+  EXPECT_THROW(scripts.ExecSQL("create view VW_PW (P) as select US_PASSWORD from TBL_USERS"), EDatabaseError);
+  scripts.ExecSQL("update MU_PERSON set VISITS = 7 where ID = 1");
+  tl::db::CloseScriptConnection();
+  EXPECT_EQ(Stored(*main, "VISITS"), "7");
+  TUniQvQuery q;
+  q.SetConnection(main.get());
+  q.SQL()->SetText("select US_PASSWORD from TBL_USERS");
+  q.Open();
+  EXPECT_EQ(q.Fields()[0]->AsString(), "bewaard");
+  q.Close();
+  main->SetDatabaseName("");
+}

@@ -167,9 +167,72 @@ struct DataRecord {
 };
 static_assert(sizeof(DataRecord) == 16, "a record's header stays two words");
 
-// The records of a data set in store order, and the visible ones in view order. Deques, so that
-// deleting at either end (the usual loops) costs nothing.
-using RecordStore = std::deque<std::unique_ptr<DataRecord>>;
+// A record the store owns: a bare pointer, so that the store's sequence moves its entries as
+// plain memory (a delete in the middle of a long table is then one move of the entries after it,
+// not one owning-pointer assignment per entry). The store deletes what it holds.
+struct OwnedRecord {
+  DataRecord *P = nullptr;
+  DataRecord *get() const { return P; }
+  DataRecord *operator->() const { return P; }
+  DataRecord &operator*() const { return *P; }
+  explicit operator bool() const { return P != nullptr; }
+};
+
+// The records of a data set in store order: they live as long as they are in it. A deque, so
+// that deleting at either end (the usual loops) costs nothing.
+class RecordStore {
+public:
+  using Items = std::deque<OwnedRecord>;
+  using iterator = Items::iterator;
+  using const_iterator = Items::const_iterator;
+
+  RecordStore() = default;
+  RecordStore(const RecordStore &) = delete;
+  RecordStore &operator=(const RecordStore &) = delete;
+  RecordStore(RecordStore &&o) noexcept : FItems(std::move(o.FItems)) { o.FItems.clear(); }
+  RecordStore &operator=(RecordStore &&o) noexcept {
+    if (this != &o) {
+      clear();
+      FItems = std::move(o.FItems);
+      o.FItems.clear();
+    }
+    return *this;
+  }
+  ~RecordStore() { clear(); }
+
+  size_t size() const { return FItems.size(); }
+  bool empty() const { return FItems.empty(); }
+  OwnedRecord &operator[](size_t i) { return FItems[i]; }
+  const OwnedRecord &operator[](size_t i) const { return FItems[i]; }
+  OwnedRecord &back() { return FItems.back(); }
+  iterator begin() { return FItems.begin(); }
+  iterator end() { return FItems.end(); }
+  const_iterator begin() const { return FItems.begin(); }
+  const_iterator end() const { return FItems.end(); }
+
+  void push_back(std::unique_ptr<DataRecord> rec) { FItems.push_back({rec.release()}); }
+  // Takes the record over from another store's entry, which is left empty.
+  void push_back(OwnedRecord &&from) {
+    FItems.push_back(from);
+    from.P = nullptr;
+  }
+  void insert(iterator at, std::unique_ptr<DataRecord> rec) { FItems.insert(at, {rec.release()}); }
+  // Deletes the record.
+  void erase(iterator at) {
+    DataRecord *p = at->P;
+    FItems.erase(at);
+    delete p;
+  }
+  void clear() {
+    for (OwnedRecord &r : FItems) delete r.P;
+    FItems.clear();
+  }
+
+private:
+  Items FItems;
+};
+
+// The visible records in view order.
 using RecordView = std::deque<DataRecord *>;
 
 // A parsed statement: the text with "?" in place of each ":Name" and the names in order of

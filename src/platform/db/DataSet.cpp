@@ -131,7 +131,7 @@ namespace {
 std::atomic<uint64_t> gGenerations{0};
 uint64_t NewGeneration() { return ++gGenerations; }
 int64_t IdOfRecord(const tl::DataRecord *r) { return r->Id; }
-int64_t IdOfStored(const std::unique_ptr<tl::DataRecord> &r) { return r->Id; }
+int64_t IdOfStored(const tl::OwnedRecord &r) { return r->Id; }
 } // namespace
 
 TDataSet::TDataSet(TComponent *owner) : TComponent(owner), FFields(this), FGeneration(NewGeneration()) {}
@@ -365,8 +365,8 @@ const tl::PackedRow *TDataSet::OrigData(const tl::DataRecord &rec) const {
 }
 
 void TDataSet::SetEditValue(int slot, bool calc, const Variant &v) {
-  if (calc) FEditCalc = FEditCalc.With(CalcLayout(), slot, v);
-  else FEditBuf.Data = FEditBuf.Data.With(DataLayout(), slot, v);
+  if (calc) FEditCalc.Set(CalcLayout(), slot, v);
+  else FEditBuf.Data.Set(DataLayout(), slot, v);
 }
 
 int TDataSet::FindInView(int64_t id) const {

@@ -20,6 +20,7 @@ void PositionMap::Reset() {
   Clear();
   FOffset = 0;
   FValidBelow = 0;
+  FDrift = 0;
 }
 
 bool PositionMap::Get(int64_t id, int32_t &stored) const {
@@ -76,8 +77,12 @@ void PositionMap::Inserted(size_t at, int64_t id, size_t count) {
   } else if (at == FValidBelow) {
     Set(id, static_cast<int32_t>(static_cast<int64_t>(at) + FOffset), count);
     ++FValidBelow;
-  } else if (at < FValidBelow) {
-    FValidBelow = at;
+    if (at + 1 < count) ++FDrift; // the items after it moved
+  } else {
+    // in the middle: the new entry is right now; those after it are one place off
+    Set(id, static_cast<int32_t>(static_cast<int64_t>(at) + FOffset), count);
+    if (at < FValidBelow) FValidBelow = at;
+    ++FDrift;
   }
 }
 
@@ -90,8 +95,10 @@ void PositionMap::Removed(size_t at, int64_t id) {
     }
     ++FOffset;
     if (FValidBelow > 0) --FValidBelow;
-  } else if (at < FValidBelow) {
-    FValidBelow = at;
+  } else {
+    // the items after it moved one place (none when it was the last: counted all the same)
+    if (at < FValidBelow) FValidBelow = at;
+    ++FDrift;
   }
 }
 

@@ -7,6 +7,13 @@
 // touches one, and a change in the middle only marks the entries from there on as unchecked;
 // those are read again from the sequence when next needed. Every answer is checked against the
 // sequence, so a map that is behind never gives a wrong position.
+//
+// A change in the middle moves the items after it by one place. Rather than read all of them
+// again at the next search (which made every delete in the middle of a long table cost a pass
+// over its rows), the map counts those changes: an entry is then at most that many places off,
+// and a search looks that far on either side of it. Only when the count reaches about the square
+// root of the rows are the entries read again, so that a search stays short and the re-reading,
+// spread over the changes, costs less than the changes themselves move.
 
 #include <climits>
 #include <cstddef>
@@ -33,6 +40,10 @@ public:
   int Find(const Seq &seq, int64_t id, IdOf idOf, bool recheckAll = false) {
     int p = Probe(seq, id, idOf);
     if (p >= 0) return p;
+    if (FDrift > 0 && FDrift <= MaxDrift(seq.size())) {
+      p = Near(seq, id, idOf);
+      if (p >= 0) return p;
+    }
     if (FValidBelow < seq.size()) {
       Extend(seq, idOf);
       p = Probe(seq, id, idOf);
@@ -61,6 +72,29 @@ private:
     return static_cast<int>(p);
   }
 
+  // The entry of id looked for up to FDrift places either side of where it says; set right when
+  // found there.
+  template <class Seq, class IdOf>
+  int Near(const Seq &seq, int64_t id, IdOf idOf) {
+    int32_t stored;
+    if (!Get(id, stored)) return -1;
+    const int64_t n = static_cast<int64_t>(seq.size());
+    const int64_t at = static_cast<int64_t>(stored) - FOffset;
+    for (int64_t d = 1; d <= static_cast<int64_t>(FDrift); ++d)
+      for (int64_t p : {at - d, at + d})
+        if (p >= 0 && p < n && idOf(seq[static_cast<size_t>(p)]) == id) {
+          Set(id, static_cast<int32_t>(p + FOffset), seq.size());
+          return static_cast<int>(p);
+        }
+    return -1;
+  }
+
+  static size_t MaxDrift(size_t count) {
+    size_t r = 8;
+    while (r * r < count) r *= 2;
+    return r / 2;
+  }
+
   template <class Seq, class IdOf>
   void Extend(const Seq &seq, IdOf idOf) {
     size_t n = seq.size();
@@ -86,6 +120,7 @@ private:
     }
     for (size_t i = FValidBelow; i < n; ++i) Set(idOf(seq[i]), static_cast<int32_t>(static_cast<int64_t>(i) + FOffset), n);
     FValidBelow = n;
+    FDrift = 0;
   }
 
   static bool Dense(uint64_t span, size_t count) { return span <= 4 * static_cast<uint64_t>(count) + 1024; }
@@ -99,6 +134,8 @@ private:
   int64_t FOffset = 0;
   // Entries of the items at positions below this are known to be right.
   size_t FValidBelow = 0;
+  // Changes in the middle since every entry was last right: no entry is more places off.
+  size_t FDrift = 0;
   bool FSparse = false;
   int64_t FBase = 0;
   std::vector<int32_t> FDense; // by Id - FBase

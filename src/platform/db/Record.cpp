@@ -450,16 +450,30 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
     static const Variant none = ::Null;
     return i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : none;
   };
-  // Texts are converted once; the size is known before the buffer is made.
-  std::vector<std::string> texts;
+  // Texts are converted once; the size is known before the buffer is made. A row's few texts
+  // are kept on the stack: packing a row then asks the heap for its buffer only.
+  constexpr size_t kLocalTexts = 8;
+  std::string local[kLocalTexts];
+  std::vector<std::string> more;
+  size_t textCount = 0;
+  auto keepText = [&](std::string t) -> const std::string & {
+    if (textCount < kLocalTexts) {
+      local[textCount] = std::move(t);
+      return local[textCount++];
+    }
+    more.push_back(std::move(t));
+    ++textCount;
+    return more.back();
+  };
+  auto textAt = [&](size_t i) -> const std::string & { return i < kLocalTexts ? local[i] : more[i - kLocalTexts]; };
   size_t size = layout.FFixedEnd;
   for (int i = 0; i < n; ++i) {
     const Variant &v = value(i);
     if (v.IsNullOrEmpty() && layout.Kind(i) != SlotKind::Any) continue;
     if (v.IsNull() && layout.Kind(i) == SlotKind::Any) continue;
     if (layout.Kind(i) == SlotKind::Text) {
-      texts.push_back(v.AsString());
-      size += VarintSize(texts.back().size()) + texts.back().size();
+      const std::string &t = keepText(v.AsString());
+      size += VarintSize(t.size()) + t.size();
     } else if (layout.Kind(i) == SlotKind::Any) {
       size += AnySize(v);
     }
@@ -489,7 +503,7 @@ PackedRow PackedRow::Pack(const RecordLayout &layout, const std::vector<Variant>
     case SlotKind::Bool: *p = v.AsBoolean() ? 1 : 0; break;
     case SlotKind::Date: Put<double>(p, v.AsDateTime()); break;
     case SlotKind::Text: {
-      const std::string &s = texts[t++];
+      const std::string &s = textAt(t++);
       var = PutVarint(var, s.size());
       if (!s.empty()) std::memcpy(var, s.data(), s.size());
       var += s.size();
@@ -559,9 +573,89 @@ std::vector<Variant> PackedRow::Unpack(const RecordLayout &layout) const {
 }
 
 PackedRow PackedRow::With(const RecordLayout &layout, int slot, const Variant &value) const {
-  std::vector<Variant> values = Unpack(layout);
-  if (slot >= 0 && slot < static_cast<int>(values.size())) values[static_cast<size_t>(slot)] = value;
-  return Pack(layout, values);
+  PackedRow copy(*this);
+  copy.Set(layout, slot, value);
+  return copy;
+}
+
+// One value changes; the others stay as they are packed. A number, date or boolean is written
+// where it stands; a text or variant value is spliced in between the bytes before and after it.
+void PackedRow::Set(const RecordLayout &layout, int slot, const Variant &value) {
+  if (slot < 0 || slot >= layout.Count()) return;
+  if (!FBytes) {
+    std::vector<Variant> values(static_cast<size_t>(layout.Count()), ::Null);
+    values[static_cast<size_t>(slot)] = value;
+    *this = Pack(layout, values);
+    return;
+  }
+  const SlotKind k = layout.Kind(slot);
+  const bool null = k == SlotKind::Any ? value.IsNull() : value.IsNullOrEmpty();
+  const uint8_t bit = static_cast<uint8_t>(1u << ((slot + 1) % 8));
+  const size_t bitByte = static_cast<size_t>(slot + 1) / 8;
+  if (const uint32_t w = FixedWidth(k)) {
+    uint8_t *p = FBytes + layout.FPos[static_cast<size_t>(slot)];
+    if (null) {
+      std::memset(p, 0, w);
+      FBytes[bitByte] |= bit;
+      return;
+    }
+    switch (k) {
+    case SlotKind::Int32: Put<int32_t>(p, value.AsInteger()); break;
+    case SlotKind::Int64: Put<int64_t>(p, value.AsInt64()); break;
+    case SlotKind::Double: Put<double>(p, value.AsFloat()); break;
+    case SlotKind::Currency: Put<int64_t>(p, value.AsCurrency().Scaled()); break;
+    case SlotKind::Bool: *p = value.AsBoolean() ? 1 : 0; break;
+    case SlotKind::Date: Put<double>(p, value.AsDateTime()); break;
+    default: break;
+    }
+    FBytes[bitByte] &= static_cast<uint8_t>(~bit);
+    return;
+  }
+  // The new bytes of the slot (none when null).
+  std::string text;
+  size_t newLen = 0;
+  if (!null) {
+    if (k == SlotKind::Text) {
+      text = value.AsString();
+      newLen = VarintSize(text.size()) + text.size();
+    } else {
+      newLen = AnySize(value);
+    }
+  }
+  const uint8_t *start = VarStart(layout, slot);
+  const uint8_t *end = start;
+  if (!NullBit(FBytes, slot)) {
+    if (k == SlotKind::Text) {
+      uint64_t n;
+      end = GetVarint(start, n) + n;
+    } else {
+      end = SkipAny(start);
+    }
+  }
+  const uint8_t *contentEnd = VarStart(layout, layout.Count());
+  const size_t before = static_cast<size_t>(start - FBytes);
+  const size_t after = static_cast<size_t>(contentEnd - end);
+  const size_t size = before + newLen + after;
+  if (size > UINT32_MAX - kLongPrefix) throw EDatabaseError("A record is too large to keep in memory");
+  uint8_t *b = AllocateRow(size);
+  std::memcpy(b, FBytes, before);
+  b[0] &= static_cast<uint8_t>(~1u);
+  MarkRow(b, size);
+  uint8_t *p = b + before;
+  if (!null) {
+    if (k == SlotKind::Text) {
+      p = PutVarint(p, text.size());
+      if (!text.empty()) std::memcpy(p, text.data(), text.size());
+      p += text.size();
+    } else {
+      p = PutAny(p, value);
+    }
+  }
+  if (after) std::memcpy(p, end, after);
+  if (null) b[bitByte] |= bit;
+  else b[bitByte] &= static_cast<uint8_t>(~bit);
+  FreeRow(FBytes);
+  FBytes = b;
 }
 
 } // namespace tl

@@ -85,6 +85,8 @@ public:
   bool TextAt(const RecordLayout &layout, int slot, std::string_view &out) const;
   // A copy with one value replaced.
   PackedRow With(const RecordLayout &layout, int slot, const Variant &value) const;
+  // One value replaced in place, the others left as packed.
+  void Set(const RecordLayout &layout, int slot, const Variant &value);
 
 private:
   const uint8_t *VarStart(const RecordLayout &layout, int slot) const;

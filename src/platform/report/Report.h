@@ -218,6 +218,9 @@ public:
   // The report's own script (Pascal-like), stored with the definition; its main block runs
   // before the report is prepared and its procedures answer the bands' and objects' events.
   std::string Script;
+  // Set on a definition that came in from an exchange file: its script does not run until a
+  // user with the right to design reports accepted the import. Stored with the definition.
+  bool ScriptAwaitingAcceptance = false;
   // The program's functions registered for this run (not stored with the definition).
   std::vector<TReportFunctionInfo> Functions;
   // Report variables and parameters, reached by name in expressions.

@@ -83,6 +83,7 @@ std::string TReport::SaveToXml() const {
   w.writeAttribute("marginRight", Num(Page.MarginRight));
   w.writeAttribute("marginBottom", Num(Page.MarginBottom));
   if (!Script.empty()) w.writeTextElement("script", Q(Script));
+  if (ScriptAwaitingAcceptance) w.writeEmptyElement("scriptAwaitingAcceptance");
   for (auto &[name, value] : Variables) {
     w.writeStartElement("variable");
     w.writeAttribute("name", Q(name));
@@ -225,6 +226,8 @@ void TReport::LoadFromXml(const std::string &xml) {
       tmp.Page.MarginBottom = a.Dbl("marginBottom", 10);
     } else if (tag == "script") {
       tmp.Script = r.readElementText().toStdString();
+    } else if (tag == "scriptAwaitingAcceptance") {
+      tmp.ScriptAwaitingAcceptance = true;
     } else if (tag == "variable") {
       const std::string name = a.Str("name"), type = a.Str("type", "string");
       const std::string text = r.readElementText().toStdString();
@@ -330,6 +333,7 @@ void TReport::LoadFromXml(const std::string &xml) {
   Title = tmp.Title;
   TitleBeforeHeader = tmp.TitleBeforeHeader;
   Script = tmp.Script;
+  ScriptAwaitingAcceptance = tmp.ScriptAwaitingAcceptance;
   Page = tmp.Page;
   Variables = tmp.Variables;
   FBands = std::move(tmp.FBands);

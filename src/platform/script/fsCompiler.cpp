@@ -846,12 +846,62 @@ private:
       Advance();
       if (!d->IsLValue()) ErrorAt("Left side cannot be assigned to", d);
       TExpr *r = Expression();
+      if (TStmt *append = AppendForm(d, r, line, col)) return append;
       return P.Make<TAssignStmt>(line, col, d, r, d->Type);
     }
     if (dynamic_cast<TSlotExpr *>(d) || dynamic_cast<TRefSlotExpr *>(d) || dynamic_cast<TConstExpr *>(d) ||
         dynamic_cast<TEngineVarExpr *>(d))
       Error("':=' expected but " + Found() + " found");
     return P.Make<TExprStmt>(line, col, d);
+  }
+
+  // "s := s + a + b" on a string variable: appended where the string stands.
+  TStmt *AppendForm(TExpr *d, TExpr *r, int line, int col) {
+    auto *target = dynamic_cast<TSlotExpr *>(d);
+    if (!target || !d->Type || d->Type->B != TType::tStr) return nullptr;
+    std::vector<TExpr *> pieces;
+    TExpr *e = r;
+    while (auto *b = dynamic_cast<TBinaryExpr *>(e)) {
+      if (b->Op != TOp::Add || pieces.size() == TAppendStmt::kMaxPieces) return nullptr;
+      pieces.insert(pieces.begin(), b->B);
+      e = b->A;
+    }
+    auto *first = dynamic_cast<TSlotExpr *>(e);
+    if (!first || first->Level != target->Level || first->Slot != target->Slot || pieces.empty()) return nullptr;
+    // The expression reads the string before its pieces; appending reads it after them. The same
+    // only when no piece can change a variable.
+    for (TExpr *p : pieces)
+      if (!Pure(p)) return nullptr;
+    return P.Make<TAppendStmt>(line, col, target, std::move(pieces), d->Type);
+  }
+
+  // An expression that changes no variable of the script: constants, variables, operators,
+  // the program's functions without var parameters, and array or string elements.
+  static bool Pure(TExpr *e) {
+    if (dynamic_cast<TConstExpr *>(e) || dynamic_cast<TSlotExpr *>(e) || dynamic_cast<TRefSlotExpr *>(e) ||
+        dynamic_cast<TEngineVarExpr *>(e))
+      return true;
+    if (auto *b = dynamic_cast<TBinaryExpr *>(e)) return Pure(b->A) && Pure(b->B);
+    if (auto *u = dynamic_cast<TUnaryExpr *>(e)) return Pure(u->A);
+    if (auto *c = dynamic_cast<TCastExpr *>(e)) return Pure(c->A);
+    if (auto *n = dynamic_cast<TCallNativeExpr *>(e)) {
+      for (const TArg &a : n->Args)
+        if (a.ByRef || !Pure(a.E)) return false;
+      return true;
+    }
+    if (auto *b = dynamic_cast<TBuiltinExpr *>(e)) {
+      if (b->B != TBuiltin::Length && b->B != TBuiltin::Ord && b->B != TBuiltin::Chr) return false;
+      for (TExpr *a : b->Args)
+        if (!Pure(a)) return false;
+      return true;
+    }
+    if (auto *ix = dynamic_cast<TIndexExpr *>(e)) {
+      if (ix->Owner || !Pure(ix->Base)) return false;
+      for (TExpr *i : ix->Index)
+        if (!Pure(i)) return false;
+      return true;
+    }
+    return false;
   }
 
   TStmt *IfStmt() {

@@ -92,6 +92,62 @@ void Coerce(const TType *t, TfsValue &v) {
 
 void TExpr::Store(TExec &, TfsValue) { RunError("Left side cannot be assigned to"); }
 
+bool TExpr::TryInt(TExec &X, int64_t &out) {
+  TfsValue v = Eval(X);
+  if (v.Kind == TfsKind::Int) {
+    out = v.I;
+    return true;
+  }
+  X.Spill = std::move(v);
+  return false;
+}
+
+bool TExpr::Cond(TExec &X) {
+  TfsValue c = Eval(X);
+  return c.Kind == TfsKind::Bool ? c.I != 0 : c.AsBool();
+}
+
+// ---------------------------------------------------------------- frames
+
+TfsValue *TFrameStack::Push(size_t n) {
+  FMarks.emplace_back(FBlock, FTop);
+  if (n == 0) return nullptr;
+  if (FBlocks.empty() || FTop + n > FSizes[FBlock]) {
+    // the next block, made (or made larger) when it lacks the room
+    size_t next = FBlocks.empty() ? 0 : FBlock + 1;
+    if (next == FBlocks.size() || FSizes[next] < n) {
+      size_t size = std::max(kBlock, n);
+      if (next == FBlocks.size()) {
+        FBlocks.emplace_back();
+        FSizes.push_back(0);
+      }
+      FBlocks[next].reset(new TfsValue[size]);
+      FSizes[next] = size;
+    }
+    FBlock = next;
+    FTop = 0;
+  }
+  TfsValue *p = FBlocks[FBlock].get() + FTop;
+  FTop += n;
+  return p;
+}
+
+void TFrameStack::Pop(TfsValue *slots, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    TfsValue &v = slots[i];
+    v.Kind = TfsKind::Empty;
+    v.Dynamic = false;
+    v.I = 0;
+    if (v.S.capacity() > 64) std::string().swap(v.S);
+    else v.S.clear();
+    v.A.reset();
+    v.R = nullptr;
+  }
+  FBlock = FMarks.back().first;
+  FTop = FMarks.back().second;
+  FMarks.pop_back();
+}
+
 // ---------------------------------------------------------------- operators
 
 namespace {
@@ -247,6 +303,34 @@ TfsValue BinaryOp(TOp op, const TfsValue &a0, const TfsValue &b0) {
   }
 }
 
+namespace {
+
+bool IntResultOp(TOp op) {
+  switch (op) {
+  case TOp::Add: case TOp::Sub: case TOp::Mul: case TOp::IDiv: case TOp::Mod: case TOp::Xor: case TOp::Shl:
+  case TOp::Shr:
+    return true;
+  default: return false;
+  }
+}
+
+bool CompareOp(TOp op) {
+  return op == TOp::Eq || op == TOp::Ne || op == TOp::Lt || op == TOp::Gt || op == TOp::Le || op == TOp::Ge;
+}
+
+bool IntCompare(TOp op, int64_t x, int64_t y) {
+  switch (op) {
+  case TOp::Eq: return x == y;
+  case TOp::Ne: return x != y;
+  case TOp::Lt: return x < y;
+  case TOp::Gt: return x > y;
+  case TOp::Le: return x <= y;
+  default: return x >= y;
+  }
+}
+
+} // namespace
+
 TfsValue TUnaryExpr::Eval(TExec &X) {
   TfsValue v = A->Eval(X);
   if (v.Kind == TfsKind::Ref) v = *v.P;
@@ -281,12 +365,88 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
     if (b.Kind != TfsKind::Cls) RunError("Incompatible types: a class is expected");
     TObject *o = a.AsObject();
     if (!o) return TfsValue::Bool(false);
+    X.Engine->CheckAlive(o);
     if (b.C->Meta()) return TfsValue::Bool(o->InheritsFrom(b.C->Meta()));
     const TfsClass *c = X.Engine->ClassOfObject(o);
     return TfsValue::Bool(c && c->InheritsFrom(b.C));
   }
-  TfsValue a = A->Eval(X);
+  // Two integers, the most common case, go without making values for them.
+  int64_t x, y;
+  if (AInt(X, x)) {
+    if (BInt(X, y)) {
+      if (Op == TOp::Add) return TfsValue::Int(Add(x, y));
+      if (Op == TOp::Sub) return TfsValue::Int(Sub(x, y));
+      if (CompareOp(Op)) return TfsValue::Bool(IntCompare(Op, x, y));
+      return BinaryOp(Op, TfsValue::Int(x), TfsValue::Int(y));
+    }
+    TfsValue b = std::move(X.Spill);
+    return BinaryOp(Op, TfsValue::Int(x), b);
+  }
+  TfsValue a = std::move(X.Spill);
   return BinaryOp(Op, a, B->Eval(X));
+}
+
+// The rarer ways of an integer operator, kept out of its quick way so that the quick way stays
+// small: an operand that is not an integer (its value in X.Spill), overflow and the other
+// operators.
+[[gnu::noinline]] static bool IntOpLeftNotInt(TBinaryExpr &E, TExec &X, int64_t &out) {
+  TfsValue a = std::move(X.Spill);
+  X.Spill = BinaryOp(E.Op, a, E.B->Eval(X));
+  if (X.Spill.Kind != TfsKind::Int) return false;
+  out = X.Spill.I;
+  return true;
+}
+
+[[gnu::noinline]] static bool IntOpRightNotInt(TBinaryExpr &E, TExec &X, int64_t x, int64_t &out) {
+  TfsValue b = std::move(X.Spill);
+  X.Spill = BinaryOp(E.Op, TfsValue::Int(x), b);
+  if (X.Spill.Kind != TfsKind::Int) return false;
+  out = X.Spill.I;
+  return true;
+}
+
+[[gnu::noinline]] static bool IntOpOther(TBinaryExpr &E, int64_t x, int64_t y, int64_t &out) {
+  // integer operators on integers give integers, or raise (overflow, division by zero)
+  out = BinaryOp(E.Op, TfsValue::Int(x), TfsValue::Int(y)).I;
+  return true;
+}
+
+bool TBinaryExpr::TryInt(TExec &X, int64_t &out) {
+  if (!IntResultOp(Op)) return TExpr::TryInt(X, out);
+  int64_t x, y;
+  if (!AInt(X, x)) return IntOpLeftNotInt(*this, X, out);
+  if (!BInt(X, y)) return IntOpRightNotInt(*this, X, x, out);
+  switch (Op) {
+  case TOp::Add:
+    if (!__builtin_add_overflow(x, y, &out)) return true;
+    break;
+  case TOp::Sub:
+    if (!__builtin_sub_overflow(x, y, &out)) return true;
+    break;
+  case TOp::Mul:
+    if (!__builtin_mul_overflow(x, y, &out)) return true;
+    break;
+  default: break;
+  }
+  return IntOpOther(*this, x, y, out);
+}
+
+[[gnu::noinline]] static bool CondLeftNotInt(TBinaryExpr &E, TExec &X) {
+  TfsValue a = std::move(X.Spill);
+  return BinaryOp(E.Op, a, E.B->Eval(X)).I != 0;
+}
+
+[[gnu::noinline]] static bool CondRightNotInt(TBinaryExpr &E, TExec &X, int64_t x) {
+  TfsValue b = std::move(X.Spill);
+  return BinaryOp(E.Op, TfsValue::Int(x), b).I != 0;
+}
+
+bool TBinaryExpr::Cond(TExec &X) {
+  if (!CompareOp(Op)) return TExpr::Cond(X);
+  int64_t x, y;
+  if (!AInt(X, x)) return CondLeftNotInt(*this, X);
+  if (!BInt(X, y)) return CondRightNotInt(*this, X, x);
+  return IntCompare(Op, x, y);
 }
 
 TfsValue TSetExpr::Eval(TExec &X) {
@@ -341,20 +501,33 @@ struct TCallState {
 
 } // namespace
 
-TfsValue CallProc(TExec &X, const TProc *P, TfsArgs &Args, TfsValue **Refs) {
+namespace {
+
+// The frame's slots given back however the call ends.
+struct TFramePop {
+  TExec &X;
+  TfsValue *Slots;
+  size_t N;
+  ~TFramePop() { X.Frames.Pop(Slots, N); }
+};
+
+// Runs P on a frame whose parameters stand in its first slots already; a function's result is
+// left in its result slot.
+void RunFrame(TExec &X, const TProc *P, TfsValue *slots) {
   if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
-  std::vector<TfsValue> slots(static_cast<size_t>(P->NumSlots));
-  for (size_t i = 0; i < P->Params.size(); ++i) {
-    if (P->Params[i].ByRef) {
-      slots[i].Kind = TfsKind::Ref;
-      slots[i].P = Refs[i];
-    } else {
-      slots[i] = std::move(Args[i]);
-      Coerce(P->Params[i].Type, slots[i]);
+  const size_t params = P->Params.size();
+  for (size_t i = 0; i < params; ++i)
+    if (!P->Params[i].ByRef) Coerce(P->Params[i].Type, slots[i]);
+  for (size_t i = params; i < static_cast<size_t>(P->NumSlots); ++i) {
+    const TType *t = P->SlotTypes[i];
+    if (t && t->B == TType::tInt) {
+      slots[i].Kind = TfsKind::Int;
+      slots[i].I = 0;
+    } else if (t) {
+      slots[i] = DefaultValue(t);
     }
   }
-  for (size_t i = P->Params.size(); i < slots.size(); ++i) slots[i] = DefaultValue(P->SlotTypes[i]);
-  TFrame frame{slots.data(), P};
+  TFrame frame{slots, P};
   TFrame *saved = X.Display[P->Level];
   TFrame *savedCurrent = X.Current;
   X.Display[P->Level] = &frame;
@@ -376,27 +549,81 @@ TfsValue CallProc(TExec &X, const TProc *P, TfsArgs &Args, TfsValue **Refs) {
     slots[slot] = std::move(v);
   }
   RunStmt(P->Body, X);
+}
+
+TfsValue ResultOf(const TProc *P, TfsValue *slots) {
   if (P->ResultSlot >= 0) return std::move(slots[P->ResultSlot]);
   return TfsValue();
 }
 
+} // namespace
+
+TfsValue CallProc(TExec &X, const TProc *P, TfsArgs &Args, TfsValue **Refs) {
+  if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
+  const size_t n = static_cast<size_t>(P->NumSlots);
+  TFramePop frame{X, X.Frames.Push(n), n};
+  for (size_t i = 0; i < P->Params.size(); ++i) {
+    if (P->Params[i].ByRef) {
+      frame.Slots[i].Kind = TfsKind::Ref;
+      frame.Slots[i].P = Refs[i];
+    } else {
+      frame.Slots[i] = std::move(Args[i]);
+    }
+  }
+  RunFrame(X, P, frame.Slots);
+  return ResultOf(P, frame.Slots);
+}
+
 TfsValue TCallScriptExpr::Eval(TExec &X) {
-  TfsArgs args(Args.size());
-  std::vector<TfsValue *> refs(Args.size(), nullptr);
+  const size_t n = static_cast<size_t>(P->NumSlots);
+  TFramePop frame{X, X.Frames.Push(n), n};
+  Call(X, frame.Slots);
+  return ResultOf(P, frame.Slots);
+}
+
+bool TCallScriptExpr::TryInt(TExec &X, int64_t &out) {
+  const size_t n = static_cast<size_t>(P->NumSlots);
+  TFramePop frame{X, X.Frames.Push(n), n};
+  Call(X, frame.Slots);
+  if (P->ResultSlot >= 0 && frame.Slots[P->ResultSlot].Kind == TfsKind::Int) {
+    out = frame.Slots[P->ResultSlot].I;
+    return true;
+  }
+  X.Spill = ResultOf(P, frame.Slots);
+  return false;
+}
+
+void TCallScriptExpr::Call(TExec &X, TfsValue *slots) {
+  if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
+  // The arguments are evaluated straight into the new frame's slots.
   std::vector<std::shared_ptr<TfsArray>> keep;
   for (size_t i = 0; i < Args.size(); ++i) {
     if (Args[i].ByRef) {
       std::shared_ptr<TfsArray> k;
-      refs[i] = Args[i].E->Ref(X, &k);
-      if (!refs[i]) RunError("Variable required");
+      TfsValue *ref = Args[i].E->Ref(X, &k);
+      if (!ref) RunError("Variable required");
       if (k) keep.push_back(std::move(k));
-    } else
-      args[i] = Args[i].E->Eval(X);
+      slots[i].Kind = TfsKind::Ref;
+      slots[i].P = ref;
+    } else {
+      int64_t v;
+      if (Args[i].E->TryInt(X, v)) {
+        slots[i].Kind = TfsKind::Int;
+        slots[i].I = v;
+      } else {
+        slots[i] = std::move(X.Spill);
+      }
+    }
   }
   TCallState st(X);
-  TfsValue r = CallProc(X, P, args, refs.data());
+  RunFrame(X, P, slots);
   st.Restore();
-  return r;
+}
+
+// What the program receives from a script is never an object the script freed.
+static void CheckAliveArgs(TExec &X, const TfsArgs &args) {
+  for (const TfsValue &a : args)
+    if (a.Kind == TfsKind::Obj && a.O) X.Engine->CheckAlive(a.O);
 }
 
 TfsValue TCallNativeExpr::Eval(TExec &X) {
@@ -407,6 +634,7 @@ TfsValue TCallNativeExpr::Eval(TExec &X) {
     if (v.Kind == TfsKind::Ref) v = *v.P;
     args.push_back(std::move(v));
   }
+  CheckAliveArgs(X, args);
   TfsValue r = F->Call(args);
   for (size_t i = 0; i < Args.size(); ++i)
     if (Args[i].ByRef) {
@@ -449,8 +677,9 @@ TfsHandler HandlerOf(TExec &X, const TfsValue &v) {
   RunError("Unknown member '" + name + "' of " + cls);
 }
 
-TObject *NeedObject(const TfsValue &base, const std::string &name) {
+TObject *NeedObject(const TfsValue &base, const std::string &name, bool write = false) {
   if (!base.O) RunError("Access violation: '" + name + "' of nil object");
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(base.O, name, write);
   return base.O;
 }
 
@@ -460,8 +689,10 @@ TfsValue CallRegistered(TExec &X, const TfsValue &base, const TfsClass *cls, con
   if (args.size() > n) RunError("Too many actual parameters");
   for (size_t i = args.size(); i < n; ++i) args.push_back(m->Decl.Params[i].Default);
   TObject *inst = base.Kind == TfsKind::Obj ? base.O : nullptr;
+  CheckAliveArgs(X, args);
   TfsValue r = m->Call(inst, cls, UpperCase(m->Decl.Name), args);
   if (m->Decl.DeclKind == TfsDeclaration::dkConstructor && r.Kind == TfsKind::Obj && r.O) {
+    X.Engine->NoteCreated(r.O);
     auto *c = dynamic_cast<TComponent *>(r.O);
     if (!c || !c->Owner()) X.Engine->TrackCreated(r.O);
   }
@@ -529,8 +760,9 @@ void SetMember(TExec &X, TfsValue &b0, const std::string &name, TfsValue v) {
     return;
   }
   if (base.Kind != TfsKind::Obj) RunError("Record, object or class type required");
-  TObject *o = NeedObject(base, name);
+  TObject *o = NeedObject(base, name, true);
   const TfsClass *c = ClassOf(X, o);
+  if (v.Kind == TfsKind::Obj && v.O) X.Engine->CheckAlive(v.O);
   if (c) {
     if (const TfsProperty *p = c->FindProperty(name)) {
       if (!p->Set) RunError("Cannot assign to a read-only property: '" + p->Name + "'");
@@ -670,6 +902,7 @@ size_t ElementIndex(const TfsValue &arr, const TfsValue &index) {
 const TfsProperty *IndexedProperty(TExec &X, const TfsValue &owner, const std::string &member, const TfsClass *&cls) {
   if (owner.Kind != TfsKind::Obj || !owner.O) return nullptr;
   cls = X.Engine->ClassOfObject(owner.O);
+  if (const auto &guard = fsRunPolicy().OnMemberAccess) guard(owner.O, member, false);
   if (!cls) return nullptr;
   const TfsProperty *p = member.empty() ? cls->DefaultProperty() : cls->FindProperty(member);
   return p && p->Indexed ? p : nullptr;
@@ -828,6 +1061,7 @@ TfsValue TCastExpr::Eval(TExec &X) {
   if (v.Kind == TfsKind::Ref) v = *v.P;
   if (To->B == TType::tObj) {
     TObject *o = v.AsObject();
+    if (o) X.Engine->CheckAlive(o);
     if (o && To->Class) {
       bool ok = To->Class->Meta() ? o->InheritsFrom(To->Class->Meta()) : true;
       if (!ok) {
@@ -953,7 +1187,21 @@ TfsValue TBuiltinExpr::Eval(TExec &X) {
 // ---------------------------------------------------------------- statements
 
 TFlow TAssignStmt::Exec(TExec &X) {
-  TfsValue v = R->Eval(X);
+  int64_t n;
+  if (R->TryInt(X, n)) {
+    if (Slot && (!T || T->B == TType::tInt || T->B == TType::tVariant)) {
+      TfsValue &d = X.Display[Slot->Level]->Slots[Slot->Slot];
+      if (d.Kind == TfsKind::Int) {
+        d.I = n;
+        return TFlow::Normal;
+      }
+    }
+    return Assign(X, TfsValue::Int(n));
+  }
+  return Assign(X, std::move(X.Spill));
+}
+
+TFlow TAssignStmt::Assign(TExec &X, TfsValue v) {
   if (T) {
     if (!((T->B == TType::tInt && v.Kind == TfsKind::Int) || (T->B == TType::tStr && v.Kind == TfsKind::Str)))
       Coerce(T, v);
@@ -963,9 +1211,31 @@ TFlow TAssignStmt::Exec(TExec &X) {
   return TFlow::Normal;
 }
 
+TFlow TAppendStmt::Exec(TExec &X) {
+  TfsValue vals[kMaxPieces];
+  const size_t n = Pieces.size();
+  for (size_t i = 0; i < n; ++i) vals[i] = Pieces[i]->Eval(X);
+  TfsValue &d = X.Display[Target->Level]->Slots[Target->Slot];
+  bool text = d.Kind == TfsKind::Str;
+  size_t size = d.S.size();
+  for (size_t i = 0; i < n && text; ++i) {
+    text = vals[i].Kind == TfsKind::Str;
+    size += vals[i].S.size();
+  }
+  if (text) {
+    if (size > kMaxString) RunError("Out of memory: string too long");
+    for (size_t i = 0; i < n; ++i) d.S += vals[i].S;
+    return TFlow::Normal;
+  }
+  TfsValue v = d;
+  for (size_t i = 0; i < n; ++i) v = BinaryOp(TOp::Add, v, vals[i]);
+  if (T) Coerce(T, v);
+  Target->Store(X, std::move(v));
+  return TFlow::Normal;
+}
+
 TFlow TIfStmt::Exec(TExec &X) {
-  TfsValue c = Cond->Eval(X);
-  bool b = c.Kind == TfsKind::Bool ? c.I != 0 : c.AsBool();
+  bool b = Cond->Cond(X);
   if (b) return Then ? RunStmt(Then, X) : TFlow::Normal;
   return Else ? RunStmt(Else, X) : TFlow::Normal;
 }
@@ -983,12 +1253,14 @@ TFlow TCaseStmt::Exec(TExec &X) {
 }
 
 TFlow TForStmt::Exec(TExec &X) {
-  int64_t from = From->Eval(X).AsInt();
-  int64_t to = To->Eval(X).AsInt();
+  int64_t from, to;
+  if (!From->TryInt(X, from)) from = X.Spill.AsInt();
+  if (!To->TryInt(X, to)) to = X.Spill.AsInt();
   TfsValue *v = Var->Ref(X, nullptr);
   if (Down ? from < to : from > to) return TFlow::Normal;
   for (int64_t i = from;; Down ? --i : ++i) {
-    *v = TfsValue::Int(i);
+    if (v->Kind == TfsKind::Int) v->I = i;
+    else *v = TfsValue::Int(i);
     if (i != from && X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
     TFlow f = RunStmt(Body, X);
     if (f == TFlow::Break) break;
@@ -1003,8 +1275,7 @@ TFlow TWhileStmt::Exec(TExec &X) {
   for (;;) {
     if (!first && X.Engine->Hooked()) X.Engine->LineReached(Line, Col, X.CallDepth);
     first = false;
-    TfsValue c = Cond->Eval(X);
-    if (!(c.Kind == TfsKind::Bool ? c.I != 0 : c.AsBool())) break;
+    if (!Cond->Cond(X)) break;
     TFlow f = RunStmt(Body, X);
     if (f == TFlow::Break) break;
     if (f == TFlow::Exit) return f;
@@ -1018,8 +1289,7 @@ TFlow TRepeatStmt::Exec(TExec &X) {
     TFlow f = Body->Exec(X);
     if (f == TFlow::Break) break;
     if (f == TFlow::Exit) return f;
-    TfsValue c = Cond->Eval(X);
-    if (c.Kind == TfsKind::Bool ? c.I != 0 : c.AsBool()) break;
+    if (Cond->Cond(X)) break;
   }
   return TFlow::Normal;
 }

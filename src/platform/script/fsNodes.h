@@ -21,6 +21,14 @@ struct TConstExpr : TExpr {
   TfsValue V;
   explicit TConstExpr(TfsValue v) : V(std::move(v)) {}
   TfsValue Eval(TExec &) override { return V; }
+  bool TryInt(TExec &X, int64_t &out) override {
+    if (V.Kind == TfsKind::Int) {
+      out = V.I;
+      return true;
+    }
+    X.Spill = V;
+    return false;
+  }
   bool IsConstant() const override { return V.Kind != TfsKind::Obj; }
 };
 
@@ -28,6 +36,15 @@ struct TSlotExpr : TExpr {
   int Level, Slot;
   TSlotExpr(int level, int slot) : Level(level), Slot(slot) {}
   TfsValue Eval(TExec &X) override { return X.Display[Level]->Slots[Slot]; }
+  bool TryInt(TExec &X, int64_t &out) override {
+    const TfsValue &v = X.Display[Level]->Slots[Slot];
+    if (v.Kind == TfsKind::Int) {
+      out = v.I;
+      return true;
+    }
+    X.Spill = v;
+    return false;
+  }
   TfsValue *Ref(TExec &X, std::shared_ptr<TfsArray> *) override { return &X.Display[Level]->Slots[Slot]; }
   void Store(TExec &X, TfsValue V) override { X.Display[Level]->Slots[Slot] = std::move(V); }
   bool IsLValue() const override { return true; }
@@ -60,11 +77,35 @@ struct TUnaryExpr : TExpr {
   bool IsConstant() const override { return A->IsConstant(); }
 };
 
+// An operand's integer, looked at directly when the operand is a variable or a constant (the
+// usual case in loops and conditions), else asked of the operand.
+inline bool OperandInt(TExec &X, TExpr *e, const TfsValue *constant, const TSlotExpr *slot, int64_t &out) {
+  const TfsValue *v = constant ? constant : slot ? &X.Display[slot->Level]->Slots[slot->Slot] : nullptr;
+  if (!v) return e->TryInt(X, out);
+  if (v->Kind == TfsKind::Int) {
+    out = v->I;
+    return true;
+  }
+  X.Spill = *v;
+  return false;
+}
+
 struct TBinaryExpr : TExpr {
   TOp Op;
   TExpr *A, *B;
-  TBinaryExpr(TOp op, TExpr *a, TExpr *b) : Op(op), A(a), B(b) {}
+  const TfsValue *AConst = nullptr, *BConst = nullptr;
+  const TSlotExpr *ASlot = nullptr, *BSlot = nullptr;
+  TBinaryExpr(TOp op, TExpr *a, TExpr *b) : Op(op), A(a), B(b) {
+    if (auto *k = dynamic_cast<TConstExpr *>(a)) AConst = &k->V;
+    if (auto *k = dynamic_cast<TConstExpr *>(b)) BConst = &k->V;
+    ASlot = dynamic_cast<TSlotExpr *>(a);
+    BSlot = dynamic_cast<TSlotExpr *>(b);
+  }
+  bool AInt(TExec &X, int64_t &out) { return OperandInt(X, A, AConst, ASlot, out); }
+  bool BInt(TExec &X, int64_t &out) { return OperandInt(X, B, BConst, BSlot, out); }
   TfsValue Eval(TExec &X) override;
+  bool TryInt(TExec &X, int64_t &out) override;
+  bool Cond(TExec &X) override;
   bool IsConstant() const override { return Op != TOp::Is && A->IsConstant() && B->IsConstant(); }
 };
 
@@ -98,6 +139,9 @@ struct TCallScriptExpr : TExpr {
   std::vector<TArg> Args;
   explicit TCallScriptExpr(const TProc *p) : P(p) {}
   TfsValue Eval(TExec &X) override;
+  bool TryInt(TExec &X, int64_t &out) override;
+  // Evaluates the arguments into the frame's slots and runs the procedure.
+  void Call(TExec &X, TfsValue *slots);
 };
 
 struct TCallNativeExpr : TExpr {
@@ -215,7 +259,23 @@ struct TEmptyStmt : TStmt {
 struct TAssignStmt : TStmt {
   TExpr *L, *R;
   const TType *T; // the target's declared type, when known
-  TAssignStmt(TExpr *l, TExpr *r, const TType *t) : L(l), R(r), T(t) {}
+  TSlotExpr *Slot; // L when it is a plain variable: an integer is then written where it stands
+  TAssignStmt(TExpr *l, TExpr *r, const TType *t) : L(l), R(r), T(t), Slot(dynamic_cast<TSlotExpr *>(l)) {}
+  TFlow Exec(TExec &X) override;
+  // The value, made to the target's type, stored.
+  [[gnu::noinline]] TFlow Assign(TExec &X, TfsValue v);
+};
+
+// s := s + a + b ... on a string variable: the pieces are appended to the string where it
+// stands instead of copying it whole for every piece (building a text piece by piece in a loop
+// is then linear, not quadratic). Values that are not all strings go the way of the expression.
+struct TAppendStmt : TStmt {
+  static constexpr size_t kMaxPieces = 4;
+  TSlotExpr *Target;
+  std::vector<TExpr *> Pieces;
+  const TType *T;
+  TAppendStmt(TSlotExpr *target, std::vector<TExpr *> pieces, const TType *t)
+      : Target(target), Pieces(std::move(pieces)), T(t) {}
   TFlow Exec(TExec &X) override;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/script/fsScript.h"
 
+#include <malloc.h>
+
 #include <mutex>
 
 #include "platform/rtl/Classes.h"
@@ -9,6 +11,27 @@
 namespace tl::script {
 
 void RegisterStandardLibrary(TfsScript &Unit);
+
+} // namespace tl::script
+
+// Under the sanitizers the heap is theirs and the C library's counters stay at zero.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace tl::script {
+
+namespace {
+
+size_t HeapInUse() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// Lines between two looks at the heap and two calls of OnBusy: often enough that a run stops
+// soon after it passes its memory limit, rarely enough that a loop does not feel it.
+constexpr uint64_t kCheckEvery = 1024;
+
+} // namespace
 
 // ---------------------------------------------------------------- classes
 
@@ -159,6 +182,19 @@ namespace {
 
 thread_local TfsScript *tRunning = nullptr;
 
+TfsRunPolicy &Policy() {
+  static TfsRunPolicy p;
+  return p;
+}
+
+bool UnderGlobalUnit(const TfsScript *s) {
+  const TfsScript *global = &fsGlobalUnit();
+  if (s == global) return false;
+  for (const TfsScript *p = s->Parent(); p; p = p->Parent())
+    if (p == global) return true;
+  return false;
+}
+
 // One run: the program's global frame on the display; restores the engine when it ends.
 struct TRun {
   TfsScript &S;
@@ -197,17 +233,66 @@ struct TRun {
 
 TfsScript *fsRunningScript() { return tRunning; }
 
+void fsSetRunPolicy(TfsRunPolicy P) { Policy() = std::move(P); }
+const TfsRunPolicy &fsRunPolicy() { return Policy(); }
+
+// The program's policy over one run: its limits and busy hook where the engine has none, and
+// the calls around the run. The engine's own settings are back when the run ends.
+struct TfsScript::TPolicyScope {
+  TfsScript &S;
+  bool Applied;
+  uint64_t SavedSteps;
+  size_t SavedMemory;
+  std::function<void(TfsScript *)> SavedBusy;
+  bool Ended = false;
+  explicit TPolicyScope(TfsScript &s)
+      : S(s), Applied(UnderGlobalUnit(&s)), SavedSteps(s.FMaxSteps), SavedMemory(s.FMaxMemory), SavedBusy(s.OnBusy) {
+    if (!Applied) return;
+    const TfsRunPolicy &p = Policy();
+    if (!S.FMaxSteps) S.FMaxSteps = p.MaxSteps;
+    if (!S.FMaxMemory) S.FMaxMemory = p.MaxMemory;
+    if (!S.OnBusy) S.OnBusy = p.OnBusy;
+    S.UpdateHooked();
+    if (!p.OnRunBegin) return;
+    try {
+      p.OnRunBegin(&S);
+    } catch (...) {
+      Restore(); // a run that cannot begin leaves the engine as it was
+      throw;
+    }
+  }
+  void Restore() {
+    S.FMaxSteps = SavedSteps;
+    S.FMaxMemory = SavedMemory;
+    S.OnBusy = SavedBusy;
+    S.UpdateHooked();
+  }
+  void End(bool ok) {
+    if (Ended) return;
+    Ended = true;
+    if (!Applied) return;
+    Restore();
+    if (Policy().OnRunEnd) Policy().OnRunEnd(&S, ok);
+  }
+  ~TPolicyScope() {
+    try {
+      End(false);
+    } catch (...) {
+      // ending a run that already fails: its own error is the one to report
+    }
+  }
+};
+
 void TfsScript::Execute() {
   if (!FProgram) throw EInvalidOperation("The script is not compiled");
   if (FRunning) throw EInvalidOperation("The script is running already");
-  FTerminate.store(false);
-  FTerminated = false;
-  FSteps = 0;
   FErrorMsg.clear();
   FErrorPos.clear();
   FErrorLine = FErrorCol = 0;
   FProgram->GlobalsReady = false;
   UpdateHooked();
+  TPolicyScope policy(*this);
+  ResetRunCounters();
   TRun run(*this, FRunning);
   std::shared_ptr<bool> alive = FProgram->Alive;
   try {
@@ -216,6 +301,15 @@ void TfsScript::Execute() {
     if (FProgram->Main->Body) RunStmt(FProgram->Main->Body, run.X);
   } catch (const EfsTerminate &) {
     FTerminated = true;
+    if (!FStopReason.empty()) {
+      run.End(FRunning);
+      FCurrentLine = 0;
+      FErrorLine = run.X.Line;
+      FErrorCol = run.X.Col;
+      FErrorPos = std::to_string(FErrorLine) + ":" + std::to_string(FErrorCol);
+      FErrorMsg = FStopReason;
+      throw EfsRuntimeError(FStopReason, FErrorLine, FErrorCol);
+    }
   } catch (const std::exception &e) {
     run.End(FRunning);
     FCurrentLine = 0;
@@ -235,6 +329,15 @@ void TfsScript::Execute() {
   }
   run.End(FRunning);
   FCurrentLine = 0;
+  policy.End(!FTerminated);
+}
+
+void TfsScript::ResetRunCounters() {
+  FTerminate.store(false);
+  FTerminated = false;
+  FSteps = 0;
+  FStopReason.clear();
+  FMemoryAtStart = FMaxMemory ? HeapInUse() : 0;
 }
 
 bool TfsScript::HasProcedure(const std::string &Name) const {
@@ -283,12 +386,15 @@ TfsHandler MakeHandler(TfsScript *Engine, const TProc *P) {
       X.Col = col;
     } else {
       bool running = false;
+      TfsScript::TPolicyScope policy(*Engine);
+      Engine->ResetRunCounters();
       TRun run(*Engine, running);
       try {
         run.Ready();
         r = CallProc(run.X, P, args, refs.data());
       } catch (const EfsTerminate &) {
         run.End(running);
+        if (!Engine->StopReason().empty()) throw EfsRuntimeError(Engine->StopReason(), run.X.Line, run.X.Col);
         return TfsValue();
       } catch (const EfsRuntimeError &) {
         run.End(running);
@@ -298,6 +404,7 @@ TfsHandler MakeHandler(TfsScript *Engine, const TProc *P) {
         throw EfsRuntimeError(e.what(), run.X.Line, run.X.Col);
       }
       run.End(running);
+      policy.End(true);
     }
     for (size_t i = 0; i < P->Params.size() && i < Args.size(); ++i)
       if (P->Params[i].ByRef) Args[i] = temps[i];
@@ -389,6 +496,7 @@ const TfsFunction *TfsScript::FindFunction(const std::string &Name) const {
 
 const TfsClass *TfsScript::ClassOfObject(const TObject *Object) const {
   if (!Object) return nullptr;
+  CheckAlive(Object);
   const TMetaClass *meta = Object->ClassType();
   if (auto it = FClassCache.find(meta); it != FClassCache.end()) return it->second;
   const TfsClass *found = nullptr;
@@ -447,20 +555,40 @@ std::vector<TfsItem> TfsScript::Items() const {
 
 void TfsScript::TrackCreated(TObject *Object) { FCreated.push_back(Object); }
 
+namespace {
+
+void CollectOwned(const TComponent *c, std::unordered_set<const TObject *> &into) {
+  for (const TComponent *child : c->ComponentList()) {
+    into.insert(child);
+    CollectOwned(child, into);
+  }
+}
+
+} // namespace
+
 bool TfsScript::FreeCreated(TObject *Object) {
   for (auto it = FCreated.begin(); it != FCreated.end(); ++it)
     if (*it == Object) {
       FCreated.erase(it);
+      // A variable (or the owner's child) may still name the object: remember it as freed, so
+      // that a later use is the engine's error and no read of freed memory.
+      if (auto *c = dynamic_cast<const TComponent *>(Object)) CollectOwned(c, FFreed);
+      FFreed.insert(Object);
       delete Object;
       return true;
     }
   return false;
 }
 
+void TfsScript::CheckAlive(const TObject *Object) const {
+  if (IsFreed(Object)) RunError("Access violation: the object was freed");
+}
+
 void TfsScript::FreeTracked() {
   std::vector<TObject *> objs;
   objs.swap(FCreated);
   for (auto it = objs.rbegin(); it != objs.rend(); ++it) delete *it;
+  FFreed.clear();
 }
 
 // ---------------------------------------------------------------- debugging
@@ -473,7 +601,7 @@ void TfsScript::SetBreakpoint(int Line, bool On) {
 
 void TfsScript::UpdateHooked() {
   FHooked = static_cast<bool>(OnRunLine) || FTraceOn || !FBreakpoints.empty() || FStepMode != TfsStepMode::Run ||
-            FMaxSteps != 0;
+            FMaxSteps != 0 || FMaxMemory != 0 || static_cast<bool>(OnBusy);
 }
 
 void TfsScript::LineReached(int Line, int Col, int Depth) {
@@ -483,9 +611,19 @@ void TfsScript::LineReached(int Line, int Col, int Depth) {
   }
   FCurrentLine = Line;
   FCurrentDepth = Depth;
-  if (FMaxSteps && ++FSteps > FMaxSteps) {
-    FTerminated = true;
-    throw EfsTerminate{};
+  ++FSteps;
+  if (FMaxSteps && FSteps > FMaxSteps)
+    StopAtLimit("The script was stopped: it ran more than " + std::to_string(FMaxSteps) + " steps");
+  if (FSteps % kCheckEvery == 0) {
+    if (FMaxMemory && HeapInUse() > FMemoryAtStart + FMaxMemory)
+      StopAtLimit("The script was stopped: it used more than " + std::to_string(FMaxMemory >> 20) + " MB of memory");
+    if (OnBusy) {
+      OnBusy(this);
+      if (FTerminate.load(std::memory_order_relaxed)) {
+        FTerminated = true;
+        throw EfsTerminate{};
+      }
+    }
   }
   if (FTraceOn && FTrace.size() < (1u << 20)) FTrace.push_back(Line);
   if (OnRunLine) OnRunLine(this, FUnitName, std::to_string(Line) + ":" + std::to_string(Col));
@@ -508,6 +646,12 @@ void TfsScript::LineReached(int Line, int Col, int Depth) {
     FTerminated = true;
     throw EfsTerminate{};
   }
+}
+
+void TfsScript::StopAtLimit(const std::string &Reason) {
+  FStopReason = Reason;
+  FTerminated = true;
+  throw EfsTerminate{};
 }
 
 bool TfsScript::GetWatchValue(const std::string &Expression, TfsValue &Value) const {

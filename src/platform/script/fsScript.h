@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -189,8 +190,18 @@ public:
   // Stops the run before its next line; safe from another thread and from a line handler.
   void Terminate() { FTerminate.store(true, std::memory_order_relaxed); }
   bool Terminated() const { return FTerminated; }
-  // Stops a run after so many lines (0: no limit); for untrusted tests of the engine itself.
+  // The limits of a run (0: none). A run that passes one stops with EfsRuntimeError naming the
+  // limit; the script cannot catch it. Memory is what the process holds beyond what it held when
+  // the run began, so what the script's objects and strings take counts as well.
   void SetMaxSteps(uint64_t n) { FMaxSteps = n; }
+  uint64_t MaxSteps() const { return FMaxSteps; }
+  void SetMaxMemory(size_t bytes) { FMaxMemory = bytes; }
+  size_t MaxMemory() const { return FMaxMemory; }
+  // Called every few thousand lines of a long run: the program shows it is busy, lets the user
+  // ask for a stop (Terminate) and keeps its window alive.
+  std::function<void(TfsScript *Sender)> OnBusy;
+  // Why the last run stopped early: the limit's message, or empty.
+  const std::string &StopReason() const { return FStopReason; }
 
   // ---- registration
   TfsClass *AddClass(const std::string &Name, const std::string &ParentName, const TMetaClass *Meta = nullptr);
@@ -245,14 +256,25 @@ public:
   bool Hooked() const {
     return FHooked || FTerminate.load(std::memory_order_relaxed) || FPauseRequest.load(std::memory_order_relaxed);
   }
+  // The program's run policy over one run (see TfsRunPolicy), and the counters of a new run.
+  struct TPolicyScope;
+  void ResetRunCounters();
   // Objects the script created and has not freed; freed with the run's engine.
   void TrackCreated(TObject *Object);
   bool FreeCreated(TObject *Object);
+  // An object the program made for the script (a constructor's result): its address is a live
+  // object again, even when a freed one had it before.
+  void NoteCreated(const TObject *Object) { if (!FFreed.empty()) FFreed.erase(Object); }
+  // True for an object the script freed (and the components it owned): using one raises the
+  // engine's error instead of touching freed memory.
+  bool IsFreed(const TObject *Object) const { return !FFreed.empty() && FFreed.count(Object); }
+  void CheckAlive(const TObject *Object) const;
 
 private:
   void SetStepMode(TfsStepMode m) { FStepMode = m; UpdateHooked(); }
   void UpdateHooked();
   void FreeTracked();
+  void StopAtLimit(const std::string &Reason);
 
   std::string FLines;
   std::string FUnitName;
@@ -265,6 +287,8 @@ private:
   std::atomic<bool> FTerminate{false};
   std::atomic<bool> FPauseRequest{false};
   uint64_t FMaxSteps = 0, FSteps = 0;
+  size_t FMaxMemory = 0, FMemoryAtStart = 0;
+  std::string FStopReason;
 
   std::map<std::string, std::unique_ptr<TfsClass>> FClasses;
   std::vector<std::string> FClassOrder;
@@ -288,6 +312,7 @@ private:
   bool FInPause = false;
 
   std::vector<TObject *> FCreated;
+  std::unordered_set<const TObject *> FFreed;
 
   friend struct TfsProgram;
 };
@@ -306,6 +331,24 @@ struct TfsScript::TLookup {
 TfsScript &fsGlobalUnit();
 // A registration module: run on the global unit once it exists (at once when it already does).
 void fsAddRegistration(std::function<void(TfsScript &)> Module);
+// What the program asks of every run of an engine under the global unit (the stored scripts):
+// the limits for an engine that set none of its own, the busy hook likewise, and a call before
+// and after each run the program starts (Execute, or a script handler the program calls), with
+// whether the run ended well; a stopped or failed run did not.
+struct TfsRunPolicy {
+  uint64_t MaxSteps = 0;
+  size_t MaxMemory = 0;
+  std::function<void(TfsScript *Sender)> OnBusy;
+  std::function<void(TfsScript *Sender)> OnRunBegin;
+  std::function<void(TfsScript *Sender, bool Succeeded)> OnRunEnd;
+  // Asked before a script reads, writes or calls a member of an object of the program (the name
+  // in upper case); raises to refuse. The program keeps its own connections and statements
+  // out of reach here.
+  std::function<void(TObject *Instance, const std::string &Member, bool Write)> OnMemberAccess;
+};
+void fsSetRunPolicy(TfsRunPolicy Policy);
+const TfsRunPolicy &fsRunPolicy();
+
 // What ShowMessage does in a script; the program sets it to its own message box. Without it the
 // text is dropped.
 void fsSetShowMessageHook(std::function<void(const std::string &)> Hook);

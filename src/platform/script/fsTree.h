@@ -47,6 +47,22 @@ struct TFrame {
   const TProc *Proc = nullptr;
 };
 
+// The slots of the procedures being run, taken from blocks that never move (a frame's slots
+// stay where they are while calls above it come and go), so that a call allocates nothing.
+class TFrameStack {
+public:
+  // n slots, all Empty; given back with Pop in the reverse order.
+  TfsValue *Push(size_t n);
+  void Pop(TfsValue *slots, size_t n);
+
+private:
+  static constexpr size_t kBlock = 1024;
+  std::vector<std::unique_ptr<TfsValue[]>> FBlocks;
+  std::vector<size_t> FSizes; // slots of each block
+  size_t FBlock = 0, FTop = 0; // the block in use and its first free slot
+  std::vector<std::pair<size_t, size_t>> FMarks; // block and top before each Push
+};
+
 struct TExec {
   TfsScript *Engine = nullptr;
   TfsProgram *Prog = nullptr;
@@ -55,6 +71,9 @@ struct TExec {
   int CallDepth = 0;
   int Line = 0, Col = 0;
   std::vector<std::pair<std::string, std::string>> Handling; // exceptions being handled: message, class
+  TFrameStack Frames;
+  // The value an expression asked for an integer (TryInt) gave when it was not one.
+  TfsValue Spill;
 };
 
 struct TNode {
@@ -66,6 +85,11 @@ struct TExpr : TNode {
   int Depth = 1;             // height of the tree under it, bounded when compiling
   const TType *Type = nullptr; // known static type, when there is one
   virtual TfsValue Eval(TExec &X) = 0;
+  // The value when it is an integer, without making a value; otherwise false, with the value in
+  // X.Spill (the expression is evaluated once either way).
+  virtual bool TryInt(TExec &X, int64_t &out);
+  // The value as a condition (if, while, until).
+  virtual bool Cond(TExec &X);
   // The storage the expression names (a variable, an element, a field); nullptr when it names
   // none. Keep receives the array that holds an element, to keep it alive while it is used.
   virtual TfsValue *Ref(TExec &X, std::shared_ptr<TfsArray> *Keep) { return nullptr; }

@@ -757,7 +757,15 @@ void Statement::CheckTransaction(const Transaction &tr) const {
     throw EDAError("Transaction belongs to another connection\nSQL: " + FSQL);
 }
 
-uint64_t Statement::ReadAffected() {
+uint64_t Statement::AffectedRows() const {
+  if (!FAffectedAsked) {
+    FAffected = FHandle ? ReadAffected() : 0;
+    FAffectedAsked = true;
+  }
+  return FAffected;
+}
+
+uint64_t Statement::ReadAffected() const {
   Status st;
   uint64_t n = FHandle->getAffectedRecords(st.get());
   if (st.Failed())
@@ -765,11 +773,13 @@ uint64_t Statement::ReadAffected() {
   return n;
 }
 
-uint64_t Statement::Execute(Transaction &tr, const std::vector<Variant> &params, std::vector<Variant> *singleton) {
+void Statement::Execute(Transaction &tr, const std::vector<Variant> &params, std::vector<Variant> *singleton) {
   if (!FHandle)
     throw EDAError("Statement is no longer prepared\nSQL: " + FSQL);
   CheckTransaction(tr);
   CloseCursor();
+  FAffected = 0;
+  FAffectedAsked = true;
   BindParams(tr, params);
   Status st;
   if (FHasCursor) {
@@ -821,8 +831,8 @@ uint64_t Statement::Execute(Transaction &tr, const std::vector<Variant> &params,
       FCursorTransaction = nullptr;
     }
   }
-  FAffected = ReadAffected();
-  return FAffected;
+  FAffected = 0;
+  FAffectedAsked = false;
 }
 
 void Statement::Open(Transaction &tr, const std::vector<Variant> &params) {
@@ -838,6 +848,7 @@ void Statement::Open(Transaction &tr, const std::vector<Variant> &params) {
   st.Check(FSQL);
   FCursorTransaction = &tr;
   FAffected = 0;
+  FAffectedAsked = true;
 }
 
 bool Statement::Fetch(std::vector<Variant> &row) {

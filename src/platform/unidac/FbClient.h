@@ -195,8 +195,9 @@ public:
   bool Valid() const { return FHandle != nullptr; }
 
   // Runs a statement that opens no cursor; a statement that returns one row (EXECUTE
-  // PROCEDURE, INSERT ... RETURNING) fills *singleton when given. Returns the rows affected.
-  uint64_t Execute(Transaction &tr, const std::vector<Variant> &params, std::vector<Variant> *singleton = nullptr);
+  // PROCEDURE, INSERT ... RETURNING) fills *singleton when given. The rows it affected are asked
+  // of the engine only when AffectedRows wants them: most inserts never do.
+  void Execute(Transaction &tr, const std::vector<Variant> &params, std::vector<Variant> *singleton = nullptr);
 
   // Opens the cursor of a select; Fetch gives the rows one by one (blobs read in full).
   void Open(Transaction &tr, const std::vector<Variant> &params);
@@ -204,8 +205,9 @@ public:
   void CloseCursor();
   bool CursorOpen() const { return FCursor != nullptr; }
 
-  // Rows inserted, updated, deleted or selected by the last run.
-  uint64_t AffectedRows() const { return FAffected; }
+  // Rows inserted, updated, deleted or selected by the last run (asked of the engine after an
+  // Execute, before the statement runs again).
+  uint64_t AffectedRows() const;
   std::string Plan();
 
 private:
@@ -216,7 +218,7 @@ private:
   void BindParams(Transaction &tr, const std::vector<Variant> &params);
   void RebuildInput();
   void ReadRow(const unsigned char *buf, std::vector<Variant> &row);
-  uint64_t ReadAffected();
+  uint64_t ReadAffected() const;
   void CheckTransaction(const Transaction &tr) const;
 
   Attachment *FAttachment;
@@ -228,7 +230,8 @@ private:
   bool FHasCursor = false;
   std::vector<FieldDesc> FParams;
   std::vector<FieldDesc> FColumns;
-  uint64_t FAffected = 0;
+  mutable uint64_t FAffected = 0;
+  mutable bool FAffectedAsked = true; // false after Execute until AffectedRows asks the engine
 
   // Input: the message layout follows the kinds of the values given, so that a text may
   // go to a date column and Firebird converts it; rebuilt only when the kinds change.

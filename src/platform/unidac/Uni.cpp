@@ -210,8 +210,25 @@ void TCustomUniDataSet::ReleaseStatements() {
   EndFetch();
   FApplyWork.reset();
   FWriteStatements.clear();
-  FStatement.reset();
+  DropStatement();
   FExplicitPrepare = false;
+}
+
+void TCustomUniDataSet::DropStatement() {
+  SettleRowsAffected();
+  FStatement.reset();
+}
+
+void TCustomUniDataSet::SettleRowsAffected() const {
+  if (!FRowsAffectedPending)
+    return;
+  FRowsAffectedPending = false;
+  FRowsAffected = FStatement ? FStatement->AffectedRows() : 0;
+}
+
+int TCustomUniDataSet::RowsAffected() const {
+  SettleRowsAffected();
+  return static_cast<int>(FRowsAffected);
 }
 
 TUniConnection &TCustomUniDataSet::CheckConnection() {
@@ -225,7 +242,7 @@ void TCustomUniDataSet::StatementChanged() {
   if (Active())
     Close();
   FWriteStatements.clear();
-  FStatement.reset();
+  DropStatement();
   FExplicitPrepare = false;
   FMap.reset();
   std::string text = StatementText();
@@ -261,6 +278,7 @@ void TCustomUniDataSet::EnsurePrepared(Work &work) {
     return;
   if (Trim(FParsedSQL).empty())
     throw EDAError("SQL statement is empty" + (Name().empty() ? std::string() : " (" + Name() + ")"));
+  DropStatement();
   FStatement = std::make_unique<tl::fb::Statement>(work.Att(), work.Tr(), FParsedSQL);
 }
 
@@ -273,7 +291,7 @@ void TCustomUniDataSet::Prepare() {
 }
 
 void TCustomUniDataSet::UnPrepare() {
-  FStatement.reset();
+  DropStatement();
   FExplicitPrepare = false;
 }
 
@@ -392,6 +410,7 @@ void TCustomUniDataSet::InternalOpen() {
     work.Commit();
   }
   FRowsAffected = count;
+  FRowsAffectedPending = false;
   if (tl::uni::SqlTraceActive())
     tl::uni::TraceSql(StatementText(), tl::uni::DescribeParams(FParamNames, values), timer.ElapsedMs());
 }
@@ -440,7 +459,7 @@ void TCustomUniDataSet::InternalClose() {
   FWriteStatements.clear();
   FReturned.clear();
   if (!FExplicitPrepare)
-    FStatement.reset();
+    DropStatement();
 }
 
 void TCustomUniDataSet::ExecSQL() {
@@ -451,7 +470,11 @@ void TCustomUniDataSet::ExecSQL() {
   EnsurePrepared(work);
   std::vector<Variant> values = ParamValues();
   std::vector<Variant> row;
-  FRowsAffected = FStatement->Execute(work.Tr(), values, &row);
+  FRowsAffected = 0;
+  FRowsAffectedPending = false;
+  FStatement->Execute(work.Tr(), values, &row);
+  // asked of the engine when RowsAffected wants it
+  FRowsAffectedPending = true;
   work.Commit();
   if (FStatement->Type() == tl::fb::StatementType::DDL)
     c.InvalidateMetadata();
@@ -587,7 +610,7 @@ bool TCustomUniDataSet::RowStillAsRead(const Probe &probe) {
 }
 
 uint64_t TCustomUniDataSet::RunWrite(const std::string &sql, const std::vector<Variant> &args,
-                                     std::vector<Variant> *returned, const Probe *probe) {
+                                     std::vector<Variant> *returned, const Probe *probe, bool countRows) {
   TUniConnection &c = CheckConnection();
   tl::uni::WaitScope busy;
   tl::uni::TraceTimer timer;
@@ -600,7 +623,9 @@ uint64_t TCustomUniDataSet::RunWrite(const std::string &sql, const std::vector<V
   uint64_t n = 0;
   try {
     tl::fb::Statement &st = Cached(*work, sql);
-    n = st.Execute(work->Tr(), args, returned);
+    st.Execute(work->Tr(), args, returned);
+    // A single-row insert into a table that ran without error wrote its row.
+    n = countRows ? st.AffectedRows() : 1;
   } catch (const EUniError &e) {
     // Another user's work in the way, said as such with the server's codes kept. The server
     // reports a row held by an unfinished transaction and a row changed by one that committed
@@ -660,7 +685,8 @@ void TCustomUniDataSet::InternalPost(bool inserting, const std::vector<Variant> 
     if (!ret.empty())
       sql += " returning " + ret;
     std::vector<Variant> returned;
-    uint64_t n = RunWrite(sql, args, ret.empty() ? nullptr : &returned);
+    // A view's triggers decide what an insert writes: only there is the count asked.
+    uint64_t n = RunWrite(sql, args, ret.empty() ? nullptr : &returned, nullptr, info.View);
     if (n != 1)
       throw EDAError("Insert failed. Found " + std::to_string(n) + " records\nSQL: " + sql);
     if (!ret.empty() && returned.size() == retIndex.size()) {

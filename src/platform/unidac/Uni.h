@@ -53,7 +53,7 @@ public:
   void ExecSQL();
   void Execute() { ExecSQL(); }
   // Rows changed by the last ExecSQL, or rows read by the last Open.
-  int RowsAffected() const { return static_cast<int>(FRowsAffected); }
+  int RowsAffected() const;
 
   // The table edits are written to: the first table after FROM unless set.
   std::string UpdatingTable() const;
@@ -133,8 +133,10 @@ private:
   };
   bool RowStillAsRead(const Probe &probe);
   uint64_t RunWrite(const std::string &sql, const std::vector<Variant> &args, std::vector<Variant> *returned,
-                    const Probe *probe = nullptr);
+                    const Probe *probe = nullptr, bool countRows = true);
   void ReleaseStatements();
+  void DropStatement();
+  void SettleRowsAffected() const;
 
   TUniConnection *FConnection = nullptr;
   TUniTransaction *FTransaction = nullptr;
@@ -144,7 +146,8 @@ private:
   std::vector<std::string> FParamNames;
   std::unique_ptr<tl::fb::Statement> FStatement;
   bool FExplicitPrepare = false;
-  uint64_t FRowsAffected = 0;
+  mutable uint64_t FRowsAffected = 0;
+  mutable bool FRowsAffectedPending = false; // the last ExecSQL's count not asked of the engine yet
   std::string FUpdatingTable;
   std::string FKeyFields;
   TUpdateMode FUpdateMode = upWhereKeyOnly;

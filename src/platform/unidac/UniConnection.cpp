@@ -622,6 +622,8 @@ const tl::uni::TableInfo &TUniConnection::TableInfoOf(const std::string &table) 
          if (t < 8192 && !(t & 1) && acts(2))
            info.UpdateTriggers = true;
        });
+  read("select case when rdb$view_blr is null then 0 else 1 end from rdb$relations where rdb$relation_name = ?",
+       [&](const std::vector<Variant> &r) { info.View = !r[0].IsNullOrEmpty() && r[0].AsInteger() != 0; });
   work.Commit();
   FTables.emplace_back(key, std::move(info));
   return FTables.back().second;

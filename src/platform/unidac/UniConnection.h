@@ -90,6 +90,7 @@ struct TableInfo {
   std::vector<std::string> Defaulted; // columns with a default value
   bool InsertTriggers = false;        // an active BEFORE INSERT trigger may change the row
   bool UpdateTriggers = false;        // an active BEFORE UPDATE trigger may change the row
+  bool View = false;                  // a view: its triggers decide what a write does
 };
 
 // Measures a statement for the trace.

@@ -188,7 +188,10 @@ void TMenuItem::ActionChanged() {
   const bool all = !FActionValues;
   const TActionValues was = all ? now : *FActionValues;
   FActionValues = now;
-  if (all || now.Caption != was.Caption) FCaption = FBaseCaption = now.Caption;
+  // Linked while its resource is read, an item keeps a caption the resource gave it: the
+  // action's caption only fills an empty one, whatever the order of the two in the resource.
+  const bool ownCaption = all && IsLoading() && !FBaseCaption.empty();
+  if ((all && !ownCaption) || now.Caption != was.Caption) FCaption = FBaseCaption = now.Caption;
   if (all || now.Enabled != was.Enabled) FEnabled = now.Enabled;
   if (all || now.Visible != was.Visible) FVisible = now.Visible;
   if (all || now.Checked != was.Checked) FChecked = now.Checked;

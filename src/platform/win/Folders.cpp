@@ -1,12 +1,19 @@
 #include "platform/win/Folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/rtl/SysUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -145,6 +152,61 @@ std::string GetSpecialFolder(int csidl) {
   default:
     return std::string();
   }
+}
+
+std::string GetPrivateTempFolder() {
+  const std::string folder = GetTempFolder() + "/tamberlode-" + std::to_string(::geteuid());
+  std::error_code ec;
+  fs::create_directories(GetTempFolder(), ec);
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    throw EInOutError("The folder " + folder + " is not the user's alone; nothing is written there.");
+  return folder;
+}
+
+std::string CreatePrivateTempFile(const std::string &prefix, const std::string &suffix) {
+  const std::string folder = GetPrivateTempFolder();
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    unsigned char bytes[12];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+      throw EInOutError("No random name for a temporary file.");
+    std::string name = prefix;
+    for (unsigned char b : bytes) name += digits[b % 36];
+    const std::string path = folder + "/" + name + suffix;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  throw EInOutError("The temporary file " + prefix + "*" + suffix + " cannot be made in " + folder + ".");
+}
+
+void WritePrivateTempFile(const std::string &name, const std::string &bytes, bool append, bool mustExist) {
+  const std::string base = fs::path(name).filename().string();
+  if (base.empty() || base == "." || base == "..")
+    throw EInOutError("No valid file name: " + name);
+  const std::string path = GetPrivateTempFolder() + "/" + base;
+  int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  if (!mustExist)
+    flags |= O_CREAT;
+  const int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0)
+    throw EInOutError("Cannot open file \"" + path + "\"");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      throw EInOutError("Cannot write to file \"" + path + "\"");
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
 }
 
 } // namespace tl

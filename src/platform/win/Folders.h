@@ -61,6 +61,18 @@ std::string GetUserLogFolder();
 // $TMPDIR or /tmp, without a trailing separator.
 std::string GetTempFolder();
 
+// The user's own temporary folder, $TMPDIR/tamberlode-<uid>: made 0700 and checked to be the
+// user's alone (a folder, no link, no rights for anyone else); raises EInOutError otherwise.
+// Files of scripts and reports live here, never in the shared folder where anyone may put a link.
+std::string GetPrivateTempFolder();
+// A new empty file in the private temporary folder, "<prefix><random><suffix>" with a name no one
+// can guess, made exclusively (0600, no link followed); returns its path.
+std::string CreatePrivateTempFile(const std::string &prefix, const std::string &suffix);
+// Writes a file of the private temporary folder; Name is reduced to its last part, so that no
+// path leads elsewhere, and a link in its place is not followed. Append adds to the file, and
+// MustExist refuses one that is not there (raises EInOutError).
+void WritePrivateTempFile(const std::string &name, const std::string &bytes, bool append, bool mustExist = false);
+
 // The running program's full file name and its folder (from /proc/self/exe).
 std::string GetProgramFileName();
 std::string GetProgramFolder();

@@ -11,6 +11,10 @@
 #include "relations/Frm_Banknummers.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_RelationDialogs.h"
+#include "relations/Frm_Coc.h"
+#include "relations/Frm_Filter.h"
+#include "relations/Frm_RelatieAfhankelijkheid.h"
+#include "relations/Frm_RelatieZoeken.h"
 #include "relations/Frm_RelationDataViews.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/tests/TranslatedFixture.h"
@@ -84,6 +88,7 @@ TEST_F(RelationTexts, WindowsAreTranslatedAndTheirTextsFit) {
     ExpectTextsFit(all->OneRelation->InvoicingDataView);
     ExpectTextsFit(all->OneRelation->CreditorDataView);
     ExpectTextsFit(all->OneRelation->NotesView);
+    ExpectTextsFit(all->OneRelation->CocView);
     all->Free();
     auto *wiz = TForm::Create<TFrmWizRelatie>(Application);
     EXPECT_EQ(wiz->btnVolgende->Caption(), c.Next);
@@ -94,8 +99,10 @@ TEST_F(RelationTexts, WindowsAreTranslatedAndTheirTextsFit) {
     EXPECT_EQ(bank->Find<TLabel>("lblOmschrijving")->Caption(), c.Holder);
     ExpectTextsFit(bank);
     bank->Free();
-    for (TCustomForm *dialog : std::initializer_list<TCustomForm *>{TForm::Create<TFrmCommunicatieItemWijzigen>(Application),
-                                                                    TForm::Create<TFrmContactpersoonWijzigen>(Application)}) {
+    for (TCustomForm *dialog : std::initializer_list<TCustomForm *>{
+             TForm::Create<TFrmCommunicatieItemWijzigen>(Application), TForm::Create<TFrmContactpersoonWijzigen>(Application),
+             TForm::Create<TfrmKvkNewEdit>(Application), TForm::Create<TFrmFilter>(Application),
+             TForm::Create<TFrmRelatieZoeken>(Application), TForm::Create<TfrmRelatieAfhankelijkheid>(Application)}) {
       ExpectTextsFit(dialog);
       dialog->Free();
     }

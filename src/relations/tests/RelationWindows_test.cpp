@@ -16,6 +16,8 @@
 #include "relations/Frm_Filter.h"
 #include "relations/Frm_Coc.h"
 #include "relations/Frm_RelatieZoeken.h"
+#include "relations/Frm_RelatieAfhankelijkheid.h"
+#include "platform/grid/cxTL.h"
 #include "platform/vcl/CheckLst.h"
 #include "relations/Frm_WizRelatie.h"
 #include "ui/vizDBGrid.h"
@@ -559,6 +561,30 @@ TEST_F(RelationSearch, FindsRelationsOfTheListAndByTheirContactPersons) {
   Goto(w, MakeRelation(11, "Andere debiteur"));
   Click(search->BttnZoeken);
   EXPECT_EQ(w->RelationsModule->CurrentId, debtor) << "the relation of the contact person";
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+class RelationTree : public RelationWindows {};
+
+TEST_F(RelationTree, ProjectsHangUnderTheirDebtorAndAChoiceIsShown) {
+  const int debtor = MakeRelation(11, "Boomdebiteur");
+  const int project = MakeRelation(1, "Boomproject", debtor, 97901);
+  auto *w = Open();
+  w->actAfhankelijkheid->Execute();
+  TfrmRelatieAfhankelijkheid *tree = w->DependencyWindow;
+  ASSERT_NE(tree, nullptr);
+  TcxTreeListNode *node = tree->trlAfhankeijk->FindNodeByKeyValue(Variant(project));
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->Parent(), nullptr);
+  EXPECT_EQ(node->Parent()->Values(0).AsInteger(), debtor) << "the project sits under its debtor";
+  node->SetFocused(true);
+  tree->Choose();
+  EXPECT_EQ(w->RelationsModule->CurrentId, project) << "the project is shown, on the tab of all relations";
+  EXPECT_EQ(w->pgcRelatieType->ActivePage(), w->tabAlle);
   w->Free();
 }
 

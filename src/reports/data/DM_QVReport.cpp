@@ -208,7 +208,8 @@ void TDMQVReport::StoreReportDescription(int Id, int TabId, int ReportOrder, con
 
 void TDMQVReport::Setup() {
   // The report log goes into the user's temporary folder.
-  LogFileName = IncludeTrailingPathDelimiter(tl::GetTempFolder()) + "reportlog.txt";
+  // A name in the user's private temporary folder (see the report function log).
+  LogFileName = "reportlog.txt";
   if (TfrxReport *r = GetReport()) r->Engine().DataSets["kbmGeneralReport"] = kbmGeneralReport;
 }
 

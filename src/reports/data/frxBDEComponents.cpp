@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "db/DBUtils.h"
+#include "db/ScriptConnection.h"
 #include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_COMPONENT(TfrxBDEComponents, TComponent)
@@ -165,6 +167,24 @@ void TfrxBDEDatabase::SetConnected(bool value) {
   const std::string user = params->Values("USER NAME");
   if (!server.empty()) FDatabase->SetDatabase(server);
   if (!user.empty()) FDatabase->SetUsername(user);
+  // Whatever user the definition names, it logs on as the scripts' user: a definition is no
+  // way around the rights of scripts. The program grants that user its rights there first,
+  // with the log-on of the administration it has open.
+  if (TUniQvConnection *main = FindConnection(DefaultDatabaseName)) {
+    try {
+      TUniQvConnection grantor;
+      grantor.SetDatabase(FDatabase->Database());
+      grantor.SetUsername(main->Username());
+      grantor.SetPassword(main->Password());
+      grantor.SpecificOptions().Assign(&main->SpecificOptions());
+      grantor.Connect();
+      tl::db::GrantScriptRights(grantor);
+      grantor.Disconnect();
+    } catch (const std::exception &) {
+      // the administrator of that database granted the rights, or the report reads nothing
+    }
+  }
+  tl::db::MakeScriptLogon(*FDatabase);
   FDatabase->SetConnected(true);
 }
 
@@ -205,7 +225,8 @@ TfrxBDETable::~TfrxBDETable() = default;
 std::string TfrxBDETable::GetDescription() { return "obBDETb"; }
 
 void TfrxBDETable::SetDatabaseName(const std::string &v) {
-  FTable->SetDatabaseName(v);
+  FDatabaseName = v;
+  tl::db::BindToScriptConnection(*FTable, v);
   FDatabaseConnected = true;
 }
 
@@ -217,7 +238,7 @@ void TfrxBDETable::SetMasterFields(const std::string &fields) {
 void TfrxBDETable::SetMaster(TDataSource *source) { FTable->SetMasterSource(source); }
 
 void TfrxBDETable::Loaded(tl::report::TReport &report) {
-  if (FDatabaseConnected) FTable->SetDatabaseName(FTable->DatabaseName());
+  if (FDatabaseConnected) tl::db::BindToScriptConnection(*FTable, FDatabaseName);
   TfrxCustomTable::Loaded(report);
 }
 
@@ -254,7 +275,8 @@ TfrxBDEQuery::~TfrxBDEQuery() = default;
 std::string TfrxBDEQuery::GetDescription() { return "obBDEQ"; }
 
 void TfrxBDEQuery::SetDatabaseName(const std::string &v) {
-  FQuery->SetDatabaseName(v);
+  FDatabaseName = v;
+  tl::db::BindToScriptConnection(*FQuery, v);
   FDatabaseConnected = true;
 }
 
@@ -284,13 +306,13 @@ void TfrxBDEQuery::UpdateParams(tl::report::TReport &report) {
 }
 
 void TfrxBDEQuery::Loaded(tl::report::TReport &report) {
-  if (FDatabaseConnected) FQuery->SetDatabaseName(FQuery->DatabaseName());
+  if (FDatabaseConnected) tl::db::BindToScriptConnection(*FQuery, FDatabaseName);
   TfrxCustomQuery::Loaded(report);
 }
 
 std::unique_ptr<TfrxEngineBDE> TfrxBDEQuery::QBEngine() const {
   auto e = std::make_unique<TfrxEngineBDE>();
-  e->Query()->SetDatabaseName(DatabaseName());
+  tl::db::BindToScriptConnection(*e->Query(), FDatabaseName);
   return e;
 }
 

@@ -146,7 +146,8 @@ public:
   TDataSet *DataSet() override { return FTable.get(); }
 
   TUniQvTable *Table() const { return FTable.get(); }
-  std::string DatabaseName() const { return FTable->DatabaseName(); }
+  // The name the definition gives; the table reads over the scripts' connection whatever it is.
+  std::string DatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const std::string &v);
   std::string SessionName() const { return FTable->SessionName(); }
   void SetSessionName(const std::string &v) { FTable->SetSessionName(v); }
@@ -169,6 +170,7 @@ protected:
 
 private:
   std::unique_ptr<TUniQvTable> FTable;
+  std::string FDatabaseName;
 };
 
 class TfrxEngineBDE;
@@ -183,7 +185,8 @@ public:
   TDataSet *DataSet() override { return FQuery.get(); }
 
   TUniQvQuery *Query() const { return FQuery.get(); }
-  std::string DatabaseName() const { return FQuery->DatabaseName(); }
+  // The name the definition gives; the statement runs over the scripts' connection whatever it is.
+  std::string DatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const std::string &v);
   std::string SessionName() const { return FQuery->SessionName(); }
   void SetSessionName(const std::string &v) { FQuery->SetSessionName(v); }
@@ -204,6 +207,7 @@ protected:
 
 private:
   std::unique_ptr<TUniQvQuery> FQuery;
+  std::string FDatabaseName;
 };
 
 // What the visual query builder asks of the database.

@@ -221,6 +221,9 @@ void TfrxReport::PrepareScript() {
     for (auto &o : b->Objects)
       if (!Trim(o.ScriptOnBeforePrint).empty()) events.push_back({Trim(o.ScriptOnBeforePrint), o.Name});
   }
+  if (FEngine->ScriptAwaitingAcceptance && !Trim(FEngine->Script).empty())
+    throw EReportError(Tr("Het script van dit geïmporteerde rapport wordt pas uitgevoerd als een gebruiker met het recht "
+                          "om rapporten te ontwerpen de import heeft geaccepteerd."));
   if (Trim(FEngine->Script).empty()) {
     if (!events.empty())
       throw EReportError(Format(Tr("Het rapportscript heeft geen procedure %s (gebeurtenis van %s)"),

@@ -20,6 +20,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/ScriptConnection.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FileUtils.h"
@@ -293,6 +294,18 @@ Variant OpenHeldConnection(TDMQVDesignReport &m, TUniQvConnection *&held, const 
   const std::string name = GetSetting(setting, "", 0, 0);
   std::unique_ptr<TUniQvConnection> c = OpenInterbaseConnection(name, GetDatabaseLocation(), "", false, "", "", "");
   if (!c) return ObjectValue(nullptr);
+  // The report reaches that administration as the scripts' user too: the program grants the
+  // role its rights there with its own log-on, then the connection logs on again as that user.
+  if (c->Connected()) {
+    try {
+      tl::db::GrantScriptRights(*c);
+    } catch (const std::exception &) {
+      // the administrator of that database granted them, or the report reads nothing
+    }
+    c->Disconnect();
+  }
+  tl::db::MakeScriptLogon(*c);
+  c->Connect();
   held = c.release();
   m.InsertComponent(held); // the module frees what the script leaves open
   return ObjectValue(held);
@@ -623,12 +636,14 @@ const std::map<std::string, THandler> &DesignHandlers() {
        }},
       {"LOG",
        [](TDMQVDesignReport &m, TParams &p) {
-         if (m.LogFileName.empty()) m.LogFileName = IncludeTrailingPathDelimiter(tl::GetTempFolder()) + "reportlog.txt";
-         if (!FileExists(m.LogFileName))
+         // The log goes into the user's private temporary folder, only into a log file that is
+         // there already, and never through a link.
+         if (m.LogFileName.empty()) m.LogFileName = "reportlog.txt";
+         try {
+           tl::WritePrivateTempFile(m.LogFileName, S(p, 0) + "\r\n", true, true);
+         } catch (const EInOutError &) {
            throw EFOpenError(Format("Cannot open file \"%s\". The system cannot find the file specified", {m.LogFileName}));
-         std::ofstream out(m.LogFileName, std::ios::app | std::ios::binary);
-         if (!out || !(out << S(p, 0) << "\r\n"))
-           throw EWriteError(Format("Cannot write to file \"%s\"", {m.LogFileName}));
+         }
          return Variant();
        }},
       {"DATEKIND",
@@ -703,11 +718,11 @@ const std::map<std::string, THandler> &DesignHandlers() {
       {"WRITELOG",
        [](TDMQVDesignReport &, TParams &p) {
          // A report never chooses where on the machine it writes: the file goes into the
-         // program's temporary folder under the name given.
+         // user's private temporary folder under the name given, never through a link.
          const std::string name = ExtractFileName(StringReplace(S(p, 0), "\\", "/", rfReplaceAll));
          if (name.empty() || name == "." || name == "..")
            throw EFCreateError(Tr("Geen geldige bestandsnaam voor het tijdenlogboek"));
-         LogClass().Lines().SaveToFile(IncludeTrailingPathDelimiter(tl::GetTempFolder()) + name);
+         tl::WritePrivateTempFile(name, LogClass().Lines().Text(), false);
          return Variant();
        }},
       {"CLEARLOG",

@@ -3,6 +3,7 @@
 #include "core/objects/docMessage.h"
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/QVSession.h"
 #include "db/UniQv.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
@@ -243,7 +244,25 @@ void TfrmImportExportReport::btnVooltoinenClick(TObject *) {
     return;
   }
   try {
-    ImportReportFile(edtFileName->FileName(), memMessages->Lines(), -1, cbOverwrite->Checked(), edNewName->Text());
+    const long long id =
+        ImportReportFile(edtFileName->FileName(), memMessages->Lines(), -1, cbOverwrite->Checked(), edNewName->Text());
+    // An imported script runs only once a user with the right to design reports accepted it.
+    if (memMessages->Lines()->IndexOf("The report's script awaits acceptance") >= 0) {
+      TQVSessionList *sessions = GetSessionList();
+      TQVSession *session = sessions ? sessions->CurrentSession() : nullptr;
+      if (session && session->HasActivity(kReportDesignActivity)) {
+        if (tl::db::Tell(tl::db::ApplicationTitle(),
+                         TranslateText("Het rapport bevat een script. Het script wordt pas uitgevoerd als u de import "
+                                       "accepteert. Wilt u het script accepteren?"),
+                         3) == awYes) {
+          tl::reports::AcceptImportedReportScript(id);
+          memMessages->Lines()->Add("The report's script was accepted");
+        }
+      } else {
+        Inform("Het rapport bevat een script. Een gebruiker met het recht om rapporten te ontwerpen moet de import "
+               "accepteren voordat het script wordt uitgevoerd.");
+      }
+    }
   } catch (const std::exception &e) {
     // Nothing of the file was installed; the log and the message say why.
     memMessages->Lines()->Add(e.what());
@@ -264,9 +283,9 @@ void TfrmImportExportReport::Timer1Timer(TObject *) {
 
 // ---------------------------------------------------------------- the work
 
-void TfrmImportExportReport::ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder,
-                                              bool Overwrite, const std::string &NewName) {
-  tl::reports::ImportReportFile(FileName, Log, ReportOrder, Overwrite, NewName);
+long long TfrmImportExportReport::ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder,
+                                                   bool Overwrite, const std::string &NewName) {
+  return tl::reports::ImportReportFile(FileName, Log, ReportOrder, Overwrite, NewName);
 }
 
 void TfrmImportExportReport::ReadReportInfo(const std::string &FileName, std::string &Name, std::string &Group) {

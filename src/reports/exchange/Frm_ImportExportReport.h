@@ -67,8 +67,10 @@ public:
   int ShowWizard();
   int ShowModal() override;
 
-  static void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
-                               const std::string &NewName);
+  // The activity of the right to design reports: who holds it may accept an imported script.
+  static constexpr int kReportDesignActivity = 950;
+  static long long ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
+                                    const std::string &NewName);
   void ExportReport();
   static void ReadReportInfo(const std::string &FileName, std::string &Name, std::string &Group);
   static bool ReportExists(const std::string &Name, const std::string &Group);

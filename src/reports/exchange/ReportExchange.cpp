@@ -8,12 +8,16 @@
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
+#include "db/ScriptConnection.h"
+#include "db/UniQv.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/report/Report.h"
 #include "platform/storage/StructuredStorage.h"
+#include "platform/unidac/UniError.h"
 
 using tl::db::OpenWith;
 
@@ -182,6 +186,9 @@ std::vector<std::string> StreamLines(const TStructuredStorage &storage, const st
 }
 
 std::string Upper(const std::string &s) { return UpperCase(Trim(s)); }
+
+// The database's "no permission" status.
+constexpr int kNoPermission = 335544352;
 
 // Only the statement that makes the named view is run from a file.
 bool IsViewStatementFor(const std::string &statement, const std::string &view) {
@@ -390,8 +397,47 @@ int NextReportTabValue() {
   return VarIsNull(v) ? 1 : v.AsInteger() + 1;
 }
 
-void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
-                      std::string NewName) {
+std::string HoldImportedScript(const std::string &Definition, bool Accepted, bool &Awaiting) {
+  Awaiting = false;
+  tl::report::TReport report;
+  try {
+    report.LoadFromXml(Definition);
+  } catch (const std::exception &) {
+    return Definition; // a definition the program cannot read runs nothing either
+  }
+  if (Trim(report.Script).empty() || report.ScriptAwaitingAcceptance == !Accepted) {
+    Awaiting = report.ScriptAwaitingAcceptance;
+    return Definition;
+  }
+  report.ScriptAwaitingAcceptance = !Accepted;
+  Awaiting = !Accepted;
+  return report.SaveToXml();
+}
+
+void AcceptImportedReportScript(long long ReportId) {
+  auto q = NewQuery();
+  OpenWith(*q, "select WFD_REPORT, WFD_DATE_MODIFIED from TBL_WORKFLOW_DESC where WFD_ID = :I", {{"I", Variant(ReportId)}});
+  if (q->IsEmpty()) return;
+  const std::string stored = q->Fields()[0]->AsString();
+  const Variant modified = q->Fields()[1]->Value();
+  q->Close();
+  bool awaiting = false;
+  const std::string accepted = HoldImportedScript(stored, true, awaiting);
+  if (accepted == stored) return;
+  // Accepted only as it was read: a definition changed meanwhile is accepted by nobody unseen.
+  auto u = NewQuery();
+  u->SQL()->SetText("update TBL_WORKFLOW_DESC set WFD_REPORT = :R, WFD_DATE_MODIFIED = current_timestamp "
+                    "where WFD_ID = :I and WFD_DATE_MODIFIED is not distinct from :M");
+  u->ParamByName("R")->SetValue(Variant(accepted));
+  u->ParamByName("I")->SetValue(Variant(ReportId));
+  u->ParamByName("M")->SetValue(modified);
+  u->ExecSQL();
+  if (u->RowsAffected() == 0)
+    throw EReportExchange(Tr("Dit record is intussen door een andere gebruiker gewijzigd of verwijderd"));
+}
+
+long long ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
+                           std::string NewName, bool AcceptScript) {
   std::unique_ptr<TStructuredStorage> storage;
   try {
     storage = TStructuredStorage::Open(FileName);
@@ -478,9 +524,13 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
 
   std::string definition;
   storage->ReadStream("Report", definition);
+  // The file's script waits for a user with the right to design reports, whatever the file says.
+  bool awaiting = false;
+  definition = HoldImportedScript(definition, AcceptScript, awaiting);
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_WORKFLOW_DESC set WFD_REPORT = :R where WFD_ID = :I",
                    {{"R", Variant(definition)}, {"I", Variant(static_cast<long long>(id))}});
   LogLine(Log, "tbl_workflow_desc imported");
+  if (awaiting) LogLine(Log, "The report's script awaits acceptance");
 
   // The description of the report's kind; one that exists is left as it is.
   const std::vector<std::string> D = StreamLines(*storage, "Description_sql");
@@ -521,52 +571,73 @@ void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrde
   const std::vector<std::string> filters =
       storage->StreamExists("Filters") ? StreamLines(*storage, "Filters") : std::vector<std::string>();
   TColumns selColumns;
-  for (const auto &line : filters) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos || eq == 0) continue;
-    const std::string ref = line.substr(0, eq);
-    if (!storage->StreamExists("flt_sel_" + ref)) continue;
-    if (SelectSingleValue("select count(*) from TBL_SELECTIONS where SEL_REFERENCE = :R", {{"R", Variant(ref)}})
-            .AsInteger() > 0) {
-      LogLine(Log, "Filter " + ref + " exists");
-      continue;
-    }
-    if (selColumns.empty()) selColumns = TableColumns("TBL_SELECTIONS");
-    const std::vector<std::string> S = StreamLines(*storage, "flt_sel_" + ref);
-    if (S.empty()) continue;
-    const TRow sel = ReadRow(S, 0, selColumns, "SEL_ID", FileName);
-    if (sel.Names.empty())
-      Refuse(FileName, Format(Tr("de selectie %s heeft geen kolommen."), {ref}));
-    // The view statement is checked before anything of this selection is written.
-    std::string statement;
-    const bool hasView = storage->StreamExists("flt_qry_" + ref);
-    if (hasView) {
-      std::string bytes;
-      storage->ReadStream("flt_qry_" + ref, bytes);
-      statement = Trim(tl::Cp1252ToUtf8(bytes));
-      const std::string view = sel.ByName.count("SEL_TABLE") ? Upper(sel.ByName.at("SEL_TABLE")) : std::string();
-      if (view.rfind("VW_", 0) != 0 || !IsIdentifier(view) || !IsViewStatementFor(statement, view))
-        Refuse(FileName, Format(Tr("de opdracht bij selectie %s maakt niet de view van die selectie."), {ref}));
-    }
-    const int64_t selId = NextKey("GN_SELECTIONS", "TBL_SELECTIONS", "SEL_ID");
-    InsertRow("TBL_SELECTIONS", selColumns, "SEL_ID", Variant(static_cast<long long>(selId)), sel, {}, FileName);
-    LogLine(Log, "tbl_selections " + ref + " updated");
-    if (hasView) {
-      // A view of this administration is never changed by a file.
-      const std::string view = Upper(sel.ByName.at("SEL_TABLE"));
-      std::string outcome = " already exists";
-      if (!TableExists(view)) {
-        try {
-          tl::db::ExecWith(DefaultDatabaseName, statement);
-          outcome = " created";
-        } catch (const std::exception &e) {
-          outcome = std::string(" not created: ") + e.what();
-        }
+  // Views made so far: a later refusal takes them away again with the rows.
+  std::vector<std::string> made;
+  try {
+    for (const auto &line : filters) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos || eq == 0) continue;
+      const std::string ref = line.substr(0, eq);
+      if (!storage->StreamExists("flt_sel_" + ref)) continue;
+      if (SelectSingleValue("select count(*) from TBL_SELECTIONS where SEL_REFERENCE = :R", {{"R", Variant(ref)}})
+              .AsInteger() > 0) {
+        LogLine(Log, "Filter " + ref + " exists");
+        continue;
       }
-      LogLine(Log, "View " + ref + outcome);
+      if (selColumns.empty()) selColumns = TableColumns("TBL_SELECTIONS");
+      const std::vector<std::string> S = StreamLines(*storage, "flt_sel_" + ref);
+      if (S.empty()) continue;
+      const TRow sel = ReadRow(S, 0, selColumns, "SEL_ID", FileName);
+      if (sel.Names.empty())
+        Refuse(FileName, Format(Tr("de selectie %s heeft geen kolommen."), {ref}));
+      // The view statement is checked before anything of this selection is written.
+      std::string statement;
+      const bool hasView = storage->StreamExists("flt_qry_" + ref);
+      if (hasView) {
+        std::string bytes;
+        storage->ReadStream("flt_qry_" + ref, bytes);
+        statement = Trim(tl::Cp1252ToUtf8(bytes));
+        const std::string view = sel.ByName.count("SEL_TABLE") ? Upper(sel.ByName.at("SEL_TABLE")) : std::string();
+        if (view.rfind("VW_", 0) != 0 || !IsIdentifier(view) || !IsViewStatementFor(statement, view))
+          Refuse(FileName, Format(Tr("de opdracht bij selectie %s maakt niet de view van die selectie."), {ref}));
+      }
+      const int64_t selId = NextKey("GN_SELECTIONS", "TBL_SELECTIONS", "SEL_ID");
+      InsertRow("TBL_SELECTIONS", selColumns, "SEL_ID", Variant(static_cast<long long>(selId)), sel, {}, FileName);
+      LogLine(Log, "tbl_selections " + ref + " updated");
+      if (hasView) {
+        // A view of this administration is never changed by a file.
+        const std::string view = Upper(sel.ByName.at("SEL_TABLE"));
+        std::string outcome = " already exists";
+        if (!TableExists(view)) {
+          try {
+            // A view from a file is made by the scripts' database user: it can read no more than
+            // a script may, so a view over the users, rights or secrets is refused by the database.
+            tl::db::ScriptConnection().ExecSQL(statement);
+            made.push_back(view);
+            outcome = " created";
+          } catch (const EUniError &e) {
+            if (e.HasCode(kNoPermission))
+              Refuse(FileName, Format(Tr("de view van selectie %s leest gegevens die een rapport niet mag lezen."), {ref}));
+            outcome = std::string(" not created: ") + e.what();
+          } catch (const std::exception &e) {
+            outcome = std::string(" not created: ") + e.what();
+          }
+        }
+        LogLine(Log, "View " + ref + outcome);
+      }
     }
+    transaction.Commit();
+    return static_cast<long long>(id);
+  } catch (...) {
+    for (const std::string &view : made) {
+      try {
+        tl::db::ScriptConnection().ExecSQL("DROP VIEW " + view);
+      } catch (const std::exception &) {
+        // the refusal that brought us here is what the user is to see
+      }
+    }
+    throw;
   }
-  transaction.Commit();
 }
 
 } // namespace tl::reports

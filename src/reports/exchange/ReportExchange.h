@@ -64,7 +64,15 @@ long long NextKey(const std::string &Generator, const std::string &Table, const 
 // Imports one report exchange file (see the top of this file). ReportOrder -1 keeps the stored
 // order, an empty NewName the stored name. Raises EReportExchange when the file cannot be opened
 // or is refused; database errors surface as they are. Everything else is logged into Log.
-void ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
-                      std::string NewName);
+// The report's script (if it has one) waits for acceptance unless AcceptScript is set, which
+// the caller sets only for a user with the right to design reports who accepted it. Returns the
+// report's row id.
+long long ImportReportFile(const std::string &FileName, TStrings *Log, int ReportOrder, bool Overwrite,
+                           std::string NewName, bool AcceptScript = false);
+// The definition with its script held for acceptance (Accepted false) or let go (true); Awaiting
+// tells whether the result still waits. A definition without script comes back as it is.
+std::string HoldImportedScript(const std::string &Definition, bool Accepted, bool &Awaiting);
+// Lets the script of an imported report run: for a user with the right to design reports.
+void AcceptImportedReportScript(long long ReportId);
 
 } // namespace tl::reports

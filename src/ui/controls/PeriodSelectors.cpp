@@ -189,7 +189,9 @@ void TDaySelector::SetSelectionType(TDaySelection value) {
     case slWeek: s = Cut(s, 7); break;
     case slTwoWeek: s = from == slYear ? Zeros(14) : from == slWeek ? s + Zeros(7) : Cut(s, 14); break;
     case slFourWeek: s = from == slYear ? Zeros(28) : from == slMonth ? Cut(s, 28) : from == slTwoWeek ? s + Zeros(14) : s + Zeros(21); break;
-    case slMonth: s = from == slYear ? s + "000" : Zeros(31); break;
+    // A month holds 31 days whatever the year selection held: a shorter text would leave days
+    // the grid shows without a tick of their own.
+    case slMonth: s = from == slYear ? Cut(s + Zeros(31), 31) : Zeros(31); break;
     case slYear: s = Zeros(7); break;
     }
     FSelection = s;

@@ -471,10 +471,14 @@ void TPlanGrid::RebuildSQL() {
       if (i) aggregates.push_back(",");
       aggregates.push_back(FAggregates->Strings(i));
     }
-    std::vector<TFilterSelection *> used, boxed;
+    // The detail selects the show field of every item, so it joins every item that has one (and
+    // every boxed item, checked or not); an item without a check box is joined too, or its field
+    // would name a table the statement does not have.
+    std::vector<TFilterSelection *> used, joined;
     for (int i = 0; i < FFilters->Count(); ++i) {
-      if (FFilters->Items(i)->Used()) used.push_back(FFilters->Items(i));
-      if (FFilters->Items(i)->Boxed()) boxed.push_back(FFilters->Items(i));
+      TFilterSelection *f = FFilters->Items(i);
+      if (f->Used()) used.push_back(f);
+      if (f->Boxed() || !f->ShowField().empty()) joined.push_back(f);
     }
     auto append = [](std::vector<std::string> &to, const std::vector<std::string> &from) { to.insert(to.end(), from.begin(), from.end()); };
 
@@ -546,8 +550,8 @@ void TPlanGrid::RebuildSQL() {
     BuildCaches();
     if (FDataDetail) {
       Step("AlterDetailData", [&] {
-        std::vector<std::string> s = {"SELECT DISTINCT", T + ".*,", Joined(FLists.AllShowList), "FROM", Joins(boxed),
-                                      "RIGHT JOIN " + T, Ons(boxed), "WHERE"};
+        std::vector<std::string> s = {"SELECT DISTINCT", T + ".*,", Joined(FLists.AllShowList), "FROM", Joins(joined),
+                                      "RIGHT JOIN " + T, Ons(joined), "WHERE"};
         append(s, RangeLines(T + "." + FSelectColumn));
         append(s, X);
         s.push_back("And");

@@ -3,6 +3,7 @@
 #include "core/objects/AlgUtils.h"
 #include "core/objects/docUserMessaging.h"
 #include "db/DBUtils.h"
+#include "db/ScriptConnection.h"
 #include "db/UniQv.h"
 #include "platform/db/DB.h"
 #include "platform/grid/DBGrids.h"
@@ -218,8 +219,11 @@ void DatabaseLibrary(TfsScript &u) {
   u.AddClass("TUniTable", "TCustomUniDataSet", TUniTable::StaticClass());
   TfsClass *query = u.AddClass("TUniQvQuery", "TUniQuery", TUniQvQuery::StaticClass());
   query->AddConstructor("constructor Create(AOwner: TComponent)", [](TObject *, const TfsClass *, const std::string &, TfsArgs &a) {
+    // A script's statements run as the scripts' database user, never over the program's own
+    // connection: the database refuses them the users, rights and secrets.
+    tl::db::ScriptConnection();
     auto *q = new TUniQvQuery(dynamic_cast<TComponent *>(a[0].AsObject()));
-    q->SetDatabaseName(DefaultDatabaseName);
+    q->SetDatabaseName(tl::db::ScriptDatabaseName);
     return TfsValue::Obj(q);
   });
   query->AddProperty("SQL", "TStrings", [](TObject *o, const TfsClass *, const std::string &) {

@@ -6,6 +6,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/Frm_Quorvanel.h"
@@ -86,6 +87,15 @@ const char *const kTestRecords = R"(inherited FrmTestRecords: TFrmTestRecords
   end
   object dsMain: TDataSource
   end
+  object pmRecords: TPopupMenu
+    object mniOwnCaption: TMenuItem
+      Caption = 'Nieuwe relatie'
+      Action = actNew
+    end
+    object mniActionCaption: TMenuItem
+      Action = actNew
+    end
+  end
 end
 )";
 const bool kRegistered = tl::ui::RegisterFormResource("TFrmTestRecords", kTestRecords, "Frm_TestRecords.form");
@@ -122,6 +132,21 @@ TEST(BaseForm, DescendantCreatedByClassNameReadsBaseAndOwnResource) {
   EXPECT_EQ(1, f->CreateCount);
   EXPECT_EQ("TFrmTestRecords", f->FormClassName());
   EXPECT_TRUE(f->Editable());
+  f->Free();
+}
+
+// A menu entry with a caption of its own in the resource keeps it when it is linked to an
+// action; one without takes the action's caption, and follows later changes of it.
+TEST(BaseForm, AResourceCaptionOfAMenuEntryStandsBesideItsAction) {
+  TFrmTestRecords *f = NewWindow();
+  auto *own = dynamic_cast<TMenuItem *>(f->FindComponent("mniOwnCaption"));
+  auto *plain = dynamic_cast<TMenuItem *>(f->FindComponent("mniActionCaption"));
+  ASSERT_TRUE(own && plain);
+  EXPECT_EQ(f->actNew, own->Action());
+  EXPECT_EQ("Nieuwe relatie", own->Caption());
+  EXPECT_EQ("Nieuw", plain->Caption());
+  f->actNew->SetCaption("Toevoegen");
+  EXPECT_EQ("Toevoegen", plain->Caption());
   f->Free();
 }
 

@@ -44,7 +44,10 @@ TEST(ConnectionDefinitions, AFileGivesItsDefinitionsUpperCasedAndTheCurrentOne) 
   EXPECT_EQ(list.Find("THUIS")->DIAL, "INBELLEN");
   EXPECT_TRUE(list.UseConnectionDialog);
 
-  // The dialog lists the definitions and hands over the one chosen.
+  // The dialog lists the definitions and hands over the one chosen; a dial-up entry is not
+  // dialled here, and the user is told so.
+  ScriptedDialogs dialogs;
+  dialogs.AnswerMessage(mrOk);
   auto *dlg = TCustomForm::Create<TFrmConnection>(Application);
   dlg->SetMode(1);
   EXPECT_EQ(dlg->LblCaption->Caption(), "Selecteer een connectie");
@@ -55,6 +58,9 @@ TEST(ConnectionDefinitions, AFileGivesItsDefinitionsUpperCasedAndTheCurrentOne) 
   Click(dlg->Btn_OK);
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->DB, "THUIS.FDB");
+  EXPECT_EQ(dialogs.Last().Text, "De verbinding THUIS vraagt om de inbelverbinding INBELLEN. Inbelverbindingen worden in deze versie "
+                  "van het programma niet ondersteund: er wordt niet ingebeld.");
+  EXPECT_EQ(dialogs.Pending(), 0);
   dlg->Free();
 }
 

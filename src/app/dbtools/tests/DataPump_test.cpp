@@ -144,6 +144,27 @@ TEST(DataPumpTypes, FirebirdColumnsKeepTheirType) {
     EXPECT_EQ(TDMTablelist::ColumnType(c.type, c.sub, c.length, c.precision, c.scale), c.expected) << c.type;
 }
 
+// The pump's destination columns: texts as varchars, small whole numbers as integers and
+// timestamps as dates (which keep their time in the administrations' dialect); what that would
+// lose keeps its own type.
+TEST(DataPumpTypes, DestinationColumnsLoseNothing) {
+  struct Case {
+    int type, sub, length, precision, scale;
+    std::string expected;
+  } cases[] = {
+      {7, 0, 2, 0, 0, " integer"},          {8, 0, 4, 0, 0, " integer"},
+      {7, 0, 2, 4, 1, " numeric(4,1)"},     {8, 0, 4, 9, 2, " numeric(9,2)"},
+      {16, 0, 8, 18, 4, " numeric(18,4)"},  {16, 0, 8, 0, 0, " bigint"},
+      {27, 0, 8, 0, 0, " double precision"}, {35, 0, 8, 0, 0, " date"},
+      {13, 0, 4, 0, 0, " time"},            {1, 0, 10, 0, 0, " varchar(10)"},
+      {14, 0, 3, 0, 0, " varchar(3)"},      {37, 0, 60, 0, 0, " varchar(60)"},
+      {261, 1, 8, 0, 0, " blob sub_type 1"}, {261, 0, 8, 0, 0, " blob sub_type 0"},
+      {261, 2, 8, 0, 0, " blob sub_type 2"}, {9, 0, 8, 0, 0, ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(TDMTablelist::PumpColumnType(c.type, c.sub, c.length, c.precision, c.scale), c.expected) << c.type;
+}
+
 } // namespace
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include "DbToolsFixture.h"
@@ -10,6 +12,7 @@
 #include "db/DBUtils.h"
 #include "db/testing/XlsxCells.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/win/Folders.h"
 #include "platform/win/ShellRecorder.h"
 
 using namespace tl::test;
@@ -45,6 +48,9 @@ TEST_F(ExportExcel, TheRowsOfADataSetReadBackFromTheWorkbookWithTheirTitles) {
   EXPECT_EQ(q->FieldByName("KL_ID")->AsInteger(), 2);
   const std::string file = module->WorkbookFile();
   ASSERT_TRUE(FileExists(file));
+  // In the user's own temporary folder, under a name no one can foretell.
+  EXPECT_EQ(ExtractFilePath(file), IncludeTrailingPathDelimiter(tl::GetPrivateTempFolder()));
+  EXPECT_EQ(ExtractFileName(file).find("Export_" + std::to_string(::getpid())), std::string::npos);
   std::map<std::string, std::string> cells = XlsxCells(file);
   EXPECT_EQ(cells["A1"], "KL_ID");
   EXPECT_EQ(cells["B1"], "Naam klant");

@@ -126,10 +126,10 @@ TEST_F(TableViewer, ExportsRowsAsStatementsWithCorrectLiterals) {
   v->Actexportalsinsertstatements->Execute();
   const std::string text = Clipboard()->AsText();
   EXPECT_NE(text.find("insert into TBL_DBT_KLANT (KL_ID,KL_NAAM,KL_BEDRAG,KL_DATUM) values "
-                      "(1,\"Schoonmaak \"\"De Ster\"\"\",125.50,\"03/15/2024 10:30:00\");"),
+                      "(1,\"Schoonmaak \"\"De Ster\"\"\",125.50,\"3/15/2024 10:30:00\");"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("(2,\"Glazenwasserij Noord\",80.00,\"01/02/2024\");"), std::string::npos) << text;
+  EXPECT_NE(text.find("(2,\"Glazenwasserij Noord\",80.00,\"1/2/2024\");"), std::string::npos) << text;
   EXPECT_NE(text.find("(3,null,null,null);"), std::string::npos) << text;
 
   // The exported statements, run back, give the same rows.
@@ -146,9 +146,35 @@ TEST_F(TableViewer, ExportsRowsAsStatementsWithCorrectLiterals) {
   Answer("btnOK");
   v->actExportAlsUpdateStatement->Execute();
   EXPECT_NE(Clipboard()->AsText().find("update TBL_DBT_KLANT set KL_NAAM=\"Glazenwasserij Noord\",KL_BEDRAG=80.00,"
-                                       "KL_DATUM=\"01/02/2024\" Where KL_ID=2;"),
+                                       "KL_DATUM=\"1/2/2024\" Where KL_ID=2;"),
             std::string::npos)
       << Clipboard()->AsText();
+}
+
+// Memos: one with a double quote goes between single quotes (its single quote doubled), one
+// without between double quotes, an empty one as null; run back, each reads as it was.
+TEST_F(TableViewer, MemosAreExportedInTheQuotesTheirTextAllows) {
+  Exec("update TBL_DBT_KLANT set KL_MEMO = 'Zeg \"ja\" tegen ''t werk' where KL_ID = 1");
+  Exec("update TBL_DBT_KLANT set KL_MEMO = 'gewoon' where KL_ID = 2");
+  Exec("update TBL_DBT_KLANT set KL_MEMO = '' where KL_ID = 3");
+  TFrm_Viewer *v = OpenViewer();
+  Run(v, "select KL_ID, KL_MEMO from TBL_DBT_KLANT order by KL_ID");
+  FDialogs.AnswerInput(true, "2");
+  Answer("btnOK");
+  v->Actexportalsinsertstatements->Execute();
+  const std::string text = Clipboard()->AsText();
+  EXPECT_NE(text.find("(1,'Zeg \"ja\" tegen ''t werk');"), std::string::npos) << text;
+  EXPECT_NE(text.find("(2,\"gewoon\");"), std::string::npos) << text;
+  EXPECT_NE(text.find("(3,null);"), std::string::npos) << text;
+  Exec("delete from TBL_DBT_KLANT");
+  std::string line;
+  std::istringstream lines(text);
+  while (std::getline(lines, line))
+    if (!Trim(line).empty())
+      Exec(Trim(line).substr(0, Trim(line).size() - 1));
+  EXPECT_EQ(Scalar("select KL_MEMO from TBL_DBT_KLANT where KL_ID = 1").AsString(), "Zeg \"ja\" tegen 't werk");
+  EXPECT_EQ(Scalar("select KL_MEMO from TBL_DBT_KLANT where KL_ID = 2").AsString(), "gewoon");
+  EXPECT_TRUE(Scalar("select KL_MEMO from TBL_DBT_KLANT where KL_ID = 3").IsNull());
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "LocalSmtpServer.h"
+#include "platform/win/RegistryTesting.h"
 #include "core/mail/MailErrors.h"
 #include "core/mail/MailService.h"
 #include "core/session/Dm_Instellingen.h"
@@ -134,8 +137,13 @@ protected:
     std::filesystem::remove(FKey);
     SetMailKeyFile(FKey);
     SetMailBoundaryForTests("B");
+    SetMailPictureFolders({tl::test::TestFolder()});
   }
-  void TearDown() override { SetMailBoundaryForTests(""); }
+  void TearDown() override {
+    SetMailBoundaryForTests("");
+    SetMailPictureFolders({});
+    SetMailKeyFile("");
+  }
   void Configure(int port, bool tls = false) {
     SetSetting(Keys::MailUitgaandeServer, "127.0.0.1", 500);
     SetSetting(Keys::MailPort, std::to_string(port), 500);
@@ -265,7 +273,7 @@ TEST_F(MailSending, TheAccountPasswordIsStoredEncryptedAndUsedForTheLogOn) {
   EXPECT_NE(ProtectMailPassword("geheim!"), stored) << "every value has its own nonce";
   struct stat st {};
   ASSERT_EQ(::stat(FKey.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the program's users (the folder's group) read it, no one else";
   EXPECT_EQ(ReadMailServerSettings(500).Server.Password, "geheim!");
 
   TMailRequest r;
@@ -291,6 +299,7 @@ TEST_F(MailSending, TheAccountPasswordIsStoredEncryptedAndUsedForTheLogOn) {
 
 TEST(MailImages, LocalPicturesBecomeInlineParts) {
   const std::string folder = tl::test::TestFolder();
+  SetMailPictureFolders({folder});
   std::ofstream(folder + "/logo.png", std::ios::binary) << "png";
   std::string html = "<p><img src=\"" + folder + "/logo.png\" alt=x><IMG SRC='http://web.test/a.png'>" +
                      "<img src=\"cid:other.png\"><img src=\"" + folder + "/missing.png\"><img src=\"" + folder +
@@ -299,4 +308,128 @@ TEST(MailImages, LocalPicturesBecomeInlineParts) {
   EXPECT_EQ(files, std::vector<std::string>{folder + "/logo.png"});
   EXPECT_EQ(html, "<p><img src=\"cid:logo.png\" alt=x><IMG SRC='http://web.test/a.png'><img src=\"cid:other.png\"><img "
                   "src=\"" + folder + "/missing.png\"><img src=\"cid:logo.png\"></p>");
+  SetMailPictureFolders({});
+}
+
+TEST(MailImages, OnlyPicturesInsideThePictureFoldersAreEmbedded) {
+  const std::string root = tl::test::TestFolder() + "/beelden";
+  const std::string pictures = root + "/Pictures";
+  std::filesystem::create_directories(pictures);
+  std::ofstream(pictures + "/logo.png", std::ios::binary) << "png";
+  std::ofstream(root + "/buiten.png", std::ios::binary) << "png";
+  std::ofstream(pictures + "/lijst.txt") << "geen beeld";
+  std::error_code ec;
+  std::filesystem::remove(pictures + "/wachtwoorden.png", ec);
+  std::filesystem::create_symlink("/etc/passwd", pictures + "/wachtwoorden.png");
+  SetMailPictureFolders({pictures});
+  const std::string kept[] = {"/etc/passwd", "file:///etc/passwd", pictures + "/../buiten.png", root + "/buiten.png",
+                              pictures + "/lijst.txt", pictures + "/wachtwoorden.png"};
+  for (const std::string &src : kept) {
+    SCOPED_TRACE(src);
+    std::string html = "<img src=\"" + src + "\">";
+    const std::string before = html;
+    EXPECT_TRUE(EmbedLocalImages(html).empty());
+    EXPECT_EQ(before, html);
+  }
+  std::string html = "<img src=\"" + pictures + "/logo.png\">";
+  EXPECT_EQ(EmbedLocalImages(html), std::vector<std::string>{pictures + "/logo.png"});
+  SetMailPictureFolders({});
+}
+
+TEST(MimeWriter, HeaderValuesWithLineBreaksOrNulAreRefused) {
+  struct TCase {
+    const char *Name;
+    std::function<void(TMailMessage &)> Spoil;
+  } cases[] = {
+      {"subject", [](TMailMessage &m) { m.Subject = "Hallo\r\nBcc: boef@elders.test"; }},
+      {"quoted name", [](TMailMessage &m) { m.To = ParseAddressList("\"Jan\r\nBcc: boef@elders.test\" <jan@klant.test>"); }},
+      {"envelope", [](TMailMessage &m) { m.Cc = {{"", "baas@schoon.test>\r\nRCPT TO:<boef@elders.test"}}; }},
+      {"nul", [](TMailMessage &m) { m.Bcc = {{"", std::string("a@b.test\0c", 10)}}; }},
+      {"sender", [](TMailMessage &m) { m.From.Name = "Noord\n"; }},
+      {"content id", [](TMailMessage &m) { m.InlineFiles[0].FileName = "logo.png>\r\nX-Extra: ja"; }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMailMessage m = SampleMessage();
+    c.Spoil(m);
+    EXPECT_THROW(m.Compose(), EMailError);
+  }
+}
+
+TEST(MimeWriter, EncodeHeaderTextEndsOnBytesThatAreNoCharacters) {
+  for (size_t n : {46u, 1000u}) {
+    const std::string bytes(n, '\x80');
+    const std::string encoded = EncodeHeaderText(bytes);
+    size_t words = 0;
+    for (size_t p = 0; (p = encoded.find("=?UTF-8?B?", p)) != std::string::npos; ++p) ++words;
+    EXPECT_EQ((n + 44) / 45, words);
+    for (const std::string &line : SplitString(encoded, "\r\n")) EXPECT_LE(Trim(line).size(), 75u);
+  }
+}
+
+TEST_F(MailSending, ARecipientWithALineBreakIsRefusedAndNothingIsSent) {
+  tl::test::TLocalSmtpServer server;
+  Configure(server.Port());
+  TMailRequest r;
+  r.Subject = "s";
+  r.PlainBody = "p";
+  r.To = "\"Jan\r\nBcc: boef@elders.test\" <jan@klant.test>";
+  std::string error;
+  int code = -1;
+  SendHtmlMail(r, 500, error, code);
+  EXPECT_EQ(1, code);
+  EXPECT_NE(error.find("regeleinde"), std::string::npos) << error;
+  EXPECT_TRUE(server.Mails().empty());
+}
+
+TEST_F(MailSending, AnHtmlBodyNamingAFileOfTheMachineAttachesNothing) {
+  tl::test::TLocalSmtpServer server;
+  Configure(server.Port());
+  TMailRequest r;
+  r.Subject = "s";
+  r.HtmlBody = "<p><img src=\"/etc/passwd\"></p>";
+  r.InlineFiles = EmbedLocalImages(r.HtmlBody);
+  r.To = "a@b.test";
+  std::string error;
+  int code = -1;
+  SendHtmlMail(r, 500, error, code);
+  ASSERT_EQ(code, 0) << error;
+  ASSERT_EQ(server.Mails().size(), 1u);
+  EXPECT_EQ(server.Mails()[0].Data.find("root:"), std::string::npos);
+  EXPECT_EQ(server.Mails()[0].Data.find("cm9vdD"), std::string::npos) << "nor in base64";
+  // Named as an inline file directly, it is refused.
+  r.InlineFiles = {"/etc/passwd"};
+  SendHtmlMail(r, 500, error, code);
+  EXPECT_EQ(1, code);
+  EXPECT_EQ(server.Mails().size(), 1u);
+}
+
+TEST_F(MailSending, ASecondUserSendsWithTheAccountTheFirstSetUp) {
+  tl::test::TScopedRegistryFiles registry; // the machine configuration's folder of this test
+  SetMailKeyFile("");
+  tl::test::TLocalSmtpServer server;
+  server.OfferAuth(true);
+  Configure(server.Port());
+  SetSetting(Keys::MailVerificatie, "1", 500);
+  SetSetting(Keys::MailAccountnaam, "beheer", 500);
+  const std::string first = tl::test::TestFolder() + "/gebruiker1", second = tl::test::TestFolder() + "/gebruiker2";
+  const char *old = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", first.c_str(), 1);
+  StoreMailPassword("geheim!", 500);
+  ::setenv("XDG_CONFIG_HOME", second.c_str(), 1);
+  TMailRequest r;
+  r.Subject = "s";
+  r.PlainBody = "p";
+  r.To = "a@b.test";
+  std::string error;
+  int code = -1;
+  SendHtmlMail(r, 500, error, code);
+  if (old) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(code, 0) << error;
+  ASSERT_EQ(server.Mails().size(), 1u);
+  EXPECT_NE(server.Mails()[0].AuthLine.find("AGJlaGVlcgBnZWhlaW0h"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(registry.Folder() + "/mail.key"));
+  EXPECT_FALSE(std::filesystem::exists(first + "/tamberlode/mail.key")) << "no key of the first user's own";
 }

@@ -55,6 +55,10 @@ TEST(FileTests, ExistenceMasksAndLocks) {
   EXPECT_FALSE(FileLocked(missing));
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_EQ(boxes.Shown[0].second, "File \"" + missing + "\" does not exist!");
+  // A file the user may only read is asked about without being opened for writing.
+  std::filesystem::permissions(file, std::filesystem::perms(0444));
+  EXPECT_FALSE(FileLocked(file));
+  std::filesystem::permissions(file, std::filesystem::perms(0644));
 }
 
 TEST(ShellOpen, AsksTheShellAndReportsFailures) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SessionFixture.h"
 #include "core/session/DM_ExternalUsers.h"
 
@@ -32,7 +34,7 @@ TEST_F(ExternalUsers, GeneratedLogInsAreStoredOnlyAsHashes) {
   TExternalUserRow *anna = users.FindByKeyId("3_20");
   ASSERT_NE(anna, nullptr);
   EXPECT_EQ(anna->UserName, "USR20");
-  ASSERT_EQ(anna->Password.size(), 6u);
+  ASSERT_EQ(anna->Password.size(), 12u);
   EXPECT_EQ(anna->Password.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
             std::string::npos);
   const std::string stored = Scalar("select PASS_WORD from TBL_RELATION_USERS where REL_ID = 20").AsString();
@@ -143,4 +145,17 @@ TEST_F(ExternalUsers, MailTextsGroupsAndTheSentLog) {
   groups[1].Edited = true;
   TExternalUsers::SaveGroups(20, groups);
   EXPECT_EQ(Scalar("select list(UG_ID) from TBL_EXTUSER_USERGROUP where REL_ID = 20").AsString(), "1");
+}
+
+TEST(ExternalUserPasswords, TwelveCharactersThatDoNotRepeat) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 500; ++i) {
+    const std::string p = NewExternalPassword();
+    ASSERT_GE(p.size(), 12u);
+    EXPECT_TRUE(seen.insert(p).second) << p;
+  }
+  // Every position takes every kind of character over many passwords: no fixed pattern.
+  std::set<char> first;
+  for (const std::string &p : seen) first.insert(p[0]);
+  EXPECT_GT(first.size(), 40u);
 }

@@ -43,3 +43,25 @@ TEST_F(Selections, GroupsAndOwnRowsLoadOnceWithSharedDescriptors) {
   r.LoadSelections(DefaultDatabaseName, false, nullptr);
   EXPECT_EQ(r.SelectionCount(), before);
 }
+
+// Another administration's log-on loads its own selections: those of the one before go, with
+// their descriptor queries; a selection the program registered itself stays.
+TEST_F(Selections, ForgettingAnAdministrationKeepsTheProgramsOwnSelections) {
+  TSelectionRegistry &r = SelectionRegistry();
+  auto own = std::make_unique<TSelectionObject>();
+  own->FormClass = "TFrmEigenKiezer";
+  r.AddSelection("EIGENKIEZER", std::move(own));
+  r.LoadSelections(DefaultDatabaseName, false, nullptr);
+  ASSERT_NE(r.FindSelection("GEBRUIKERS"), nullptr);
+  ASSERT_GT(r.DescriptorCount(), 0);
+  r.ForgetAdministration();
+  EXPECT_EQ(r.FindSelection("GEBRUIKERS"), nullptr);
+  EXPECT_EQ(r.FindSelection("PDM"), nullptr);
+  EXPECT_EQ(r.DescriptorCount(), 0);
+  ASSERT_NE(r.FindSelection("EIGENKIEZER"), nullptr);
+  Exec("update TBL_SELECTIONS set SEL_DESCRIPTION = 'US_ACTIVE' where SEL_REFERENCE = 'GEBRUIKERS'");
+  r.LoadSelections(DefaultDatabaseName, false, nullptr);
+  ASSERT_NE(r.FindSelection("GEBRUIKERS"), nullptr);
+  EXPECT_EQ(r.FindSelection("GEBRUIKERS")->DescriptionExpression, "US_ACTIVE") << "read anew";
+  EXPECT_NE(r.FindSelection("EIGENKIEZER"), nullptr);
+}

@@ -280,6 +280,40 @@ TEST(RecordPositions, SearchesAgreeWithAScanAfterEveryKindOfChange) {
   }
 }
 
+// Many deletes and inserts in the middle between bookmark jumps: the map answers from entries
+// that are some places off, and reads its entries again only now and then; every jump must land
+// on the row the bookmark was taken on.
+TEST(RecordPositions, BookmarksStayRightThroughManyChangesInTheMiddle) {
+  TkbmMemTable t;
+  FillRows(t, 3000);
+  std::vector<std::pair<TBookmark, int>> marks; // bookmark, ID
+  for (int i = 0; i < t.RecordCount(); i += 50) {
+    TBookmark bm = t.BookmarkAt(i);
+    t.GotoBookmark(bm);
+    marks.emplace_back(bm, t.FieldByName("ID")->AsInteger());
+  }
+  std::vector<TBookmark> gone;
+  for (int round = 0; round < 400; ++round) {
+    const int at = 1 + (round * 37) % (t.RecordCount() - 1);
+    if (round % 3 == 2) InsertAt(t, at, 10000 + round, "new");
+    else {
+      t.SetRecNo(at);
+      gone.push_back(t.GetBookmark());
+      const int id = t.FieldByName("ID")->AsInteger();
+      t.Delete();
+      for (auto &m : marks)
+        if (m.second == id) m.second = -1;
+    }
+    if (round % 7 == 0)
+      for (const auto &[bm, id] : marks) {
+        if (id < 0) continue;
+        t.GotoBookmark(bm);
+        ASSERT_EQ(t.FieldByName("ID")->AsInteger(), id) << "round " << round;
+      }
+  }
+  ExpectSearchesAgreeWithScan(t, gone, "after the changes");
+}
+
 TEST(RecordPositions, DeletingEveryRowFromAnyPlaceLeavesTheRightNeighbours) {
   // Deleting in a pattern that hits the front, the back and the middle in turn; after each
   // delete the cursor and the bookmarks of the neighbours must still name the right rows.

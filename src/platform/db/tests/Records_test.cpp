@@ -31,6 +31,53 @@ TEST(PackedRows, KeepTheirValuesAtEveryLength) {
   }
 }
 
+// Changing one value in place leaves the row as packing all its values afresh makes it: every
+// kind of slot, to and from null, texts growing and shrinking across the long-row boundary.
+TEST(PackedRows, ChangingOneValueInPlaceEqualsPackingAfresh) {
+  using K = tl::SlotKind;
+  const tl::RecordLayout &layout =
+      tl::RecordLayout::Of({K::Int32, K::Text, K::Int64, K::Double, K::Currency, K::Bool, K::Date, K::Any, K::Text});
+  const std::vector<Variant> start = {Variant(7),         Variant("name"), Variant(static_cast<long long>(1) << 40),
+                                      Variant(2.5),       Variant(Currency(12)), Variant(true),
+                                      Variant::FromDate(45000.25), Variant("any"), Variant("tail")};
+  struct Case {
+    int Slot;
+    Variant Value;
+  };
+  const std::vector<Case> cases = {
+      {0, Variant(-3)},          {0, ::Null},
+      {1, Variant("")},          {1, Variant(std::string(300, 'a'))},
+      {1, ::Null},               {1, Variant("n")},
+      {2, Variant(5LL)},         {3, ::Null},
+      {4, Variant(Currency(-1))}, {5, Variant(false)},
+      {6, Variant::FromDate(1)}, {7, Variant(42)},
+      {7, ::Null},               {7, Variant(std::string(250, 'b'))},
+      {8, Variant(std::string(70000, 'c'))}, {8, ::Null},
+  };
+  for (const std::string &first : {std::string("name"), std::string(240, 'l'), std::string()}) {
+    std::vector<Variant> values = start;
+    values[1] = first.empty() ? Variant(::Null) : Variant(first);
+    tl::PackedRow row = tl::PackedRow::Pack(layout, values);
+    for (const Case &c : cases) {
+      row.Set(layout, c.Slot, c.Value);
+      values[static_cast<size_t>(c.Slot)] = c.Value;
+      tl::PackedRow fresh = tl::PackedRow::Pack(layout, values);
+      for (int i = 0; i < layout.Count(); ++i) {
+        EXPECT_EQ(row.IsNull(layout, i), fresh.IsNull(layout, i)) << "slot " << c.Slot << ", value slot " << i;
+        if (!fresh.IsNull(layout, i)) {
+          EXPECT_EQ(row.Get(layout, i).AsString(), fresh.Get(layout, i).AsString())
+              << "slot " << c.Slot << ", value slot " << i;
+        }
+      }
+      EXPECT_EQ(row.ByteSize() >= 256, fresh.ByteSize() >= 256) << "slot " << c.Slot;
+    }
+  }
+  tl::PackedRow empty;
+  empty.Set(layout, 2, Variant(9LL));
+  EXPECT_EQ(empty.Get(layout, 2).AsInt64(), 9);
+  EXPECT_TRUE(empty.IsNull(layout, 1));
+}
+
 // The rows shown follow the stored order, the filter and the sort through switching them on and
 // off, with records added and deleted in between.
 TEST(DataSetView, OrderStaysRightWhenFilterAndSortSwitch) {

@@ -6,6 +6,7 @@
 #include "platform/db/kbmMemTable.h"
 #include "platform/planner/Calendar.h"
 #include "platform/planner/PlannerTestKit.h"
+#include "platform/print/Printers.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/win/VirtualKeys.h"
@@ -193,4 +194,16 @@ TEST_F(CalendarTest, DaysCarryColoursCaptionsAndHints) {
   EXPECT_EQ(nullptr, p->ItemAtPoint(at.X, at.Y));
   p->ClearDayMarks();
   EXPECT_EQ(clNone, p->DayColor(D(2024, 12, 25)));
+}
+
+TEST_F(CalendarTest, TheYearIsPrintedOnOnePage) {
+  TYearPlanner *p = Year(2024);
+  p->SetDayColor(D(2024, 12, 25), clSilver);
+  auto printer = std::make_unique<TPrinter>();
+  printer->SetOutput(pouPreview);
+  tl::test::ScriptedDialogs dialogs;
+  dialogs.OnModal([](TCustomForm *) {});
+  EXPECT_EQ(1, p->Render(printer.get(), "Jaaroverzicht 2024"));
+  EXPECT_EQ(1, printer->PageCount());
+  EXPECT_EQ(1, dialogs.Count(tl::DialogRequest::Modal));
 }

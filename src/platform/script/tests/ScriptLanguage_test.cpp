@@ -148,6 +148,61 @@ TEST(ScriptLanguage, SourcesGiveTheirOutput) {
 
 namespace {
 
+// Integers, conditions, appending to a string and calls have quick ways of their own; each case
+// gives what the language gives, including where a value is not what the quick way expects.
+const TCase kQuickWays[] = {
+    {"integers in variables and constants",
+     "var a, b: Integer; begin a := 7; b := a * 3 - 2; Print(b); Print(a div 2 + b mod 4); Print(a - 10) end.",
+     "19|6|-3"},
+    {"integers mixed with floats and texts",
+     "var a: Integer; v, f: Variant; begin a := 2; f := a + 0.5; Print(f); v := '40'; Print(v + a); Print(a * 1.5);"
+     " v := a; v := v + 1; Print(v) end.",
+     "2.5|42|3|3"},
+    {"comparisons in conditions",
+     "var i, n: Integer; v: Variant; begin n := 0; for i := 1 to 10 do if i mod 3 = 0 then n := n + i; Print(n);"
+     " v := '5'; if v > 3 then Print('yes'); i := 0; while i < 5 do i := i + 2; Print(i);"
+     " repeat i := i - 1 until i <= 2; Print(i) end.",
+     "18|yes|6|2"},
+    {"appending to a string",
+     "var s: string; i: Integer; begin s := ''; for i := 1 to 3 do s := s + IntToStr(i) + ','; Print(s);"
+     " s := s + s; Print(s); s := '5'; s := s + 1; Print(s) end.",
+     "1,2,3,|1,2,3,1,2,3,|6"},
+    {"a piece that changes the string is added to the string as read before it",
+     "var s: string; function F: string; begin s := 'x'; Result := 'y' end;"
+     " begin s := 'a'; s := s + F; Print(s) end.",
+     "ay"},
+    {"calls, results and var parameters",
+     "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;"
+     " function Join(a, b: string): string; begin Result := a + '-' + b end;"
+     " procedure Twice(var x: Integer); begin x := x * 2 end;"
+     " var k: Integer; begin Print(Fib(15)); Print(Join(Join('a', 'b'), IntToStr(Fib(5)))); k := 21; Twice(k);"
+     " Print(k) end.",
+     "610|a-b-5|42"},
+    {"a call that fails leaves the calls after it right",
+     "function Quot(a, b: Integer): Integer; begin Result := a div b end;"
+     " function Safe(a, b: Integer): Integer; begin try Result := Quot(a, b) except Result := -1 end end;"
+     " var i, t: Integer; begin t := 0; for i := 0 to 3 do t := t + Safe(12, i); Print(t); Print(Quot(9, 3)) end.",
+     "21|3"},
+    {"deep calls with many texts",
+     "function Depth(n: Integer; s: string): string; var a, b, c, d, e, f, g, h: string;"
+     " begin a := s; if n = 0 then Result := a else Result := Depth(n - 1, s + 'x') end;"
+     " begin Print(Length(Depth(150, ''))); Print(Length(Depth(3, 'ab'))) end.",
+     "150|5"},
+};
+
+} // namespace
+
+TEST(ScriptLanguage, QuickWaysGiveWhatTheLanguageGives) {
+  for (const TCase &c : kQuickWays) {
+    TRunResult r = RunSource(c.Source);
+    EXPECT_TRUE(r.Compiled) << c.Name << ": " << r.Error;
+    EXPECT_EQ(c.Output, r.Output) << c.Name << ": " << r.Error;
+    EXPECT_EQ("", r.Error) << c.Name;
+  }
+}
+
+namespace {
+
 struct TErrorCase {
   const char *Name;
   const char *Source;

@@ -167,13 +167,19 @@ TEST(FbStatement, AffectedRowsCountInsertsUpdatesDeletes) {
   Exec(*att, "create table FB_AFF (ID integer)");
   Transaction tr(*att);
   Statement ins(*att, tr, "insert into FB_AFF values (?)");
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(ins.Execute(tr, {i}), 1u);
+  for (int i = 0; i < 5; ++i) {
+    ins.Execute(tr, {i});
+    EXPECT_EQ(ins.AffectedRows(), 1u);
+  }
   Statement upd(*att, tr, "update FB_AFF set ID = ID + 10 where ID >= ?");
-  EXPECT_EQ(upd.Execute(tr, {2}), 3u);
+  upd.Execute(tr, {2});
+  EXPECT_EQ(upd.AffectedRows(), 3u);
   Statement del(*att, tr, "delete from FB_AFF where ID < ?");
-  EXPECT_EQ(del.Execute(tr, {100}), 5u);
+  del.Execute(tr, {100});
+  // asked after the transaction ended, as a caller may
   tr.Commit();
+  EXPECT_EQ(del.AffectedRows(), 5u);
+  EXPECT_EQ(upd.AffectedRows(), 3u);
 }
 
 TEST(FbStatement, ExecuteProcedureAndReturningGiveOneRow) {

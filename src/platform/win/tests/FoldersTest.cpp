@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "WinTestSupport.h"
@@ -93,4 +96,45 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   EXPECT_EQ(std::filesystem::path(exe).filename(), "platform_win_tests");
   EXPECT_TRUE(std::filesystem::exists(exe));
   EXPECT_EQ(tl::GetProgramFolder(), std::filesystem::path(exe).parent_path().string());
+}
+
+using PrivateTempFiles = FolderFixture;
+
+TEST_F(PrivateTempFiles, LiveInAFolderOfTheUserAloneWithNamesNoOneGuesses) {
+  const std::string folder = tl::GetPrivateTempFolder();
+  EXPECT_EQ(folder, Home / ("tmp/tamberlode-" + std::to_string(::geteuid())));
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string a = tl::CreatePrivateTempFile("Export_", ".xlsx"), b = tl::CreatePrivateTempFile("Export_", ".xlsx");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(std::filesystem::path(a).parent_path().string(), folder);
+  EXPECT_EQ(std::filesystem::path(a).filename().string().size(), std::string("Export_").size() + 12 + 5);
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(PrivateTempFiles, NoPathLeadsOutAndNoLinkIsFollowed) {
+  const std::string folder = tl::GetPrivateTempFolder();
+  const std::string outside = Home / "buiten.txt";
+  WriteFile(outside, "van iemand anders");
+  std::filesystem::create_symlink(outside, folder + "/reportlog.txt");
+  EXPECT_THROW(tl::WritePrivateTempFile("reportlog.txt", "x", true, true), EInOutError);
+  EXPECT_THROW(tl::WritePrivateTempFile("reportlog.txt", "x", false), EInOutError);
+  tl::WritePrivateTempFile("../../buiten.txt", "eigen", false); // the last part of the name only
+  EXPECT_EQ(tl::test::ReadFile(outside), "van iemand anders");
+  EXPECT_EQ(tl::test::ReadFile(folder + "/buiten.txt"), "eigen");
+  EXPECT_THROW(tl::WritePrivateTempFile("nieuw.txt", "x", true, true), EInOutError) << "a log is only added to";
+}
+
+TEST_F(PrivateTempFiles, AFolderOthersCanEnterOrALinkIsRefused) {
+  const std::string folder = Home / ("tmp/tamberlode-" + std::to_string(::geteuid()));
+  std::filesystem::create_directories(Home / "tmp");
+  std::filesystem::create_directories(Home / "elders");
+  std::filesystem::create_directory_symlink(Home / "elders", folder);
+  EXPECT_THROW(tl::GetPrivateTempFolder(), EInOutError);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  EXPECT_THROW(tl::GetPrivateTempFolder(), EInOutError);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/ScriptConnection.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/DB.h"
 #include "reports/data/frxBDEComponents.h"
@@ -108,7 +109,9 @@ TEST_F(ReportAdapters, StoredDefinitionBindsToTheOpenAdministration) {
   EXPECT_EQ(back.SaveToXml(), xml);
   auto *bq = dynamic_cast<TfrxBDEQuery *>(back.FindDataComponent("Sales"));
   ASSERT_NE(bq, nullptr);
-  EXPECT_EQ(bq->Query()->Connection(), &Connection());
+  // A definition's statements run as the scripts' user on the open administration.
+  EXPECT_EQ(bq->Query()->Connection(), &tl::db::ScriptConnection());
+  EXPECT_EQ(tl::db::ScriptConnection().Database(), Connection().Database());
   EXPECT_EQ(bq->SQL()->Text(), q.SQL()->Text());
   auto *bm = dynamic_cast<TfrxBDEkbmMemTable *>(back.FindDataComponent("Extra"));
   ASSERT_NE(bm, nullptr);
@@ -138,7 +141,7 @@ TEST_F(ReportAdapters, NewComponentsTakeTheCurrentBridgesDatabase) {
   EXPECT_EQ(TfrxBDEComponents::Current(), &outer);
   TfrxBDETable t;
   EXPECT_EQ(t.DatabaseName(), "quorvanel");
-  EXPECT_EQ(t.Table()->Connection(), &Connection());
+  EXPECT_EQ(t.Table()->Connection(), &tl::db::ScriptConnection());
 }
 
 TEST_F(ReportAdapters, CreateFieldByScriptType) {

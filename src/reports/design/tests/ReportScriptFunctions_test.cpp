@@ -342,8 +342,10 @@ TEST_F(ReportScriptFunctions, RegisteredUnderTheirCategories) {
 TEST_F(ReportScriptFunctions, TheTimingLogIsWrittenIntoTheTemporaryFolderOnly) {
   Check({{"WriteTimes", "0"}}, "function WriteTimes: Integer;\nbegin\n  StartLog;\n  LogStartTime;\n"
                                "  LogEndTime('blok');\n  WriteLog('../../rscript_times.txt');\n  Result := 0;\nend;\n");
-  const std::string written = IncludeTrailingPathDelimiter(tl::GetTempFolder()) + "rscript_times.txt";
+  // The user's own temporary folder, not the shared one.
+  const std::string written = IncludeTrailingPathDelimiter(tl::GetPrivateTempFolder()) + "rscript_times.txt";
   ASSERT_TRUE(FileExists(written));
+  EXPECT_FALSE(FileExists(IncludeTrailingPathDelimiter(tl::GetTempFolder()) + "rscript_times.txt"));
   TStringList lines;
   lines.LoadFromFile(written);
   ASSERT_EQ(lines.Count(), 1);

@@ -4,16 +4,20 @@
 
 #include "ExchangeFixture.h"
 #include "Messages.h"
+#include "db/QVSession.h"
 #include "platform/db/DB.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/grid/dxDBGrid.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/storage/StructuredStorage.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/vcl/ToolEdit.h"
 #include "reports/exchange/Frm_ImportExportReport.h"
+#include "reports/exchange/ReportExchange.h"
 
 namespace {
 
@@ -161,4 +165,57 @@ TEST_F(ImportExportWizard, DamagedFileIsToldAndInstallsNothing) {
   ASSERT_FALSE(shown.Texts.empty());
   EXPECT_NE(shown.Texts.back().find("Het bestand kan niet geopend worden \"" + file + "\"!"), std::string::npos);
   EXPECT_NE(shown.Texts.back().find("geen uitwisselingsbestand"), std::string::npos);
+}
+
+TEST_F(ImportExportWizard, AnImportedScriptWaitsForAUserWithTheRightToDesignReports) {
+  tl::report::TReport source;
+  source.Title = "Met script";
+  source.Script = "var x: Integer; begin x := 1 end.";
+  const std::string file = File("metscript.dat");
+  {
+    auto out = TStructuredStorage::Create(file);
+    out->WriteStream("Version", "2.0\r\n");
+    out->WriteStream("SQL", "500\r\nMetScript\r\nOverzichten\r\nWFD_DESCRIPTION, WFD_KIND\r\nMetScript\r\n500\r\n");
+    out->WriteStream("Report", source.SaveToXml());
+    out->Commit();
+  }
+  auto awaiting = [] {
+    tl::report::TReport r;
+    r.LoadFromXml(SelectSingleValue("select first 1 WFD_REPORT from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = "
+                                    "'MetScript' order by WFD_ID desc")
+                      .AsString());
+    return r.ScriptAwaitingAcceptance;
+  };
+  std::vector<int> designer{TfrmImportExportReport::kReportDesignActivity}, clerk{};
+  struct TCase {
+    const char *Who;
+    std::vector<int> *Activities;
+    TdocAnswer Answer;
+    bool Awaits;
+    const char *Told;
+  } cases[] = {
+      {"clerk", &clerk, awNone, true, "Een gebruiker met het recht om rapporten te ontwerpen"},
+      {"designer who declines", &designer, awNo, true, "Wilt u het script accepteren?"},
+      {"designer who accepts", &designer, awYes, false, "Wilt u het script accepteren?"},
+  };
+  UseTarget();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Who);
+    SetSessionList(std::make_unique<TQVSessionList>());
+    TQVSession *s = GetSessionList()->CreateSession(nullptr, nullptr, nullptr);
+    s->SetActivities(c.Activities);
+    GetSessionList()->SetCurrentSession(s);
+    tl::test::TShownMessages shown;
+    shown.Answers = {c.Answer};
+    RunWizard([&](TfrmImportExportReport *w) {
+      ChooseAction(w, 1);
+      TypeFileName(w, file);
+      if (!w->cbOverwrite->Checked()) tl::test::Click(w->cbOverwrite);
+      tl::test::Click(w->btnVooltoinen);
+    });
+    ASSERT_FALSE(shown.Texts.empty());
+    EXPECT_NE(shown.Texts.back().find(c.Told), std::string::npos) << shown.Texts.back();
+    EXPECT_EQ(awaiting(), c.Awaits);
+    SetSessionList(nullptr);
+  }
 }

@@ -5,8 +5,10 @@
 
 #include "ExchangeFixture.h"
 #include "Messages.h"
+#include "platform/report/Report.h"
 #include "platform/storage/StructuredStorage.h"
 #include "platform/vcl/TestKit.h"
+#include "reports/data/frxClass.h"
 #include "reports/exchange/ReportExchange.h"
 
 using namespace tl::reports;
@@ -231,6 +233,14 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
                            {"flt_sel_Gebied", kGoodSel},
                            {"flt_qry_Gebied", "CREATE VIEW VW_ANDERS(REGIO) AS select ORD_REGIO from TST_ORDERS"}});
        }},
+      // A view over the users' passwords, after a good one: refused by the database, nothing stays.
+      {"wachtwoord.dat",
+       [](const std::string &p) {
+         WriteExchange(p, {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Gebied=X\r\nDebiteur=Y\r\n"},
+                           {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
+                           {"flt_sel_Debiteur", "SEL_TYPE, SEL_REFERENCE, SEL_TABLE\r\n1\r\nDebiteur\r\nVW_PW\r\n"},
+                           {"flt_qry_Debiteur", "CREATE VIEW VW_PW(P) AS select US_PASSWORD from TBL_USERS"}});
+       }},
       // A good selection with its view, then a selection that cannot be stored: nothing stays.
       {"halverwege.dat",
        [](const std::string &p) {
@@ -258,6 +268,7 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
     EXPECT_EQ(Count("select count(*) from TBL_LOG"), logRows) << c.Name;
   }
   EXPECT_EQ(Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VW_REGIO2'"), 0);
+  EXPECT_EQ(Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VW_PW'"), 0);
   // The same file with a sound second selection goes in whole.
   WriteExchange(File("heel.dat"), {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Gebied=X\r\nDebiteur=Y\r\n"},
                                    {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
@@ -326,4 +337,42 @@ TEST_F(ReportExchange, OlderLayoutsAndExistingViewsAreReadAsTheyCome) {
   EXPECT_EQ(Count("select WFD_GROUP from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Oudste lijst' and WFD_KIND = 500"), 0);
   EXPECT_EQ(Count("select count(*) from VW_STREEK where REGIO = 'anders'"), 0);
   EXPECT_EQ(Count("select count(*) from VW_STREEK"), 40);
+}
+
+TEST_F(ReportExchange, AnImportedScriptRunsOnlyAfterTheImportWasAccepted) {
+  tl::report::TReport source;
+  source.Title = "Met script";
+  source.Script = "var x: Integer; begin x := 1 end.";
+  const std::string definition = source.SaveToXml();
+  WriteExchange(File("script.dat"), {{"Version", "2.0\r\n"},
+                                     {"SQL", "500\r\nMetScript\r\nOverzichten\r\nWFD_DESCRIPTION, WFD_KIND\r\nMetScript\r\n500\r\n"},
+                                     {"Report", definition}});
+  UseTarget();
+  TStringList log;
+  const long long id = ImportReportFile(File("script.dat"), &log, -1, true, "");
+  EXPECT_NE(log.IndexOf("The report's script awaits acceptance"), -1);
+  auto stored = [&] {
+    return SelectSingleValue("select WFD_REPORT from TBL_WORKFLOW_DESC where WFD_ID = " + std::to_string(id)).AsString();
+  };
+  auto run = [&](const std::string &xml) {
+    TfrxReport report;
+    TStringStream stream(xml);
+    report.LoadFromStream(&stream);
+    report.PrepareReport();
+  };
+  try {
+    run(stored());
+    ADD_FAILURE() << "the script ran before the import was accepted";
+  } catch (const std::exception &e) {
+    EXPECT_NE(std::string(e.what()).find("pas uitgevoerd"), std::string::npos) << e.what();
+  }
+  // The mark is the program's, not the file's: a file that leaves it out is held all the same.
+  bool awaiting = false;
+  EXPECT_EQ(HoldImportedScript(definition, false, awaiting) == definition, false);
+  EXPECT_TRUE(awaiting);
+
+  AcceptImportedReportScript(id);
+  HoldImportedScript(stored(), true, awaiting);
+  EXPECT_FALSE(awaiting);
+  EXPECT_NO_THROW(run(stored()));
 }

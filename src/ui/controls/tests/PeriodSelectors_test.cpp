@@ -56,12 +56,23 @@ TEST_F(DaySelectorTest, ChangingTheLayoutConvertsTheTicks) {
     TDaySelection Type;
     const char *Selection;
   } steps[] = {{slTwoWeek, "10101010000000"}, {slWeek, "1010101"}, {slMonth, "0000000000000000000000000000000"},
-               {slYear, "0000000"}, {slMonth, "0000000000"}};
+               {slYear, "0000000"}, {slMonth, "0000000000000000000000000000000"}};
   days->SetSelection("1010101");
   for (const auto &s : steps) {
     days->SetSelectionType(s.Type);
     EXPECT_EQ(days->Selection(), s.Selection) << s.Type;
   }
+}
+
+// A year's ticks carried into a month keep their place, and every day of the month has a tick of
+// its own: the last day of the month can be ticked after the change.
+TEST_F(DaySelectorTest, AYearBecomesAWholeMonth) {
+  days->SetSelectionType(slYear);
+  days->SetSelection("1000001");
+  days->SetSelectionType(slMonth);
+  EXPECT_EQ(days->Selection(), "1000001" + std::string(24, '0'));
+  tl::test::ClickCell(days, 2, 5); // day 31
+  EXPECT_EQ(days->Selection(), "1000001" + std::string(23, '0') + "1");
 }
 
 TEST_F(DaySelectorTest, TheLimitRefusesOneTickTooMany) {

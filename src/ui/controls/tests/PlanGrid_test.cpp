@@ -181,6 +181,20 @@ TEST_F(PlanGridTest, TheStatementsFollowTheFilterSelections) {
   EXPECT_NE(detailText.find("TBL_PG_GEB"), std::string::npos);
 }
 
+// An item without a check box is never a row key, but the detail selects its show field: the
+// detail joins its table, opens and loads the records of a chosen cell.
+TEST_F(PlanGridTest, TheDetailJoinsAnItemWithoutACheckBox) {
+  grid->FilterSelection()->Items(1)->SetUseInSelection(nullptr);
+  grid->UpdateGrid(3);
+  std::string detailText;
+  for (const auto &l : grid->DetailSQL()) detailText += l + " ";
+  EXPECT_NE(detailText.find("GEBOUW_NAAM"), std::string::npos);
+  EXPECT_NE(detailText.find("TBL_PG_GEB.GEB_ID = TBL_PG_PLAN.PLAN_GEBOUW"), std::string::npos);
+  grid->SelectCell(1, 0); // Noord, week 202401
+  EXPECT_EQ(DetailIds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(detail->FieldByName("GEBOUW_NAAM")->AsString(), "Kantoor");
+}
+
 TEST_F(PlanGridTest, PickedKeyValuesRestrictTheRowsAfterAPause) {
   tl::test::ManualClock clock;
   int opens = 0;

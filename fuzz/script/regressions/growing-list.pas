@@ -1,0 +1,5 @@
+var l: TStringList;
+begin
+  l := TStringList.Create;
+  while true do l.Add('a line')
+end.

@@ -1,0 +1,6 @@
+var s: TStringList;
+begin
+  s := TStringList.Create;
+  s.Free;
+  s.Add('x')
+end.
