@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <typeinfo>
 
 #include "app/Frm_MainTamberlode.h"
@@ -20,11 +21,14 @@
 #include "db/DBUtils.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
+#include "db/QVSession.h"
 #include "db/un_DataList.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/unidac/UniConnection.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Icons.h"
 #include "platform/web/Chromium.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Registry.h"
@@ -61,6 +65,20 @@ std::string ExceptionClassName(const std::exception &e) {
   std::string result = status == 0 && name ? name : typeid(e).name();
   std::free(name);
   return result;
+}
+
+// Why the start ended before the main window, as the process's exit code (0: it did not).
+int gStartupExitCode = 0;
+
+// A start that cannot go on says why, on the screen and on the terminal it was started from.
+void StopStart(const std::string &text, int exitCode) {
+  std::cerr << text << std::endl;
+  try {
+    MessageDlgTitled(Application->Title().empty() ? std::string("Tamberlode") : Application->Title(), text, mtError, mbOK, mbOK);
+  } catch (const std::exception &e) {
+    std::cerr << e.what() << std::endl;
+  }
+  gStartupExitCode = exitCode;
 }
 
 void Debug(const std::string &text) {
@@ -116,18 +134,33 @@ void InstallWaitCursor() {
 
 TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env) {
   tl::session::ResetHalt();
+  gStartupExitCode = 0;
   tl::ui::session::LinkRightsWindows();
   tl::ui::freefields::LinkFreeFieldWindows();
   tl::relations::LinkRelationWindows();
+  tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
-  // has nothing to open and ends before any window.
+  // has nothing to open and ends before any window, saying why.
   try {
     ConfigLoad();
-  } catch (const std::exception &) {
+  } catch (const EMachineConfigFileDamaged &e) {
+    StopStart(Format("De machineconfiguratie kan niet gelezen worden.\r\n\r\n%s\r\n\r\n(%s)",
+                     {std::string(e.what()), tl::RegistryFileName(HKEY_LOCAL_MACHINE)}),
+              2);
+    return nullptr;
+  } catch (const std::exception &e) {
+    // Without an administrations file no window is shown at all; the terminal still hears why.
+    std::cerr << e.what() << std::endl;
+    gStartupExitCode = 2;
     return nullptr;
   }
-  if (MachineConfiguration().AdministrationList.Count() == 0)
+  if (MachineConfiguration().AdministrationList.Count() == 0) {
+    std::cerr << Format("Er staan geen administraties in %s.",
+                        {IncludeTrailingPathDelimiter(GetDataFilesFolder()) + MachineConfiguration().AdministrationsFileName})
+              << std::endl;
+    gStartupExitCode = 2;
     return nullptr;
+  }
   // The language in force until a user of another language logs on.
   MachineLanguage = Trim(MachineConfiguration().LanguageNumber).empty() ? "0" : Trim(MachineConfiguration().LanguageNumber);
   // The embedded browser, unless the machine says to skip it. Its helper processes are the
@@ -150,6 +183,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
     Debug("Starting application initialization");
     if (!InitTranslations()) {
       CloseSplash();
+      gStartupExitCode = 1;
       return nullptr;
     }
     // The report preview's own texts are English; the English messages' translator gives them.
@@ -157,6 +191,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   } catch (const std::exception &e) {
     MessageDlgTitled(Application->Title(), StartupErrorText(ExceptionClassName(e), e.what()), mtError, mbOK, mbOK);
     CloseSplash();
+    gStartupExitCode = 1;
     return nullptr;
   }
   tl::db::SetProgramVersion(GetApplicationSettings().VersionInfo.Version);
@@ -171,6 +206,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   if (!ScreenSizeAccepted(width, height, ReadMachineSwitches().IgnoreResolution)) {
     MessageDlgTitled(Application->Title(), ScreenSizeMessage(width, height), mtInformation, mbOK, mbOK);
     CloseSplash();
+    gStartupExitCode = 1;
     return nullptr;
   }
   InstallWaitCursor();
@@ -202,9 +238,25 @@ int FinishTamberlode() {
   return tl::session::HaltRequested() ? tl::session::HaltExitCode() : 0;
 }
 
+int StartupExitCode() { return gStartupExitCode; }
+
+std::unique_ptr<TBitmap> ProgramIcon() {
+  auto icon = std::make_unique<TBitmap>();
+  LoadProgramPicture(*icon, "MAINICON");
+  return icon;
+}
+
 int RunTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env) {
+  // Stopped from outside (the session ends, a service manager stops it): the message loop ends
+  // and the program ends as after "Afsluiten", without a question. Without a display the
+  // sessions close their databases before the process goes.
+  Application->EndOnSignals();
+  Application->OnDisplayLost = [] {
+    if (GetSessionList())
+      SetSessionList(nullptr);
+  };
   if (!StartTamberlode(commandLine, env))
-    return 0;
+    return StartupExitCode();
   if (!tl::session::HaltRequested())
     Application->Run();
   return FinishTamberlode();

@@ -3,10 +3,12 @@
 // loop, and between the end of that loop and the process exit.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TFrm_MainTamberlode;
+class TBitmap;
 
 namespace tl::app {
 
@@ -29,6 +31,12 @@ struct TStartupEnvironment {
 
 // The start up to the main window (created, not yet shown); nullptr when the start ended.
 TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine, const TStartupEnvironment &env = {});
+// The exit code of a start that ended before the main window (0 when it did not): 2 for a
+// machine configuration that cannot be read or names no administration, 1 for the others.
+int StartupExitCode();
+// The program's own icon, the one every window shows.
+std::unique_ptr<TBitmap> ProgramIcon();
+
 // The end after the message loop: the application settings saved; returns the exit code.
 int FinishTamberlode();
 

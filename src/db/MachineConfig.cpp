@@ -345,6 +345,9 @@ void ConfigLoad() {
     }
   } catch (const EMachineConfigError &) {
     throw;
+  } catch (const ERegistryException &e) {
+    // A damaged configuration file: its own message names the file and the place.
+    throw EMachineConfigFileDamaged(e.what());
   } catch (const std::exception &) {
     Stop("Quorvanel entry in de registry geeft problemen bel Quorvanel of raadpleeg uw systeembeheerder");
   }

@@ -11,6 +11,8 @@
 
 // A configuration the program cannot start with. The start-up shows the message and ends.
 TL_DECLARE_EXCEPTION(EMachineConfigError, Exception)
+// A configuration file that cannot be read as such; the message names the file.
+TL_DECLARE_EXCEPTION(EMachineConfigFileDamaged, EMachineConfigError)
 
 struct TMachineConfiguration {
   std::string LanguageNumber = "0";

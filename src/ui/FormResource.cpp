@@ -233,6 +233,7 @@ private:
                                    {"alRight", alRight}, {"alClient", alClient}}));
     else if (n == "Action" || n == "DropdownMenu" || n == "PopupMenu") FRefs.push_back({c, n, Ident(p), obj_where(p)});
     else if (auto *tb = dynamic_cast<TToolBar *>(c); tb && n == "ShowCaptions") tb->SetShowCaptions(Bool(p.Value));
+    else if (auto *bi = dynamic_cast<TToolButton *>(c); bi && n == "ImageIndex") bi->SetImageIndex(Int(p));
     else if (auto *b = dynamic_cast<TToolButton *>(c); b && n == "Style")
       b->SetStyle(Enum<TToolButtonStyle>(p, {{"tbsButton", tbsButton}, {"tbsDropDown", tbsDropDown},
                                              {"tbsSeparator", tbsSeparator}, {"tbsCheck", tbsCheck}}));

@@ -552,6 +552,10 @@ void TFrm_Viewer::CreateComponents() {
     b->SetName(name);
     b->SetParent(queryTools);
     b->SetCaption(caption);
+    // As wide as the caption needs in the user's language.
+    TCanvas measure;
+    measure.SetFont(queryTools->Font());
+    width = std::max(width, measure.TextWidth(TranslateText(caption)) + 16);
     b->SetBounds(x, 3, width, 24);
     b->OnClick = std::move(click);
     x += width + 4;

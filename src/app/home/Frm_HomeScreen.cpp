@@ -85,6 +85,12 @@ TButton *ToolButton(TComponent *owner, TWinControl *parent, const std::string &n
   auto *b = new TButton(owner);
   b->SetName(name);
   b->SetParent(parent);
+  // The panel's buttons are as wide as their captions need, in the user's language.
+  if (action) {
+    TCanvas measure;
+    measure.SetFont(parent->Font());
+    width = std::max(width, measure.TextWidth(TranslateText(action->Caption())) + 16);
+  }
   b->SetBounds(left, 3, width, 24);
   if (action) b->SetAction(action);
   left += width + 4;

@@ -140,6 +140,11 @@ def main():
     p.text(56, 42, "QUORVANEL", 2, TEAL)
     p.save(os.path.join(HERE, "MAINFORMLOGO.png"))
 
+    # The program's icon on every window, 48 x 48: the mark alone.
+    p = Picture(48, 48, NAVY)
+    mark(p, 0, 0, 48)
+    p.save(os.path.join(HERE, "MAINICON.png"))
+
     # The wizard's help icon, 22 x 22: a white question mark on a blue disc.
     p = Picture(22, 22, WHITE)
     p.disc(10, 10, 10, (40, 96, 200))

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +443,8 @@ public:
     lay->setSpacing(0);
     Box = new QLabel(this);
     Box->setMinimumHeight(22);
+    // In a narrow grid the hint takes a second line rather than losing its end.
+    Box->setWordWrap(true);
     Box->setStyleSheet("QLabel { background: #D0D0D0; padding-left: 4px; }");
     T = new Table(h, this);
     Model = new GridModel(h, T);
@@ -574,6 +578,42 @@ public:
                        }
                      });
   }
+  // A column shows at least its header's text, as the platform's grids sized a column to its
+  // title: a header is never shown cut. The column keeps its own width; this one is only shown.
+  // The headers are measured after the grid is laid out, not while it is: reading a header
+  // translates it, and a translation may change data that this very grid shows.
+  int ShownWidth(int c) const {
+    const int own = H->HostColumnWidth(c);
+    return c >= 0 && c < static_cast<int>(HeaderNeed.size()) ? std::max(own, HeaderNeed[static_cast<size_t>(c)]) : own;
+  }
+  void MeasureHeaders() {
+    if (Measuring) return;
+    Measuring = true;
+    std::vector<int> need;
+    try {
+      const QFontMetrics fm = T->horizontalHeader()->fontMetrics();
+      const int margin =
+          2 * T->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, T->horizontalHeader()) + 2;
+      const int cols = std::min(Model->Cols, H->HostColCount());
+      for (int c = 0; c < cols; ++c) {
+        const QString text = QStr(H->HostHeaderText(c));
+        int w = 0;
+        for (const QString &line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+        need.push_back(text.trimmed().isEmpty() ? 0 : w + margin);
+      }
+    } catch (...) {
+      need.clear();
+    }
+    Measuring = false;
+    if (need == HeaderNeed) return;
+    HeaderNeed = std::move(need);
+    const bool wasSyncing = Syncing;
+    Syncing = true;
+    for (int c = 0; c < std::min(Model->Cols, static_cast<int>(HeaderNeed.size())); ++c)
+      if (const int w = ShownWidth(c); T->columnWidth(c) != w) T->setColumnWidth(c, w);
+    Syncing = wasSyncing;
+    FitColumns();
+  }
   // With auto width on, the columns fill the data area exactly: each keeps its share of the
   // widths they had, the last one takes what rounding leaves over.
   void FitColumns() {
@@ -582,14 +622,14 @@ public:
     const int avail = T->viewport()->width();
     if (avail <= 0) return;
     long long total = 0;
-    for (int c = 0; c < cols; ++c) total += std::max(1, H->HostColumnWidth(c));
+    for (int c = 0; c < cols; ++c) total += std::max(1, ShownWidth(c));
     // The fitted widths are only shown: the columns keep their own widths, so the shares stay
     // the same however often the grid is resized.
     const bool wasSyncing = Syncing;
     Syncing = true;
     int used = 0;
     for (int c = 0; c < cols; ++c) {
-      int w = c + 1 < cols ? static_cast<int>(std::max(1, H->HostColumnWidth(c)) * static_cast<long long>(avail) / total)
+      int w = c + 1 < cols ? static_cast<int>(std::max(1, ShownWidth(c)) * static_cast<long long>(avail) / total)
                            : avail - used;
       w = std::max(1, w);
       used += w;
@@ -615,8 +655,9 @@ public:
       GroupRows = std::move(groupRows);
     }
     for (int c = 0; c < cols; ++c)
-      if (T->columnWidth(c) != H->HostColumnWidth(c)) T->setColumnWidth(c, H->HostColumnWidth(c));
+      if (const int w = ShownWidth(c); T->columnWidth(c) != w) T->setColumnWidth(c, w);
     FitColumns();
+    QTimer::singleShot(0, this, [this] { MeasureHeaders(); });
     if (int rh = H->HostDefaultRowHeight(); rh > 0 && rh != T->verticalHeader()->defaultSectionSize())
       T->verticalHeader()->setDefaultSectionSize(rh);
     T->horizontalHeader()->setVisible(H->HostShowHeader());
@@ -665,6 +706,8 @@ public:
   GroupDragFilter *Drag = nullptr;
   std::vector<int> GroupRows;
   bool Syncing = false;
+  bool Measuring = false;
+  std::vector<int> HeaderNeed; // per column: the width its header text needs
 };
 
 Frame *FrameOf(void *w) { return static_cast<Frame *>(static_cast<QWidget *>(w)); }

@@ -359,12 +359,15 @@ int TcxGridColumn::VisibleIndex() const {
 }
 
 std::string TcxGridColumn::Caption() const {
-  if (!FCaption.empty()) return FCaption;
+  // A caption given, even an empty one (a column of colour marks or check boxes), is the
+  // header; only a column never given one shows its field's label.
+  if (FCaptionAssigned || !FCaption.empty()) return FCaption;
   if (TField *f = Field()) return f->DisplayLabel();
   return FFieldName;
 }
 void TcxGridColumn::SetCaption(const std::string &c) {
   FCaption = c;
+  FCaptionAssigned = true;
   if (FView) FView->Changed();
 }
 void TcxGridColumn::SetWidth(int w) {

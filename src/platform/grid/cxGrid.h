@@ -161,6 +161,7 @@ protected:
   friend class tl::grid::ViewHost;
   TcxGridTableView *FView = nullptr;
   std::string FCaption;
+  bool FCaptionAssigned = false;
   int FWidth = 64;
   bool FVisible = true;
   TAlignment FHeaderAlignment = taLeftJustify;

@@ -31,6 +31,11 @@ void ApplyTools(TCanvas *canvas);
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor &c);
 QFont ToQFont(const TFont &f);
+// The point size that gives the whole pixel size the platform used for a font of `points`.
+double DesignPointSize(int points);
+// Makes the resources' dialog font (and the faces that stand for it) resolve to one of the same
+// metrics and gives it to the application; once, when the native application is made.
+void InstallDesignFont();
 void FromQFont(const QFont &qf, TFont &f);
 
 } // namespace tl::vcl

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -37,6 +38,7 @@
 
 #include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NativeWidgets.h"
 
@@ -359,6 +361,26 @@ void TStatusBar::Paint() {
 
 // ---------------------------------------------------------------- tool bar
 
+namespace {
+// The button's picture: from its bar's image list when the bar has one, else the program's icon
+// set under the same number.
+QIcon ToolButtonIcon(const TToolButton *b) {
+  if (b->IsSeparator() || b->ImageIndex() < 0) return {};
+  auto *bar = dynamic_cast<TToolBar *>(b->Parent());
+  if (bar && bar->Images()) {
+    if (auto *g = bar->Images()->Image(b->ImageIndex())) return QIcon(QPixmap::fromImage(ImageOf(g)));
+    return {};
+  }
+  const int size = bar ? bar->ImageSize() : 16;
+  const std::string file = StandardIconFile(b->ImageIndex(), size);
+  return file.empty() ? QIcon() : QIcon(QStr(file));
+}
+
+bool HasPicture(const TToolButton *b) { return !ToolButtonIcon(b).isNull(); }
+
+constexpr int kChevronWidth = 18;
+} // namespace
+
 TToolButton::TToolButton(TComponent *AOwner) : TGraphicControl(AOwner) {
   FWidth = 23;
   FHeight = 22;
@@ -397,15 +419,21 @@ void TToolButton::SetDown(bool v) {
   Changed(chOther);
 }
 void TToolButton::SetImageIndex(int i) {
+  if (i == FImageIndex) return;
   FImageIndex = i;
   Changed(chOther);
+  // A picture changes the button's width and the bar's height.
+  if (FParent) FParent->Realign();
 }
 void TToolButton::ActionChanged() {
+  const std::string before = Caption();
   TGraphicControl::ActionChanged();
   if (auto *a = dynamic_cast<TCustomAction *>(FAction)) {
+    const bool picture = FImageIndex != a->ImageIndex();
     FImageIndex = a->ImageIndex();
     if (FStyle == tbsCheck) FDown = a->Checked();
     Changed(chOther);
+    if (FParent && (picture || Caption() != before)) FParent->Realign();
   }
 }
 void TToolButton::Click() {
@@ -441,19 +469,17 @@ void TToolButton::UpdateWidget(unsigned changes) {
   auto *bar = dynamic_cast<TToolBar *>(FParent);
   if (changes & (chText | chOther)) {
     b->setText(QStr(StripHotkey(DisplayText())));
+    b->setToolTip(QStr(StripHotkey(DisplayText())));
     b->setCheckable(FStyle == tbsCheck);
     b->setChecked(FDown);
     if (FStyle == tbsDropDown && FDropdownMenu) {
       b->setPopupMode(QToolButton::MenuButtonPopup);
       b->setMenu(static_cast<QMenu *>(FDropdownMenu->NativeMenu()));
     }
-    TCustomImageList *imgs = bar ? bar->Images() : nullptr;
-    bool hasIcon = false;
-    if (imgs && FImageIndex >= 0)
-      if (auto *g = imgs->Image(FImageIndex)) {
-        b->setIcon(QIcon(QPixmap::fromImage(ImageOf(g))));
-        hasIcon = true;
-      }
+    const QIcon icon = ToolButtonIcon(this);
+    b->setIcon(icon);
+    const bool hasIcon = !icon.isNull();
+    if (hasIcon && bar) b->setIconSize(QSize(bar->ImageSize(), bar->ImageSize()));
     bool captions = !bar || bar->ShowCaptions() || !hasIcon;
     b->setToolButtonStyle(!hasIcon ? Qt::ToolButtonTextOnly
                                    : captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
@@ -483,29 +509,149 @@ void TToolBar::SetShowCaptions(bool v) {
   for (auto *c : FControls) ControlChanged(c, chOther);
   Realign();
 }
+int TToolBar::ImageSize() const {
+  if (FImages) return FImages->Height();
+  return FShowCaptions ? 24 : 16;
+}
+
+TToolBar::~TToolBar() { ReleaseNativeHooks(); }
+
+void *TToolBar::CreateWidget(void *parentWidget) {
+  auto *w = static_cast<QWidget *>(TWinControl::CreateWidget(parentWidget));
+  // The chevron of a bar too narrow for its buttons, as the platform's bars had: a menu of
+  // the buttons that lie beyond the bar's right end.
+  auto *chevron = new QToolButton(w);
+  chevron->setObjectName(QStringLiteral("tlToolBarChevron"));
+  chevron->setText(QStringLiteral("\u00BB"));
+  chevron->setAutoRaise(true);
+  chevron->setFocusPolicy(Qt::NoFocus);
+  chevron->setPopupMode(QToolButton::InstantPopup);
+  chevron->setMenu(new QMenu(chevron));
+  QObject::connect(chevron->menu(), &QMenu::aboutToShow, NativeHooks(this), [this] { UpdateChevron(); });
+  chevron->hide();
+  FChevron = chevron;
+  QObject::connect(chevron, &QObject::destroyed, NativeHooks(this), [this] { FChevron = nullptr; });
+  return w;
+}
+
+void TToolBar::UpdateChevron() {
+  auto *chevron = static_cast<QToolButton *>(FChevron);
+  if (!chevron) return;
+  QMenu *menu = chevron->menu();
+  menu->clear();
+  for (TToolButton *b : FOverflow) {
+    const QString text = QStr(StripHotkey(b->ShownCaption()));
+    if (b->Style() == tbsDropDown && b->DropdownMenu()) {
+      // A drop-down button's menu hangs under its entry; the entry's own command comes first
+      // when the button has one.
+      QMenu *sub = menu->addMenu(ToolButtonIcon(b), text);
+      if (b->Action() || b->OnClick) {
+        QAction *own = sub->addAction(ToolButtonIcon(b), text);
+        own->setEnabled(b->Enabled());
+        QObject::connect(own, &QAction::triggered, NativeHooks(this), [this, b] { RunGuarded(this, [b] { b->Click(); }); });
+        sub->addSeparator();
+      }
+      auto *native = static_cast<QMenu *>(b->DropdownMenu()->NativeMenu());
+      for (QAction *a : native->actions()) sub->addAction(a);
+      continue;
+    }
+    QAction *a = menu->addAction(ToolButtonIcon(b), text);
+    a->setEnabled(b->Enabled());
+    a->setCheckable(b->Style() == tbsCheck);
+    a->setChecked(b->Down());
+    QObject::connect(a, &QAction::triggered, NativeHooks(this), [this, b] { RunGuarded(this, [b] { b->Click(); }); });
+  }
+}
+
+std::vector<std::string> TToolBar::OverflowMenuTexts() const {
+  std::vector<std::string> texts;
+  for (TToolButton *b : FOverflow) texts.push_back(StripHotkey(b->ShownCaption()));
+  return texts;
+}
+
+void TToolBar::ClickOverflowEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(FOverflow.size()))
+    throw EListError(Format("List index out of bounds (%d)", {index}));
+  UpdateChevron();
+  auto *chevron = static_cast<QToolButton *>(FChevron);
+  if (!chevron) {
+    FOverflow[static_cast<size_t>(index)]->Click();
+    return;
+  }
+  QAction *entry = chevron->menu()->actions().value(index);
+  if (!entry) return;
+  if (QMenu *sub = entry->menu()) {
+    // A drop-down button's entry: its own command when it has one, else the first item.
+    if (!sub->actions().isEmpty()) sub->actions().first()->trigger();
+  } else
+    entry->trigger();
+}
+
 void TToolBar::AlignControls(TRect &rect) {
   std::vector<TControl *> items(FControls.begin(), FControls.end());
-  std::stable_sort(items.begin(), items.end(), [](TControl *a, TControl *b) { return a->Left() < b->Left(); });
-  int x = rect.Left;
+  for (auto it = FOrder.begin(); it != FOrder.end();)
+    it = std::find(items.begin(), items.end(), it->first) == items.end() ? FOrder.erase(it) : std::next(it);
+  for (auto *c : items) {
+    auto found = FOrder.find(c);
+    if (found == FOrder.end()) FOrder[c] = {c->Left(), c->Left()};
+    else if (found->second.Placed != c->Left()) found->second = {c->Left(), c->Left()};
+  }
+  std::stable_sort(items.begin(), items.end(), [this](TControl *a, TControl *b) { return FOrder[a].Key < FOrder[b].Key; });
+  // With pictures and captions below them the buttons are as high as both, as the platform
+  // sized them.
+  bool pictures = false;
+  for (auto *c : items)
+    if (auto *b = dynamic_cast<TToolButton *>(c); b && c->Visible() && HasPicture(b)) pictures = true;
+  TCanvas measure;
+  measure.SetFont(Font());
+  const int textHeight = measure.TextHeight("Ag");
+  int buttonHeight = FButtonHeight;
+  if (pictures) buttonHeight = std::max(buttonHeight, ImageSize() + 8 + (FShowCaptions ? textHeight + 2 : 0));
+  struct Place {
+    TControl *C;
+    int W, H, Y;
+  };
+  std::vector<Place> places;
+  int total = 0;
   for (auto *c : items) {
     if (!c->Visible()) continue;
     int w = c->Width();
     int h = c->Height();
     int y = rect.Top + std::max(0, (rect.Height() - h) / 2);
     if (auto *b = dynamic_cast<TToolButton *>(c)) {
-      h = FButtonHeight;
+      h = buttonHeight;
       y = rect.Top + 2;
       if (!b->IsSeparator()) {
-        w = FButtonWidth;
-        if (FShowCaptions && !b->Caption().empty()) {
-          TCanvas measure;
-          measure.SetFont(b->Font());
-          w = std::max(w, measure.TextWidth(StripHotkey(b->Caption())) + 12);
-        }
+        w = std::max(FButtonWidth, HasPicture(b) ? ImageSize() + 8 : 0);
+        const bool text = FShowCaptions || !HasPicture(b);
+        if (text && !b->Caption().empty())
+          w = std::max(w, measure.TextWidth(StripHotkey(b->ShownCaption())) + 14);
+        if (b->Style() == tbsDropDown && b->DropdownMenu()) w += 14;
       }
     }
-    PlaceControl(c, x, y, w, h);
-    x += w;
+    places.push_back({c, w, h, y});
+    total += w;
+  }
+  // What does not fit goes behind the chevron: placed past the bar's end, where the bar
+  // clips it, and listed in the chevron's menu.
+  FOverflow.clear();
+  const bool overflow = total > rect.Width() && rect.Width() > 0;
+  const int room = overflow ? rect.Width() - kChevronWidth : rect.Width();
+  int x = rect.Left;
+  bool beyond = false;
+  for (auto &p : places) {
+    if (overflow && !beyond && x + p.W > rect.Left + room) beyond = true;
+    const int left = beyond ? rect.Right + x : x;
+    if (beyond)
+      if (auto *b = dynamic_cast<TToolButton *>(p.C); b && !b->IsSeparator()) FOverflow.push_back(b);
+    PlaceControl(p.C, left, p.Y, p.W, p.H);
+    FOrder[p.C].Placed = p.C->Left();
+    x += p.W;
+  }
+  if (auto *chevron = static_cast<QToolButton *>(FChevron)) {
+    chevron->setGeometry(rect.Right - kChevronWidth, rect.Top + 2, kChevronWidth, buttonHeight);
+    chevron->setVisible(!FOverflow.empty());
+    chevron->raise();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "platform/rtl/DateUtils.h"
@@ -146,6 +147,8 @@ public:
   TPopupMenu *DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu *m) { FDropdownMenu = m; }
   bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
+  // The caption in the user's language, as the button shows it.
+  std::string ShownCaption() const { return DisplayText(); }
   void Click() override;
   // The arrow of a drop-down button: shows its menu.
   void ClickDropDown();
@@ -180,10 +183,32 @@ public:
   void SetButtonWidth(int w) { FButtonWidth = w; }
   int ButtonHeight() const { return FButtonHeight; }
   void SetButtonHeight(int h) { FButtonHeight = h; }
+  // The size of the pictures: the image list's, else the icon set's (24 with captions below,
+  // 16 without).
+  int ImageSize() const;
+  // The buttons that do not fit the bar's width, in order: they are reached through the
+  // chevron at the bar's right end, whose menu lists them.
+  std::vector<TToolButton *> OverflowButtons() const { return FOverflow; }
+  // The chevron's menu as the user sees it: one entry per overflowing button (its caption);
+  // running an entry clicks the button (or, for a drop-down button, shows its menu's items).
+  std::vector<std::string> OverflowMenuTexts() const;
+  void ClickOverflowEntry(int index);
+  ~TToolBar() override;
 
 protected:
   void AlignControls(TRect &rect) override;
+  void *CreateWidget(void *parentWidget) override;
+  void UpdateChevron();
   TCustomImageList *FImages = nullptr;
+  std::vector<TToolButton *> FOverflow;
+  // The order of the bar's controls: their Left as the resource or the code gave it. The bar's
+  // own placing (a button moved behind the chevron) does not change it; a Left set by code does.
+  struct Slot {
+    int Key;
+    int Placed;
+  };
+  std::map<const TControl *, Slot> FOrder;
+  void *FChevron = nullptr; // the native chevron button, a child of the bar's widget
   bool FShowCaptions = false;
   bool FFlat = true;
   int FButtonWidth = 23;

@@ -45,6 +45,12 @@ inline QWidget *ExistingWidget(const TControl *c) { return ControlAccess::Existi
 
 // The control that a widget shows (walks up to the nearest widget that belongs to a control).
 TControl *ControlOfWidget(QWidget *w);
+// The top-level window a dialog opened now belongs above: the modal window in front, else the
+// active form's window (the main window for an MDI child), else the main form's.
+QWidget *ModalOwnerWindow();
+// Makes the form's window stay above its opener's (a transient window of it, as the platform's
+// owned windows were), without handing the widget to the opener's ownership.
+void KeepAboveOpener(QWidget *window);
 void BindWidget(QWidget *w, TControl *c);
 
 // Installs the event filter that turns native input into the control's events; returns it.

@@ -75,7 +75,9 @@ class NativeService : public tl::DialogService {
 public:
   int Message(const tl::DialogRequest &req) override {
     EnsureNativeApp();
-    QMessageBox box;
+    // Once the program is asked to end from outside, nobody is there to answer.
+    if (Application && Application->EndRequested()) return mrCancel;
+    QMessageBox box(ModalOwnerWindow());
     box.setWindowTitle(QStr(tl::TranslateCaption(req.Title.empty() ? DefaultTitle(req.Type) : req.Title)));
     box.setText(QStr(req.Text));
     switch (req.Type) {
@@ -102,7 +104,7 @@ public:
   bool Input(const tl::DialogRequest &req, std::string &value) override {
     EnsureNativeApp();
     bool ok = false;
-    QString v = QInputDialog::getText(nullptr, QStr(req.Title), QStr(req.Text), QLineEdit::Normal, QStr(value), &ok);
+    QString v = QInputDialog::getText(ModalOwnerWindow(), QStr(req.Title), QStr(req.Text), QLineEdit::Normal, QStr(value), &ok);
     if (ok) value = StdStr(v);
     return ok;
   }
@@ -115,12 +117,12 @@ public:
     QString f = filters.join(";;");
     QString start = QStr(req.InitialDir.empty() ? req.Value : req.InitialDir + "/" + req.Value);
     if (req.kind == tl::DialogRequest::SaveFile) {
-      QString r = QFileDialog::getSaveFileName(nullptr, QStr(req.Title), start, f);
+      QString r = QFileDialog::getSaveFileName(ModalOwnerWindow(), QStr(req.Title), start, f);
       if (r.isEmpty()) return false;
       reply.Value = StdStr(r);
       return true;
     }
-    QStringList r = QFileDialog::getOpenFileNames(nullptr, QStr(req.Title), start, f);
+    QStringList r = QFileDialog::getOpenFileNames(ModalOwnerWindow(), QStr(req.Title), start, f);
     if (r.isEmpty()) return false;
     reply.Value = StdStr(r.front());
     for (auto &s : r) reply.Files.push_back(StdStr(s));
@@ -128,14 +130,14 @@ public:
   }
   bool Folder(const tl::DialogRequest &req, std::string &folder) override {
     EnsureNativeApp();
-    QString r = QFileDialog::getExistingDirectory(nullptr, QStr(req.Title), QStr(folder));
+    QString r = QFileDialog::getExistingDirectory(ModalOwnerWindow(), QStr(req.Title), QStr(folder));
     if (r.isEmpty()) return false;
     folder = StdStr(r);
     return true;
   }
   bool Color(const tl::DialogRequest &req, TColor &color) override {
     EnsureNativeApp();
-    QColor c = QColorDialog::getColor(ToQColor(color), nullptr, QStr(req.Title));
+    QColor c = QColorDialog::getColor(ToQColor(color), ModalOwnerWindow(), QStr(req.Title));
     if (!c.isValid()) return false;
     color = FromQColor(c);
     return true;
@@ -143,7 +145,7 @@ public:
   bool Font(const tl::DialogRequest &req, TFont &font) override {
     EnsureNativeApp();
     bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, ToQFont(font), nullptr, QStr(req.Title));
+    QFont f = QFontDialog::getFont(&ok, ToQFont(font), ModalOwnerWindow(), QStr(req.Title));
     if (ok) FromQFont(f, font);
     return ok;
   }

@@ -614,6 +614,9 @@ int TCustomForm::ShowModal() {
   FModal = true;
   int result = mrNone;
   try {
+    // Above the window it was opened from, even when that is an MDI child in the main window:
+    // a modal window that falls behind its opener leaves the program seemingly hung.
+    if (auto *w = static_cast<QWidget *>(Widget()); w && w->isWindow()) KeepAboveOpener(w);
     Show();
     if (auto *w = static_cast<QWidget *>(ExistingWidget(this))) w->setWindowModality(Qt::ApplicationModal);
     result = tl::Dialogs().Modal(this);

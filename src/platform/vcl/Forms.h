@@ -372,6 +372,16 @@ public:
   void SetActionUpdateDelay(int ms);
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // The end asked from outside the program: SIGTERM, SIGINT or SIGHUP (read on the message
+  // loop, so handlers run as after any event) end the message loop without a question; the
+  // loss of the display, after which no window can be shown, runs OnDisplayLost (the program
+  // closes its database there) and leaves at once with exit code 1. Call once, from the
+  // program's main.
+  void EndOnSignals();
+  bool EndRequested() const { return FEndRequested; }
+  // Run when an end is asked from outside, before the message loop ends.
+  std::function<void()> OnEndRequest;
+  std::function<void()> OnDisplayLost;
   void ResetTerminated() { FTerminated = false; }
 
   // Shows an exception as an error message through the dialog service.
@@ -401,6 +411,7 @@ private:
   std::string FHint;
   bool FShowHint = true;
   bool FTerminated = false;
+  bool FEndRequested = false;
   int FActionUpdateDelay = 0;
   bool FInIdle = false;
   QTimer *FIdleTimer = nullptr; // made by Run

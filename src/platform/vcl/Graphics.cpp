@@ -256,9 +256,15 @@ QColor ToQColor(TColor c) {
 }
 TColor FromQColor(const QColor &c) { return RGB(c.red(), c.green(), c.blue()); }
 
+double DesignPointSize(int points) {
+  // The platform drew a font of n points at a whole number of pixels on its 96-dpi screen
+  // (8 points: 11 pixels); the resources' captions were sized to those pixels.
+  return std::lround(points * 96.0 / 72.0) * 72.0 / 96.0;
+}
+
 QFont ToQFont(const TFont &f) {
   QFont q(QString::fromStdString(f.Name()));
-  q.setPointSize(f.Size() > 0 ? f.Size() : 8);
+  q.setPointSizeF(DesignPointSize(f.Size() > 0 ? f.Size() : 8));
   q.setBold(f.Style() & fsBold);
   q.setItalic(f.Style() & fsItalic);
   q.setUnderline(f.Style() & fsUnderline);
@@ -268,7 +274,7 @@ QFont ToQFont(const TFont &f) {
 }
 void FromQFont(const QFont &qf, TFont &f) {
   f.SetName(qf.family().toStdString());
-  if (qf.pointSize() > 0) f.SetSize(qf.pointSize());
+  if (qf.pointSizeF() > 0) f.SetSize(static_cast<int>(std::lround(qf.pointSizeF() * 96.0 / 72.0) * 72 / 96));
   TFontStyles s = 0;
   if (qf.bold()) s |= fsBold;
   if (qf.italic()) s |= fsItalic;

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QWindow>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -74,6 +77,25 @@ TControl *ControlOfWidget(QWidget *w) {
   return nullptr;
 }
 
+QWidget *ModalOwnerWindow() {
+  if (QWidget *modal = QApplication::activeModalWidget()) return modal->window();
+  if (Screen)
+    if (TCustomForm *active = Screen->ActiveForm())
+      if (QWidget *w = ExistingWidget(active); w && w->isVisible()) return w->window();
+  if (QWidget *active = QApplication::activeWindow()) return active->window();
+  if (Application && Application->MainForm())
+    if (QWidget *w = ExistingWidget(Application->MainForm()); w && w->isVisible()) return w->window();
+  return nullptr;
+}
+
+void KeepAboveOpener(QWidget *window) {
+  QWidget *opener = ModalOwnerWindow();
+  if (!window || !opener || opener == window->window()) return;
+  window->winId();
+  opener->winId();
+  if (window->windowHandle() && opener->windowHandle()) window->windowHandle()->setTransientParent(opener->windowHandle());
+}
+
 namespace {
 int gArgc = 1;
 char gArg0[] = "tamberlode";
@@ -126,6 +148,21 @@ private:
   std::map<std::pair<HWND, WPARAM>, QPointer<QTimer>> FTimers;
 };
 
+void InstallDesignFont() {
+  // The resources were laid out for the platform's dialog font, MS Sans Serif 8, for which
+  // Tahoma is the drop-in of equal metrics. Debian ships Tahoma with its Wine fonts but outside
+  // the font configuration's folders; without it the fall-back face is a third wider and cuts
+  // captions, labels and buttons everywhere.
+  if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+      if (QFile::exists(QString::fromLatin1(file))) QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+  for (const char *face : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI"})
+    QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Tahoma"));
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSizeF(DesignPointSize(8));
+  QApplication::setFont(font);
+}
+
 void EnsureNativeApp() {
   if (!qApp) {
     // A program's main makes its own application; one made here runs off screen when no
@@ -137,6 +174,7 @@ void EnsureNativeApp() {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
+    InstallDesignFont();
     tl::SetPostWakeup(WakeEventLoop);
     static NativeTimerDriver timers;
     tl::SetTimerDriver(&timers);

@@ -9,7 +9,18 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -19,6 +30,7 @@
 #include <filesystem>
 
 #include "platform/vcl/ControlImpl.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NativeWidgets.h"
 #include "platform/vcl/StdCtrls.h"
@@ -493,6 +505,141 @@ std::string TempDir() {
   }();
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+namespace {
+QString Unmnemonic(QString s) {
+  // "&&" stands for one ampersand, a single one marks the hot key and takes no room.
+  s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  s.remove(QLatin1Char('&'));
+  s.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return s;
+}
+
+// Shown as far as the user can tell: hidden pages of a page control count, since the user only
+// has to click their tab.
+bool Shown(QWidget *w, QWidget *root) {
+  for (QWidget *x = w; x && x != root; x = x->parentWidget()) {
+    if (!x->isHidden()) continue;
+    TControl *c = ControlOfWidget(x);
+    if (!c || ExistingWidget(c) != x || !dynamic_cast<TTabSheet *>(c)) return false;
+  }
+  return true;
+}
+
+std::string NamePath(QWidget *w, TCustomForm *form) {
+  std::string path;
+  for (TControl *c = ControlOfWidget(w); c && c != form; c = c->Parent()) {
+    if (c->Name().empty()) continue;
+    path = path.empty() ? c->Name() : c->Name() + "." + path;
+  }
+  return path.empty() ? std::string("(form)") : path;
+}
+
+int LongestLine(const QFontMetrics &fm, const QString &text) {
+  int w = 0;
+  for (const QString &line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+} // namespace
+
+std::vector<CutText> FindCutTexts(TCustomForm *form) {
+  Realize(form);
+  ProcessEvents();
+  std::vector<CutText> cut;
+  QWidget *root = WidgetOf(form);
+  if (!root) return cut;
+  auto note = [&](QWidget *w, const char *kind, const QString &text, int needed, int room, const std::string &suffix = "") {
+    if (text.trimmed().isEmpty() || needed <= room) return;
+    cut.push_back({NamePath(w, form) + suffix, kind, StdStr(text), needed, room});
+  };
+  QList<QWidget *> all = root->findChildren<QWidget *>();
+  for (QWidget *w : all) {
+    if (!Shown(w, root) || w->width() <= 0) continue;
+    QStyle *style = w->style();
+    if (auto *b = qobject_cast<QCheckBox *>(w)) {
+      QStyleOptionButton opt;
+      opt.initFrom(b);
+      opt.rect = b->rect();
+      opt.text = b->text();
+      QRect r = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+      note(w, "check box", Unmnemonic(b->text()), LongestLine(b->fontMetrics(), Unmnemonic(b->text())), r.width());
+    } else if (auto *b = qobject_cast<QRadioButton *>(w)) {
+      QStyleOptionButton opt;
+      opt.initFrom(b);
+      opt.rect = b->rect();
+      opt.text = b->text();
+      QRect r = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
+      note(w, "radio button", Unmnemonic(b->text()), LongestLine(b->fontMetrics(), Unmnemonic(b->text())), r.width());
+    } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+      QStyleOptionButton opt;
+      opt.initFrom(b);
+      opt.rect = b->rect();
+      opt.text = b->text();
+      QRect r = style->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+      int needed = LongestLine(b->fontMetrics(), Unmnemonic(b->text()));
+      if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+      note(w, "button", Unmnemonic(b->text()), needed, r.width());
+    } else if (auto *b = qobject_cast<QToolButton *>(w)) {
+      if (b->toolButtonStyle() == Qt::ToolButtonIconOnly || b->text().isEmpty()) continue;
+      // A tool button's text runs between its frame margins; beside an icon it shares the width.
+      const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2 + 1;
+      int room = b->width() - 2 * margin;
+      if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !b->icon().isNull()) room -= b->iconSize().width() + 4;
+      if (b->popupMode() == QToolButton::MenuButtonPopup) room -= style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+      note(w, "tool button", Unmnemonic(b->text()), LongestLine(b->fontMetrics(), Unmnemonic(b->text())), room);
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+      if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+      QString text = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))
+                         ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                         : Unmnemonic(l->text());
+      const int needed = LongestLine(l->fontMetrics(), text);
+      note(w, "label", text, needed, l->contentsRect().width());
+      // A label that fits itself but runs past the right edge of the panel that holds it.
+      if (QWidget *p = l->parentWidget(); p && needed <= l->contentsRect().width() && Shown(p, root) && p->width() > 0 &&
+                                          (l->alignment() & Qt::AlignLeft)) {
+        const int end = l->x() + l->contentsRect().left() + needed;
+        if (end > p->width()) note(w, "label beyond its parent", text, end, p->width());
+      }
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+      QStyleOptionGroupBox opt;
+      opt.initFrom(g);
+      opt.rect = g->rect();
+      opt.text = g->title();
+      opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+      if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+      QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+      const int needed = label.left() + g->fontMetrics().horizontalAdvance(Unmnemonic(g->title()));
+      note(w, "group box", Unmnemonic(g->title()), needed, g->width() - 4);
+    } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
+      if (h->orientation() != Qt::Horizontal || !h->model()) continue;
+      const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+      for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+        QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        // A banded header carries "band\ncolumn"; each part has the section's width.
+        const int needed = LongestLine(h->fontMetrics(), text) + 2 * margin;
+        note(w, "column header", text, needed, h->sectionSize(i), ":" + StdStr(text));
+      }
+    }
+  }
+  return cut;
+}
+
+bool ShowsProgramIcon(TCustomForm *form) {
+  QWidget *w = ExistingWidget(form);
+  if (!w || QApplication::windowIcon().isNull()) return false;
+  const QImage mine = w->window()->windowIcon().pixmap(32, 32).toImage();
+  return !mine.isNull() && mine == QApplication::windowIcon().pixmap(32, 32).toImage();
+}
+
+bool StaysAbove(TCustomForm *dialog, TCustomForm *opener) {
+  QWidget *d = ExistingWidget(dialog);
+  QWidget *o = ExistingWidget(opener);
+  if (!d || !o || !d->isWindow() || !d->windowHandle() || !o->window()->windowHandle()) return false;
+  for (QWindow *p = d->windowHandle()->transientParent(); p; p = p->transientParent())
+    if (p == o->window()->windowHandle()) return true;
+  return false;
 }
 
 std::string GrabToPng(TControl *c, const std::string &fileName) {

@@ -164,6 +164,25 @@ double WindowOpacity(TCustomForm *f);
 
 // The folder for files that tests write: $TL_TEST_TMP, else a folder under the temp folder.
 std::string TempDir();
+// A caption, label, check box, button, group box or column header whose text is wider than the
+// room its control gives it (or that runs past the parent that clips it), as the user sees it.
+struct CutText {
+  std::string Control; // the control's name path within the form ("pnlTop.btnOk", "grdList:Naam")
+  std::string Kind;    // "button", "check box", "label", "group box", "column header", ...
+  std::string Text;
+  int Needed = 0;      // pixels the text needs
+  int Room = 0;        // pixels the control gives it
+};
+// Every control of the form, on every page of its page controls, whose text does not fit. The
+// form is realised first.
+std::vector<CutText> FindCutTexts(TCustomForm *form);
+
+// Whether the form's window shows the program's own icon (SetProgramIcon).
+bool ShowsProgramIcon(TCustomForm *form);
+// Whether the window system keeps the dialog's window above the opener's window (for an MDI
+// child: above the main window that holds it).
+bool StaysAbove(TCustomForm *dialog, TCustomForm *opener);
+
 // Saves a picture of the control (its whole window for a form) as PNG; returns the path.
 std::string GrabToPng(TControl *c, const std::string &fileName);
 

@@ -315,9 +315,13 @@ void TFrmQvOverzichten::CreateComponents() {
     b = new TButton(this);
     b->SetName(name);
     b->SetParent(pnlButtons);
-    b->SetBounds(left, 8, 100, 25);
+    // As wide as the caption needs in the user's language.
+    TCanvas measure;
+    measure.SetFont(pnlButtons->Font());
+    const int width = std::max(100, measure.TextWidth(StripHotkey(a->Caption())) + 16);
+    b->SetBounds(left, 8, width, 25);
     b->SetAction(a);
-    left += 106;
+    left += width + 6;
   };
   button(ActPreview, btnPreview, "ActPreview", "btnPreview", "A&fdrukvoorbeeld", [this](TObject *s) { ActPreviewExecute(s); });
   button(ActPrint, btnPrint, "ActPrint", "btnPrint", "Af&drukken", [this](TObject *s) { ActPrintExecute(s); });

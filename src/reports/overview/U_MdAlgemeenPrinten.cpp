@@ -215,16 +215,23 @@ void TMardeluneAlgemeenPrinten::CreateComponents() {
   lblNoot->SetParent(this);
   lblNoot->SetBounds(20, 232, 330, 17);
   lblNoot->SetCaption(TranslateText("* rapporten die geen gegevens bevatten worden niet afgedrukt"));
-  auto button = [this](TButton *&b, const char *name, TAction *a, int left) {
+  int left = 20;
+  auto button = [this, &left](TButton *&b, const char *name, TAction *a) {
     b = new TButton(this);
     b->SetName(name);
     b->SetParent(this);
-    b->SetBounds(left, 290, 100, 25);
+    // As wide as the caption needs in the user's language.
+    TCanvas measure;
+    measure.SetFont(Font());
+    const int width = std::max(100, measure.TextWidth(StripHotkey(TranslateText(a->Caption()))) + 16);
+    b->SetBounds(left, 290, width, 25);
     b->SetAction(a);
+    left += width + 10;
   };
-  button(btnAfdrukvoorbeeld, "btnAfdrukvoorbeeld", actAfdrukvoorbeeld, 20);
-  button(btnAfdrukken, "btnAfdrukken", ActAfdrukken, 130);
-  button(btnSluiten, "btnSluiten", ActSluiten, 240);
+  button(btnAfdrukvoorbeeld, "btnAfdrukvoorbeeld", actAfdrukvoorbeeld);
+  button(btnAfdrukken, "btnAfdrukken", ActAfdrukken);
+  button(btnSluiten, "btnSluiten", ActSluiten);
+  if (left + 10 > ClientWidth()) SetClientWidth(left + 10);
 }
 
 void TMardeluneAlgemeenPrinten::sbAlleOverzichtenClick(TObject *) {

@@ -146,7 +146,19 @@ void SwitchActivities(TQVSession *Session, const std::vector<int> &Activities, b
 } // namespace tl::freefields
 
 TfrmSchermOntwerp::TfrmSchermOntwerp(TComponent *AOwner) : TFrmQuorvanelOkCancel(AOwner) {}
-TfrmSchermOntwerp::~TfrmSchermOntwerp() = default;
+TfrmSchermOntwerp::~TfrmSchermOntwerp() {
+  // A designer freed without being closed (the program ending, a window freed by its opener)
+  // still takes its surface along: the surface lies in this window's design panel and is gone
+  // with it, and a later designer must not find it as its own.
+  if (gFormDesign) {
+    if (ObjectInspector) {
+      ObjectInspector->SetSelection({});
+      ObjectInspector->SetDesigner(nullptr);
+    }
+    tl::freefields::FreeFormSurface(gFormDesign);
+    gFormDesign = nullptr;
+  }
+}
 
 TfrmFormDesign *TfrmSchermOntwerp::Surface() { return gFormDesign; }
 
