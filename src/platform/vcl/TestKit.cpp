@@ -490,21 +490,23 @@ double WindowOpacity(TCustomForm *f) {
 
 std::string TempDir() {
   // One folder per test process: tests run as processes of their own side by side, and two of
-  // them writing the same file in a shared folder would read each other's halves.
-  static const std::string dir = [] {
+  // them writing the same file in a shared folder would read each other's halves. The name lives
+  // on the heap so that it is still there for the clean-up at exit.
+  static const std::string *const dir = [] {
     std::string d = GetEnvironmentVariable("TL_TEST_TMP");
-    if (d.empty())
+    const bool own = d.empty();
+    if (own)
       d = (std::filesystem::temp_directory_path() / ("tamberlode-tests-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(d);
-    if (GetEnvironmentVariable("TL_TEST_TMP").empty())
+    auto *name = new std::string(d);
+    if (own)
       std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(TempDir(), ec);
       });
-    return d;
+    return name;
   }();
-  std::filesystem::create_directories(dir);
-  return dir;
+  std::filesystem::create_directories(*dir);
+  return *dir;
 }
 
 namespace {
