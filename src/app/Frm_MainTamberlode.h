@@ -118,7 +118,8 @@ private:
   void RunSpecial(const std::string &name, TAction *action);
   void DropDown(const std::string &buttonName);
   void NotBuilt(const std::string &what);
-  void ClassNotBuilt(const std::string &className);
+  void ClassNotBuilt(const std::string &className, const std::string &caption = "");
+  void StoreUserLanguage(int former, int chosen);
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();

@@ -158,12 +158,16 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ProcessEvents();
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
 
-  // A window that is not part of the program yet is named, and nothing opens.
+  // A window that is not part of the program yet is named by its function, never by its class,
+  // and nothing opens.
   FDialogs.AnswerMessage(mrOk);
   main->Action("ActContracten")->Execute();
   ProcessEvents();
   ASSERT_GE(FDialogs.Requests().size(), 1u);
-  EXPECT_NE(FDialogs.Last().Text.find("TFrmProjectContract"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().Text, "De functie \"" + StringReplace(main->Action("ActContracten")->Caption(), "&", "",
+                                                                 rfReplaceAll) +
+                                      "\" is in deze versie van het programma nog niet beschikbaar.");
+  EXPECT_EQ(FDialogs.Last().Text.find("TFrm"), std::string::npos) << FDialogs.Last().Text;
   EXPECT_EQ(main->MDIChildCount(), 0);
 
   // Ending: the question, then the settings are written.
@@ -462,11 +466,12 @@ TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
   SendMessage(main->Handle(), 0x8065, 0, reinterpret_cast<LPARAM>(file));
   EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Shell);
   EXPECT_EQ(FDialogs.Last().Text, "/tmp/overzicht.pdf");
-  // A window that is not part of the program yet is named when its entry is chosen.
+  // A window that is not part of the program yet is named by its function when its entry is
+  // chosen.
   FDialogs.AnswerMessage(mrOk);
   ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
   ProcessEvents();
-  EXPECT_NE(FDialogs.Last().Text.find("TFrm_Roosters"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().Text, "De functie \"Roosters\" is in deze versie van het programma nog niet beschikbaar.");
 }
 
 // 0x806B saves a tree list as a spreadsheet under the name asked (".xls" added when the name

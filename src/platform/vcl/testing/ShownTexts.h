@@ -1,0 +1,23 @@
+#pragma once
+// What a person reads on a window, as the screen shows it: the title, the texts of labels,
+// buttons, check boxes, group boxes, tabs, column headers, menus and tool buttons, and the month
+// and day names of calendars. The window need not be on screen; hidden controls are left out.
+
+#include <string>
+#include <vector>
+
+class TControl;
+class TMenuItem;
+
+namespace tl::test {
+
+struct ShownText {
+  std::string Where; // the object names from the window down, joined by "."
+  std::string Text;  // accelerator marks removed, rich text as plain text
+};
+
+std::vector<ShownText> ShownTexts(TControl *window);
+// The captions of a menu and its items, hidden items left out.
+std::vector<ShownText> ShownMenuTexts(TMenuItem *menu);
+
+} // namespace tl::test
