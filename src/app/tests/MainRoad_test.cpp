@@ -290,6 +290,32 @@ TEST_F(MainRoad, ChangingTheLanguageTranslatesTheMainWindow) {
   EXPECT_EQ(FDialogs.Pending(), 0);
 }
 
+// The language a user chooses is the user's: the next start of the program, after log-on,
+// speaks it again.
+TEST_F(MainRoad, TheLanguageSwitchedToFrenchIsFrenchAfterARestart) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  FDialogs.OnModal([&](TCustomForm *f) {
+    auto *w = dynamic_cast<TfrmLanguageSelector *>(f);
+    ASSERT_NE(w, nullptr);
+    w->cbLanguage->SetItemIndex(2);
+    Click(w->btnOk);
+  });
+  main->Action("actChangeLanguage")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+
+  main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->Session()->LanguageCode(), 5);
+  EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  EXPECT_EQ(TranslateText("Uren"), "Heures");
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
 // "Stel ActionUpdateDelay waarde in": a whole number sets the pause between the actions'
 // updates; anything else says so and changes nothing.
 TEST_F(MainRoad, TheActionUpdateDelayIsAskedAndSet) {

@@ -15,6 +15,7 @@
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlImpl.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -61,9 +62,9 @@ void Walk(QWidget *w, const std::string &path, std::vector<ShownText> &out) {
   const std::string where = w->objectName().isEmpty() ? path : path + "." + w->objectName().toStdString();
   if (auto *cal = qobject_cast<QCalendarWidget *>(w)) {
     const QLocale l = cal->locale();
-    Add(out, where, l.standaloneMonthName(cal->monthShown()).toStdString());
+    out.push_back({where, l.standaloneMonthName(cal->monthShown()).toStdString(), true});
     for (int d = 1; d <= 7; ++d)
-      Add(out, where, l.dayName(d, QLocale::ShortFormat).toStdString());
+      out.push_back({where, l.dayName(d, QLocale::ShortFormat).toStdString(), true});
     return;
   }
   if (auto *l = qobject_cast<QLabel *>(w))
@@ -118,9 +119,9 @@ void WalkPainted(TControl *c, const std::string &path, std::vector<ShownText> &o
     return;
   const std::string where = path + "." + c->Name();
   if (dynamic_cast<TCustomLabel *>(c) || dynamic_cast<TSpeedButton *>(c))
-    Add(out, where, WithoutAccelerators(QString::fromStdString(c->DisplayText())));
+    Add(out, where, WithoutAccelerators(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
   else if (auto *p = dynamic_cast<TCustomPanel *>(c); p && p->ShowCaption())
-    Add(out, where, WithoutAccelerators(QString::fromStdString(c->DisplayText())));
+    Add(out, where, WithoutAccelerators(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
   if (auto *wc = dynamic_cast<TWinControl *>(c))
     for (int i = 0; i < wc->ControlCount(); ++i)
       WalkPainted(wc->Controls(i), where, out);
@@ -130,7 +131,7 @@ void WalkPainted(TControl *c, const std::string &path, std::vector<ShownText> &o
 
 std::vector<ShownText> ShownTexts(TControl *window) {
   std::vector<ShownText> out;
-  auto *w = static_cast<QWidget *>(window->Widget());
+  QWidget *w = tl::vcl::WidgetOf(window);
   if (!w)
     return out;
   Add(out, window->Name(), WithoutAccelerators(w->windowTitle()));
@@ -141,6 +142,22 @@ std::vector<ShownText> ShownTexts(TControl *window) {
     for (int i = 0; i < wc->ControlCount(); ++i)
       WalkPainted(wc->Controls(i), window->Name(), out);
   return out;
+}
+
+std::vector<std::string> CalendarNames(const std::string &region) {
+  const QLocale l(QString::fromStdString(region));
+  std::vector<std::string> names;
+  for (auto format : {QLocale::LongFormat, QLocale::ShortFormat, QLocale::NarrowFormat}) {
+    for (int m = 1; m <= 12; ++m) {
+      names.push_back(l.monthName(m, format).toStdString());
+      names.push_back(l.standaloneMonthName(m, format).toStdString());
+    }
+    for (int d = 1; d <= 7; ++d) {
+      names.push_back(l.dayName(d, format).toStdString());
+      names.push_back(l.standaloneDayName(d, format).toStdString());
+    }
+  }
+  return names;
 }
 
 std::vector<ShownText> ShownMenuTexts(TMenuItem *menu) {

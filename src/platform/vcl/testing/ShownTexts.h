@@ -14,10 +14,13 @@ namespace tl::test {
 struct ShownText {
   std::string Where; // the object names from the window down, joined by "."
   std::string Text;  // accelerator marks removed, rich text as plain text
+  bool OfCalendar = false; // a month or day name a calendar takes from its locale
 };
 
 std::vector<ShownText> ShownTexts(TControl *window);
 // The captions of a menu and its items, hidden items left out.
 std::vector<ShownText> ShownMenuTexts(TMenuItem *menu);
+// The month and day names a calendar of the region ("fr_FR") shows.
+std::vector<std::string> CalendarNames(const std::string &region);
 
 } // namespace tl::test
