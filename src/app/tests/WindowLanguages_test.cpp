@@ -74,8 +74,15 @@ std::set<std::string> TextsOfLanguage(const std::string &folder, const std::stri
         fields.push_back(UnescapeText(f));
       }
       const size_t at = static_cast<size_t>(column) * 2;
-      if (at < fields.size() && !fields[at].empty())
-        texts.insert(StripAmpersands(fields[at]));
+      if (at >= fields.size())
+        continue;
+      // Shown texts are compared trimmed: a translation that ends in a blank is shown followed
+      // by a value.
+      std::string t = StripAmpersands(fields[at]);
+      t.erase(0, t.find_first_not_of(" "));
+      t.erase(t.find_last_not_of(" ") + 1);
+      if (!t.empty())
+        texts.insert(t);
     }
   }
   return texts;
@@ -122,6 +129,13 @@ public:
         return true;
     if (text.find_first_of("0123456789") == std::string::npos)
       return false;
+    // A text followed or preceded by a number (a year, a count).
+    std::string words = text;
+    std::erase_if(words, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    words.erase(0, words.find_first_not_of(" "));
+    words.erase(words.find_last_not_of(" ") + 1);
+    if (FTexts.count(words))
+      return true;
     std::string word;
     for (char c : text + " ") {
       if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
@@ -160,12 +174,29 @@ private:
   std::vector<std::regex> FPatterns;
 };
 
-// Windows of the test programs themselves, and the two start windows, which speak the machine's
-// language before anyone logs on.
+// Windows of the test programs themselves, and the splash and start windows, which speak the
+// machine's language before anyone logs on.
 bool LeftOut(const std::string &name) {
-  static const std::set<std::string> names = {"TFrm_MainTamberlode", "TFrmBedrijven", "TFrmInlog",
-                                              "TFrmAllRelation", "TFrmRegistryProbe"};
+  static const std::set<std::string> names = {"TFrm_MainTamberlode", "TFrmBedrijven",  "TFrmInlog",
+                                              "TFrmQuorvanelSplashScreen", "TFrmAllRelation", "TFrmRegistryProbe"};
   return names.count(name) || name.find("Probe") != std::string::npos || name.find("Test") != std::string::npos;
+}
+
+// Texts a window holds only until its caller fills them in before showing it: no user reads them.
+bool FilledInBeforeShown(const std::string &window, const std::string &text) {
+  static const std::set<std::pair<std::string, std::string>> texts = {
+      {"TFrmInvoeg", "FrmInvoeg"},                  // the caller's caption
+      {"TFrmInputlineEditor", "Lbl_Ident"},         // the field's name
+      {"TFrmVoortgang", "Wizard :                                      wordt verwerkt"}, // the step
+      {"TfrmvizWizardCustomMainForm", "Wizard"},    // the wizard's title and buttons
+      {"TfrmvizWizardCustomMainForm", "< Back"},
+      {"TfrmvizWizardCustomMainForm", "Next >"},
+      {"TfrmvizWizardCustomMainForm", "Finish"},
+      {"TfrmvizWizardCustomMainForm", "Cancel"},
+      {"TfrmvizWizardCustomMainForm", "Restart wizard on finish"},
+      {"TvizSelectionForm", "Selection"},           // the selection's title
+  };
+  return texts.count({window, text}) > 0;
 }
 
 class WindowLanguages : public TProgramFixture {
@@ -187,9 +218,11 @@ protected:
     std::set<std::string> missing;
     auto check = [&](const std::string &window, const std::vector<ShownText> &texts) {
       for (const ShownText &t : texts)
-        if (t.OfCalendar ? std::find(calendar.begin(), calendar.end(), t.Text) == calendar.end()
-                         : CarriesLanguage(t.Text) && !known.Has(t.Text))
-          missing.insert(window + ": " + t.Text);
+        if (FilledInBeforeShown(window, t.Text))
+          continue;
+        else if (t.OfCalendar ? std::find(calendar.begin(), calendar.end(), t.Text) == calendar.end()
+                              : CarriesLanguage(t.Text) && !known.Has(t.Text))
+          missing.insert(window + ": " + t.Text + "   [" + t.Where + "]");
     };
     // The main window's title names the administration and the user: no text of a language.
     std::vector<ShownText> mainTexts = ShownTexts(main);

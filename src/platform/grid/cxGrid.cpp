@@ -359,12 +359,13 @@ int TcxGridColumn::VisibleIndex() const {
 }
 
 std::string TcxGridColumn::Caption() const {
-  if (!FCaption.empty()) return FCaption;
+  if (FCaptionAssigned || !FCaption.empty()) return FCaption;
   if (TField *f = Field()) return f->DisplayLabel();
   return FFieldName;
 }
 void TcxGridColumn::SetCaption(const std::string &c) {
   FCaption = c;
+  FCaptionAssigned = true;
   if (FView) FView->Changed();
 }
 void TcxGridColumn::SetWidth(int w) {

@@ -212,7 +212,13 @@ void TfrmScriptIDE::LoadClassTree() {
     kbmClasses->AppendRecord({Variant(++id), Variant(groupIds[group]), Variant(text)});
   }
   tlClasses->SetDataSource(dsClasses);
-  if (tlClasses->ColumnCount() == 0) tlClasses->CreateAllItems();
+  // One column, the names; the key and parent fields only build the tree.
+  if (tlClasses->ColumnCount() == 0) {
+    TcxDBTreeListColumn *names = tlClasses->CreateColumn();
+    names->SetFieldName("NAME");
+    names->SetCaption(TranslateText("Naam"));
+    names->SetWidth(200);
+  }
   // Two levels open: the groups and what they hold.
   for (int i = 0; i < tlClasses->Root()->Count(); ++i) tlClasses->Root()->Items(i)->SetExpanded(true);
 }

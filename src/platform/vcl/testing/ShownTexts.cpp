@@ -119,9 +119,9 @@ void WalkPainted(TControl *c, const std::string &path, std::vector<ShownText> &o
     return;
   const std::string where = path + "." + c->Name();
   if (dynamic_cast<TCustomLabel *>(c) || dynamic_cast<TSpeedButton *>(c))
-    Add(out, where, WithoutAccelerators(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
+    Add(out, where, Plain(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
   else if (auto *p = dynamic_cast<TCustomPanel *>(c); p && p->ShowCaption())
-    Add(out, where, WithoutAccelerators(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
+    Add(out, where, Plain(QString::fromStdString(tl::TranslateCaption(c->Caption()))));
   if (auto *wc = dynamic_cast<TWinControl *>(c))
     for (int i = 0; i < wc->ControlCount(); ++i)
       WalkPainted(wc->Controls(i), where, out);
