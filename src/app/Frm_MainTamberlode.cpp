@@ -912,7 +912,9 @@ void TFrm_MainTamberlode::UpdateRegistryForHelp() {
 // The translation monitor stands at the right edge of the screen and hears every translation;
 // a wide main window makes room for it.
 void TFrm_MainTamberlode::OpenTranslationMonitor() {
-  OpenFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
+  // A window of its own, with its own title bar to close it by: embedded in the main window it
+  // would lie over the tool bar without one.
+  OpenTopLevelFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
   TCustomForm *monitor = FindOpenForm("TFrmTransLated");
   if (!monitor)
     return;

@@ -269,3 +269,28 @@ TEST_F(WindowLanguages, EveryWindowAndMenuSpeaksFrench) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts in the user's words: one is said in the singular.
+class UserWords : public TProgramFixture {
+protected:
+  void PrepareAdministration() override { AddUser("ALLEEN", "Alleen!123", {0}, 0); }
+};
+
+TEST_F(UserWords, OneActiveUserIsCountedInTheSingular) {
+  TFrm_MainTamberlode *main = Start();
+  ASSERT_NE(main, nullptr);
+  main->Show();
+  ProcessEvents();
+  TFrmBedrijven *adm = TFrmBedrijven::StartWindow();
+  ASSERT_NE(adm, nullptr);
+  EXPECT_EQ(adm->Caption(), "Administraties") << "a Dutch machine";
+  Click(adm->Btn_Ok);
+  ProcessEvents();
+  TFrmInlog *logon = LogonWindow();
+  ASSERT_NE(logon, nullptr);
+  EXPECT_EQ(logon->htmUsersCount->Caption(), "Er is 1 actieve gebruiker.");
+}
+
+} // namespace
