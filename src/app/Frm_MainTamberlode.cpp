@@ -473,6 +473,7 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
       TranslateCatalogue();
     }
     SetCaption(Caption() + " " + UserName);
+    NoteLogOn(UserName);
     FSecurity = new TDMProgramSecurity(Application);
     FSecurity->UserId = logon->UserCode();
     FSecurity->LoadRights();
@@ -949,7 +950,25 @@ void TFrm_MainTamberlode::ChangeLanguage() {
   TranslateCatalogue();
   if (FSession)
     FSession->SetLanguageCode(chosen);
+  LogUserEvent("Language", "User " + UserName + " changed the language from " + std::to_string(current) + " to " +
+                               std::to_string(chosen));
   StoreUserLanguage(current, chosen);
+}
+
+namespace {
+std::string gLoggedOnUser;
+} // namespace
+
+void TFrm_MainTamberlode::NoteLogOn(const std::string &user) {
+  gLoggedOnUser = user;
+  LogUserEvent("Log-on", "User " + user + " logged on");
+}
+
+void TFrm_MainTamberlode::NoteLogOff() {
+  if (gLoggedOnUser.empty())
+    return;
+  LogUserEvent("Log-off", "User " + gLoggedOnUser + " logged off");
+  gLoggedOnUser.clear();
 }
 
 // The language is the user's own: it goes into the user's row, which the next log-on reads, so

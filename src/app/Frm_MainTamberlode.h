@@ -120,6 +120,13 @@ private:
   void NotBuilt(const std::string &what);
   void ClassNotBuilt(const std::string &className, const std::string &caption = "");
   void StoreUserLanguage(int former, int chosen);
+  // The general log's lines of a user's log-on and log-off.
+  static void NoteLogOn(const std::string &user);
+
+public:
+  static void NoteLogOff();
+
+private:
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();

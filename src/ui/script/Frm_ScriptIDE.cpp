@@ -1,5 +1,7 @@
 #include "ui/script/Frm_ScriptIDE.h"
 
+#include "core/objects/docLogger.h"
+
 #include <algorithm>
 
 #include "core/objects/docUserMessaging.h"
@@ -355,6 +357,7 @@ void TfrmScriptIDE::actStepExecute(TObject *Sender) {
   Trace = true;
   if (traceRun) UseTraceHandler();
   else UseDebugHandler();
+  LogUserEvent("Scripts", "Script " + CurrentEdit->FunctionName + " run by the script editor");
   try {
     FScript->Execute();
   } catch (const tl::script::EfsRuntimeError &e) {
