@@ -99,14 +99,14 @@ void Walk(QWidget *w, const std::string &path, std::vector<ShownText> &out) {
       Walk(cw, where, out);
 }
 
-void WalkMenu(TMenuItem *item, const std::string &path, std::vector<ShownText> &out) {
+void WalkMenu(TMenuItem *item, const std::string &path, std::vector<ShownText> &out, bool withHidden) {
   for (int i = 0; i < item->Count(); ++i) {
     TMenuItem *child = item->Items(i);
-    if (!child->Visible() || child->IsLine())
+    if ((!withHidden && !child->Visible()) || child->IsLine())
       continue;
     const std::string where = path + "." + child->Name();
     Add(out, where, WithoutAccelerators(QString::fromStdString(tl::TranslateCaption(child->Caption()))));
-    WalkMenu(child, where, out);
+    WalkMenu(child, where, out, withHidden);
   }
 }
 
@@ -160,10 +160,10 @@ std::vector<std::string> CalendarNames(const std::string &region) {
   return names;
 }
 
-std::vector<ShownText> ShownMenuTexts(TMenuItem *menu) {
+std::vector<ShownText> ShownMenuTexts(TMenuItem *menu, bool withHidden) {
   std::vector<ShownText> out;
   if (menu)
-    WalkMenu(menu, menu->Name(), out);
+    WalkMenu(menu, menu->Name(), out, withHidden);
   return out;
 }
 

@@ -18,8 +18,9 @@ struct ShownText {
 };
 
 std::vector<ShownText> ShownTexts(TControl *window);
-// The captions of a menu and its items, hidden items left out.
-std::vector<ShownText> ShownMenuTexts(TMenuItem *menu);
+// The captions of a menu and its items; hidden items left out unless asked for (a user with other
+// rights sees them).
+std::vector<ShownText> ShownMenuTexts(TMenuItem *menu, bool withHidden = false);
 // The month and day names a calendar of the region ("fr_FR") shows.
 std::vector<std::string> CalendarNames(const std::string &region);
 
