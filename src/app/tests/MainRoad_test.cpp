@@ -316,6 +316,42 @@ TEST_F(MainRoad, TheLanguageSwitchedToFrenchIsFrenchAfterARestart) {
   EXPECT_EQ(FDialogs.Pending(), 0);
 }
 
+// Where a user leaves a module window is where it stands at the next start, for that user.
+TEST_F(MainRoad, WindowPlacesComeBackAtTheNextStart) {
+  const TRect left(20, 10, 520, 310);
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  TCustomForm *relations = FindOpenForm("TFrmAllRelation");
+  ASSERT_NE(relations, nullptr);
+  relations->SetWindowState(wsNormal);
+  relations->SetBounds(left.Left, left.Top, left.Width(), left.Height());
+  relations->Close();
+  ProcessEvents();
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+
+  struct Case {
+    const char *User, *Password;
+    bool Same;
+  } cases[] = {{"JANSEN", "Geheim!1", true}, {"SNEL", "Vlug!4", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.User);
+    main = LogOn(c.User, c.Password);
+    ASSERT_NE(main->Session(), nullptr);
+    main->Action("ActRelationEdit")->Execute();
+    ProcessEvents();
+    relations = FindOpenForm("TFrmAllRelation");
+    ASSERT_NE(relations, nullptr);
+    EXPECT_EQ(relations->BoundsRect() == left, c.Same) << "another user finds the window where the program puts it";
+    Application->DestroyForms();
+    tl::app::FinishTamberlode();
+    SetSessionList(nullptr);
+  }
+}
+
 // "Stel ActionUpdateDelay waarde in": a whole number sets the pause between the actions'
 // updates; anything else says so and changes nothing.
 TEST_F(MainRoad, TheActionUpdateDelayIsAskedAndSet) {
