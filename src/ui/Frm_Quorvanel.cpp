@@ -125,15 +125,15 @@ void TFrmQuorvanel::AfterConstruction() {
 
 namespace {
 // The key of a window's place for the user logged on; empty when there is none.
-std::string PlacementKey(const TFrmQuorvanel *form) {
-  const TQVSession *session = form->Session();
-  if (!session || session->Username().empty() || form->Parent() || form->BorderStyle() == bsNone) return {};
-  return "\\Software\\Quorvanel\\WindowPlacement\\" + UpperCase(session->Username()) + "\\" + form->ClassName();
+std::string PlacementKey(const TFrmQuorvanel *form, const std::string &user) {
+  if (user.empty() || form->Parent() || form->BorderStyle() == bsNone) return {};
+  return "\\Software\\Quorvanel\\WindowPlacement\\" + UpperCase(user) + "\\" + form->ClassName();
 }
 } // namespace
 
 void TFrmQuorvanel::SavePlacement() {
-  const std::string key = PlacementKey(this);
+  // The user noted when the window was made: by the time a window is freed its session may be gone.
+  const std::string key = PlacementKey(this, FPlacementUser);
   if (key.empty()) return;
   try {
     TRegistry reg;
@@ -152,7 +152,8 @@ void TFrmQuorvanel::SavePlacement() {
 }
 
 void TFrmQuorvanel::RestorePlacement() {
-  const std::string key = PlacementKey(this);
+  FPlacementUser = Session() ? Session()->Username() : std::string();
+  const std::string key = PlacementKey(this, FPlacementUser);
   if (key.empty()) return;
   try {
     TRegistry reg;

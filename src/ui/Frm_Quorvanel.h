@@ -115,6 +115,11 @@ public:
   // on, and nothing for a window that lies inside another.
   void SavePlacement();
   void RestorePlacement();
+
+private:
+  std::string FPlacementUser;
+
+public:
   virtual void ArrangeToolbars();
   virtual void CheckMenuHotkeys();
   virtual void LayoutToolbar(TToolBar *Bar);
