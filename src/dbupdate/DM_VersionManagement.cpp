@@ -315,10 +315,17 @@ void TDM_VersionManagement::RegisterUpdateSteps(int &version, int &subVersion, i
 
 int TDM_VersionManagement::RunSubVersionStep(int &subVersion, int newSubVersion, int year,
                                              const std::string &stepName, int &build) {
+  return OpenWeek(subVersion, newSubVersion, year, stepName, build, false);
+}
+
+int TDM_VersionManagement::OpenWeek(int &subVersion, int newSubVersion, int year, const std::string &name, int &build,
+                                    bool script) {
   if (subVersion != newSubVersion - 1 || CurrentVersion != year)
     return newSubVersion;
   ShowUpdateProgress(Triple(CurrentVersion, newSubVersion, 0), true);
-  if (!RunProcedureStep(newSubVersion, stepName, skSubVersion))
+  const bool done = script ? RunScriptStep(newSubVersion, name, skSubVersion)
+                           : RunProcedureStep(newSubVersion, name, skSubVersion);
+  if (!done)
     return newSubVersion;
   AddVersionRow(CurrentVersion, newSubVersion, 0);
   build = 0;
@@ -360,15 +367,7 @@ int TDM_VersionManagement::RunVersionScriptStep(int &version, int newVersion, co
 
 int TDM_VersionManagement::RunSubVersionScriptStep(int &subVersion, int newSubVersion, int year,
                                                    const std::string &scriptName, int &build) {
-  if (subVersion != newSubVersion - 1 || CurrentVersion != year)
-    return newSubVersion;
-  ShowUpdateProgress(Triple(CurrentVersion, newSubVersion, 0), true);
-  if (!RunScriptStep(newSubVersion, scriptName, skSubVersion))
-    return newSubVersion;
-  AddVersionRow(CurrentVersion, newSubVersion, 0);
-  build = 0;
-  subVersion = newSubVersion;
-  return newSubVersion;
+  return OpenWeek(subVersion, newSubVersion, year, scriptName, build, true);
 }
 
 int TDM_VersionManagement::RunBuildScriptStep(int &build, int newBuild, int week, int year,
@@ -395,6 +394,21 @@ void TDM_VersionManagement::ShowUpdateProgress(const std::string &tripleText, bo
     form->StepIt(1);
 }
 
+std::string TDM_VersionManagement::StepFailureText(int number, TStepKind kind, bool committing,
+                                                   const std::string &message) const {
+  std::string step;
+  if (committing)
+    step = Format(Tr("Commit na update %d.%d.%d"), {CurrentVersion, CurrentSubVersion, number});
+  else if (kind == skVersion)
+    step = Format(Tr("Versie update %d.0.0"), {number});
+  else if (kind == skSubVersion)
+    step = Format(Tr("Sub versie update %d.%d.0"), {CurrentVersion, number});
+  else
+    step = Format(Tr("Build update %d.%d.%d"), {CurrentVersion, CurrentSubVersion, number});
+  return NormaliseLineBreaks(Format(Tr("%s is afgebroken met error:%sNeem contact op met Quorvanel."),
+                                    {step, kCrLf + kCrLf + message + kCrLf + kCrLf}));
+}
+
 bool TDM_VersionManagement::RunProcedureStep(int number, const std::string &stepName, TStepKind kind) {
   TUniQvConnection *c = AdministrationConnection();
   if (!c)
@@ -409,21 +423,10 @@ bool TDM_VersionManagement::RunProcedureStep(int number, const std::string &step
     c->Commit();
     return true;
   } catch (const std::exception &e) {
-    LastUpdateError = e.what();
     StepFailed = true;
     if (c->InTransaction())
       c->Rollback();
-    std::string step;
-    if (committing)
-      step = Format(Tr("Commit na update %d.%d.%d"), {CurrentVersion, CurrentSubVersion, number});
-    else if (kind == skVersion)
-      step = Format(Tr("Versie update %d.0.0"), {number});
-    else if (kind == skSubVersion)
-      step = Format(Tr("Sub versie update %d.%d.0"), {CurrentVersion, number});
-    else
-      step = Format(Tr("Build update %d.%d.%d"), {CurrentVersion, CurrentSubVersion, number});
-    LastUpdateError = NormaliseLineBreaks(Format(Tr("%s is afgebroken met error:%sNeem contact op met Quorvanel."),
-                                                 {step, kCrLf + kCrLf + LastUpdateError + kCrLf + kCrLf}));
+    LastUpdateError = StepFailureText(number, kind, committing, e.what());
     throw;
   }
 }
@@ -437,19 +440,10 @@ bool TDM_VersionManagement::RunScriptStep(int number, const std::string &scriptN
   try {
     ExecuteUpdateScript(scriptName);
   } catch (const std::exception &e) {
-    LastUpdateError = e.what();
     StepFailed = true;
     if (c->InTransaction())
       c->Rollback();
-    std::string step;
-    if (kind == skVersion)
-      step = Format(Tr("Versie update %d.0.0"), {number});
-    else if (kind == skSubVersion)
-      step = Format(Tr("Sub versie update %d.%d.0"), {CurrentVersion, number});
-    else
-      step = Format(Tr("Build update %d.%d.%d"), {CurrentVersion, CurrentSubVersion, number});
-    LastUpdateError = NormaliseLineBreaks(Format(Tr("%s is afgebroken met error:%sNeem contact op met Quorvanel."),
-                                                 {step, kCrLf + kCrLf + LastUpdateError + kCrLf + kCrLf}));
+    LastUpdateError = StepFailureText(number, kind, false, e.what());
     throw;
   }
   if (!StepFailed)

@@ -122,6 +122,10 @@ public:
 
 private:
   TUniQvConnection *AdministrationConnection() const;
+  // A week opening, run as a procedure step or as a script step.
+  int OpenWeek(int &subVersion, int newSubVersion, int year, const std::string &name, int &build, bool script);
+  // "<step> is afgebroken met error: ..." for the step that failed.
+  std::string StepFailureText(int number, TStepKind kind, bool committing, const std::string &message) const;
   // refusal: a text that precedes ending the program.
   void Inform(const std::string &text, bool refusal = false);
   void RequestTerminate(int exitCode);
