@@ -538,6 +538,7 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
       TranslateCatalogue();
     }
     SetCaption(Caption() + " " + UserName);
+    NoteLogOn(UserName);
     FSecurity = new TDMProgramSecurity(Application);
     FSecurity->UserId = logon->UserCode();
     FSecurity->LoadRights();
@@ -784,10 +785,14 @@ void TFrm_MainTamberlode::ActionExecute(TAction *action) {
     }
     if (w->Kind == wkModal) {
       if (!GetClass(w->ClassName)) {
-        ClassNotBuilt(w->ClassName);
+        ClassNotBuilt(w->ClassName, action->Caption());
         return;
       }
       ShowModalFormByClassName(w->ClassName, true);
+      return;
+    }
+    if (!GetClass(w->ClassName)) {
+      ClassNotBuilt(w->ClassName, action->Caption());
       return;
     }
     TCustomForm *form = OpenModuleWindow(w->ClassName, w->LogName, w->Caption);
@@ -823,7 +828,7 @@ TCustomForm *TFrm_MainTamberlode::OpenModuleWindow(const std::string &className,
                                                    const std::string &caption) {
   const TMetaClass *meta = GetClass(className);
   if (!meta || !meta->InheritsFrom(TCustomForm::StaticClass())) {
-    ClassNotBuilt(className);
+    ClassNotBuilt(className, caption);
     return nullptr;
   }
   const bool log = !logName.empty() && SpeedLogOn();
@@ -844,11 +849,25 @@ void TFrm_MainTamberlode::NotBuilt(const std::string &what) {
                    mtInformation, mbOK, mbOK);
 }
 
-void TFrm_MainTamberlode::ClassNotBuilt(const std::string &className) {
-  MessageDlgTitled(Application->Title(),
-                   Format(TranslateText("Het venster %s is in deze versie van het programma nog niet beschikbaar."),
-                          {className}),
-                   mtInformation, mbOK, mbOK);
+// A user knows a function by the caption of the command that opens it, never by the window's
+// class: the first action whose work opens the class names it; without one the message names no
+// function at all.
+void TFrm_MainTamberlode::ClassNotBuilt(const std::string &className, const std::string &caption) {
+  std::string what = caption;
+  if (what.empty())
+    for (const auto &w : MainActionWork())
+      if (w.ClassName && SameText(w.ClassName, className))
+        if (TAction *a = Action(w.Name); a && !a->Caption().empty()) {
+          what = a->Caption();
+          break;
+        }
+  if (what.empty()) {
+    MessageDlgTitled(Application->Title(),
+                     TranslateText("Deze functie is in deze versie van het programma nog niet beschikbaar."),
+                     mtInformation, mbOK, mbOK);
+    return;
+  }
+  NotBuilt(TranslateText(what));
 }
 
 void TFrm_MainTamberlode::NotBuiltUntil(const std::string &what, const std::string &area) {
@@ -964,7 +983,7 @@ void TFrm_MainTamberlode::RunSpecial(const std::string &name, TAction *action) {
       OpenModuleWindow("TFrmArtikelen");
   } else if (name == "ActBoekhouding") {
     GetSetting("DefaultDagboek", "1", 5, UserCode);
-    ClassNotBuilt("TFrmDagboek");
+    ClassNotBuilt("TFrmDagboek", Action("ActBoekhouding") ? Action("ActBoekhouding")->Caption() : "");
   } else if (name == "actChangeLanguage") ChangeLanguage();
   else if (name == "actUpdateRegistryForQuorvanelHelp") UpdateRegistryForHelp();
   else if (name == "actActionUpdateDelay") AskActionUpdateDelay();
@@ -1052,7 +1071,9 @@ void TFrm_MainTamberlode::UpdateRegistryForHelp() {
 // The translation monitor stands at the right edge of the screen and hears every translation;
 // a wide main window makes room for it.
 void TFrm_MainTamberlode::OpenTranslationMonitor() {
-  OpenFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
+  // A window of its own, with its own title bar to close it by: embedded in the main window it
+  // would lie over the tool bar without one.
+  OpenTopLevelFormByClassName(TFrmTranslated::StaticClass()->ClassName(), true);
   TCustomForm *monitor = FindOpenForm("TFrmTransLated");
   if (!monitor)
     return;
@@ -1087,6 +1108,48 @@ void TFrm_MainTamberlode::ChangeLanguage() {
   TranslateCatalogue();
   if (FSession)
     FSession->SetLanguageCode(chosen);
+  LogUserEvent("Language", "User " + UserName + " changed the language from " + std::to_string(current) + " to " +
+                               std::to_string(chosen));
+  StoreUserLanguage(current, chosen);
+}
+
+namespace {
+std::string gLoggedOnUser;
+} // namespace
+
+void TFrm_MainTamberlode::NoteLogOn(const std::string &user) {
+  gLoggedOnUser = user;
+  LogUserEvent("Log-on", "User " + user + " logged on");
+}
+
+void TFrm_MainTamberlode::NoteLogOff() {
+  if (gLoggedOnUser.empty())
+    return;
+  LogUserEvent("Log-off", "User " + gLoggedOnUser + " logged off");
+  gLoggedOnUser.clear();
+}
+
+// The language is the user's own: it goes into the user's row, which the next log-on reads, so
+// that it comes back at the next start on any machine. Only the language as read is replaced: an
+// administrator's change made meanwhile stays, and this session alone speaks the chosen language.
+void TFrm_MainTamberlode::StoreUserLanguage(int former, int chosen) {
+  if (UserCode < 0)
+    return;
+  try {
+    auto q = NewQuery(DefaultDatabaseName);
+    q->SQL()->SetText("update TBL_USERS set US_LANGUAGE = :NEWLANG where US_ID = :ID and "
+                      "coalesce(US_LANGUAGE, :MACHINELANG) = :OLDLANG");
+    q->ParamByName("NEWLANG")->SetValue(Variant(chosen));
+    q->ParamByName("ID")->SetValue(Variant(UserCode));
+    q->ParamByName("MACHINELANG")->SetValue(Variant(StrToIntDef(Trim(MachineConfiguration().LanguageNumber), 0)));
+    q->ParamByName("OLDLANG")->SetValue(Variant(former));
+    q->ExecSQL();
+    if (q->RowsAffected() == 0)
+      ShowMessage(TranslateText("De taal van deze gebruiker is intussen door een andere gebruiker gewijzigd; de gekozen "
+                                "taal geldt alleen voor deze sessie."));
+  } catch (const std::exception &e) {
+    ShowMessage(TranslateText("De gekozen taal kon niet voor de volgende keer worden bewaard.") + "\n" + e.what());
+  }
 }
 
 // The pause between two rounds of the actions' updates, for this session only.
@@ -1385,7 +1448,7 @@ void TFrm_MainTamberlode::WndProc(TMessage &message) {
     SetActivityActions(static_cast<int>(message.LParam), low(message.WParam) == 1);
     return;
   case 0x83EB:
-    ClassNotBuilt("TFrmDagboek");
+    ClassNotBuilt("TFrmDagboek", Action("ActBoekhouding") ? Action("ActBoekhouding")->Caption() : "");
     return;
   case 0x8262:
     // The administration's colours again, and the buttons lay themselves out anew.

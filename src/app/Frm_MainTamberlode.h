@@ -125,11 +125,19 @@ private:
   void RunSpecial(const std::string &name, TAction *action);
   void DropDown(const std::string &buttonName);
   void NotBuilt(const std::string &what);
-  void ClassNotBuilt(const std::string &className);
+  void ClassNotBuilt(const std::string &className, const std::string &caption = "");
   // A function whose work comes with another area of the program, named in the message.
   void NotBuiltUntil(const std::string &what, const std::string &area);
   void SendPeriodDivision(const std::string &className);
   void ShowAttributeEditor();
+  void StoreUserLanguage(int former, int chosen);
+  // The general log's lines of a user's log-on and log-off.
+  static void NoteLogOn(const std::string &user);
+
+public:
+  static void NoteLogOff();
+
+private:
   void actAfsluitenExecute();
   void ActOpenAdministratieExecute();
   void actHomeExecute();

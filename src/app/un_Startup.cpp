@@ -224,6 +224,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
 }
 
 int FinishTamberlode() {
+  TFrm_MainTamberlode::NoteLogOff();
   try {
     GetApplicationSettings().SaveToFile();
     Debug("Terminated succesfully.");

@@ -1,5 +1,7 @@
 #include "ui/Frm_Quorvanel.h"
 
+#include <algorithm>
+
 #include "core/objects/AlgUtils.h"
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
@@ -133,6 +135,57 @@ void TFrmQuorvanel::AfterConstruction() {
   FEditable = true;
   LayoutToolbars();
   RestoreLayout();
+  RestorePlacement();
+}
+
+namespace {
+// The key of a window's place for the user logged on; empty when there is none.
+std::string PlacementKey(const TFrmQuorvanel *form, const std::string &user) {
+  if (user.empty() || form->Parent() || form->BorderStyle() == bsNone) return {};
+  return "\\Software\\Quorvanel\\WindowPlacement\\" + UpperCase(user) + "\\" + form->ClassName();
+}
+} // namespace
+
+void TFrmQuorvanel::SavePlacement() {
+  // The user noted when the window was made: by the time a window is freed its session may be gone.
+  const std::string key = PlacementKey(this, FPlacementUser);
+  if (key.empty()) return;
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(key, true)) return;
+    reg.WriteInteger("State", WindowState() == wsMaximized ? 2 : 0);
+    if (WindowState() == wsNormal) {
+      reg.WriteInteger("Left", Left());
+      reg.WriteInteger("Top", Top());
+      reg.WriteInteger("Width", Width());
+      reg.WriteInteger("Height", Height());
+    }
+  } catch (const std::exception &) {
+    // A place that cannot be kept is no reason to keep a window from closing.
+  }
+}
+
+void TFrmQuorvanel::RestorePlacement() {
+  FPlacementUser = Session() ? Session()->Username() : std::string();
+  const std::string key = PlacementKey(this, FPlacementUser);
+  if (key.empty()) return;
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.KeyExists(key) || !reg.OpenKeyReadOnly(key)) return;
+    if (reg.ValueExists("Width") && reg.ValueExists("Height") && reg.ValueExists("Left") && reg.ValueExists("Top")) {
+      // Never larger than the screen and never off it: a screen may be smaller than last time.
+      const int width = std::clamp(reg.ReadInteger("Width"), 100, std::max(100, Screen->Width()));
+      const int height = std::clamp(reg.ReadInteger("Height"), 60, std::max(60, Screen->Height()));
+      const int left = std::clamp(reg.ReadInteger("Left"), 0, std::max(0, Screen->Width() - width));
+      const int top = std::clamp(reg.ReadInteger("Top"), 0, std::max(0, Screen->Height() - height));
+      SetBounds(left, top, width, height);
+    }
+    if (reg.ValueExists("State") && reg.ReadInteger("State") == 2) SetWindowState(wsMaximized);
+  } catch (const std::exception &) {
+    // A damaged entry leaves the window where it would have been.
+  }
 }
 
 void TFrmQuorvanel::MissingComponent(const std::string &name, const std::string &className) const {
@@ -558,6 +611,7 @@ void TFrmQuorvanel::FormClose(TObject *, TCloseAction &Action) {
 }
 
 void TFrmQuorvanel::FormDestroy(TObject *) {
+  SavePlacement();
   SaveLayout();
   if (Application && Application->MainForm() != this)
     if (auto *main = dynamic_cast<TFrmQuorvanel *>(Application->MainForm())) {

@@ -110,6 +110,16 @@ public:
   virtual void SaveParentFormText(const std::string &FileName);
   virtual void SaveLayout();
   virtual void RestoreLayout();
+  // The window's place, size and state per user of the program: kept when the window is freed,
+  // given back when it is made again (the main window at log-on). Nothing without a user logged
+  // on, and nothing for a window that lies inside another.
+  void SavePlacement();
+  void RestorePlacement();
+
+private:
+  std::string FPlacementUser;
+
+public:
   virtual void ArrangeToolbars();
   virtual void CheckMenuHotkeys();
   virtual void LayoutToolbar(TToolBar *Bar);

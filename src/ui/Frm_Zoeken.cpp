@@ -190,7 +190,9 @@ void TFrmZoeken::GotoSearchResult() {
       QryZoeken->First();
       HitIndex = 1;
       lblNbrResult->SetCaption(
-          Format(TranslateText("Er zijn %d resultaten gevonden in deze zoekopdracht"), {QryZoeken->RecordCount()}));
+          QryZoeken->RecordCount() == 1
+              ? TranslateText("Er is 1 resultaat gevonden in deze zoekopdracht")
+              : Format(TranslateText("Er zijn %d resultaten gevonden in deze zoekopdracht"), {QryZoeken->RecordCount()}));
       lblNbrResult->SetVisible(true);
       ShowPosition();
       lblAtNbrOfSet->SetVisible(true);

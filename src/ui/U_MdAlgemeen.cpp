@@ -6,6 +6,7 @@
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
 #include "db/UniQv.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -21,6 +22,8 @@ TL_PUBLISHED(TMardeluneAlgemeen) {
   P.Method<TNotifyEvent>("chkPrivateDirClick", &TMardeluneAlgemeen::chkPrivateDirClick);
   P.Method<TNotifyEvent>("chkSpeedLogClick", &TMardeluneAlgemeen::chkSpeedLogClick);
   P.Method<TNotifyEvent>("chkLogDbClick", &TMardeluneAlgemeen::chkLogDbClick);
+  P.Method<TNotifyEvent>("actOverzichtenExecute", &TMardeluneAlgemeen::actOverzichtenExecute);
+  P.Method<TNotifyEvent>("actRapportOntwerperExecute", &TMardeluneAlgemeen::actRapportOntwerperExecute);
 }
 
 namespace {
@@ -73,6 +76,10 @@ void TMardeluneAlgemeen::BindComponents() {
   Bind(gbLocalDb, "gbLocalDb");
   Bind(edtLocalDbNumber, "edtLocalDbNumber");
   Bind(edtMaxRelationDigits, "edtMaxRelationDigits");
+  Bind(tbAlgemeen, "tbAlgemeen");
+  tbAlgemeen->SetShowCaptions(true);
+  Bind(actOverzichten, "actOverzichten");
+  Bind(actRapportOntwerper, "actRapportOntwerper");
 }
 
 int TMardeluneAlgemeen::UserCode() const { return Session() ? Session()->UserCode() : 0; }
@@ -104,6 +111,7 @@ void TMardeluneAlgemeen::FormCreate(TObject *Sender) {
                                {FormatDateTime(FormatSettings.ShortDateFormat, from),
                                 FormatDateTime(FormatSettings.ShortDateFormat, until)}));
 
+  actRapportOntwerper->SetVisible(Session() && Session()->HasActivity(950) == 1);
   chkPrivateDir->SetVisible(Session() && Session()->HasActivity(19401) == 1);
   chkSpeedLog->SetVisible(Session() && Session()->HasActivity(19403) == 1 && Session()->HasUserRight(19403) != 0);
 }
@@ -195,6 +203,22 @@ void TMardeluneAlgemeen::FormClose(TObject *Sender, TCloseAction &Action) {
   TFrmQuorvanel::FormClose(Sender, Action);
   Action = caFree;
   if (gInstance == this) gInstance = nullptr;
+}
+
+void TMardeluneAlgemeen::actOverzichtenExecute(TObject *) { PrintRecord(false); }
+
+void TMardeluneAlgemeen::actRapportOntwerperExecute(TObject *) {
+  // The designer belongs to the report units above this library: reached by class name, then told
+  // the kind first (its data module takes the kind when it is made), the data module and the
+  // overview window.
+  if (!GetClass("TfrmMainReportDesigner")) return;
+  TCustomForm *designer = OpenFormByClassName("TfrmMainReportDesigner", true);
+  if (!designer) return;
+  static const char kModule[] = "TDMU_MdAlgemeenReports";
+  static const char kOverview[] = "TFrm_U_MdAlgemeenReports";
+  SendMessage(designer->Handle(), 32873, 0, 91);
+  SendMessage(designer->Handle(), 32871, 0, reinterpret_cast<LPARAM>(kModule));
+  SendMessage(designer->Handle(), 32872, 0, reinterpret_cast<LPARAM>(kOverview));
 }
 
 void TMardeluneAlgemeen::PrintRecord(bool) {

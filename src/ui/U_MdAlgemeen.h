@@ -14,6 +14,8 @@ class TCheckBox;
 class TLabel;
 class TGroupBox;
 class TEdit;
+class TAction;
+class TToolBar;
 
 class TMardeluneAlgemeen : public TFrmQuorvanel {
   TL_CLASS(TMardeluneAlgemeen, TFrmQuorvanel)
@@ -31,6 +33,8 @@ public:
   TLabel *lblNieuws = nullptr;
   TGroupBox *gbLocalDb = nullptr;
   TEdit *edtLocalDbNumber = nullptr, *edtMaxRelationDigits = nullptr;
+  TToolBar *tbAlgemeen = nullptr;
+  TAction *actOverzichten = nullptr, *actRapportOntwerper = nullptr;
   // The log settings window shown in the Logging tab (none when it is not in the program).
   TCustomForm *LogSettings = nullptr;
   TDmInstellingen *Settings = nullptr;
@@ -47,6 +51,10 @@ public:
   // The overviews command: the general report overview for users with the designable general
   // reports (activity 950), else the print window of the general lists; both modal.
   void PrintRecord(bool Print) override;
+  void actOverzichtenExecute(TObject *Sender);
+  // "Rapport ontwerper": the report designer on the general reports (kind 91), for users with the
+  // designable general reports.
+  void actRapportOntwerperExecute(TObject *Sender);
 
 protected:
   // A module window: a maximised child of the program's main window.

@@ -117,6 +117,15 @@ void TTranslator::AddModule(TModuleId module, TdocCustomTranslate *translator) {
   FItems.emplace_back(module, t.release());
 }
 
+void TTranslator::ReloadRegions(const TG11nSettings &g) {
+  for (auto &[m, t] : FItems) {
+    if (t == TextTranslator || t == DocTranslator)
+      continue; // reloaded with the others
+    t->LoadFallbackRegion(g.FallbackLanguageStr, g.FallbackCountryStr);
+    t->LoadRegion(g.LanguageStr, g.CountryStr);
+  }
+}
+
 void TTranslator::SetComponentCallback(const TComponentCallback &callback) {
   for (auto &[m, t] : FItems)
     t->ComponentCallback = callback;
@@ -167,6 +176,7 @@ bool InitTranslations() {
       TextTranslator->Translate(c);
   });
   tl::SetTranslateHook([](const std::string &t) { return TranslateText(t); });
+  tl::SetLanguageRegion(g.LanguageStr + "_" + g.CountryStr);
   // Windows created from here on have their components translated by class.
   InstallComponentTranslation();
   // The grid and bar packs' own texts, once, in the start-up language.
@@ -184,6 +194,7 @@ void DoneTranslations() {
   tl::db::SetTranslateUserMessageHook(nullptr);
   tl::db::SetTranslateComponentHook(nullptr);
   tl::SetTranslateHook(nullptr);
+  tl::SetLanguageRegion("");
   tl::grid::SetGridTextHook(nullptr);
   TextTranslator = nullptr;
   DocTranslator = nullptr;
@@ -198,6 +209,10 @@ void DoneTranslations() {
 
 bool ReloadTranslationLanguages() {
   const TG11nSettings &g = GetApplicationSettings().G11nSettings;
+  // The module translators (user messages, the home screen, the wizards) speak the user's
+  // language as the rest does.
+  if (gTranslator)
+    gTranslator->ReloadRegions(g);
   if (TextTranslator) {
     TextTranslator->LoadFallbackRegion(g.FallbackLanguageStr, g.FallbackCountryStr);
     TextTranslator->LoadRegion(g.LanguageStr, g.CountryStr);
@@ -207,6 +222,19 @@ bool ReloadTranslationLanguages() {
       t->SetStringTransEnabled(false);
       t->LoadRegion(g.LanguageStr, g.CountryStr);
     }
+  // The texts translated once at start-up follow a language chosen later as well: the grids'
+  // and bars' own texts, the date drop-down's buttons, the search prompts and the calendars.
+  if (GridStringsTranslator)
+    TranslateGridResourceStrings(GridStringsTranslator);
+  if (BarStringsTranslator)
+    TranslateBarResourceStrings(BarStringsTranslator);
+  if (TextTranslator) {
+    TranslateDatePopupTexts(TextTranslator);
+    TranslateSearchGridPrompts(TextTranslator);
+    TranslateGridVarstPrompts(TextTranslator);
+  }
+  if (TextTranslator)
+    tl::SetLanguageRegion(g.LanguageStr + "_" + g.CountryStr);
   return true;
 }
 

@@ -23,6 +23,8 @@ extern TdocTranslate *GridStringsTranslator;
 extern TdocTranslate *BarStringsTranslator;
 extern TdocTranslate *ParamsDescTranslator;
 
+struct TG11nSettings;
+
 class TTranslator {
 public:
   TdocCustomTranslate *GetModuleTranslate(TModuleId module) const;
@@ -30,6 +32,8 @@ public:
   void AddModule(TModuleId module, TdocCustomTranslate *translator);
   bool HasModule(TModuleId module) const;
   void SetComponentCallback(const TComponentCallback &callback);
+  // Every module translator loads the regions of the language now in force.
+  void ReloadRegions(const TG11nSettings &g);
   ~TTranslator();
 
 private:

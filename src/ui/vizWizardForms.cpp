@@ -1,4 +1,5 @@
 #include "ui/vizWizardForms.h"
+#include "ui/un_Translate.h"
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -50,6 +51,12 @@ void TfrmWizardHint::CreateComponents() {
   tl::ui::LoadFormResources(this);
   tl::ui::BindComponent(this, pnlHint, "pnlHint");
   tl::ui::BindComponent(this, btnOk, "btnOk");
+}
+
+void TfrmWizardHint::AfterConstruction() {
+  TForm::AfterConstruction();
+  SetCaption(TranslateText(Caption()));
+  btnOk->SetCaption(TranslateText(btnOk->Caption()));
 }
 
 void TfrmWizardHint::SetHintHtml(const TvizHtml &html) {

@@ -57,6 +57,8 @@ public:
   THtmlPanel *pnlHint = nullptr;
   TButton *btnOk = nullptr;
   void SetHintHtml(const TvizHtml &html);
+  // The window's own caption and button in the user's language.
+  void AfterConstruction() override;
 
 protected:
   void CreateComponents() override;

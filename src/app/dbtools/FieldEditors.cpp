@@ -4,6 +4,7 @@
 
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
+#include "db/DBHooks.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -52,6 +53,11 @@ TButton *TFieldEditDialog::AddButton(TWinControl *parent, const char *name, cons
   b->SetBounds(left, 4, width, 24);
   b->SetCaption(caption);
   return b;
+}
+
+void TFieldEditDialog::AfterConstruction() {
+  TForm::AfterConstruction();
+  tl::db::TranslateComponentVia(this);
 }
 
 void TFieldEditDialog::CreateComponents() {

@@ -38,6 +38,9 @@ public:
   TField *Field() const;
   const std::string &FieldName() const { return FFieldName; }
 
+  // The dialog's texts in the user's language, once all its components are made.
+  void AfterConstruction() override;
+
 protected:
   void CreateComponents() override;
   // The row or the field changed.

@@ -37,7 +37,13 @@ std::string TFrmDataBaseServersInfo::Body(const std::string &kind, const std::st
 
 void TFrmDataBaseServersInfo::FormCreate(TObject *Sender) {
   TFrmQuorvanelOk::FormCreate(Sender);
-  SetCaption("Database servers info");
+  SetCaption(TranslateText("Database servers info"));
+  // The logo stands where the base dialog has its title; this window has no description line,
+  // so neither of the base dialog's placeholder texts is shown.
+  if (pnlTitle)
+    pnlTitle->SetHTMLText("");
+  if (pnlDescription)
+    pnlDescription->SetVisible(false);
   htmlLogo = new THtmlLabel(this);
   htmlLogo->SetName("htmlLogo");
   htmlLogo->SetParent(pnlTitle ? static_cast<TWinControl *>(pnlTitle) : this);

@@ -7,6 +7,7 @@
 
 #include "app/dbtools/SqlTool.h"
 #include "core/objects/docUserMessaging.h"
+#include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/MachineConfig.h"
 #include "platform/rtl/Classes.h"
@@ -548,6 +549,11 @@ void TfrmSQLManager::ExportToFile(const std::string &fileName) {
 TL_IMPLEMENT_FORM(TFrmSqlMonitor, TForm)
 
 TFrmSqlMonitor::~TFrmSqlMonitor() { tl::dbtools::RemoveTraceListener(this); }
+
+void TFrmSqlMonitor::AfterConstruction() {
+  TForm::AfterConstruction();
+  tl::db::TranslateComponentVia(this);
+}
 
 void TFrmSqlMonitor::CreateComponents() {
   SetName("frmSqlMonitor");

@@ -117,6 +117,8 @@ public:
   bool Tracing() const { return FTracing; }
   // Runs when the user closes the window.
   TNotifyEvent OnClosed;
+  // The window's texts in the user's language, once all its components are made.
+  void AfterConstruction() override;
 
 protected:
   void CreateComponents() override;

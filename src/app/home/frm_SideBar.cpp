@@ -504,9 +504,11 @@ void TfrmSideBar::ttTimerTimer(TObject *) {
 
 void TfrmSideBar::ShowDay(TDateTime Day) {
   ShownDay = DateOf(Day);
-  lblMonthYear->SetCaption(UpperCase(FormatDateTime("mmmm", ShownDay)) + " " + FormatDateTime("yyyy", ShownDay));
+  // The month and day are named in the user's language; the program's date settings stay Dutch.
+  lblMonthYear->SetCaption(UpperCase(TranslateText(FormatDateTime("mmmm", ShownDay))) + " " +
+                           FormatDateTime("yyyy", ShownDay));
   lblDay->SetCaption(FormatDateTime("d", ShownDay));
-  lblDayName->SetCaption(FormatDateTime("dddd", ShownDay));
+  lblDayName->SetCaption(TranslateText(FormatDateTime("dddd", ShownDay)));
   const bool today = ShownDay == DateOf(Date());
   for (TLabel *l : {lblMonthYear, lblDay, lblDayName}) {
     l->Font()->SetColor(today ? clWhite : clBlack);

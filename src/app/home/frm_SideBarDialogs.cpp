@@ -24,6 +24,12 @@ TL_IMPLEMENT_FORM(TfWeatherConf, TFrmQuorvanelOkCancel)
 TL_IMPLEMENT_FORM(TFRssConf, TFrmQuorvanel)
 
 namespace {
+struct TDayColour {
+  const char *Name, *Shown;
+};
+const TDayColour kDayColours[] = {{"clBlack", "Black"}, {"clRed", "Red"},       {"clGreen", "Green"},
+                                  {"clBlue", "Blue"},   {"clMaroon", "Maroon"}, {"clNavy", "Navy"},
+                                  {"clPurple", "Purple"}, {"clTeal", "Teal"},   {"clOlive", "Olive"}};
 using tl::home::kCalendarKey;
 using tl::home::kCustomDatesKey;
 using tl::home::kRSSKey;
@@ -132,15 +138,18 @@ void TFAddSD::BindComponents() {
   csCDColor = Make<TComboBox>(this, this, "csCDColor", 110, 128, 160, 21);
   csCDColor->SetStyle(csDropDownList);
   csCDColor->Items()->Add(HomeText("Select text color"));
-  for (const char *c : {"clBlack", "clRed", "clGreen", "clBlue", "clMaroon", "clNavy", "clPurple", "clTeal", "clOlive"})
-    csCDColor->Items()->Add(c);
+  // The list shows the colours by name in the user's language; the day keeps the colour's
+  // constant (ColorName).
+  for (const auto &c : kDayColours)
+    csCDColor->Items()->Add(HomeText(c.Shown));
   csCDColor->SetItemIndex(0);
   btnOk->SetCaption(HomeText("Ok"));
   btnCancel->SetCaption(HomeText("Cancel"));
 }
 
 std::string TFAddSD::ColorName() const {
-  return csCDColor->ItemIndex() > 0 ? csCDColor->Items()->Strings(csCDColor->ItemIndex()) : std::string();
+  const int i = csCDColor->ItemIndex();
+  return i > 0 && i <= static_cast<int>(std::size(kDayColours)) ? kDayColours[i - 1].Name : std::string();
 }
 
 // ---------------------------------------------------------------- calendar preferences
@@ -169,7 +178,7 @@ void TFCalendarConf::BindComponents() {
   auto button = [this](const std::string &name, const std::string &caption, int left, int top,
                        std::function<void(TObject *)> click) {
     auto *b = Make<TButton>(this, this, name, left, top, 90, 25);
-    b->SetCaption(caption);
+    b->SetCaption(HomeText(caption));
     b->OnClick = std::move(click);
   };
   button("miAddCategory", "Add category", 10, 242, [this](TObject *s) { miAddCategoryClick(s); });

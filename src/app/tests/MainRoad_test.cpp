@@ -173,12 +173,16 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ProcessEvents();
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
 
-  // A window that is not part of the program yet is named, and nothing opens.
+  // A window that is not part of the program yet is named by its function, never by its class,
+  // and nothing opens.
   FDialogs.AnswerMessage(mrOk);
   main->Action("ActContracten")->Execute();
   ProcessEvents();
   ASSERT_GE(FDialogs.Requests().size(), 1u);
-  EXPECT_NE(FDialogs.Last().Text.find("TFrmProjectContract"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().Text, "De functie \"" + StringReplace(main->Action("ActContracten")->Caption(), "&", "",
+                                                                 rfReplaceAll) +
+                                      "\" is in deze versie van het programma nog niet beschikbaar.");
+  EXPECT_EQ(FDialogs.Last().Text.find("TFrm"), std::string::npos) << FDialogs.Last().Text;
   EXPECT_EQ(main->MDIChildCount(), 0);
 
   // Ending: the question, then the settings are written.
@@ -299,6 +303,68 @@ TEST_F(MainRoad, ChangingTheLanguageTranslatesTheMainWindow) {
     EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), confirm ? "Heures" : "Uren");
   }
   EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+// The language a user chooses is the user's: the next start of the program, after log-on,
+// speaks it again.
+TEST_F(MainRoad, TheLanguageSwitchedToFrenchIsFrenchAfterARestart) {
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  FDialogs.OnModal([&](TCustomForm *f) {
+    auto *w = dynamic_cast<TfrmLanguageSelector *>(f);
+    ASSERT_NE(w, nullptr);
+    w->cbLanguage->SetItemIndex(2);
+    Click(w->btnOk);
+  });
+  main->Action("actChangeLanguage")->Execute();
+  ProcessEvents();
+  ASSERT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+
+  main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->Session()->LanguageCode(), 5);
+  EXPECT_EQ(main->Action("ActUrenInvoerLonen")->Caption(), "Heures");
+  EXPECT_EQ(TranslateText("Uren"), "Heures");
+  EXPECT_EQ(FDialogs.Pending(), 0);
+}
+
+// Where a user leaves a module window is where it stands at the next start, for that user.
+TEST_F(MainRoad, WindowPlacesComeBackAtTheNextStart) {
+  const TRect left(20, 10, 520, 310);
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  TCustomForm *relations = FindOpenForm("TFrmAllRelation");
+  ASSERT_NE(relations, nullptr);
+  relations->SetWindowState(wsNormal);
+  relations->SetBounds(left.Left, left.Top, left.Width(), left.Height());
+  relations->Close();
+  ProcessEvents();
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+
+  struct Case {
+    const char *User, *Password;
+    bool Same;
+  } cases[] = {{"JANSEN", "Geheim!1", true}, {"SNEL", "Vlug!4", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.User);
+    main = LogOn(c.User, c.Password);
+    ASSERT_NE(main->Session(), nullptr);
+    main->Action("ActRelationEdit")->Execute();
+    ProcessEvents();
+    relations = FindOpenForm("TFrmAllRelation");
+    ASSERT_NE(relations, nullptr);
+    EXPECT_EQ(relations->BoundsRect() == left, c.Same) << "another user finds the window where the program puts it";
+    Application->DestroyForms();
+    tl::app::FinishTamberlode();
+    SetSessionList(nullptr);
+  }
 }
 
 // "Stel ActionUpdateDelay waarde in": a whole number sets the pause between the actions'
@@ -477,11 +543,12 @@ TEST_F(MainRoad, OtherWindowsSwitchActionsAndHighlightButtons) {
   SendMessage(main->Handle(), 0x8065, 0, reinterpret_cast<LPARAM>(file));
   EXPECT_EQ(FDialogs.Last().kind, tl::DialogRequest::Shell);
   EXPECT_EQ(FDialogs.Last().Text, "/tmp/overzicht.pdf");
-  // A window that is not part of the program yet is named when its entry is chosen.
+  // A window that is not part of the program yet is named by its function when its entry is
+  // chosen.
   FDialogs.AnswerMessage(mrOk);
   ClickMenu(main->MenuItem("mniActRoostersLonen") ? main->MenuItem("mniActRoostersLonen") : main->MenuItem("RoostersMaken"));
   ProcessEvents();
-  EXPECT_NE(FDialogs.Last().Text.find("TFrm_Roosters"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_EQ(FDialogs.Last().Text, "De functie \"Roosters\" is in deze versie van het programma nog niet beschikbaar.");
 }
 
 // 0x806B saves a tree list as a spreadsheet under the name asked (".xls" added when the name

@@ -30,6 +30,8 @@ TEST_F(TranslationTools, TheMonitorOpensAtTheRightEdgeAndHearsTranslations) {
   auto *monitor = dynamic_cast<TFrmTranslated *>(FindOpenForm("TFrmTranslated"));
   ASSERT_NE(monitor, nullptr);
   EXPECT_TRUE(monitor->Visible());
+  EXPECT_EQ(monitor->Parent(), nullptr) << "a window of its own, not lying in the main window over its tool bar";
+  EXPECT_NE(monitor->BorderStyle(), bsNone) << "it has a title bar to close it by";
   EXPECT_EQ(TranslationMonitorWindow, monitor->Handle());
   EXPECT_EQ(monitor->Left() + monitor->Width(), Screen->Width());
   EXPECT_EQ(TranslateText("Relaties"), "Relations") << "the user works in English";
@@ -37,6 +39,14 @@ TEST_F(TranslationTools, TheMonitorOpensAtTheRightEdgeAndHearsTranslations) {
   monitor->Close();
   ProcessEvents();
   EXPECT_EQ(TranslationMonitorWindow, 0u);
+  EXPECT_TRUE(FindOpenForm("TFrmTranslated") == nullptr || !FindOpenForm("TFrmTranslated")->Visible());
+  // Opened again, it hears the translations again.
+  main->Action("actTranslateForm")->Execute();
+  ProcessEvents();
+  monitor = dynamic_cast<TFrmTranslated *>(FindOpenForm("TFrmTranslated"));
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_TRUE(monitor->Visible());
+  EXPECT_EQ(TranslationMonitorWindow, monitor->Handle());
 }
 
 TEST_F(TranslationTools, TheExportRunsItsWizard) {

@@ -120,6 +120,9 @@ TdocTXTLog::TdocTXTLog(const std::string &fileName, bool startEmpty) : FFileName
   // Every line goes to the end of the file as it is at that moment, whoever else writes there.
   FHandle = open(fileName.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (FHandle < 0) throw ETXTLogException("Cannot open log file " + fileName + " for writing" + Reason(errno));
+  // A log names users and what they did: only its owner reads it, also a file an older version
+  // made with wider rights.
+  fchmod(FHandle, kLogFileMode);
   // A shared hold for as long as the log is open, so that another log on the same file
   // does not empty it under us.
   flock(FHandle, LOCK_SH | LOCK_NB);

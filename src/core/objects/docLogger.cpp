@@ -260,6 +260,16 @@ void TLogger::LogError(TModuleId module, const std::string &source, const std::s
   WriteText(module, source, text, mtdocError);
 }
 
+void LogUserEvent(const std::string &source, const std::string &text) {
+  try {
+    TLogger *logger = GetLogger();
+    if (!logger->GetActiveLog(miGlobals)) return;
+    logger->LogMessage(miGlobals, source, text, mtdocInformation);
+  } catch (const std::exception &) {
+    // No general log in this program, or its file cannot be written: the work goes on.
+  }
+}
+
 void TLogger::MarkEntry(TModuleId module, const std::string &source) { LogDebug(module, source, "[Mark] Entry"); }
 
 void TLogger::MarkExit(TModuleId module, const std::string &source) { LogDebug(module, source, "[Mark] Exit"); }

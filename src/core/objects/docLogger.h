@@ -142,3 +142,7 @@ private:
 TLogger *GetLogger();
 // Frees it at program end (and lets tests start afresh).
 void FreeLogger();
+// What users do that the general log keeps when its settings ask for information: log-on and
+// log-off, users and rights changed, scripts run, the language changed. Recorded only while a
+// general log exists and is switched on; a log that cannot be written never stops the user's work.
+void LogUserEvent(const std::string &source, const std::string &text);

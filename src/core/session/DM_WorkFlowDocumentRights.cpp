@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/objects/docLogger.h"
 #include "core/session/DM_Security.h"
 #include "core/session/Dm_Instellingen.h"
 #include "core/session/SessionUtils.h"
@@ -82,6 +83,7 @@ int TDMWorkFlowDocumentRights::NewUser(TUserData user) {
             {"URL", user.DashboardUrl}});
   AddPasswordHistory(id, hash);
   tr.Commit();
+  LogUserEvent("Users", "User " + user.Ident + " (" + std::to_string(id) + ") added");
   return id;
 }
 
@@ -135,6 +137,8 @@ void TDMWorkFlowDocumentRights::EditUser(const TUserData &input, const tl::db::T
     AddPasswordHistory(user.Id, hash);
   }
   tr.Commit();
+  LogUserEvent("Users", "User " + user.Ident + " (" + std::to_string(user.Id) + ") changed" +
+                            (changed ? ", password changed" : ""));
 }
 
 void TDMWorkFlowDocumentRights::DeleteUser(int userId) {
@@ -157,6 +161,7 @@ void TDMWorkFlowDocumentRights::DeleteUser(int userId) {
     if (TableExists(table))
       ExecWith(DefaultDatabaseName, "delete from " + table + " where " + condition, {{"ID", userId}});
   tr.Commit();
+  LogUserEvent("Users", "User " + std::to_string(userId) + " deleted");
 }
 
 int TDMWorkFlowDocumentRights::CountOtherActiveUsers(int userId) {
@@ -196,11 +201,13 @@ void TDMWorkFlowDocumentRights::AddMembership(int userId, int departmentId) {
   ExecWith(DefaultDatabaseName,
            "insert into TBL_RESOURCE_DEPARTMENT (RDP_RES_ID, RDP_RESOURCE, RDP_DEPT_ID, RDP_MODE) values (1, :U, :D, 0)",
            {{"U", userId}, {"D", departmentId}});
+  LogUserEvent("Rights", "User " + std::to_string(userId) + " added to department " + std::to_string(departmentId));
 }
 
 void TDMWorkFlowDocumentRights::RemoveMembership(int userId, int departmentId) {
   ExecWith(DefaultDatabaseName, "delete from TBL_RESOURCE_DEPARTMENT where RDP_RESOURCE = :U and RDP_DEPT_ID = :D",
            {{"U", userId}, {"D", departmentId}});
+  LogUserEvent("Rights", "User " + std::to_string(userId) + " removed from department " + std::to_string(departmentId));
 }
 
 int TDMWorkFlowDocumentRights::AddProgramRight(int kind, int activity, int value, int resource) {
@@ -209,6 +216,8 @@ int TDMWorkFlowDocumentRights::AddProgramRight(int kind, int activity, int value
            "insert into TBL_PROGRAM_RIGHTS (PRG_ID, PRG_ACT_ID, PRG_RES_ID, PRG_RESOURCE, PRG_VALUE) values (:ID, :A, "
            ":K, :R, :V)",
            {{"ID", id}, {"A", activity}, {"K", kind}, {"R", resource}, {"V", value}});
+  LogUserEvent("Rights", "Right on activity " + std::to_string(activity) + " (value " + std::to_string(value) +
+                             ") granted to resource " + std::to_string(kind) + "/" + std::to_string(resource));
   return id;
 }
 
@@ -216,11 +225,14 @@ void TDMWorkFlowDocumentRights::RemoveProgramRight(int kind, int activity, int r
   ExecWith(DefaultDatabaseName,
            "delete from TBL_PROGRAM_RIGHTS where PRG_RES_ID = :K and PRG_ACT_ID = :A and PRG_RESOURCE = :R",
            {{"K", kind}, {"A", activity}, {"R", resource}});
+  LogUserEvent("Rights", "Right on activity " + std::to_string(activity) + " taken from resource " +
+                             std::to_string(kind) + "/" + std::to_string(resource));
 }
 
 void TDMWorkFlowDocumentRights::UpdateProgramRightValue(int rightId, int value) {
   ExecWith(DefaultDatabaseName, "update TBL_PROGRAM_RIGHTS set PRG_VALUE = :V where PRG_ID = :ID",
            {{"V", value}, {"ID", rightId}});
+  LogUserEvent("Rights", "Right " + std::to_string(rightId) + " set to value " + std::to_string(value));
 }
 
 bool TDMWorkFlowDocumentRights::HasUserActivityRight(int activity, int user) {

@@ -1,5 +1,6 @@
 #include "core/session/un_ApplicationSettings.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +32,13 @@ std::string XmlEscape(const std::string &s) {
     }
   }
   return out;
+}
+
+std::string XmlUnescape(std::string s) {
+  for (const auto &[entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+    for (size_t at = s.find(entity); at != std::string::npos; at = s.find(entity, at + 1))
+      s.replace(at, std::strlen(entity), c);
+  return s;
 }
 } // namespace
 
@@ -134,11 +142,74 @@ bool TApplicationSettings::SaveToFile() {
     << "</FallbackCountryStr></G11nSettings>\n";
   f << "  <LogSettings type=\"TLogSettings\"><EmptyLog>" << (LogSettings.EmptyLog ? "True" : "False")
     << "</EmptyLog><ModuleLogs>";
+  auto flag = [](bool v) { return v ? "True" : "False"; };
   for (const auto &[id, m] : LogSettings.ModuleLogs)
-    f << "<TModuleLogSettings Value=\"" << id << "\" Enabled=\"" << (m.Enabled ? "True" : "False") << "\" Level=\""
-      << static_cast<int>(m.Level) << "\"/>";
+    f << "<TModuleLogSettings Value=\"" << id << "\" Enabled=\"" << flag(m.Enabled) << "\" Level=\""
+      << static_cast<int>(m.Level) << "\" LogAppName=\"" << flag(m.LogAppName) << "\" LogAppVersion=\""
+      << flag(m.LogAppVersion) << "\" LogUsername=\"" << flag(m.LogUsername) << "\" LogDate=\"" << flag(m.LogDate)
+      << "\" LogTime=\"" << flag(m.LogTime) << "\" LogOriginator=\"" << flag(m.LogOriginator)
+      << "\" LogMessageType=\"" << flag(m.LogMessageType) << "\" LogCode=\"" << flag(m.LogCode)
+      << "\" LogMessage=\"" << flag(m.LogMessage) << "\"/>";
   f << "</ModuleLogs></LogSettings>\n </AppSettings>\n</QuorvanelApplicationSettings>\n";
   return static_cast<bool>(f);
+}
+
+bool TApplicationSettings::LoadLogSettingsFromFile() {
+  std::ifstream in(SettingsFileName(), std::ios::binary);
+  if (!in)
+    return false;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto between = [&text](const std::string &open, const std::string &close, std::string &value) {
+    const size_t b = text.find(open);
+    if (b == std::string::npos)
+      return false;
+    const size_t e = text.find(close, b + open.size());
+    if (e == std::string::npos)
+      return false;
+    value = text.substr(b + open.size(), e - b - open.size());
+    return true;
+  };
+  std::string value;
+  if (between("<EmptyLog>", "</EmptyLog>", value))
+    LogSettings.EmptyLog = value == "True";
+  if (between("<LogPath>", "</LogPath>", value) && !value.empty())
+    PathSettings.LogPath = XmlUnescape(value);
+  // One element per module; an attribute the file lacks keeps its default.
+  for (size_t at = text.find("<TModuleLogSettings "); at != std::string::npos;
+       at = text.find("<TModuleLogSettings ", at + 1)) {
+    const size_t end = text.find("/>", at);
+    if (end == std::string::npos)
+      break;
+    const std::string element = text.substr(at, end - at);
+    auto attribute = [&element](const std::string &name, std::string &v) {
+      const std::string key = " " + name + "=\"";
+      const size_t b = element.find(key);
+      if (b == std::string::npos)
+        return false;
+      const size_t e = element.find('"', b + key.size());
+      if (e == std::string::npos)
+        return false;
+      v = element.substr(b + key.size(), e - b - key.size());
+      return true;
+    };
+    std::string v;
+    int id = -1;
+    if (!attribute("Value", v) || !TryStrToInt(v, id) || id < miGlobals || id > miDeclaration)
+      continue;
+    TModuleLogSettings &m = LogSettings.GetModule(static_cast<TModuleId>(id));
+    int level = 0;
+    if (attribute("Level", v) && TryStrToInt(v, level) && level >= llNone && level <= llAll)
+      m.Level = static_cast<TdocLogLevel>(level);
+    const std::pair<const char *, bool *> flags[] = {
+        {"Enabled", &m.Enabled},         {"LogAppName", &m.LogAppName},         {"LogAppVersion", &m.LogAppVersion},
+        {"LogUsername", &m.LogUsername}, {"LogDate", &m.LogDate},               {"LogTime", &m.LogTime},
+        {"LogOriginator", &m.LogOriginator}, {"LogMessageType", &m.LogMessageType}, {"LogCode", &m.LogCode},
+        {"LogMessage", &m.LogMessage}};
+    for (const auto &[name, field] : flags)
+      if (attribute(name, v))
+        *field = v == "True";
+  }
+  return true;
 }
 
 TApplicationSettings &GetApplicationSettings() {
@@ -146,7 +217,12 @@ TApplicationSettings &GetApplicationSettings() {
   return settings;
 }
 
-bool InitApplicationSettings() { return GetApplicationSettings().LoadFromRegistry(); }
+bool InitApplicationSettings() {
+  TApplicationSettings &s = GetApplicationSettings();
+  const bool read = s.LoadFromRegistry();
+  s.LoadLogSettingsFromFile();
+  return read;
+}
 
 bool ConfigureLogger(const std::string &userName, int logFormat, TdocLogLevel level) {
   TApplicationSettings &s = GetApplicationSettings();
@@ -166,6 +242,17 @@ bool ConfigureLogger(const std::string &userName, int logFormat, TdocLogLevel le
     TLogItem *item = logger->GetLogItem(m);
     item->SetEnabled(ms.Enabled);
     item->SetLevel(ms.Level);
+    if (TdocLog *log = item->Log()) {
+      log->SetLogAppName(ms.LogAppName);
+      log->SetLogAppVersion(ms.LogAppVersion);
+      log->SetLogUsername(ms.LogUsername);
+      log->SetLogDate(ms.LogDate);
+      log->SetLogTime(ms.LogTime);
+      log->SetLogOriginator(ms.LogOriginator);
+      log->SetLogMessageType(ms.LogMessageType);
+      log->SetLogCode(ms.LogCode);
+      log->SetLogMessage(ms.LogMessage);
+    }
   }
   return true;
 }

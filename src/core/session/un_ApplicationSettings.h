@@ -37,8 +37,9 @@ struct TG11nSettings {
 struct TModuleLogSettings {
   bool Enabled = false;
   TdocLogLevel Level = llNone;
-  bool LogAppName = false, LogAppVersion = false, LogUsername = false, LogDate = false, LogTime = false,
-       LogOriginator = false, LogMessageType = false, LogCode = false, LogMessage = false;
+  // The columns as a new log has them.
+  bool LogAppName = false, LogAppVersion = false, LogUsername = false, LogDate = true, LogTime = true,
+       LogOriginator = true, LogMessageType = true, LogCode = false, LogMessage = true;
 };
 
 struct TLogSettings {
@@ -68,6 +69,9 @@ public:
   static int LanguageNumberOf(const std::string &language, const std::string &country);
   static bool LanguageCodesOf(int number, std::string &language, std::string &country);
   bool SaveToFile();
+  // What the user chose in the logging settings, from settings.xml as SaveToFile wrote it: the
+  // logs record at the next start what the user asked. False when there is no such file.
+  bool LoadLogSettingsFromFile();
   std::string SettingsFileName() const;
 };
 

@@ -161,6 +161,7 @@ protected:
   friend class tl::grid::ViewHost;
   TcxGridTableView *FView = nullptr;
   std::string FCaption;
+  // A caption set, even an empty one, is the header; without one the field's label stands there.
   bool FCaptionAssigned = false;
   int FWidth = 64;
   bool FVisible = true;

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
@@ -908,6 +909,8 @@ void TMonthCalendar::UserClickDate(TDateTime d) {
 }
 void *TMonthCalendar::CreateWidget(void *parentWidget) {
   auto *c = new QCalendarWidget(static_cast<QWidget *>(parentWidget));
+  if (!tl::LanguageRegion().empty())
+    c->setLocale(QLocale(QString::fromStdString(tl::LanguageRegion())));
   QObject::connect(c, &QCalendarWidget::clicked, NativeHooks(this), [this](QDate d) {
     if (FSyncing) return;
     RunGuarded(this, [&] { UserClickDate(FromQDate(d)); });

@@ -67,6 +67,14 @@ std::map<HWND, TWinControl *> &HandleMap() {
 } // namespace
 
 void tl::SetTranslateHook(std::function<std::string(const std::string &)> hook) { TranslateHook() = std::move(hook); }
+namespace {
+std::string &RegionOfLanguage() {
+  static std::string region;
+  return region;
+}
+} // namespace
+void tl::SetLanguageRegion(const std::string &region) { RegionOfLanguage() = region; }
+const std::string &tl::LanguageRegion() { return RegionOfLanguage(); }
 std::string tl::TranslateCaption(const std::string &text) {
   if (text.empty() || !TranslateHook()) return text;
   return TranslateHook()(text);

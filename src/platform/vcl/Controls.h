@@ -485,5 +485,9 @@ namespace tl {
 // Every caption and message shown by this layer passes through the hook; without a hook the
 // text is shown as it stands.
 void SetTranslateHook(std::function<std::string(const std::string &)> hook);
+// The region of the language the user reads ("fr_FR"): calendars made from now on name their
+// months and days in it. Empty: the system's own.
+void SetLanguageRegion(const std::string &region);
+const std::string &LanguageRegion();
 std::string TranslateCaption(const std::string &text);
 } // namespace tl

@@ -553,7 +553,7 @@ TEST_F(RelationSearch, FindsRelationsOfTheListAndByTheirContactPersons) {
   TypeText(search->EdtFactuurZoeken, "zoekbare");
   Click(search->BttnZoeken);
   EXPECT_EQ(w->RelationsModule->CurrentId, debtor) << "only the debtors of the list shown";
-  EXPECT_EQ(search->lblNbrResult->Caption(), "Er zijn 1 resultaten gevonden in deze zoekopdracht");
+  EXPECT_EQ(search->lblNbrResult->Caption(), "Er is 1 resultaat gevonden in deze zoekopdracht");
   Click(search->RdBttnOptie2);
   Click(search->chkNaamContactpersoon);
   search->EdtFactuurZoeken->SetText("");

@@ -1,5 +1,7 @@
 #include "ui/script/Frm_ScriptIDE.h"
 
+#include "core/objects/docLogger.h"
+
 #include <algorithm>
 
 #include "core/objects/docUserMessaging.h"
@@ -212,7 +214,13 @@ void TfrmScriptIDE::LoadClassTree() {
     kbmClasses->AppendRecord({Variant(++id), Variant(groupIds[group]), Variant(text)});
   }
   tlClasses->SetDataSource(dsClasses);
-  if (tlClasses->ColumnCount() == 0) tlClasses->CreateAllItems();
+  // One column, the names; the key and parent fields only build the tree.
+  if (tlClasses->ColumnCount() == 0) {
+    TcxDBTreeListColumn *names = tlClasses->CreateColumn();
+    names->SetFieldName("NAME");
+    names->SetCaption(TranslateText("Naam"));
+    names->SetWidth(200);
+  }
   // Two levels open: the groups and what they hold.
   for (int i = 0; i < tlClasses->Root()->Count(); ++i) tlClasses->Root()->Items(i)->SetExpanded(true);
 }
@@ -349,6 +357,7 @@ void TfrmScriptIDE::actStepExecute(TObject *Sender) {
   Trace = true;
   if (traceRun) UseTraceHandler();
   else UseDebugHandler();
+  LogUserEvent("Scripts", "Script " + CurrentEdit->FunctionName + " run by the script editor");
   try {
     FScript->Execute();
   } catch (const tl::script::EfsRuntimeError &e) {

@@ -31,6 +31,9 @@ Captions CaptionsOfLanguage(int language) {
   case 6: return {"Administraciones", "Ok", "Anulación"};
   case 7:
   case 10: return {"Administrações", "Ok", "Cancelar"};
+  // 0 is this program's Dutch (the default machine, and a value that is not a number): it gets
+  // the Dutch row, as the Flemish 8 does.
+  case 0:
   case 8: return {"Administraties", "Ok", "Cancel"};
   default: return {"Administrations", "Ok", "Cancel"};
   }

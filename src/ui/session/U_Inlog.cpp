@@ -68,7 +68,9 @@ void TFrmInlog::FormCreate(TObject *) {
 void TFrmInlog::FormShow(TObject *) {
   Timer1->SetEnabled(true);
   FEngine.CountUsers();
-  htmUsersCount->SetCaption(Format(TranslateText("Er zijn %d aktieve gebruikers."), {FEngine.UsersCount}));
+  htmUsersCount->SetCaption(FEngine.UsersCount == 1
+                                ? TranslateText("Er is 1 actieve gebruiker.")
+                                : Format(TranslateText("Er zijn %d aktieve gebruikers."), {FEngine.UsersCount}));
 }
 
 void TFrmInlog::Timer1Timer(TObject *) {

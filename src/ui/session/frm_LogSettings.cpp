@@ -44,9 +44,11 @@ void TFrmLogSettings::CreateComponents() {
   chkEmptyLog = Find<TCheckBox>("chkEmptyLog");
 }
 
-void TFrmLogSettings::FormCreate(TObject *) {
-  TLogger *logger = GetLogger();
+void TFrmLogSettings::FormCreate(TObject *Sender) {
+  // The window in the user's language; translating the level list is no choice of the user.
   FShowing = true;
+  TFrmQuorvanel::FormCreate(Sender);
+  TLogger *logger = GetLogger();
   for (int i = 0; i < logger->GetLogCount(); ++i) {
     TLogItem *item = logger->GetLogByIndex(i);
     cxclModule->Items()->Add(TQuorvanelModules::GetModuleName(item->Module()));

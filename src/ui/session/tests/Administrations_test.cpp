@@ -37,7 +37,8 @@ TEST_F(AdministrationsWindow, CaptionsFollowTheMachineLanguage) {
     const char *Language, *Caption, *Close;
   } cases[] = {{"3", "Amministrazione", "Cancellare"}, {"5", "Administrations", "Annuler"},
                {"8", "Administraties", "Cancel"},    {"10", "Administrações", "Cancelar"},
-               {"abc", "Administrations", "Cancel"}};
+               {"2", "Administrations", "Cancel"},  {"0", "Administraties", "Cancel"},
+               {"", "Administraties", "Cancel"},    {"abc", "Administraties", "Cancel"}};
   for (const auto &c : cases) {
     MachineConfiguration().LanguageNumber = c.Language;
     auto *frm = TForm::Create<TFrmBedrijven>(Application);
