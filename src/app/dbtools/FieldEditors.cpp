@@ -1,9 +1,10 @@
 #include "app/dbtools/FieldEditors.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/objects/docUserMessaging.h"
-#include "db/DBHooks.h"
 #include "db/DBHooks.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
@@ -58,6 +59,37 @@ TButton *TFieldEditDialog::AddButton(TWinControl *parent, const char *name, cons
 void TFieldEditDialog::AfterConstruction() {
   TForm::AfterConstruction();
   tl::db::TranslateComponentVia(this);
+  FitButtons();
+}
+
+void TFieldEditDialog::FitButtons() {
+  std::vector<TButton *> files, closing;
+  for (TComponent *c : ComponentList())
+    if (auto *b = dynamic_cast<TButton *>(c); b && b->Parent() != pnlNavigator)
+      (b->ModalResult() == mrNone ? files : closing).push_back(b);
+  auto byLeft = [](TButton *a, TButton *b) { return a->Left() < b->Left(); };
+  std::sort(files.begin(), files.end(), byLeft);
+  std::sort(closing.begin(), closing.end(), byLeft);
+  int left = 4;
+  for (TButton *b : files) {
+    b->SetLeft(left);
+    b->WidenToCaption();
+    left += b->Width() + 4;
+  }
+  int closingWidth = 0;
+  for (TButton *b : closing) {
+    b->WidenToCaption();
+    closingWidth += b->Width() + 4;
+  }
+  constexpr int margin = 16;
+  if (left + margin + closingWidth > ClientWidth())
+    SetClientWidth(left + margin + closingWidth);
+  int right = ClientWidth() - margin;
+  for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
+    right -= (*it)->Width();
+    (*it)->SetLeft(right);
+    right -= 4;
+  }
 }
 
 void TFieldEditDialog::CreateComponents() {

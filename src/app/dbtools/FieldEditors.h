@@ -40,6 +40,10 @@ public:
 
   // The dialog's texts in the user's language, once all its components are made.
   void AfterConstruction() override;
+  // The buttons of the bottom row as wide as their captions in the user's language: the file
+  // buttons from the left, the closing ones (Ok, Cancel) from the right; the dialog widens when
+  // the row needs more room.
+  void FitButtons();
 
 protected:
   void CreateComponents() override;

@@ -114,6 +114,24 @@ std::string TfrmSQLManager::SettingsFileName() {
          ChangeFileExt(ExtractFileName(tl::GetProgramFileName()), ".ini");
 }
 
+void TfrmSQLManager::AfterConstruction() {
+  TFrmQuorvanel::AfterConstruction();
+  int left = 4;
+  for (TButton *b : {ToolButton1, ToolButton2, tBtnTrace, btnClearTrace1, btnSQLstr, btnExport}) {
+    b->SetLeft(left);
+    b->WidenToCaption();
+    if (b == tBtnTrace) {
+      // The trace button says "Start" or "Stop" in turn: room for the longer of the two.
+      const std::string shown = b->Caption();
+      b->SetCaption(shown == "Stop Trace" ? "Start Trace" : "Stop Trace");
+      b->WidenToCaption();
+      b->SetCaption(shown);
+    }
+    left += b->Width() + 4;
+  }
+  cbWhereToExport->SetLeft(left);
+}
+
 void TfrmSQLManager::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
   SetName("frmSQLManager");

@@ -39,6 +39,9 @@ public:
   explicit TfrmSQLManager(TComponent *AOwner);
   ~TfrmSQLManager() override;
   void BeforeDestruction() override;
+  // Once the window speaks the user's language, the buttons of the tool row are as wide as
+  // their captions.
+  void AfterConstruction() override;
 
   TButton *ToolButton1 = nullptr;   // Close
   TButton *ToolButton2 = nullptr;   // External

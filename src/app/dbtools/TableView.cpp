@@ -72,6 +72,17 @@ TFrm_Viewer::~TFrm_Viewer() {
   }
 }
 
+void TFrm_Viewer::AfterConstruction() {
+  TFrmQuorvanel::AfterConstruction();
+  int left = 4;
+  for (TCheckBox *box : {chkBewerken, chkForceerSelect, chkCxGrid, chkOutputNaarGrid, chkShowTiming, chkLogTiming,
+                         chkRtfToText, chkRtfWordwrap}) {
+    box->SetLeft(left);
+    box->WidenToCaption();
+    left += box->Width() + 4;
+  }
+}
+
 void TFrm_Viewer::CreateComponents() {
   TFrmQuorvanel::CreateComponents();
   SetCaption("Tabel viewer");

@@ -95,6 +95,10 @@ public:
 
   void WndProc(TMessage &message) override;
 
+  // Once the window speaks the user's language, the check boxes of the bottom row are as wide
+  // as their captions.
+  void AfterConstruction() override;
+
 protected:
   void CreateComponents() override;
 

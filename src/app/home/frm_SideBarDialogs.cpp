@@ -1,6 +1,7 @@
 #include "app/home/frm_SideBarDialogs.h"
 #include "app/home/HomeShared.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/objects/docUserMessaging.h"
@@ -175,16 +176,30 @@ void TFCalendarConf::BindComponents() {
   tvCateg->OnClick = [this](TObject *) { SelectCategory(tvCateg->ItemIndex()); };
   tvCateg->OnClickCheck = [this](TObject *) { CategoryChecked(tvCateg->ItemIndex()); };
   lvDates = Make<TListBox>(this, this, "lvDates", 156, 96, 190, 140);
-  auto button = [this](const std::string &name, const std::string &caption, int left, int top,
-                       std::function<void(TObject *)> click) {
-    auto *b = Make<TButton>(this, this, name, left, top, 90, 25);
+  // The buttons of the lists stand in one row, each as wide as its caption in the user's
+  // language; the window and the list of dates widen when the row needs more room.
+  int left = 10;
+  auto button = [this, &left](const std::string &name, const std::string &caption,
+                              std::function<void(TObject *)> click) {
+    auto *b = Make<TButton>(this, this, name, left, 242, 90, 25);
     b->SetCaption(HomeText(caption));
+    b->WidenToCaption();
     b->OnClick = std::move(click);
+    left += b->Width() + 4;
   };
-  button("miAddCategory", "Add category", 10, 242, [this](TObject *s) { miAddCategoryClick(s); });
-  button("miDeleteCategory", "Delete category", 104, 242, [this](TObject *s) { miDeleteCategoryClick(s); });
-  button("Adddatetocateg1", "Add date to categ", 198, 242, [this](TObject *s) { Adddatetocateg1Click(s); });
-  button("Deletedate1", "Delete date", 292, 242, [this](TObject *s) { Deletedate1Click(s); });
+  button("miAddCategory", "Add category", [this](TObject *s) { miAddCategoryClick(s); });
+  button("miDeleteCategory", "Delete category", [this](TObject *s) { miDeleteCategoryClick(s); });
+  button("Adddatetocateg1", "Add date to categ", [this](TObject *s) { Adddatetocateg1Click(s); });
+  button("Deletedate1", "Delete date", [this](TObject *s) { Deletedate1Click(s); });
+  for (TCheckBox *box : {cbShowSD, cbShowSDH, cbShowWN})
+    box->WidenToCaption();
+  bOk->WidenToCaption();
+  int width = std::max(ClientWidth(), left + 10);
+  for (TCheckBox *box : {cbShowSD, cbShowSDH, cbShowWN})
+    width = std::max(width, box->Left() + box->Width() + bOk->Width() + 24);
+  SetClientWidth(width);
+  bOk->SetLeft(width - bOk->Width() - 15);
+  lvDates->SetWidth(width - lvDates->Left() - 14);
   LoadCategories();
 }
 

@@ -1,8 +1,11 @@
 #include "expr/ui/FindReplaceForm.h"
 
+#include <algorithm>
+
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TFindReplaceForm, TForm)
 
@@ -43,6 +46,31 @@ void TdocExpressionTreeSearchResult::SetTextMatch(TTreeNode *ANode, const std::s
 // ---------------------------------------------------------------- dialog
 
 TFindReplaceForm::~TFindReplaceForm() { delete FOptions; }
+
+
+void TFindReplaceForm::AfterConstruction() {
+  TForm::AfterConstruction();
+  // Its texts are written in English, as the expression editor's are: the translator of the
+  // English texts gives them in the user's language.
+  if (TdocCustomTranslate *translator = GetTranslator().GetModuleTranslate(miMsgEng))
+    translator->Translate(this);
+  // A translated text is often longer than the English one: the buttons take the width of the
+  // widest caption, the check boxes their own, and the window widens to hold them.
+  int buttonWidth = btnFindNext->Width();
+  for (TButton *b : {btnFindNext, btnReplace, btnReplaceAll, btnCancel, btnOptions})
+    buttonWidth = std::max(buttonWidth, b->CaptionWidth());
+  int width = ClientWidth();
+  for (TButton *b : {btnFindNext, btnReplace, btnReplaceAll, btnCancel, btnOptions}) {
+    b->SetWidth(buttonWidth);
+    width = std::max(width, b->Left() + buttonWidth + 8);
+  }
+  for (TCheckBox *c : {chkMatchCase, chkExpressionText, chkOnlySelected}) {
+    c->WidenToCaption();
+    width = std::max(width, c->Left() + c->Width() + 8);
+  }
+  SetClientWidth(width);
+  tcTabs->SetWidth(width - 2 * tcTabs->Left());
+}
 
 void TFindReplaceForm::CreateComponents() {
   TForm::CreateComponents();
@@ -250,6 +278,12 @@ bool TFindReplaceForm::TranslateComponent(IdocTranslator *Translator, bool &Tran
                                                          chkOnlySelected, lblOptions, btnOptions, lblSearch})
       tr(c);
     for (int i = 0; i < tcTabs->PageCount(); ++i) tr(tcTabs->Pages(i));
+    // The buttons show their actions' captions: the actions speak the language too.
+    for (TAction *a : {actFindNext, actReplace, actReplaceAll}) {
+      std::string t;
+      Translator->Translate(a->Caption(), t);
+      a->SetCaption(t);
+    }
     const int index = cbSearch->ItemIndex();
     for (int i = 0; i < cbSearch->Items()->Count(); ++i) {
       std::string t;

@@ -6,8 +6,18 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TPopupEditorForm, TForm)
+
+
+void TPopupEditorForm::AfterConstruction() {
+  TForm::AfterConstruction();
+  // Its texts are written in English, as the expression editor's are: the translator of the
+  // English texts gives them in the user's language.
+  if (TdocCustomTranslate *translator = GetTranslator().GetModuleTranslate(miMsgEng))
+    translator->Translate(this);
+}
 
 void TPopupEditorForm::CreateComponents() {
   TForm::CreateComponents();

@@ -54,6 +54,8 @@ public:
 
 protected:
   void CreateComponents() override;
+  // The dialog's texts in the user's language, once all its components are made.
+  void AfterConstruction() override;
 
 private:
   int Run();

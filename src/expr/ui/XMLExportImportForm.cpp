@@ -13,6 +13,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolEdit.h"
+#include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TXMLExportImportForm, TForm)
 
@@ -31,6 +32,15 @@ const char *const kTexts[] = {
 const char *const kKindNames[] = {"xmlTyped", "xmlUntyped", "xmlText", "xmlJournalSql"};
 
 } // namespace
+
+
+void TXMLExportImportForm::AfterConstruction() {
+  TForm::AfterConstruction();
+  // Its texts are written in English, as the expression editor's are: the translator of the
+  // English texts gives them in the user's language.
+  if (TdocCustomTranslate *translator = GetTranslator().GetModuleTranslate(miMsgEng))
+    translator->Translate(this);
+}
 
 void TXMLExportImportForm::CreateComponents() {
   TForm::CreateComponents();
@@ -249,11 +259,19 @@ void TXMLExportImportForm::StoreJournalItems(const TJournalItems &Items) {
 bool TXMLExportImportForm::TranslateComponent(IdocTranslator *Translator, bool &TranslateOwned) {
   if (Translator) {
     for (int i = 0; i < 6; ++i) Translator->Translate(kTexts[i], FTexts[i]);
-    for (TControl *c : std::initializer_list<TControl *>{lblFileName, lblKind, lblRootName, lblTreeName, btnCancel}) {
+    for (TControl *c : std::initializer_list<TControl *>{lblExportName, lblFileName, lblKind, lblRootName, lblTreeName,
+                                                         btnCancel}) {
       std::string t;
       Translator->Translate(c->Caption(), t);
       c->SetCaption(t);
     }
+    const int kind = cbXMLKind->ItemIndex();
+    for (int i = 0; i < cbXMLKind->Items()->Count(); ++i) {
+      std::string t;
+      Translator->Translate(cbXMLKind->Items()->Get(i), t);
+      cbXMLKind->Items()->Put(i, t);
+    }
+    cbXMLKind->SetItemIndex(kind);
   }
   ShowMode(FImport);
   TranslateOwned = false;

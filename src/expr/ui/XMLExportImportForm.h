@@ -64,6 +64,8 @@ public:
 
 protected:
   void CreateComponents() override;
+  // The dialog's texts in the user's language, once all its components are made.
+  void AfterConstruction() override;
 
 private:
   enum { txImportCaption, txExportCaption, txImportDescription, txExportDescription, txImportButton, txExportButton };

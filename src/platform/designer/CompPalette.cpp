@@ -1,5 +1,7 @@
 #include "platform/designer/CompPalette.h"
 
+#include <algorithm>
+
 #include "platform/designer/Designer.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -41,7 +43,10 @@ void TDCCompPalette::Rebuild() {
     for (const TMetaClass *cls : ComponentPageClasses(page)) {
       auto *b = new TSpeedButton(this);
       b->SetParent(sheet);
-      b->SetBounds(2, 2 + row * (kButtonHeight + 2), kButtonWidth, kButtonHeight);
+      // A button takes the page's width and grows with it: its caption, the class's name in the
+      // user's language, is often longer than the class name.
+      b->SetBounds(2, 2 + row * (kButtonHeight + 2), std::max(kButtonWidth, sheet->ClientWidth() - 4), kButtonHeight);
+      if (sheet->ClientWidth() >= kButtonWidth + 4) b->SetAnchors(akLeft | akTop | akRight);
       std::string caption = cls->ClassName();
       if (caption.size() > 1 && caption[0] == 'T') caption.erase(0, 1);
       b->SetCaption(caption);

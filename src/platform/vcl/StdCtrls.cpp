@@ -424,6 +424,16 @@ void TCustomMemo::UpdateWidget(unsigned changes) {
 // ---------------------------------------------------------------- buttons
 
 TButtonControl::TButtonControl(TComponent *AOwner) : TWinControl(AOwner) { FTabStop = true; }
+int TButtonControl::CaptionWidth() const {
+  auto *w = static_cast<QWidget *>(Widget());
+  if (!w) return FWidth;
+  w->ensurePolished();
+  return w->sizeHint().width();
+}
+void TButtonControl::WidenToCaption() {
+  const int needed = CaptionWidth();
+  if (needed > Width()) SetWidth(needed);
+}
 
 TButton::TButton(TComponent *AOwner) : TButtonControl(AOwner) {
   FWidth = 75;

@@ -177,6 +177,12 @@ public:
   explicit TButtonControl(TComponent *AOwner);
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool v) { FWordWrap = v; }
+  // The width that shows the caption whole in the control's font and style: the text with the
+  // button's frame, or with the box of a check box or radio button beside it. A window built in
+  // code sizes its buttons by it, since a translated caption is often longer than the designed one.
+  int CaptionWidth() const;
+  // Widens the control to CaptionWidth when its caption does not fit; never narrows it.
+  void WidenToCaption();
 
 protected:
   bool ClicksOnMouseUp() const override { return false; }
