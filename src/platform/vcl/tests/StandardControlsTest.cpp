@@ -58,6 +58,36 @@ TEST_F(ControlsFixture, AlignedControlsShareTheClientAreaAndAnchorsFollowResizes
   EXPECT_EQ(client->Top(), 0);
 }
 
+// A button, check box or radio button with a caption longer than its designed width widens to
+// show it whole, in the language the caption is shown in; one that fits keeps its width.
+TEST_F(ControlsFixture, ButtonsWidenToShowTheirCaptionWhole) {
+  tl::SetTranslateHook([](const std::string &s) {
+    return s == "Opslaan" ? "Enregistrer sous un autre nom de fichier" : s;
+  });
+  auto *saveAs = Add<TButton>();
+  saveAs->SetBounds(4, 4, 75, 25);
+  saveAs->SetCaption("Opslaan");
+  auto *check = Add<TCheckBox>();
+  check->SetBounds(4, 40, 60, 18);
+  check->SetCaption("Afficher l'info-bulle des jours particuliers");
+  auto *radio = Add<TRadioButton>();
+  radio->SetBounds(4, 70, 50, 18);
+  radio->SetCaption("Rechercher uniquement dans la sélection");
+  auto *ok = Add<TButton>();
+  ok->SetBounds(4, 100, 120, 25);
+  ok->SetCaption("Ok");
+  tl::test::ProcessEvents();
+  EXPECT_EQ(tl::test::FindCutTexts(form).size(), 3u) << "the long captions are cut before";
+  for (TButtonControl *c : std::initializer_list<TButtonControl *>{saveAs, check, radio, ok})
+    c->WidenToCaption();
+  tl::test::ProcessEvents();
+  tl::SetTranslateHook(nullptr);
+  for (const tl::test::CutText &c : tl::test::FindCutTexts(form))
+    ADD_FAILURE() << c.Control << " \"" << c.Text << "\" needs " << c.Needed << " px, has " << c.Room;
+  EXPECT_GT(saveAs->Width(), 200) << "measured in the language shown, not the designed caption";
+  EXPECT_EQ(ok->Width(), 120) << "a caption that fits keeps the designed width";
+}
+
 TEST_F(ControlsFixture, LabelAutoSizeAndWordWrap) {
   auto *lbl = Add<TLabel>();
   lbl->SetCaption("Kort");
