@@ -20,6 +20,7 @@
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBUtils.h"
 #include "db/DBHooks.h"
+#include "db/DbLog.h"
 #include "db/MachineConfig.h"
 #include "db/QVSession.h"
 #include "db/un_DataList.h"
@@ -225,6 +226,10 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
 
 int FinishTamberlode() {
   TFrm_MainTamberlode::NoteLogOff();
+  // The opening log's thread writes what it still holds and ends here, however the program ends
+  // (Afsluiten, the window's close button, a signal): left to the end of the process it would
+  // outlive the queue it waits on.
+  StopLogThread();
   try {
     GetApplicationSettings().SaveToFile();
     Debug("Terminated succesfully.");

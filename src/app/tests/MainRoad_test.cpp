@@ -245,6 +245,26 @@ TEST_F(MainRoad, TheOpeningLogOfTheUserWhoAsksForIt) {
   EXPECT_EQ(lines(), 2);
 }
 
+// A program that ends otherwise than by "Afsluiten" (its window closed, a signal) still writes
+// the opening log's lines and ends its thread with it, not at the end of the process.
+TEST_F(MainRoad, TheOpeningLogEndsWithTheProgramHoweverItEnds) {
+  TFrm_MainTamberlode *main = LogOn("SNEL", "Vlug!4");
+  ASSERT_NE(main->Session(), nullptr);
+  tl::db::SetLogThreadInterval(60000); // nothing is written before the end
+  main->Action("ActRelationEdit")->Execute();
+  ProcessEvents();
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  tl::db::SetLogThreadInterval(1000);
+  SetSessionList(nullptr);
+  EXPECT_EQ(tl::db::LogThread(), nullptr);
+  main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(SelectSingleValue("select count(*) from TBL_LOG where LOG_TEXT containing 'Thread:TFrmAllRelation create'")
+                .AsInteger(),
+            2);
+}
+
 // The idle work runs the actions' own updates only for a user whose setting allows it.
 TEST_F(MainRoad, ActionUpdatesRunOnlyWhereTheSettingAllowsThem) {
   struct Case {
