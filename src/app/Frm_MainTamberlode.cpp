@@ -539,6 +539,8 @@ void TFrm_MainTamberlode::OnLogon(TFrmInlog *logon) {
     }
     SetCaption(Caption() + " " + UserName);
     NoteLogOn(UserName);
+    // The main window's place and size are its user's, as the other windows' are.
+    RestorePlacement();
     FSecurity = new TDMProgramSecurity(Application);
     FSecurity->UserId = logon->UserCode();
     FSecurity->LoadRights();

@@ -174,6 +174,9 @@ void TFrmQuorvanel::RestorePlacement() {
     TRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
     if (!reg.KeyExists(key) || !reg.OpenKeyReadOnly(key)) return;
+    const bool maximized = reg.ValueExists("State") && reg.ReadInteger("State") == 2;
+    // A window that opens maximized by design comes back in the size its user gave it.
+    if (!maximized && reg.ValueExists("State") && WindowState() == wsMaximized) SetWindowState(wsNormal);
     if (reg.ValueExists("Width") && reg.ValueExists("Height") && reg.ValueExists("Left") && reg.ValueExists("Top")) {
       // Never larger than the screen and never off it: a screen may be smaller than last time.
       const int width = std::clamp(reg.ReadInteger("Width"), 100, std::max(100, Screen->Width()));
@@ -182,7 +185,7 @@ void TFrmQuorvanel::RestorePlacement() {
       const int top = std::clamp(reg.ReadInteger("Top"), 0, std::max(0, Screen->Height() - height));
       SetBounds(left, top, width, height);
     }
-    if (reg.ValueExists("State") && reg.ReadInteger("State") == 2) SetWindowState(wsMaximized);
+    if (maximized) SetWindowState(wsMaximized);
   } catch (const std::exception &) {
     // A damaged entry leaves the window where it would have been.
   }

@@ -387,6 +387,38 @@ TEST_F(MainRoad, WindowPlacesComeBackAtTheNextStart) {
   }
 }
 
+// The main window's place and size are its user's too: back at the next start for that user;
+// another user finds it maximized, as the program opens it.
+TEST_F(MainRoad, TheMainWindowComesBackWhereItsUserLeftIt) {
+  const TRect placed(30, 20, 730, 520);
+  TFrm_MainTamberlode *main = LogOn("JANSEN", "Geheim!1");
+  ASSERT_NE(main->Session(), nullptr);
+  EXPECT_EQ(main->WindowState(), wsMaximized) << "the program opens maximized";
+  main->SetWindowState(wsNormal);
+  main->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
+  ProcessEvents();
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+
+  struct Case {
+    const char *User, *Password;
+    bool Same;
+  } cases[] = {{"JANSEN", "Geheim!1", true}, {"SNEL", "Vlug!4", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.User);
+    main = LogOn(c.User, c.Password);
+    ASSERT_NE(main->Session(), nullptr);
+    ProcessEvents();
+    EXPECT_EQ(main->WindowState() == wsNormal, c.Same);
+    EXPECT_EQ(main->BoundsRect() == placed, c.Same)
+        << main->Left() << "," << main->Top() << " " << main->Width() << "x" << main->Height();
+    Application->DestroyForms();
+    tl::app::FinishTamberlode();
+    SetSessionList(nullptr);
+  }
+}
+
 // "Stel ActionUpdateDelay waarde in": a whole number sets the pause between the actions'
 // updates; anything else says so and changes nothing.
 TEST_F(MainRoad, TheActionUpdateDelayIsAskedAndSet) {
