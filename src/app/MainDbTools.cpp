@@ -16,6 +16,7 @@
 #include "app/dbtools/YearStatistics.h"
 #include "app/un_OpenForms.h"
 #include "core/objects/AlgUtils.h"
+#include "core/objects/docLogger.h"
 #include "core/session/DM_ProgramSecurity.h"
 #include "core/session/Dm_Instellingen.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -101,6 +102,7 @@ void RunScriptFile(TFrm_MainTamberlode *main, bool procedures) {
   GLastScript = dlg.FileName();
   if (!procedures)
     WriteDbLog(0, TranslateText("Start van uitvoeren van het SQL script.") + " " + GLastScript);
+  LogUserEvent("Scripts", std::string(procedures ? "Procedure script " : "SQL script ") + GLastScript + " run");
   try {
     auto script = NewScript(DefaultDatabaseName);
     script->SetConnection(FindConnection(DefaultDatabaseName));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/objects/AlgUtils.h"
+#include "core/objects/docLogger.h"
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "db/MachineConfig.h"
@@ -657,12 +658,14 @@ void TFrmQuorvanel::LoadSubForms() {
   }
   for (auto &[name, script] : FScripts) {
     try {
-      if (script->Compile())
+      if (script->Compile()) {
+        LogUserEvent("Scripts", "Script " + section + "." + name + " run for window " + ClassName());
         script->Execute();
-      else
+      } else {
         ShowUserMessage(GetUserMessaging(), TranslateText("Scripting"),
                         TranslateText("Fout bij runnen script ") + section + "." + name + " " + script->ErrorMsg(), 0, 0,
                         awNone);
+      }
     } catch (const std::exception &e) {
       ShowUserMessage(GetUserMessaging(), TranslateText("Scripting"),
                       TranslateText("Fout bij uitvoeren script ") + section + "." + name + " " + e.what(), 0, 0, awNone);

@@ -1,5 +1,5 @@
 // The general log records what its settings ask for, from one start of the program to the next:
-// log-on and log-off, users and rights changed and the language changed, as whole lines in a
+// log-on and log-off, users and rights changed, scripts run and the language changed, as whole lines in a
 // file only its owner reads.
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 
 class UserEventLog : public TProgramFixture {
 protected:
-  void PrepareAdministration() override { FUser = AddUser("LOGGER", "Logger!123", {0}, 0); }
+  void PrepareAdministration() override { FUser = AddUser("LOGGER", "Logger!123", {0, 740, 741}, 0); }
   void TearDown() override {
     TProgramFixture::TearDown();
     // The next tests of this program start without these log settings.
@@ -85,6 +85,33 @@ TEST_F(UserEventLog, WhatTheSettingsAskIsRecordedInWholeLines) {
   struct stat st {};
   ASSERT_EQ(stat(GeneralLogFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "only its owner reads the log";
+}
+
+// A stored script run from the main window and a window's own scripts are scripts run: the log
+// names each one.
+TEST_F(UserEventLog, ScriptRunsAreRecordedByName) {
+  ChooseGeneralLog(true, llInformational);
+  std::filesystem::remove(GeneralLogFile());
+  TFrm_MainTamberlode *main = LogOn("LOGGER", "Logger!123");
+  ASSERT_NE(main->Session(), nullptr);
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "insert into TBL_SCRIPTING (SCC_ID, SCC_NAME, SCC_FUNCTIONNAME, SCC_SCRIPT) values "
+                   "(1, 'Test', 'Groet', 'begin ShowMessage(''Hallo'') end.')");
+  tl::db::ExecWith(DefaultDatabaseName,
+                   "insert into TBL_SCRIPTING (SCC_ID, SCC_NAME, SCC_FUNCTIONNAME, SCC_SCRIPT) values "
+                   "(2, 'SalarisEditOpties', 'Vullen', 'var i: Integer; begin i := 1 end.')");
+  FDialogs.AnswerMessage(mrOk);
+  main->Action("actRunScript")->Execute();
+  ProcessEvents();
+  auto *window = TForm::Create<TFrmQuorvanel>(Application);
+  window->LoadSubForms();
+  window->Free();
+  Application->DestroyForms();
+  tl::app::FinishTamberlode();
+  SetSessionList(nullptr);
+  const std::string log = Contents(GeneralLogFile());
+  for (const char *line : {"Script Test run", "Script SalarisEditOpties.Vullen run for window TFrmQuorvanel"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in:\n" << log;
 }
 
 TEST_F(UserEventLog, ALogSwitchedOffOrBelowInformationRecordsNoEvents) {

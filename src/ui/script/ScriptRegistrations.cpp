@@ -1,6 +1,7 @@
 #include "ui/script/ScriptRegistrations.h"
 
 #include "core/objects/AlgUtils.h"
+#include "core/objects/docLogger.h"
 #include "core/objects/docUserMessaging.h"
 #include "db/DBUtils.h"
 #include "db/ScriptConnection.h"
@@ -363,6 +364,7 @@ void RunStoredScript(const std::string &ModuleName) {
     warn(TranslateText("Fout bij runnen script ") + ModuleName + " " + engine.ErrorMsg());
     return;
   }
+  LogUserEvent("Scripts", "Script " + ModuleName + " run");
   try {
     engine.Execute();
   } catch (const std::exception &e) {
