@@ -88,6 +88,47 @@ void Debug(const std::string &text) {
 }
 } // namespace
 
+int StartupLanguage() {
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    try {
+      TRegistry reg(KEY_READ);
+      reg.SetRootKey(root);
+      if (!reg.OpenKeyReadOnly(kMachineKey))
+        continue;
+      for (const char *name : {"language", "Language"}) {
+        if (!reg.ValueExists(name))
+          continue;
+        int language = 0;
+        if (reg.GetDataType(name) == rdInteger)
+          return reg.ReadInteger(name);
+        if (TryStrToInt(Trim(reg.ReadString(name)), language))
+          return language;
+      }
+    } catch (const std::exception &) {
+      // A file that cannot be read says nothing of the language; the other may.
+    }
+  }
+  return 0;
+}
+
+std::string StartupText(const std::string &dutch, int language) {
+  // These texts are shown before the translation files can be found (their folder is named by the
+  // machine configuration): the program carries them in its own three languages.
+  struct TStartupWords {
+    const char *Dutch, *English, *French;
+  };
+  static const TStartupWords words[] = {
+      {"De machineconfiguratie kan niet gelezen worden.", "The machine configuration cannot be read.",
+       "La configuration du poste ne peut pas être lue."},
+      {"Er staan geen administraties in %s.", "There are no administrations in %s.",
+       "Il n'y a aucune administration dans %s."},
+  };
+  for (const TStartupWords &w : words)
+    if (dutch == w.Dutch)
+      return language == 2 ? w.English : language == 5 ? w.French : w.Dutch;
+  return dutch;
+}
+
 std::string RegionalSettingsWarning(const std::string &shortDateFormat, char decimalSeparator, char thousandSeparator,
                                     const std::string &currencySymbol) {
   const std::string shortDate = shortDateFormat.empty() ? "m/d/yy" : shortDateFormat;
@@ -145,8 +186,9 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   try {
     ConfigLoad();
   } catch (const EMachineConfigFileDamaged &e) {
-    StopStart(Format("De machineconfiguratie kan niet gelezen worden.\r\n\r\n%s\r\n\r\n(%s)",
-                     {std::string(e.what()), tl::RegistryFileName(HKEY_LOCAL_MACHINE)}),
+    StopStart(Format("%s\r\n\r\n%s\r\n\r\n(%s)", {StartupText("De machineconfiguratie kan niet gelezen worden.",
+                                                                   StartupLanguage()),
+                                                       std::string(e.what()), tl::RegistryFileName(HKEY_LOCAL_MACHINE)}),
               2);
     return nullptr;
   } catch (const std::exception &e) {
@@ -156,10 +198,10 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
     return nullptr;
   }
   if (MachineConfiguration().AdministrationList.Count() == 0) {
-    std::cerr << Format("Er staan geen administraties in %s.",
-                        {IncludeTrailingPathDelimiter(GetDataFilesFolder()) + MachineConfiguration().AdministrationsFileName})
-              << std::endl;
-    gStartupExitCode = 2;
+    // Said on the screen as well: a program started from the desktop has no terminal.
+    StopStart(Format(StartupText("Er staan geen administraties in %s.", StartupLanguage()),
+                     {IncludeTrailingPathDelimiter(GetDataFilesFolder()) + MachineConfiguration().AdministrationsFileName}),
+              2);
     return nullptr;
   }
   // The language in force until a user of another language logs on.

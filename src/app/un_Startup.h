@@ -20,6 +20,13 @@ std::string RegionalSettingsWarning(const std::string &shortDateFormat, char dec
 bool ScreenSizeAccepted(int width, int height, bool ignoreResolution);
 // The message of a screen that is too small.
 std::string ScreenSizeMessage(int width, int height);
+// The language of what the start says before any translation is read: the language value of the
+// user's own program key, else the machine's, as far as either can be read; 0 (Dutch) without one.
+int StartupLanguage();
+// A text the start shows before the translation files are read (the machine configuration cannot
+// be read, it names no administration), given in Dutch, in the language's words: English for
+// language 2, French for 5, Dutch for 0, 8 and any language it has no words of.
+std::string StartupText(const std::string &dutch, int language);
 // The two start-up failure texts, English and Dutch, filled with the error's class and message.
 std::string StartupErrorText(const std::string &className, const std::string &message);
 

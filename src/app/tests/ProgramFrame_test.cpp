@@ -83,4 +83,51 @@ TEST_F(ProgramFrame, ADamagedMachineConfigurationIsNamedAndEndsWithACode) {
   EXPECT_NE(FDialogs.Last().Text.find(FRegistry.MachineFile()), std::string::npos) << FDialogs.Last().Text;
 }
 
+// What the start says before it can read the translation files stands in the language of the
+// user's or the machine's configuration: a damaged machine configuration and a configuration that
+// names no administration, each in Dutch, English and French.
+TEST_F(ProgramFrame, AStartThatCannotGoOnSaysWhyInTheConfiguredLanguage) {
+  struct Case {
+    bool Damaged;
+    const char *Language; // of the user's own key; none: the machine's (Dutch)
+    const char *Said;
+  } cases[] = {
+      {false, nullptr, "Er staan geen administraties in "},
+      {false, "2", "There are no administrations in "},
+      {false, "5", "Il n'y a aucune administration dans "},
+      // last: the damaged file stays damaged
+      {true, nullptr, "De machineconfiguratie kan niet gelezen worden."},
+      {true, "2", "The machine configuration cannot be read."},
+      {true, "5", "La configuration du poste ne peut pas être lue."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Said);
+    {
+      TRegistry user;
+      user.SetRootKey(HKEY_CURRENT_USER);
+      user.OpenKey("\\SOFTWARE\\Quorvanel", true);
+      if (c.Language)
+        user.WriteString("language", c.Language);
+      else
+        user.DeleteValue("language");
+    }
+    if (c.Damaged) {
+      std::ofstream damaged(FRegistry.MachineFile(), std::ios::trunc);
+      damaged << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvanel\n\"Bestanden\"=\"unterminated\n";
+    } else {
+      // A machine that is neither a local nor a network installation reads no administrations.
+      TRegistry machine;
+      machine.SetRootKey(HKEY_LOCAL_MACHINE);
+      machine.OpenKey("\\SOFTWARE\\Quorvanel", true);
+      machine.WriteString("NetOfLocal", "Geen");
+    }
+    ResetMachineConfiguration();
+    const int before = FDialogs.Count(tl::DialogRequest::Message);
+    EXPECT_EQ(Start(), nullptr);
+    EXPECT_EQ(tl::app::StartupExitCode(), 2);
+    ASSERT_EQ(FDialogs.Count(tl::DialogRequest::Message), before + 1) << "said on the screen";
+    EXPECT_EQ(FDialogs.Last().Text.rfind(c.Said, 0), 0u) << FDialogs.Last().Text;
+  }
+}
+
 } // namespace
