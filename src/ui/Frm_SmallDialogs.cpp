@@ -65,7 +65,7 @@ int TFrmInvoeg::ShowModal() {
 
 void TFrmInvoeg::OkClick(TObject *) {
   if (pnlStartDate->Visible() && !(cxdConStartdate->Date() > 0)) {
-    MessageDlg("Start date can not be empty!", mtWarning, TMsgDlgButtons{mbOK});
+    MessageDlg(TranslateText("Start date can not be empty!"), mtWarning, TMsgDlgButtons{mbOK});
     FocusControl(cxdConStartdate);
     return;
   }

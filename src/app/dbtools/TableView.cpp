@@ -933,7 +933,9 @@ void TFrm_Viewer::ExecuteQuery() {
     return;
   const std::vector<std::string> found = tl::dbtools::ProtectedTablesIn(text);
   if (!found.empty() && !chkBewerken->Checked()) {
-    MessageDlgTitled(Application->Title(), "Could not find object \r\nTable(s) unknown\r\n" + Join(found, ","),
+    MessageDlgTitled(Application->Title(),
+                     TranslateText("Could not find object") + " \r\n" + TranslateText("Table(s) unknown") + "\r\n" +
+                         Join(found, ","),
                      mtInformation, mbOK, mbOK);
     return;
   }
@@ -1049,7 +1051,8 @@ void TFrm_Viewer::LogTiming(TDateTime rawStart, TDateTime rawEnd, double rawMs, 
                       {"rawtime", Variant::FromDate(rawMs / 86400000.0)},
                       {"qry", Variant(sql)}});
   } catch (const EDatabaseError &e) {
-    MessageDlgTitled(Application->Title(), "Error when logging " + std::string(e.what()), mtInformation, mbOK, mbOK);
+    MessageDlgTitled(Application->Title(), TranslateText("Error when logging") + " " + std::string(e.what()),
+                     mtInformation, mbOK, mbOK);
   }
 }
 
