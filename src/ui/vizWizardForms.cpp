@@ -140,7 +140,11 @@ void TfrmvizWizardCustomMainForm::actHelpExecute(TObject *) {
   if (FHelp) FHelp->ShowModal();
 }
 void TfrmvizWizardCustomMainForm::actVersionExecute(TObject *) {
-  MessageDlg("The version number of this wizard is: " + FVersion + ".", mtInformation, TMsgDlgButtons{mbOK});
+  // The wizards speak English at heart: the English texts' translator gives the user's words.
+  std::string text = "The version number of this wizard is: ";
+  if (TdocCustomTranslate *translator = GetTranslator().GetModuleTranslate(miMsgEng))
+    translator->Translate("The version number of this wizard is: ", text);
+  MessageDlg(text + FVersion + ".", mtInformation, TMsgDlgButtons{mbOK});
 }
 void TfrmvizWizardCustomMainForm::imgHelpClick(TObject *) { actHelp->Execute(); }
 void TfrmvizWizardCustomMainForm::imgHelpMouseDown(TObject *, TMouseButton, TShiftState, int, int) {

@@ -17,6 +17,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testing/ShownTexts.h"
 #include "ui/docTranslate.h"
+#include "ui/vizWizardForms.h"
 
 using namespace tl::test;
 
@@ -267,6 +268,28 @@ TEST_F(WindowLanguages, EveryWindowAndMenuSpeaksEnglish) {
   const std::set<std::string> english = Untranslated("ENGELS", "Engels!123", "en_US");
   EXPECT_TRUE(english.empty()) << english.size() << " texts not in English:" << Listed(english);
   EXPECT_GE(FChecked, 130) << "the program's windows were made and looked at";
+}
+
+// Messages are no windows of their own: the ones made in code pass through the translation too.
+TEST_F(WindowLanguages, AWizardSaysItsVersionInTheUsersLanguage) {
+  struct Case {
+    const char *User, *Password, *Said;
+  } cases[] = {{"FRANS", "Frans!123", "Le numéro de version de cet assistant est : "},
+               {"ENGELS", "Engels!123", "The version number of this wizard is: "}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.User);
+    TFrm_MainTamberlode *main = LogOn(c.User, c.Password);
+    ASSERT_NE(main->Session(), nullptr);
+    auto *wizard = dynamic_cast<TfrmvizWizardCustomMainForm *>(CreateFormByClassName("TfrmvizWizardCustomMainForm", Application));
+    ASSERT_NE(wizard, nullptr);
+    FDialogs.AnswerMessage(mrOk);
+    wizard->actVersion->Execute();
+    EXPECT_EQ(FDialogs.Last().Text.rfind(c.Said, 0), 0u) << FDialogs.Last().Text;
+    wizard->Free();
+    Application->DestroyForms();
+    tl::app::FinishTamberlode();
+    SetSessionList(nullptr);
+  }
 }
 
 TEST_F(WindowLanguages, EveryWindowAndMenuSpeaksFrench) {
