@@ -67,28 +67,49 @@ TColumnsAsRead ReadColumnsAsRead(const std::string &databaseName, const std::str
   return row;
 }
 
+std::string AsReadCondition(const TColumnsAsRead &asRead, std::vector<std::pair<std::string, Variant>> &params) {
+  std::string sql;
+  int n = 0;
+  for (const auto &[column, value] : asRead) {
+    if (value.IsNull()) {
+      sql += " and " + column + " is null";
+      continue;
+    }
+    // Names taken by an earlier condition in the same statement are skipped.
+    std::string name;
+    do
+      name = "TL_AS_READ_" + std::to_string(++n);
+    while (std::any_of(params.begin(), params.end(), [&](const auto &p) { return p.first == name; }));
+    sql += " and " + column + " = :" + name;
+    params.emplace_back(name, value);
+  }
+  return sql;
+}
+
 void UpdateAsRead(const std::string &databaseName, const std::string &updateSql,
                   const std::vector<std::pair<std::string, Variant>> &params, const TColumnsAsRead &asRead) {
   if (asRead.empty())
     throw ERecordChanged(updateSql); // the row was gone when it was read
-  std::string sql = updateSql;
   std::vector<std::pair<std::string, Variant>> all = params;
-  int n = 0;
-  for (const auto &[column, value] : asRead) {
-    const std::string name = "TL_AS_READ_" + std::to_string(++n);
-    if (value.IsNull()) {
-      sql += " and " + column + " is null";
-    } else {
-      sql += " and " + column + " = :" + name;
-      all.emplace_back(name, value);
-    }
-  }
+  const std::string sql = updateSql + AsReadCondition(asRead, all);
   if (ExecCounted(databaseName, sql, all) == 0) {
     try {
       throw ERecordChanged(sql);
     } catch (...) {
       RethrowInUsersWords();
     }
+  }
+}
+
+void ExecAsRead(TUniQuery &q) {
+  try {
+    q.ExecSQL();
+    if (q.RowsAffected() == 0)
+      throw ERecordChanged(q.SQL()->Text());
+  } catch (const ERecordChanged &) {
+    RethrowInUsersWords();
+  } catch (const ERecordLocked &) {
+    RethrowInUsersWords();
   }
 }
 
