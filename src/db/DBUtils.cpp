@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/objects/docLogger.h"
@@ -29,8 +30,18 @@ void ExecWith(const std::string &databaseName, const std::string &sql,
 }
 
 void LogError(const std::string &source, const std::string &text) {
-  if (TLogger *logger = GetLogger())
-    logger->LogError(miGlobals, source, text);
+  // Called from destructors and shutdown, where a raise ends the program: a log that cannot be
+  // written (none set up for the module, a full disk) leaves the error on the terminal instead.
+  try {
+    if (TLogger *logger = GetLogger()) {
+      logger->LogError(miGlobals, source, text);
+      return;
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "%s: %s (log: %s)\n", source.c_str(), text.c_str(), e.what());
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", source.c_str(), text.c_str());
 }
 
 int ExecCounted(const std::string &databaseName, const std::string &sql,

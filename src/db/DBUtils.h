@@ -145,7 +145,8 @@ enum class TSaveFailure { Raise, Tell };
 bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure);
 
 // Writes an error that cannot be shown where it happened (a shutdown, a destructor, a step that
-// must not stop the work around it) to the program's log, with where it happened.
+// must not stop the work around it) to the program's log, with where it happened. Never raises:
+// without a log the error goes to the terminal.
 void LogError(const std::string &source, const std::string &text);
 
 // Shows a message to the user through the program's user messaging (dialog type 0 warning,

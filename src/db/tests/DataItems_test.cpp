@@ -317,8 +317,9 @@ TEST_F(DescriptionItems, ASaveOverAChangeMadeSinceTheReadIsRefusedAndKeepsTheInp
 // A list is saved whole or not at all: a refused item rolls back the items saved before it and
 // every item keeps its state for the next try.
 TEST_F(DataLists, ARefusalHalfwayLeavesNothingWrittenAndEveryStateAsItWas) {
-  Exec("insert into T_ITEMS values (1, 'x')");
-  Exec("insert into T_ITEMS values (2, 'y')");
+  // Keys far above what the generator hands out to the new items of any test.
+  Exec("insert into T_ITEMS values (9001, 'x')");
+  Exec("insert into T_ITEMS values (9002, 'y')");
   TNamedList list;
   auto select = list.Structure()->BuildSelectSQL();
   list.Query()->SQL()->SetText(select->Text() + " order by IT_ID");
@@ -330,8 +331,8 @@ TEST_F(DataLists, ARefusalHalfwayLeavesNothingWrittenAndEveryStateAsItWas) {
   }
   list.Query()->Close();
   ASSERT_EQ(list.GetCount(), 2);
-  auto *x = static_cast<TNamedItem *>(list.FindByID(1));
-  auto *y = static_cast<TNamedItem *>(list.FindByID(2));
+  auto *x = static_cast<TNamedItem *>(list.FindByID(9001));
+  auto *y = static_cast<TNamedItem *>(list.FindByID(9002));
   auto *fresh = new TNamedItem("nieuw");
   fresh->SetState(disNew);
   list.Add(fresh);
@@ -339,14 +340,14 @@ TEST_F(DataLists, ARefusalHalfwayLeavesNothingWrittenAndEveryStateAsItWas) {
   x->SetState(disChanged);
   y->Name = "y2";
   y->SetState(disChanged);
-  Exec("update T_ITEMS set IT_NAME = 'ander' where IT_ID = 2"); // another user, after the read
+  Exec("update T_ITEMS set IT_NAME = 'ander' where IT_ID = 9002"); // another user, after the read
   EXPECT_THROW(list.SaveAll(), ERecordChanged);
   EXPECT_EQ(Scalar("select list(IT_NAME) from (select IT_NAME from T_ITEMS order by IT_ID)").AsString(), "x,ander");
   EXPECT_EQ(x->GetState(), disChanged);
   EXPECT_EQ(y->GetState(), disChanged);
   EXPECT_EQ(fresh->GetState(), disNew);
 
-  Exec("update T_ITEMS set IT_NAME = 'y' where IT_ID = 2"); // the other user's change undone
+  Exec("update T_ITEMS set IT_NAME = 'y' where IT_ID = 9002"); // the other user's change undone
   list.SaveAll();
   EXPECT_EQ(Scalar("select list(IT_NAME) from (select IT_NAME from T_ITEMS order by IT_NAME)").AsString(),
             "nieuw,x2,y2");

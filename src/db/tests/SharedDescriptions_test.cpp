@@ -66,7 +66,8 @@ TEST_F(SharedDescriptionEdits, TheSecondOfTwoEditsIsRefusedAndNothingIsLost) {
 }
 
 TEST_F(SharedDescriptionEdits, ADescriptionHeldByTheOtherProgramIsReportedAfterTheLockWait) {
-  auto a = admin.Connect(), b = admin.Connect(1);
+  // Two seconds: the server counts its wait in whole seconds and may end it up to one early.
+  auto a = admin.Connect(), b = admin.Connect(2);
   a->ExecSQL("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (901, 'PER', 4, "
              "'Jaar')");
   admin.ActAs(*b);
@@ -80,8 +81,8 @@ TEST_F(SharedDescriptionEdits, ADescriptionHeldByTheOtherProgramIsReportedAfterT
     inB.Save();
     FAIL() << "a change of a held description went through";
   } catch (const ERecordLocked &e) {
-    EXPECT_EQ(e.Seconds(), 1);
-    EXPECT_EQ(e.Message(), ERecordLocked::FormatText(tl::db::TranslateUserMessageVia(tl::uni::RecordLockedText), 1));
+    EXPECT_EQ(e.Seconds(), 2);
+    EXPECT_EQ(e.Message(), ERecordLocked::FormatText(tl::db::TranslateUserMessageVia(tl::uni::RecordLockedText), 2));
   }
   EXPECT_EQ(inB.GetState(), disChanged);
   a->Rollback();
