@@ -197,6 +197,21 @@ std::string InValue(const std::string &raw) {
 
 } // namespace
 
+namespace {
+// The statement helpers answer 1 for a failure, as their callers expect; what failed goes to the
+// log, so that it is not lost. Called in a catch block.
+int LoggedFailure(const char *where) {
+  try {
+    throw;
+  } catch (const std::exception &e) {
+    tl::db::LogError(where, e.what());
+  } catch (...) {
+    tl::db::LogError(where, "an unknown error");
+  }
+  return 1;
+}
+} // namespace
+
 std::unique_ptr<TUniQvQuery> NewQuery(const std::string &databaseName) {
   auto q = std::make_unique<TUniQvQuery>();
   q->SetDatabaseName(databaseName);
@@ -221,7 +236,7 @@ int ExecSQLOnDatabase(const std::string &databaseName, const std::string &sql, c
     q->ExecSQL();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecSQLOnDatabase");
   }
 }
 
@@ -232,7 +247,7 @@ int ExecQuerySQL(TUniQvQuery *query, const std::string &sql) {
     query->ExecSQL();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecQuerySQL");
   }
 }
 
@@ -244,7 +259,7 @@ int OpenQuerySQL(TUniQvQuery *query, const std::string &sql) {
     query->Open();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("OpenQuerySQL");
   }
 }
 
@@ -255,7 +270,7 @@ extern "C" int ExecQryForLogDbMon(const char *text) {
              {{"LogOms", std::string(text ? text : "") + " time " + FormatDateTime("hh:nn:ss.zzz", Now())}});
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecQryForLogDbMon");
   }
 }
 

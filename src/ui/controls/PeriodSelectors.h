@@ -118,11 +118,13 @@ private:
   bool FUseMax = false;
 };
 
-class TDBDaySelector : public TDaySelector {
-  TL_CLASS(TDBDaySelector, TDaySelector)
+// The data-aware part both selectors share: the digits in a string field of the linked data
+// set, a stored text of a length no selection type has shown as the default (and marked as a
+// change), a click or a change of type written to the record at once.
+template <class Grid, class Selection> class TDBPeriodSelector : public Grid {
 public:
-  explicit TDBDaySelector(TComponent *AOwner);
-  ~TDBDaySelector() override;
+  explicit TDBPeriodSelector(TComponent *AOwner);
+  ~TDBPeriodSelector() override;
   TL_DB_CONTROL_LINK_MEMBERS
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool v) { FReadOnly = v; }
@@ -134,8 +136,14 @@ public:
   void DoExit() override;
 
 protected:
-  void SelectionWillChange() override;
+  void SelectionWillChange() override { MarkModified(); }
   void Notification(TComponent *component, TOperation operation) override;
+  // The type of a stored text of that length; false for a length no type has.
+  virtual bool TypeOfLength(size_t length, Selection &type) const = 0;
+  // The length of a type's selection; a type without its own keeps the current length.
+  virtual size_t LengthOfType(Selection type, size_t current) const = 0;
+  // What a record without a usable text shows.
+  virtual std::string DefaultText() const = 0;
 
 private:
   void DataChange();
@@ -147,32 +155,25 @@ private:
   bool FReading = false;
 };
 
-class TDBInvoiceSelector : public TInvoiceSelector {
-  TL_CLASS(TDBInvoiceSelector, TInvoiceSelector)
+class TDBDaySelector : public TDBPeriodSelector<TDaySelector, TDaySelection> {
+  TL_CLASS(TDBDaySelector, TDaySelector)
 public:
-  explicit TDBInvoiceSelector(TComponent *AOwner);
-  ~TDBInvoiceSelector() override;
-  TL_DB_CONTROL_LINK_MEMBERS
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool v) { FReadOnly = v; }
-  bool Direct() const { return FDirect; }
-  void SetDirect(bool v) { FDirect = v; }
-  TDataSetNotifyEvent OnUpdateData;
-  void UpdateRecord();
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void DoExit() override;
+  explicit TDBDaySelector(TComponent *AOwner) : TDBPeriodSelector(AOwner) {}
 
 protected:
-  void SelectionWillChange() override;
-  void Toggled() override { UpdateRecord(); }
-  void Notification(TComponent *component, TOperation operation) override;
+  bool TypeOfLength(size_t length, TDaySelection &type) const override;
+  size_t LengthOfType(TDaySelection type, size_t current) const override;
+  std::string DefaultText() const override { return "0000000"; }
+};
 
-private:
-  void DataChange();
-  void TypeChanged();
-  void MarkModified();
-  TDBControlLink FLink;
-  bool FReadOnly = false;
-  bool FDirect = false;
-  bool FReading = false;
+class TDBInvoiceSelector : public TDBPeriodSelector<TInvoiceSelector, TInvoiceSelection> {
+  TL_CLASS(TDBInvoiceSelector, TInvoiceSelector)
+public:
+  explicit TDBInvoiceSelector(TComponent *AOwner) : TDBPeriodSelector(AOwner) {}
+
+protected:
+  void Toggled() override { UpdateRecord(); }
+  bool TypeOfLength(size_t length, TInvoiceSelection &type) const override;
+  size_t LengthOfType(TInvoiceSelection type, size_t current) const override;
+  std::string DefaultText() const override { return "111111111111"; }
 };

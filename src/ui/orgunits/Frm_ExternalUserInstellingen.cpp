@@ -36,6 +36,7 @@ std::string Footer(int kind) {
   try {
     folder = GetDataFilesFolder();
   } catch (const std::exception &) {
+    // Without a data files folder there is no footer file to add.
     return "";
   }
   if (folder.empty())
