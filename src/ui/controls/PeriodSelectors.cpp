@@ -7,8 +7,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "ui/un_Translate.h"
 
-TL_IMPLEMENT_COMPONENT(TDaySelector, TStringGrid)
-TL_IMPLEMENT_COMPONENT(TInvoiceSelector, TStringGrid)
+TL_IMPLEMENT_CLASS(TPeriodGrid, TStringGrid)
+TL_IMPLEMENT_COMPONENT(TDaySelector, TPeriodGrid)
+TL_IMPLEMENT_COMPONENT(TInvoiceSelector, TPeriodGrid)
 TL_IMPLEMENT_COMPONENT(TDBDaySelector, TDaySelector)
 TL_IMPLEMENT_COMPONENT(TDBInvoiceSelector, TInvoiceSelector)
 static const bool tl_periodselectors_registered =
@@ -156,7 +157,7 @@ void Size(TStringGrid *g, int extra, int headerRows, int dataRows, int dataHeigh
 
 // ---------------------------------------------------------------- day selector
 
-TDaySelector::TDaySelector(TComponent *AOwner) : TStringGrid(AOwner) {
+TDaySelector::TDaySelector(TComponent *AOwner) : TPeriodGrid(AOwner) {
   if (auto *parent = dynamic_cast<TWinControl *>(AOwner)) SetParent(parent);
   SetColCount(7);
   SetRowCount(2);
@@ -166,7 +167,7 @@ TDaySelector::TDaySelector(TComponent *AOwner) : TStringGrid(AOwner) {
   SetDefaultRowHeight(15);
 }
 
-void TDaySelector::SetSelection(const std::string &value) {
+void TPeriodGrid::SetSelection(const std::string &value) {
   Guard(2, [&] {
     if (value == FSelection) return;
     SelectionWillChange();
@@ -175,10 +176,10 @@ void TDaySelector::SetSelection(const std::string &value) {
   });
 }
 
-void TDaySelector::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
-void TDaySelector::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
-void TDaySelector::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
-void TDaySelector::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
 
 void TDaySelector::SetSelectionType(TDaySelection value) {
   if (value == FSelectionType) return;
@@ -268,7 +269,7 @@ bool TDaySelector::DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawSta
 
 // ---------------------------------------------------------------- invoice selector
 
-TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TStringGrid(AOwner) {
+TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TPeriodGrid(AOwner) {
   if (auto *parent = dynamic_cast<TWinControl *>(AOwner)) SetParent(parent);
   SetColCount(12);
   SetRowCount(2);
@@ -279,19 +280,6 @@ TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TStringGrid(AOwner) {
   SetDefaultRowHeight(15);
 }
 
-void TInvoiceSelector::SetSelection(const std::string &value) {
-  Guard(2, [&] {
-    if (value == FSelection) return;
-    SelectionWillChange();
-    FSelection = value;
-    Invalidate();
-  });
-}
-
-void TInvoiceSelector::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
 
 void TInvoiceSelector::SetSelectionType(TInvoiceSelection value) {
   if (value == FSelectionType) return;
