@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "db/testing/AdministrationFixture.h"
+#include "db/testing/ServerAdministration.h"
 #include "platform/unidac/UniError.h"
 #include "ui/freefields/un_FreeFields.h"
 
@@ -331,6 +332,47 @@ TEST_F(FreeFieldData, AnotherUsersChangeOfADefinitionOrGroupIsNotOverwritten) {
                              std::to_string(g.Id)).AsString());
     EXPECT_EQ(std::to_string(b), me.FieldIds);
   }
+}
+
+} // namespace
+
+
+namespace {
+
+// The same with two programs on a Firebird server, each with its own connection.
+class SharedFreeFieldEdits : public ::testing::Test {
+protected:
+  void SetUp() override { TL_REQUIRE_SERVER(admin); }
+  tl::test::TServerAdministration admin;
+};
+
+TEST_F(SharedFreeFieldEdits, TheSecondOfTwoEditsOfOneFieldIsRefusedAndNothingIsLost) {
+  auto a = admin.Connect(), b = admin.Connect();
+  admin.ActAs(*a);
+  TFreeField fresh;
+  fresh.Name = "Sleutel";
+  fresh.Kind = ffkText;
+  fresh.Insert();
+  TFreeField inA;
+  inA.Load(fresh.Id);
+  admin.ActAs(*b);
+  TFreeField inB;
+  inB.Load(fresh.Id);
+
+  admin.ActAs(*a);
+  inA.Name = "Sleutelnummer";
+  inA.Update();
+  admin.ActAs(*b);
+  inB.Ident = "SLEUTEL";
+  EXPECT_THROW(inB.Update(), ERecordChanged);
+  EXPECT_EQ(inB.Ident, "SLEUTEL") << "what the user typed is still there";
+  TUniQvQuery q;
+  q.SetConnection(b.get());
+  q.SQL()->SetText("select FF_NAME, coalesce(FF_IDENT, '') from TBL_FREEFIELD where FF_ID = :ID");
+  q.ParamByName("ID")->SetAsInteger(fresh.Id);
+  q.Open();
+  EXPECT_EQ(q.Fields()[0]->AsString(), "Sleutelnummer");
+  EXPECT_EQ(q.Fields()[1]->AsString(), "");
 }
 
 } // namespace
