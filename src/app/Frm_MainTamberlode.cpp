@@ -921,6 +921,7 @@ void TFrm_MainTamberlode::CloseAllChildWindows() {
     try {
       active->Close();
     } catch (const std::exception &) {
+      // A window that fails to close is freed all the same: the main window is going.
     }
     active->Free();
   }

@@ -268,6 +268,7 @@ void OpenSupportSite(const std::string &path) {
   try {
     host = Trim(GetSetting("SupportSiteAddress", "", 0, -1));
   } catch (const std::exception &) {
+    // Settings that cannot be read leave the address empty: the site's own default is used below.
   }
   if (host.empty()) {
     Inform(TranslateText("Er is geen adres van de supportsite ingesteld (instelling SupportSiteAddress)."));

@@ -144,6 +144,7 @@ void TfrmAantekeningNewEdit::btnActieClick(TObject *) {
       ActionValue = std::stoi(value);
       edtActie->SetText(TranslateText(description));
     } catch (...) {
+      // The descriptions' values are numbers; one that is not leaves the action as it was.
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/objects/docLogger.h"
@@ -29,8 +30,18 @@ void ExecWith(const std::string &databaseName, const std::string &sql,
 }
 
 void LogError(const std::string &source, const std::string &text) {
-  if (TLogger *logger = GetLogger())
-    logger->LogError(miGlobals, source, text);
+  // Called from destructors and shutdown, where a raise ends the program: a log that cannot be
+  // written (none set up for the module, a full disk) leaves the error on the terminal instead.
+  try {
+    if (TLogger *logger = GetLogger()) {
+      logger->LogError(miGlobals, source, text);
+      return;
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "%s: %s (log: %s)\n", source.c_str(), text.c_str(), e.what());
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", source.c_str(), text.c_str());
 }
 
 int ExecCounted(const std::string &databaseName, const std::string &sql,
@@ -67,28 +78,49 @@ TColumnsAsRead ReadColumnsAsRead(const std::string &databaseName, const std::str
   return row;
 }
 
+std::string AsReadCondition(const TColumnsAsRead &asRead, std::vector<std::pair<std::string, Variant>> &params) {
+  std::string sql;
+  int n = 0;
+  for (const auto &[column, value] : asRead) {
+    if (value.IsNull()) {
+      sql += " and " + column + " is null";
+      continue;
+    }
+    // Names taken by an earlier condition in the same statement are skipped.
+    std::string name;
+    do
+      name = "TL_AS_READ_" + std::to_string(++n);
+    while (std::any_of(params.begin(), params.end(), [&](const auto &p) { return p.first == name; }));
+    sql += " and " + column + " = :" + name;
+    params.emplace_back(name, value);
+  }
+  return sql;
+}
+
 void UpdateAsRead(const std::string &databaseName, const std::string &updateSql,
                   const std::vector<std::pair<std::string, Variant>> &params, const TColumnsAsRead &asRead) {
   if (asRead.empty())
     throw ERecordChanged(updateSql); // the row was gone when it was read
-  std::string sql = updateSql;
   std::vector<std::pair<std::string, Variant>> all = params;
-  int n = 0;
-  for (const auto &[column, value] : asRead) {
-    const std::string name = "TL_AS_READ_" + std::to_string(++n);
-    if (value.IsNull()) {
-      sql += " and " + column + " is null";
-    } else {
-      sql += " and " + column + " = :" + name;
-      all.emplace_back(name, value);
-    }
-  }
+  const std::string sql = updateSql + AsReadCondition(asRead, all);
   if (ExecCounted(databaseName, sql, all) == 0) {
     try {
       throw ERecordChanged(sql);
     } catch (...) {
       RethrowInUsersWords();
     }
+  }
+}
+
+void ExecAsRead(TUniQuery &q) {
+  try {
+    q.ExecSQL();
+    if (q.RowsAffected() == 0)
+      throw ERecordChanged(q.SQL()->Text());
+  } catch (const ERecordChanged &) {
+    RethrowInUsersWords();
+  } catch (const ERecordLocked &) {
+    RethrowInUsersWords();
   }
 }
 
@@ -165,6 +197,21 @@ std::string InValue(const std::string &raw) {
 
 } // namespace
 
+namespace {
+// The statement helpers answer 1 for a failure, as their callers expect; what failed goes to the
+// log, so that it is not lost. Called in a catch block.
+int LoggedFailure(const char *where) {
+  try {
+    throw;
+  } catch (const std::exception &e) {
+    tl::db::LogError(where, e.what());
+  } catch (...) {
+    tl::db::LogError(where, "an unknown error");
+  }
+  return 1;
+}
+} // namespace
+
 std::unique_ptr<TUniQvQuery> NewQuery(const std::string &databaseName) {
   auto q = std::make_unique<TUniQvQuery>();
   q->SetDatabaseName(databaseName);
@@ -189,7 +236,7 @@ int ExecSQLOnDatabase(const std::string &databaseName, const std::string &sql, c
     q->ExecSQL();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecSQLOnDatabase");
   }
 }
 
@@ -200,7 +247,7 @@ int ExecQuerySQL(TUniQvQuery *query, const std::string &sql) {
     query->ExecSQL();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecQuerySQL");
   }
 }
 
@@ -212,7 +259,7 @@ int OpenQuerySQL(TUniQvQuery *query, const std::string &sql) {
     query->Open();
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("OpenQuerySQL");
   }
 }
 
@@ -223,7 +270,7 @@ extern "C" int ExecQryForLogDbMon(const char *text) {
              {{"LogOms", std::string(text ? text : "") + " time " + FormatDateTime("hh:nn:ss.zzz", Now())}});
     return 0;
   } catch (...) {
-    return 1;
+    return LoggedFailure("ExecQryForLogDbMon");
   }
 }
 

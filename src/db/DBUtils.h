@@ -125,6 +125,13 @@ TColumnsAsRead ReadColumnsAsRead(const std::string &databaseName, const std::str
 // condition that the row is as read added to its where clause.
 void UpdateAsRead(const std::string &databaseName, const std::string &updateSql,
                   const std::vector<std::pair<std::string, Variant>> &params, const TColumnsAsRead &asRead);
+// The condition " and COL = :TL_AS_READ_n ..." (or "is null") that finds a row only while its
+// columns are as read; the values go into params.
+std::string AsReadCondition(const TColumnsAsRead &asRead, std::vector<std::pair<std::string, Variant>> &params);
+// Runs a prepared update or delete of one row as read (its where clause names the row as read):
+// a refusal because of another user, and no row changed, is ERecordChanged or ERecordLocked in
+// the user's words.
+void ExecAsRead(TUniQuery &q);
 
 // How a failed save reaches the user: raised to the caller, or shown (the error's own text,
 // translated, as a warning) with false for an answer.
@@ -138,7 +145,8 @@ enum class TSaveFailure { Raise, Tell };
 bool PostAndApplyUpdates(TUniConnection &connection, TDataSet *dataSet, TSaveFailure onFailure);
 
 // Writes an error that cannot be shown where it happened (a shutdown, a destructor, a step that
-// must not stop the work around it) to the program's log, with where it happened.
+// must not stop the work around it) to the program's log, with where it happened. Never raises:
+// without a log the error goes to the terminal.
 void LogError(const std::string &source, const std::string &text);
 
 // Shows a message to the user through the program's user messaging (dialog type 0 warning,

@@ -304,7 +304,9 @@ bool TDMQuorvanel::ArticleExists(const std::string &articleNumber) {
     bool found = !qryQv->IsEmpty();
     qryQv->Close();
     return found;
-  } catch (...) {
+  } catch (const std::exception &e) {
+    // Answered as "not there", as the callers expect; the cause goes to the log.
+    tl::db::LogError("ArticleExists", e.what());
     return false;
   }
 }

@@ -145,6 +145,7 @@ std::string DateToSQL(TDateTime value) {
   try {
     DecodeDate(value, y, m, d);
   } catch (...) {
+    // A day number outside the calendar is no date: stored as none.
     return "null";
   }
   return "\"" + IntToStr(m) + "/" + IntToStr(d) + "/" + IntToStr(y) + "\"";
@@ -170,6 +171,7 @@ std::string FloatToSQLDecimals(double value, int decimals) {
     std::string s = FloatToStrF(value, ffNumber, 12, decimals, TFormatSettings::English());
     return Trim(StringReplace(s, ",", "", rfReplaceAll));
   } catch (...) {
+    // A number the format cannot write is written as zero, as the text form of an empty amount.
     return "0.00";
   }
 }
@@ -181,6 +183,7 @@ std::string FloatToSQL(double value) {
     std::string s = FloatToStrF(value, ffNumber, 16, 2, TFormatSettings::English());
     return Trim(StringReplace(s, ",", "", rfReplaceAll));
   } catch (...) {
+    // A number the format cannot write is written as zero, as the text form of an empty amount.
     return "0.00";
   }
 }

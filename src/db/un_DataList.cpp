@@ -1,7 +1,11 @@
 #include "db/un_DataList.h"
 
+#include <algorithm>
+
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/SysUtils.h"
 
 TL_IMPLEMENT_CLASS(TDataItem, TdocOrderedItem)
 TL_IMPLEMENT_CLASS(TStructuredDataItem, TDataItem)
@@ -73,8 +77,50 @@ void TDataItem::LoadWithSelect() {
   FQuery->Open();
   if (!FQuery->IsEmpty()) {
     FQuery->First();
-    LoadFromDataSet(FQuery.get());
+    LoadRow(FQuery.get());
   }
+}
+
+void TDataItem::LoadRow(TDataSet *dataSet) {
+  LoadFromDataSet(dataSet);
+  KeepAsRead(dataSet);
+}
+
+void TDataItem::KeepAsRead(TDataSet *dataSet) {
+  FAsRead.clear();
+  for (int i = 0; i < dataSet->FieldCount(); ++i) {
+    TField *f = dataSet->Fields()[i];
+    FAsRead.emplace_back(f->FieldName(), f->IsNull() ? Variant::Null() : f->AsVariant());
+  }
+}
+
+void TDataItem::ReadBack() {
+  auto select = std::make_unique<TUniQvQuery>();
+  select->SetConnection(FQuery->Connection());
+  std::string list = FStructure->KeyField()->FieldName + " as " + FStructure->KeyField()->DataName;
+  for (TDataField *f : FStructure->Fields())
+    list += ", " + f->FieldName + " as " + f->DataName;
+  tl::db::OpenWith(*select,
+                   "select " + list + " from " + FStructure->TableName + " where " +
+                       FStructure->KeyField()->FieldName + " = :TL_KEY",
+                   {{"TL_KEY", GetID()}});
+  if (select->Eof())
+    FAsRead.clear();
+  else
+    KeepAsRead(select.get());
+}
+
+std::string TDataItem::AsReadCondition(std::vector<std::pair<std::string, Variant>> &params) const {
+  tl::db::TColumnsAsRead columns;
+  for (TDataField *f : FStructure->Fields()) {
+    if (f->DataType == dftBlob)
+      continue;
+    const auto was = std::find_if(FAsRead.begin(), FAsRead.end(),
+                                  [&](const auto &c) { return SameText(c.first, f->DataName); });
+    if (was != FAsRead.end())
+      columns.emplace_back(f->FieldName, was->second);
+  }
+  return tl::db::AsReadCondition(columns, params);
 }
 
 void TDataItem::LoadByID(int id) {
@@ -91,28 +137,46 @@ void TDataItem::Insert() {
   if (!FStructure)
     throw EIncompleteData("The objects datastructure is undefined");
   auto sql = FStructure->BuildInsertSQL();
+  tl::db::TTransactionScope tx(*FQuery->Connection());
   SetID(FStructure->NextID());
   RunStatement(*FQuery, *sql);
   SetParams(FQuery.get());
   FQuery->ExecSQL();
+  // The next change starts from the row as stored.
+  ReadBack();
+  tx.Commit();
 }
 
 void TDataItem::Update() {
   if (!FStructure)
     throw EIncompleteData("The objects datastructure is undefined");
   auto sql = FStructure->BuildUpdateSQL();
+  std::vector<std::pair<std::string, Variant>> asRead;
+  if (!FAsRead.empty())
+    sql->Add(AsReadCondition(asRead));
+  tl::db::TTransactionScope tx(*FQuery->Connection());
   RunStatement(*FQuery, *sql);
   SetParams(FQuery.get());
-  FQuery->ExecSQL();
+  for (const auto &[name, value] : asRead)
+    FQuery->ParamByName(name)->SetValue(value);
+  tl::db::ExecAsRead(*FQuery);
+  ReadBack();
+  tx.Commit();
 }
 
 void TDataItem::Delete() {
   if (!FStructure)
     throw EIncompleteData("The objects datastructure is undefined");
   auto sql = FStructure->BuildDeleteSQL();
+  std::vector<std::pair<std::string, Variant>> asRead;
+  if (!FAsRead.empty())
+    sql->Add(AsReadCondition(asRead));
   RunStatement(*FQuery, *sql);
   FQuery->ParamByName(FStructure->KeyField()->DataName)->SetAsInteger(GetID());
-  FQuery->ExecSQL();
+  for (const auto &[name, value] : asRead)
+    FQuery->ParamByName(name)->SetValue(value);
+  tl::db::ExecAsRead(*FQuery);
+  FAsRead.clear();
 }
 
 void TDataItem::Save() {
@@ -176,13 +240,35 @@ TObject *TDataList::FindByID(int id) {
 }
 
 void TDataList::SaveAll() {
-  for (TObject *o : Snapshot()) {
-    auto *d = dynamic_cast<IDataItem *>(o);
-    if (!d)
-      continue;
-    if (OnBeforeSaveItem && !OnBeforeSaveItem(o))
-      continue;
-    d->Save();
+  // All items or none: a refusal halfway rolls back what the list wrote before it and gives
+  // every item back the state (and row as read) it had, so the whole list can be saved again.
+  struct Before {
+    IDataItem *Item;
+    TDataItemState State;
+    tl::db::TColumnsAsRead AsRead;
+  };
+  std::vector<Before> before;
+  tl::db::TTransactionScope tx(*FQuery->Connection());
+  try {
+    for (TObject *o : Snapshot()) {
+      auto *d = dynamic_cast<IDataItem *>(o);
+      if (!d)
+        continue;
+      if (OnBeforeSaveItem && !OnBeforeSaveItem(o))
+        continue;
+      auto *item = dynamic_cast<TDataItem *>(o);
+      before.push_back({d, d->GetState(), item ? item->AsRead() : tl::db::TColumnsAsRead{}});
+      d->Save();
+    }
+    tx.Commit();
+  } catch (...) {
+    tx.Rollback();
+    for (const Before &b : before) {
+      b.Item->SetState(b.State);
+      if (auto *item = dynamic_cast<TDataItem *>(b.Item))
+        item->SetAsRead(b.AsRead);
+    }
+    throw;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/objects/docSets.h"
 #include "core/objects/un_DataStructure.h"
+#include "db/DBUtils.h"
 #include "db/UniQv.h"
 
 enum TDataItemState : uint8_t { disNew = 0, disChanged = 1, disDeleted = 2, disStored = 3 };
@@ -60,6 +61,13 @@ public:
 
   // Reads the row with the key; values stay as they were when there is none.
   void LoadByID(int id);
+  // Reads the item from the data set's row and keeps the row as read: an update or delete then
+  // changes it only while no other user changed it since (else ERecordChanged, and the item keeps
+  // what was typed). An item never read is found by its key only.
+  void LoadRow(TDataSet *dataSet);
+  // The row's values as last read or stored, by data name.
+  const tl::db::TColumnsAsRead &AsRead() const { return FAsRead; }
+  void SetAsRead(const tl::db::TColumnsAsRead &asRead) { FAsRead = asRead; }
   TDataItemState GetState() const override { return FState; }
   void SetState(TDataItemState state) override { FState = state; }
   TUniQvQuery *Query() const { return FQuery.get(); }
@@ -68,9 +76,16 @@ public:
 protected:
   // Runs the structure's select on the item's query and reads its first row.
   void LoadWithSelect();
+  // Keeps the data set's row as read (every field, by its data name).
+  void KeepAsRead(TDataSet *dataSet);
   TDataStructure *FStructure = nullptr;
 
 private:
+  // The structure's columns of the row with the item's key, as this transaction sees them.
+  void ReadBack();
+  // " and COL = :TL_AS_READ_n ..." for the structure's columns kept as read (no blobs).
+  std::string AsReadCondition(std::vector<std::pair<std::string, Variant>> &params) const;
+  tl::db::TColumnsAsRead FAsRead;
   std::unique_ptr<TUniQvQuery> FQuery;
   TDataItemState FState = disStored;
   int FID = -1;

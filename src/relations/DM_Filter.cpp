@@ -66,6 +66,7 @@ std::string TDMFilter::BuildCondition(const std::string &fieldName, int kind) co
       try {
         list += std::to_string(std::stoi(i.Code)) + ",";
       } catch (...) {
+        // A code that is no number can match no integer code: left out of the list.
       }
     } else {
       std::string quoted;

@@ -38,6 +38,7 @@ std::vector<int> IdsOf(const std::string &list) {
       if (used == t.size())
         ids.push_back(id);
     } catch (...) {
+      // Not a number: no id of a relation, left out of the list.
     }
   }
   return ids;
@@ -210,6 +211,7 @@ void TDMRelations::BuildRelationQuery() {
       std::ofstream out(IncludeTrailingPathDelimiter(tl::GetUserLogFolder()) + "QryNewRelation.Sql");
       out << QryNewRelation->SQL()->Text();
     } catch (...) {
+      // A copy for whoever looks into a problem: a log folder that cannot be written changes nothing.
     }
   }
 }
@@ -777,6 +779,7 @@ void TDMRelations::RepairProjectTables() {
     for (const char *sql : passes)
       out << sql << ";\n";
   } catch (...) {
+    // A copy for whoever looks into a problem: a log folder that cannot be written changes nothing.
   }
 }
 

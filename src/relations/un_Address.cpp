@@ -149,7 +149,7 @@ void TAddress::SaveToDataSet(TDataSet *dataSet) {
 TAddress *TAddress::CreateFromDataSet(TDataSet *dataSet) {
   auto *a = new TAddress();
   try {
-    a->LoadFromDataSet(dataSet);
+    a->LoadRow(dataSet);
   } catch (...) {
     a->Free();
     throw;

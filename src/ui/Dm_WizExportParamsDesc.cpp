@@ -172,7 +172,10 @@ bool TDmWizExportParamsDesc::CheckKeyRegion() {
       FDatabase->Sentences()->ReorderColumns(index);
     }
     FDatabase->Save(FPath);
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
+    // The key language could not be put first: the user is told why, and the export goes on
+    // only when the language was there already.
+    Warn(e.what());
     return present;
   }
   return true;

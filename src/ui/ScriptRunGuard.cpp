@@ -157,6 +157,7 @@ uint64_t SettingNumber(const char *key, uint64_t fallback) {
     const int64_t v = StrToInt64Def(Trim(GetSetting(key, std::to_string(fallback))), static_cast<int64_t>(fallback));
     return v > 0 ? static_cast<uint64_t>(v) : fallback;
   } catch (const std::exception &) {
+    // Settings that cannot be read leave the guard at its built-in limit.
     return fallback;
   }
 }

@@ -110,6 +110,7 @@ std::string BicFromIban(const std::string &iban) {
         if (c != ' ') bic += c;
       return bic;
     } catch (const std::exception &) {
+      // The look-up service is a help only: unreachable, the user types the BIC.
       return "";
     }
   }

@@ -81,9 +81,11 @@ public:
   std::unique_ptr<TUniUpdateSql> BuildUpdateSQL() const;
   std::unique_ptr<TDeleteSQL> BuildDeleteSQL() const;
 
+  // The fields in their order (without the key).
+  std::vector<TDataField *> Fields() const;
+
 private:
   void CheckComplete() const;
-  std::vector<TDataField *> Fields() const;
 
   TDataField *FKeyField = nullptr;
   std::unique_ptr<TWhereClause> FWhereClause;

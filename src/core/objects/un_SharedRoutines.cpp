@@ -22,6 +22,7 @@ int CheckBankAccountNumber(const std::string &text) {
     for (int i = 0; i < 9; ++i) sum += (digits[static_cast<size_t>(i)] - '0') * (9 - i);
     return sum % 11 == 0 ? 0 : 1;
   } catch (...) {
+    // 4: the number could not be checked at all, as the callers read the answer.
     return 4;
   }
 }

@@ -66,6 +66,7 @@ Variant GetPublishedPropValue(const TObject *object, const std::string &name) {
     if (p->Kind == tkSet) return Variant(SetNames(*p, v.AsInt64()));
     return v;
   } catch (const std::exception &) {
+    // A property whose getter fails is written as empty; the rest of the object still goes out.
     return Variant();
   }
 }

@@ -6,6 +6,7 @@
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
+#include "platform/unidac/UniError.h"
 
 TL_IMPLEMENT_COMPONENT(TDmExternalUserInstellingen, TDmInstellingen)
 
@@ -17,18 +18,54 @@ TDmExternalUserInstellingen::TDmExternalUserInstellingen(TComponent *owner) : TD
 std::string TDmExternalUserInstellingen::ReadMemo(int origin) {
   auto q = NewQuery();
   OpenWith(*q, "select first 1 TM_MEMO from TBL_MEMO where TM_ORIGIN = :O order by TM_ID", {{"O", origin}});
-  return q->Eof() ? "" : q->Fields()[0]->AsString();
+  FMemoRead[origin] = true;
+  if (q->Eof()) {
+    FMemoAsRead.erase(origin);
+    return "";
+  }
+  return FMemoAsRead[origin] = q->Fields()[0]->AsString();
 }
 
 void TDmExternalUserInstellingen::WriteMemo(int origin, const std::string &text) {
+  const bool read = FMemoRead.count(origin) > 0;
+  const auto asRead = FMemoAsRead.find(origin);
+  if (read && asRead != FMemoAsRead.end() && asRead->second == text)
+    return; // left as read: writing it back could only undo another user's text
+  const auto refuse = [] {
+    try {
+      throw ERecordChanged("update TBL_MEMO");
+    } catch (...) {
+      tl::db::RethrowInUsersWords();
+    }
+  };
+  tl::db::TTransactionScope tx;
   Variant id = SelectSingleValue("select first 1 TM_ID from TBL_MEMO where TM_ORIGIN = :O order by TM_ID",
                                  {{"O", origin}});
-  if (!id.IsNullOrEmpty())
+  if (!id.IsNullOrEmpty()) {
+    if (read) {
+      // Held from here to the commit: nobody changes the text between this check and the write.
+      auto q = NewQuery();
+      try {
+        OpenWith(*q, "select TM_MEMO from TBL_MEMO where TM_ID = :ID with lock", {{"ID", id}});
+      } catch (const ERecordChanged &) {
+        tl::db::RethrowInUsersWords();
+      } catch (const ERecordLocked &) {
+        tl::db::RethrowInUsersWords();
+      }
+      if (asRead == FMemoAsRead.end() || q->Eof() || q->Fields()[0]->AsString() != asRead->second)
+        refuse();
+    }
     ExecWith(DefaultDatabaseName, "update TBL_MEMO set TM_MEMO = :T where TM_ID = :ID", {{"T", text}, {"ID", id}});
-  else
+  } else {
+    if (read && asRead != FMemoAsRead.end())
+      refuse(); // removed by another user since it was read
     ExecWith(DefaultDatabaseName,
              "insert into TBL_MEMO (TM_ID, TM_MEMO, TM_ORIGIN, TM_PRN_BON) values (gen_id(GN_MEMO, 1), :T, :O, 'F')",
              {{"T", text}, {"O", origin}});
+  }
+  tx.Commit();
+  FMemoRead[origin] = true;
+  FMemoAsRead[origin] = text;
 }
 
 void TDmExternalUserInstellingen::LogSentEmail(const std::string &EmailTo, const std::string &CcTo, int Type,

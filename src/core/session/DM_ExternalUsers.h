@@ -41,6 +41,8 @@ public:
   explicit TDmExternalUserInstellingen(TComponent *owner = nullptr);
 
   std::string ReadMemo(int origin);
+  // A text this module read is written only while it is as read (ERecordChanged in the clear
+  // text otherwise, nothing stored); a text left as read is not written.
   void WriteMemo(int origin, const std::string &text);
 
   std::string MailContactPlain() { return ReadMemo(MailTextOrigin::ContactPlain); }
@@ -58,6 +60,11 @@ public:
 
   void LogSentEmail(const std::string &EmailTo, const std::string &CcTo, int Type, int Reference, int Module,
                     const std::string &FileName, const std::string &FilePath);
+
+private:
+  // The texts as read or last stored, by origin (absent: none stood there).
+  std::map<int, std::string> FMemoAsRead;
+  std::map<int, bool> FMemoRead;
 };
 
 // One row of the external-user list, fields in the list's order.

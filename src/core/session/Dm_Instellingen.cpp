@@ -2,6 +2,7 @@
 
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "platform/unidac/UniError.h"
 
 TL_IMPLEMENT_COMPONENT(TDmInstellingen, TDMQuorvanel)
 
@@ -31,6 +32,7 @@ std::string TDmInstellingen::GetSetting(const std::string &key, const std::strin
   }
   if (rows == 1)
     result = value;
+  FAsRead[{key, module, user <= 0 ? 0 : user}] = {rows == 1, value};
   qryQv->Close();
   return result;
 }
@@ -39,19 +41,50 @@ void TDmInstellingen::SetSetting(const std::string &key, const std::string &valu
   const std::string db = qryQv->DatabaseName().empty() ? DefaultDatabaseName : qryQv->DatabaseName();
   const std::string userCond =
       user <= 0 ? "((INS_USER is NULL) or (INS_USER = 0))" : "(INS_USER = :INS_USER)";
+  const auto readKey = std::make_tuple(key, module, user <= 0 ? 0 : user);
+  const auto read = FAsRead.find(readKey);
+  // Left as it was read: writing it back could only undo what another user stored since.
+  if (read != FAsRead.end() && read->second.Found && read->second.Value == value)
+    return;
   try {
     tl::session::TTransactionScope tr(db);
     auto q = NewQuery(db);
-    q->SQL()->SetText("update TBL_INSTELLINGEN set INS_VALUE = :INS_VALUE, INS_DATE_MODIFIED = 'NOW' where "
-                      "(INS_DESCRIPTION = :INS_DESCRIPTION) and (INS_MODULE = :INS_MODULE) and " +
-                      userCond);
+    const auto refuse = [] {
+      try {
+        throw ERecordChanged("update TBL_INSTELLINGEN");
+      } catch (...) {
+        tl::db::RethrowInUsersWords();
+      }
+    };
+    if (read != FAsRead.end() && read->second.Found) {
+      // The one row as read, in the same statement that changes it.
+      q->SQL()->SetText("update TBL_INSTELLINGEN set INS_VALUE = :INS_VALUE, INS_DATE_MODIFIED = 'NOW' where "
+                        "(INS_DESCRIPTION = :INS_DESCRIPTION) and (INS_MODULE = :INS_MODULE) and " +
+                        userCond + " and coalesce(INS_VALUE, '') = :AS_READ");
+      q->ParamByName("AS_READ")->SetAsString(read->second.Value);
+    } else {
+      q->SQL()->SetText("update TBL_INSTELLINGEN set INS_VALUE = :INS_VALUE, INS_DATE_MODIFIED = 'NOW' where "
+                        "(INS_DESCRIPTION = :INS_DESCRIPTION) and (INS_MODULE = :INS_MODULE) and " +
+                        userCond);
+    }
     q->ParamByName("INS_VALUE")->SetAsString(value);
     q->ParamByName("INS_DESCRIPTION")->SetAsString(key);
     q->ParamByName("INS_MODULE")->SetAsInteger(module);
     if (user > 0)
       q->ParamByName("INS_USER")->SetAsInteger(user);
-    q->ExecSQL();
+    try {
+      q->ExecSQL();
+    } catch (const ERecordChanged &) {
+      tl::db::RethrowInUsersWords();
+    } catch (const ERecordLocked &) {
+      tl::db::RethrowInUsersWords();
+    }
     const int changed = q->RowsAffected();
+    if (read != FAsRead.end() && read->second.Found && changed == 0)
+      refuse(); // changed or removed by another user since it was read
+    // Read as absent, stored by another user since: the one row found is theirs.
+    if (read != FAsRead.end() && !read->second.Found && changed == 1)
+      refuse();
     if (changed == 0) {
       tl::db::ExecWith(db,
                        "insert into TBL_INSTELLINGEN (INS_ID, INS_DESCRIPTION, INS_VALUE, INS_MODULE, INS_USER, "
@@ -83,6 +116,7 @@ void TDmInstellingen::SetSetting(const std::string &key, const std::string &valu
       d->ExecSQL();
     }
     tr.Commit();
+    FAsRead[readKey] = {true, value};
   } catch (const std::exception &e) {
     throw ESettingsException(
         Format(tl::db::TranslateTextVia("De instelling %s kon niet worden opgeslagen: %s"), {key, std::string(e.what())}));

@@ -36,6 +36,11 @@ void TDmOpties::LoadOptions() {
     FNieuwjaar = qryQv->FieldByName("QV_NIEUWJAAR")->AsString() == "T";
     FEindejaar = qryQv->FieldByName("QV_EINDEJAAR")->AsString() == "T";
     FBerLPeriode = qryQv->FieldByName("QV_BERLPERIODE")->AsString() == "T";
+    FPayslipOptionsRead = FPayslipOptions;
+    FPayslipModelRead = FPayslipModel;
+    FTelebankPadRead = FTelebankPad;
+    FTelebankFileRead = FTelebankFile;
+    FEuroRead = qryQv->FieldByName("QV_EURO_BESTAND")->AsString();
   }
   qryQv->Close();
   SetCurrencyString();
@@ -75,24 +80,40 @@ void TDmOpties::SetPayslipFlag(int bit, bool on) {
 }
 
 void TDmOpties::SaveOptions() {
+  // Each changed column only where it is still as read, in the statement that writes it; the
+  // payslip flags only where the flags changed here are still as read. A change of another user
+  // in between is refused in the clear text and nothing of this save is stored; the values set
+  // here stay to be saved again.
   const std::string &db = DefaultDatabaseName;
+  const std::string euro = FEuro ? "T" : "F";
   tl::session::TTransactionScope tr(db);
   if (FPadChanged)
-    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_TELEBANK_PAD = :P", {{"P", FTelebankPad}});
+    tl::db::UpdateAsRead(db, "update TBL_QUORVANEL set QV_TELEBANK_PAD = :P where 1 = 1", {{"P", FTelebankPad}},
+                         {{"coalesce(QV_TELEBANK_PAD, '')", FTelebankPadRead}});
   if (FFileChanged)
-    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_TELEBANK_BESTANDSNAAM = :F", {{"F", FTelebankFile}});
+    tl::db::UpdateAsRead(db, "update TBL_QUORVANEL set QV_TELEBANK_BESTANDSNAAM = :F where 1 = 1",
+                         {{"F", FTelebankFile}}, {{"coalesce(QV_TELEBANK_BESTANDSNAAM, '')", FTelebankFileRead}});
   if (FModelChanged)
-    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_LNSTRK_MODEL = :M", {{"M", FPayslipModel}});
+    tl::db::UpdateAsRead(db, "update TBL_QUORVANEL set QV_LNSTRK_MODEL = :M where 1 = 1", {{"M", FPayslipModel}},
+                         {{"coalesce(QV_LNSTRK_MODEL, 0)", FPayslipModelRead}});
   if (FEuroChanged)
-    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_EURO_BESTAND = :E", {{"E", std::string(FEuro ? "T" : "F")}});
-  if (FPayslipSetMask || FPayslipClearMask) {
-    // Bitwise on the stored value: only the flags changed here move.
-    Variant stored = SelectSingleValue("select first 1 QV_LNSTRK_OPTIES from TBL_QUORVANEL");
-    int value = stored.IsNullOrEmpty() ? 0 : stored.AsInteger();
-    value = (value | FPayslipSetMask) & ~FPayslipClearMask;
-    tl::db::ExecWith(db, "update TBL_QUORVANEL set QV_LNSTRK_OPTIES = :O", {{"O", value}});
-  }
+    tl::db::UpdateAsRead(db, "update TBL_QUORVANEL set QV_EURO_BESTAND = :E where 1 = 1", {{"E", euro}},
+                         {{"coalesce(QV_EURO_BESTAND, '')", FEuroRead}});
+  const int mask = FPayslipSetMask | FPayslipClearMask;
+  if (mask)
+    // Bitwise on the stored value: only the flags changed here move, and only while they are as read.
+    tl::db::UpdateAsRead(db,
+                         "update TBL_QUORVANEL set QV_LNSTRK_OPTIES = bin_or(bin_and(coalesce(QV_LNSTRK_OPTIES, 0), "
+                         ":KEEP), :SETBITS) where 1 = 1",
+                         {{"KEEP", ~FPayslipClearMask}, {"SETBITS", FPayslipSetMask}},
+                         {{"bin_and(coalesce(QV_LNSTRK_OPTIES, 0), " + std::to_string(mask) + ")",
+                           FPayslipOptionsRead & mask}});
   tr.Commit();
+  if (FPadChanged) FTelebankPadRead = FTelebankPad;
+  if (FFileChanged) FTelebankFileRead = FTelebankFile;
+  if (FModelChanged) FPayslipModelRead = FPayslipModel;
+  if (FEuroChanged) FEuroRead = euro;
+  FPayslipOptionsRead = (FPayslipOptionsRead & ~mask) | (FPayslipOptions & mask);
   FPadChanged = FFileChanged = FModelChanged = FEuroChanged = false;
   FPayslipSetMask = FPayslipClearMask = 0;
 }

@@ -71,6 +71,9 @@ private:
   bool FEuro = true, FNieuwjaar = false, FEindejaar = false, FBerLPeriode = false;
   bool FModelChanged = false, FPadChanged = false, FFileChanged = false, FEuroChanged = false;
   bool FLastPeriodChecked = false;
+  // The columns as read or last stored: a change is written only over these.
+  int FPayslipOptionsRead = 0, FPayslipModelRead = 0;
+  std::string FTelebankPadRead, FTelebankFileRead, FEuroRead;
 };
 
 class TdmGlobalDBSettings : public TDMQuorvanel {

@@ -164,6 +164,13 @@ void UpdateElement(int id, const std::string &name, const std::string &filter) {
            {{"ID", id}, {"F", SqlText(filter)}, {"N", SqlText(name)}});
 }
 
+void UpdateElement(const TElementRow &asRead, const std::string &name, const std::string &filter) {
+  tl::db::UpdateAsRead(DefaultDatabaseName,
+                       "update TBL_ORGUNIT_ELEMENT set OE_NAME = :N, OE_FILT = :F where OE_ID = :ID",
+                       {{"ID", asRead.OE_ID}, {"F", SqlText(filter)}, {"N", SqlText(name)}},
+                       {{"coalesce(OE_NAME, '')", asRead.OE_NAME}, {"coalesce(OE_FILT, '')", asRead.OE_FILT}});
+}
+
 bool ElementInUse(int id) {
   return !SelectSingleValue("select first 1 1 from TBL_ORGUNIT_UNITS where OU_OE_ID = :ID", {{"ID", id}})
               .IsNullOrEmpty();

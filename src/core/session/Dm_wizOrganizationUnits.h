@@ -55,6 +55,9 @@ int NewElementId();
 // Stores a new element and makes its unit-number generator.
 void InsertElement(int id, const std::string &name, const std::string &filter);
 void UpdateElement(int id, const std::string &name, const std::string &filter);
+// As above, only while the element is as it was listed (asRead): ERecordChanged in the clear
+// text when another user changed or removed it since.
+void UpdateElement(const TElementRow &asRead, const std::string &name, const std::string &filter);
 bool ElementInUse(int id);
 // Deletes the element and its unit-number generator; refused (EOrgUnitError) while units use it.
 void DeleteElement(int id);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "db/DBHooks.h"
 #include "db/un_CoreDataItem.h"
 #include "db/un_DataList.h"
 #include "db/testing/AdministrationFixture.h"
 #include "platform/db/kbmMemTable.h"
+#include "platform/unidac/UniError.h"
 
 namespace {
 
@@ -274,4 +276,79 @@ TEST_F(DataLists, LoadedListSkipsRefusedItemsAndWritesAllButDeleted) {
   list.OnItemWritten = [&](TObject *o) { written.push_back(static_cast<TNamedItem *>(o)->Name); };
   list.SaveToDataSet(nullptr);
   EXPECT_EQ(written, std::vector<std::string>{"x"});
+}
+
+// A description another user changed or removed since it was read is not overwritten: the save
+// is refused in the clear text, the item keeps what was typed and stays to be saved.
+TEST_F(DescriptionItems, ASaveOverAChangeMadeSinceTheReadIsRefusedAndKeepsTheInput) {
+  Exec("insert into TBL_DESCRIPTIONS (DS_ID, DS_GROUP, DS_VALUE, DS_DESCRIPTION) values (60, 'PER', 1, 'Week')");
+  TCoreDataItem d;
+  d.LoadByGroupValue(1, "PER");
+  ASSERT_EQ(d.GetID(), 60);
+  Exec("update TBL_DESCRIPTIONS set DS_DESCRIPTION = 'Weekperiode' where DS_ID = 60");
+  d.Description = "Vier weken";
+  d.SetState(disChanged);
+  try {
+    d.Save();
+    FAIL() << "the change made since the read was overwritten";
+  } catch (const ERecordChanged &e) {
+    EXPECT_EQ(e.Message(), tl::db::TranslateUserMessageVia(tl::uni::RecordChangedText));
+  }
+  EXPECT_EQ(Count("DS_ID = 60 and DS_DESCRIPTION = 'Weekperiode'"), 1);
+  EXPECT_EQ(d.Description, "Vier weken");
+  EXPECT_EQ(d.GetState(), disChanged);
+
+  // read again, the change goes in; a second change starts from what was stored
+  d.LoadByGroupValue(1, "PER");
+  d.Description = "Vier weken";
+  d.SetState(disChanged);
+  d.Save();
+  d.Description = "Maand";
+  d.SetState(disChanged);
+  d.Save();
+  EXPECT_EQ(Count("DS_ID = 60 and DS_DESCRIPTION = 'Maand'"), 1);
+
+  Exec("update TBL_DESCRIPTIONS set DS_VALUE = 2 where DS_ID = 60");
+  d.SetState(disDeleted);
+  EXPECT_THROW(d.Save(), ERecordChanged) << "a row changed since it was read is not deleted";
+  EXPECT_EQ(Count("DS_ID = 60"), 1);
+}
+
+// A list is saved whole or not at all: a refused item rolls back the items saved before it and
+// every item keeps its state for the next try.
+TEST_F(DataLists, ARefusalHalfwayLeavesNothingWrittenAndEveryStateAsItWas) {
+  // Keys far above what the generator hands out to the new items of any test.
+  Exec("insert into T_ITEMS values (9001, 'x')");
+  Exec("insert into T_ITEMS values (9002, 'y')");
+  TNamedList list;
+  auto select = list.Structure()->BuildSelectSQL();
+  list.Query()->SQL()->SetText(select->Text() + " order by IT_ID");
+  list.Query()->Open();
+  for (list.Query()->First(); !list.Query()->Eof(); list.Query()->Next()) {
+    auto *item = new TNamedItem();
+    item->LoadRow(list.Query());
+    list.Add(item);
+  }
+  list.Query()->Close();
+  ASSERT_EQ(list.GetCount(), 2);
+  auto *x = static_cast<TNamedItem *>(list.FindByID(9001));
+  auto *y = static_cast<TNamedItem *>(list.FindByID(9002));
+  auto *fresh = new TNamedItem("nieuw");
+  fresh->SetState(disNew);
+  list.Add(fresh);
+  x->Name = "x2";
+  x->SetState(disChanged);
+  y->Name = "y2";
+  y->SetState(disChanged);
+  Exec("update T_ITEMS set IT_NAME = 'ander' where IT_ID = 9002"); // another user, after the read
+  EXPECT_THROW(list.SaveAll(), ERecordChanged);
+  EXPECT_EQ(Scalar("select list(IT_NAME) from (select IT_NAME from T_ITEMS order by IT_ID)").AsString(), "x,ander");
+  EXPECT_EQ(x->GetState(), disChanged);
+  EXPECT_EQ(y->GetState(), disChanged);
+  EXPECT_EQ(fresh->GetState(), disNew);
+
+  Exec("update T_ITEMS set IT_NAME = 'y' where IT_ID = 9002"); // the other user's change undone
+  list.SaveAll();
+  EXPECT_EQ(Scalar("select list(IT_NAME) from (select IT_NAME from T_ITEMS order by IT_NAME)").AsString(),
+            "nieuw,x2,y2");
 }

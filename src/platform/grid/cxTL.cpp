@@ -78,6 +78,7 @@ public:
       if (!n || col < 0 || col >= HostColCount()) return {};
       return T->ContentParams(n, Cols[col]);
     } catch (...) {
+      // Looks are asked while painting: a failing style event leaves the platform's look.
       return {};
     }
   }

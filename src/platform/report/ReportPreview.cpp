@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/print/PagePreview.h"
 #include "platform/print/Printers.h"
 #include "platform/report/ReportImpl.h"
 #include "platform/rtl/FileUtils.h"
@@ -42,31 +43,15 @@ const std::vector<std::string> &PreviewTexts() {
   return texts;
 }
 
-class TReportPreviewForm : public TForm {
-  TL_CLASS(TReportPreviewForm, TForm)
+class TReportPreviewForm : public tl::print::TPagePreviewForm {
+  TL_CLASS(TReportPreviewForm, tl::print::TPagePreviewForm)
 public:
-  TReportPreviewForm(TComponent *AOwner, TReport *report) : TForm(AOwner), FReport(report) {}
+  TReportPreviewForm(TComponent *AOwner, TReport *report) : TPagePreviewForm(AOwner, 100), FReport(report) {}
 
-  TPanel *pnlTools = nullptr;
-  TButton *btnFirst = nullptr, *btnPrior = nullptr, *btnNext = nullptr, *btnLast = nullptr, *btnGoto = nullptr;
-  TButton *btnZoomIn = nullptr, *btnZoomOut = nullptr, *btnZoomFit = nullptr, *btnZoomWidth = nullptr;
-  TButton *btnFind = nullptr, *btnPrint = nullptr, *btnSave = nullptr, *btnClose = nullptr;
+  TButton *btnGoto = nullptr, *btnZoomFit = nullptr, *btnZoomWidth = nullptr, *btnFind = nullptr, *btnSave = nullptr;
   TEdit *edtPage = nullptr, *edtFind = nullptr;
-  TLabel *lblPage = nullptr;
-  TPaintBox *pbPage = nullptr;
 
-  int PageIndex() const { return FPage; }
-  int Zoom() const { return FZoom; }
   int FoundItem() const { return FFoundItem; }
-
-  void SetPage(int p) {
-    FPage = std::clamp(p, 0, std::max(0, FReport->PageCount() - 1));
-    UpdateState();
-  }
-  void SetZoom(int z) {
-    FZoom = std::clamp(z, 10, 400);
-    UpdateState();
-  }
 
   void GotoPage() {
     const int n = FReport->PageCount();
@@ -139,31 +124,10 @@ protected:
   void CreateComponents() override {
     SetCaption(FReport->Title);
     SetBounds(0, 0, 1000, 760);
-    pnlTools = new TPanel(this);
-    pnlTools->SetName("pnlTools");
-    pnlTools->SetParent(this);
-    pnlTools->SetAlign(alTop);
-    pnlTools->SetHeight(32);
-    pnlTools->SetCaption("");
-    int x = 4;
-    auto button = [&](TButton *&b, const char *name, const std::string &caption, int w, std::function<void()> fn) {
-      b = new TButton(this);
-      b->SetName(name);
-      b->SetParent(pnlTools);
-      b->SetCaption(caption);
-      b->SetHint(caption);
-      b->SetBounds(x, 4, w, 24);
-      x += w + 2;
-      b->OnClick = [fn](TObject *) { fn(); };
-    };
-    auto edit = [&](TEdit *&e, const char *name, int w) {
-      e = new TEdit(this);
-      e->SetName(name);
-      e->SetParent(pnlTools);
-      e->SetText("");
-      e->SetBounds(x, 4, w, 24);
-      x += w + 2;
-    };
+    BeginToolBar(2);
+    const auto button = [this](TButton *&b, const char *name, const std::string &caption, int w,
+                               std::function<void()> fn) { AddButton(b, name, caption, w, std::move(fn), true); };
+    const auto edit = [this](TEdit *&e, const char *name, int w) { AddEdit(e, name, w); };
     button(btnFirst, "btnFirst", "|<", 28, [this] { SetPage(0); });
     button(btnPrior, "btnPrior", "<", 28, [this] { SetPage(FPage - 1); });
     button(btnNext, "btnNext", ">", 28, [this] { SetPage(FPage + 1); });
@@ -185,25 +149,13 @@ protected:
     btnLast->SetHint(PreviewText("Last page"));
     btnZoomIn->SetHint(PreviewText("Zoom in"));
     btnZoomOut->SetHint(PreviewText("Zoom out"));
-    btnClose->SetCancel(true);
-    lblPage = new TLabel(this);
-    lblPage->SetName("lblPage");
-    lblPage->SetParent(pnlTools);
-    lblPage->SetBounds(x + 6, 8, 160, 16);
-    pbPage = new TPaintBox(this);
-    pbPage->SetName("pbPage");
-    pbPage->SetParent(this);
-    pbPage->SetAlign(alClient);
-    pbPage->OnPaint = [this](TObject *) { PaintPage(); };
-    UpdateState();
+    EndToolBar(6, 160);
   }
+  int PageCount() const override { return FReport->PageCount(); }
 
-private:
-  void PaintPage() {
+  void PaintPage() override {
     TCanvas *c = pbPage->Canvas();
-    c->Brush()->SetColor(clGray);
-    c->FillRect(pbPage->ClientRect());
-    if (FReport->PageCount() == 0 || !c->Impl() || !c->Impl()->Painter) return;
+    if (!PaintBackground() || !c->Impl() || !c->Impl()->Painter) return;
     QPainter *p = c->Impl()->Painter;
     const double dpi = 96.0 * FZoom / 100.0;
     const double k = dpi / 25.4;
@@ -218,27 +170,21 @@ private:
     p->restore();
   }
 
-  void UpdateState() {
+  void UpdateState() override {
     const int n = FReport->PageCount();
     lblPage->SetCaption(PreviewText("Page") + " " + std::to_string(n == 0 ? 0 : FPage + 1) + " " + PreviewText("of") +
                         " " + std::to_string(n) + "  (" + std::to_string(FZoom) + "%)");
     edtPage->SetText(std::to_string(n == 0 ? 0 : FPage + 1));
-    btnFirst->SetEnabled(FPage > 0);
-    btnPrior->SetEnabled(FPage > 0);
-    btnNext->SetEnabled(FPage + 1 < n);
-    btnLast->SetEnabled(FPage + 1 < n);
-    btnPrint->SetEnabled(n > 0);
     btnSave->SetEnabled(n > 0);
-    pbPage->Invalidate();
+    TPagePreviewForm::UpdateState();
   }
 
+private:
   TReport *FReport;
-  int FPage = 0;
-  int FZoom = 100;
   int FFoundPage = 0, FFoundItem = -1;
 };
 
-TL_IMPLEMENT_CLASS(TReportPreviewForm, TForm)
+TL_IMPLEMENT_CLASS(TReportPreviewForm, tl::print::TPagePreviewForm)
 
 TCustomForm *NewReportPreviewForm(TComponent *owner, TReport *report) {
   report->EnsurePrepared();

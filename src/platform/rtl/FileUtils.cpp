@@ -132,6 +132,7 @@ bool CopyFile(const std::string &source, const std::string &dest, bool failIfExi
   try {
     tl::WriteFileAtomic(dest, tl::ReadFileBytes(source));
   } catch (const Exception &) {
+    // As the platform's copy: a failure is the answer false, the destination left as it was.
     return false;
   }
   return true;

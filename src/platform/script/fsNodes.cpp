@@ -3,6 +3,7 @@
 #include <any>
 #include <cmath>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/script/fsNodes.h"
@@ -1158,8 +1159,7 @@ TfsValue TBuiltinExpr::Eval(TExec &X) {
     if (c < 0 || c > 255) RunError("Character code out of range: " + IntToStr(c));
     if (c < 128) return TfsValue::Str(std::string(1, static_cast<char>(c)));
     std::string s; // characters above 127 as the Latin-1 letters they are
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    tl::AppendUtf8(s, static_cast<uint32_t>(c));
     return TfsValue::Str(s);
   }
   case TBuiltin::Succ:

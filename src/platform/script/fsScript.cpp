@@ -714,6 +714,7 @@ bool TfsScript::GetWatchValue(const std::string &Expression, TfsValue &Value) co
         try {
           v = pi->Kind == tkClass ? TfsValue::Obj(GetObjectProp(v.O, pi->Name)) : TfsValue::FromVariant(pi->Get(v.O));
         } catch (const std::exception &) {
+          // A property whose getter fails is not found: the script reports the name.
           return false;
         }
       } else

@@ -26,6 +26,7 @@ bool Differ(const Variant &a, const Variant &b) {
   try {
     return a != b;
   } catch (const Exception &) {
+    // Values that cannot be compared count as changed: the field is written.
     return true;
   }
 }

@@ -70,6 +70,7 @@ std::string CssColor(const std::string &v) {
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
     return buf;
   } catch (const EConvertError &) {
+    // Not a colour name: passed on as written (an HTML colour already).
     return v;
   }
 }

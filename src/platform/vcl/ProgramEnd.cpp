@@ -27,7 +27,11 @@ void WatchForLostDisplay(QtMsgType type, const QMessageLogContext &context, cons
     std::fprintf(stderr, "%s\nThe display went away: the program closes its database and ends.\n", qPrintable(message));
     try {
       if (Application && Application->OnDisplayLost) Application->OnDisplayLost();
+    } catch (const std::exception &e) {
+      // No window is left to show it: the terminal is, and the program ends all the same.
+      std::fprintf(stderr, "Closing the database failed: %s\n", e.what());
     } catch (...) {
+      std::fprintf(stderr, "Closing the database failed.\n");
     }
     std::fflush(nullptr);
     ::_exit(1);
@@ -71,7 +75,11 @@ void TApplication::EndOnSignals() {
     }).detach();
     try {
       if (OnEndRequest) OnEndRequest();
+    } catch (const std::exception &e) {
+      // Asked to stop, the program stops: what failed on the way out goes to the terminal.
+      std::fprintf(stderr, "Ending the program: %s\n", e.what());
     } catch (...) {
+      std::fprintf(stderr, "Ending the program failed.\n");
     }
     Terminate();
   });

@@ -175,7 +175,8 @@ TfrxReport *TDMQVReport::GetReport() {
 
 void TDMQVReport::StoreReportDescription(int Id, int TabId, int ReportOrder, const std::string &Description,
                                          const std::string &Filter, const std::string &SortOrder,
-                                         const std::string &Params, const std::string &Owner) {
+                                         const std::string &Params, const std::string &Owner,
+                                         const std::string *AsReadStamp) {
   qryQv->Close();
   TStrings *sql = qryQv->SQL();
   sql->Clear();
@@ -186,9 +187,14 @@ void TDMQVReport::StoreReportDescription(int Id, int TabId, int ReportOrder, con
   sql->Add("WFD_FILTER = :FILTER,");
   sql->Add("WFD_ORDER = :SORTORDER,");
   sql->Add("WFD_PARAMS = :PARAMS,");
-  sql->Add("WFD_OWNED_BY = :OWNER ");
+  sql->Add("WFD_OWNED_BY = :OWNER, ");
+  sql->Add("WFD_DATE_MODIFIED = \"NOW\" ");
   sql->Add("where ");
   sql->Add("  WFD_ID = :ID");
+  if (AsReadStamp) {
+    sql->Add("  and coalesce(cast(WFD_DATE_MODIFIED as varchar(30)), \"\") = :STAMP");
+    qryQv->ParamByName("STAMP")->SetAsString(*AsReadStamp);
+  }
   TParam *tab = qryQv->ParamByName("TABID");
   tab->SetDataType(ftInteger);
   if (TabId <= 0) tab->Clear();
@@ -203,7 +209,10 @@ void TDMQVReport::StoreReportDescription(int Id, int TabId, int ReportOrder, con
   if (Owner.empty()) owner->Clear();
   else owner->SetAsString(Owner);
   qryQv->ParamByName("ID")->SetAsInteger(Id);
-  qryQv->ExecSQL();
+  if (AsReadStamp)
+    tl::db::ExecAsRead(*qryQv);
+  else
+    qryQv->ExecSQL();
 }
 
 void TDMQVReport::Setup() {

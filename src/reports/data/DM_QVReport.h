@@ -63,9 +63,13 @@ public:
   // ---- virtual operations, in their given order
   virtual TfrxReport *GetReport();
   virtual void SetReportGroup(int Group) { ReportGroup = Group; }
+  // Stores the properties of a definition and marks it changed, so that a designer that read it
+  // before is refused at its save. With AsReadStamp (its change date as read, empty for none)
+  // only the definition as read is changed: ERecordChanged in the clear text otherwise.
   virtual void StoreReportDescription(int Id, int TabId, int ReportOrder, const std::string &Description,
                                       const std::string &Filter, const std::string &SortOrder,
-                                      const std::string &Params, const std::string &Owner);
+                                      const std::string &Params, const std::string &Owner,
+                                      const std::string *AsReadStamp = nullptr);
   virtual void Setup();
   virtual void Cleanup() {}
   virtual void ShowReport(bool Print);

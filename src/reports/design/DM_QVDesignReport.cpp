@@ -5,6 +5,7 @@
 
 #include "db/DBHooks.h"
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -421,7 +422,11 @@ int TDMQVDesignReport::NextTabNumber() {
 bool TDMQVDesignReport::EditReportProperties(bool Existing) {
   TReportPropertiesValues v;
   v.ReportKind = ReportGroup;
+  // The change date as the dialog opens: a change of another user while it is open refuses the
+  // save instead of being overwritten.
+  std::string stamp;
   if (Existing) {
+    stamp = ReadChangeStamp(kbmReports->FieldByName("ID")->AsInteger());
     v.Sequence = FieldText(*kbmReports, "REPORTORDER");
     if (v.Sequence.empty()) v.Sequence = "0";
     v.Tab = FieldText(*kbmReports, "TAB");
@@ -439,6 +444,8 @@ bool TDMQVDesignReport::EditReportProperties(bool Existing) {
   // The order is checked before anything is written.
   const int order = StrToInt(v.Sequence);
   int tabId = v.TabId;
+  // The new tab and the properties together or not at all: a refused save leaves no tab behind.
+  tl::db::TTransactionScope tx(DatabaseName);
   if (v.NewTab) {
     tabId = NextTabNumber();
     auto q = NewQuery(DatabaseName);
@@ -450,7 +457,7 @@ bool TDMQVDesignReport::EditReportProperties(bool Existing) {
   }
   if (Existing) {
     StoreReportDescription(kbmReports->FieldByName("ID")->AsInteger(), tabId, order, v.Name, v.Filter, v.SortOrder,
-                           v.Options, v.Owner);
+                           v.Options, v.Owner, &stamp);
   } else {
     NewTabId = tabId;
     NewReportOrder = order;
@@ -460,6 +467,7 @@ bool TDMQVDesignReport::EditReportProperties(bool Existing) {
     NewSortOrder = v.SortOrder;
     NewOptions = v.Options;
   }
+  tx.Commit();
   return true;
 }
 

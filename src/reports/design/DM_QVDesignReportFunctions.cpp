@@ -612,6 +612,7 @@ const std::map<std::string, THandler> &DesignHandlers() {
            bitmap->Assign(&png);
            return ObjectValue(bitmap);
          } catch (const std::exception &) {
+           // A stored picture that cannot be read prints as no picture, not as a failed report.
            return ObjectValue(nullptr);
          }
        }},

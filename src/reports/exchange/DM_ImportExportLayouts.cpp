@@ -143,8 +143,11 @@ void TDmImportExportLayouts::ImportLayout() {
   // The file is read whole before anything is written.
   const std::string bytes = tl::ReadFileBytes(file);
   if (replace) {
-    // A replaced row keeps its id, name and kind; only its layout changes.
-    tl::db::ExecWith(DefaultDatabaseName, "update TBL_WORKFLOW_DESC set WFD_REPORT = :R where WFD_ID = :I",
+    // A replaced row keeps its id, name and kind; only its layout changes. It is marked changed,
+    // so that a designer that read the old layout is refused at its save, not writing it back.
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update TBL_WORKFLOW_DESC set WFD_REPORT = :R, WFD_DATE_MODIFIED = current_timestamp where "
+                     "WFD_ID = :I",
                      {{"R", Variant(bytes)}, {"I", Variant(LayoutId)}});
   } else {
     LayoutId = static_cast<int>(tl::reports::NextKey("GN_WORKFLOW_DESC", "TBL_WORKFLOW_DESC", "WFD_ID"));

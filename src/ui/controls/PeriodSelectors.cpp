@@ -7,8 +7,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "ui/un_Translate.h"
 
-TL_IMPLEMENT_COMPONENT(TDaySelector, TStringGrid)
-TL_IMPLEMENT_COMPONENT(TInvoiceSelector, TStringGrid)
+TL_IMPLEMENT_CLASS(TPeriodGrid, TStringGrid)
+TL_IMPLEMENT_COMPONENT(TDaySelector, TPeriodGrid)
+TL_IMPLEMENT_COMPONENT(TInvoiceSelector, TPeriodGrid)
 TL_IMPLEMENT_COMPONENT(TDBDaySelector, TDaySelector)
 TL_IMPLEMENT_COMPONENT(TDBInvoiceSelector, TInvoiceSelector)
 static const bool tl_periodselectors_registered =
@@ -156,7 +157,7 @@ void Size(TStringGrid *g, int extra, int headerRows, int dataRows, int dataHeigh
 
 // ---------------------------------------------------------------- day selector
 
-TDaySelector::TDaySelector(TComponent *AOwner) : TStringGrid(AOwner) {
+TDaySelector::TDaySelector(TComponent *AOwner) : TPeriodGrid(AOwner) {
   if (auto *parent = dynamic_cast<TWinControl *>(AOwner)) SetParent(parent);
   SetColCount(7);
   SetRowCount(2);
@@ -166,7 +167,7 @@ TDaySelector::TDaySelector(TComponent *AOwner) : TStringGrid(AOwner) {
   SetDefaultRowHeight(15);
 }
 
-void TDaySelector::SetSelection(const std::string &value) {
+void TPeriodGrid::SetSelection(const std::string &value) {
   Guard(2, [&] {
     if (value == FSelection) return;
     SelectionWillChange();
@@ -175,10 +176,10 @@ void TDaySelector::SetSelection(const std::string &value) {
   });
 }
 
-void TDaySelector::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
-void TDaySelector::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
-void TDaySelector::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
-void TDaySelector::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
+void TPeriodGrid::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
 
 void TDaySelector::SetSelectionType(TDaySelection value) {
   if (value == FSelectionType) return;
@@ -268,7 +269,7 @@ bool TDaySelector::DrawCell(int ACol, int ARow, const TRect &ARect, TGridDrawSta
 
 // ---------------------------------------------------------------- invoice selector
 
-TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TStringGrid(AOwner) {
+TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TPeriodGrid(AOwner) {
   if (auto *parent = dynamic_cast<TWinControl *>(AOwner)) SetParent(parent);
   SetColCount(12);
   SetRowCount(2);
@@ -279,19 +280,6 @@ TInvoiceSelector::TInvoiceSelector(TComponent *AOwner) : TStringGrid(AOwner) {
   SetDefaultRowHeight(15);
 }
 
-void TInvoiceSelector::SetSelection(const std::string &value) {
-  Guard(2, [&] {
-    if (value == FSelection) return;
-    SelectionWillChange();
-    FSelection = value;
-    Invalidate();
-  });
-}
-
-void TInvoiceSelector::SetColorChecks(TColor c) { Guard(4, [&] { if (c != FColorChecks) { FColorChecks = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorPreffered(TColor c) { Guard(5, [&] { if (c != FColorPreffered) { FColorPreffered = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorWeek(TColor c) { Guard(6, [&] { if (c != FColorWeek) { FColorWeek = c; Invalidate(); } }); }
-void TInvoiceSelector::SetColorWeekend(TColor c) { Guard(7, [&] { if (c != FColorWeekend) { FColorWeekend = c; Invalidate(); } }); }
 
 void TInvoiceSelector::SetSelectionType(TInvoiceSelection value) {
   if (value == FSelectionType) return;
@@ -366,40 +354,38 @@ bool TInvoiceSelector::DrawCell(int ACol, int ARow, const TRect &ARect, TGridDra
 
 // ---------------------------------------------------------------- data-aware variants
 
-namespace {
-template <class G> void WriteField(G *g, TDBControlLink &link, const std::string &selection, TDataSetNotifyEvent &after) {
-  TField *f = link.Field();
-  if (!f) return;
-  TDataSet *ds = f->DataSet();
-  if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
-  f->SetAsString(selection);
-  if (after) after(ds);
-  (void)g;
-}
-} // namespace
-
-TDBDaySelector::TDBDaySelector(TComponent *AOwner) : TDaySelector(AOwner), FLink(this) {
+template <class Grid, class Selection>
+TDBPeriodSelector<Grid, Selection>::TDBPeriodSelector(TComponent *AOwner) : Grid(AOwner), FLink(this) {
   FLink.OnDataChange = [this] { DataChange(); };
-  FLink.OnUpdateData = [this] { Guard(16, [&] { WriteField(this, FLink, FSelection, OnUpdateData); }); };
-  OnChangeType = [this](TObject *) { TypeChanged(); };
-  FReadOnly = false;
+  FLink.OnUpdateData = [this] {
+    Guard(16, [&] {
+      TField *f = FLink.Field();
+      if (!f) return;
+      TDataSet *ds = f->DataSet();
+      if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();
+      f->SetAsString(this->FSelection);
+      if (OnUpdateData) OnUpdateData(ds);
+    });
+  };
+  this->OnChangeType = [this](TObject *) { TypeChanged(); };
 }
 
-TDBDaySelector::~TDBDaySelector() { FLink.OnDataChange = FLink.OnUpdateData = nullptr; }
+template <class Grid, class Selection> TDBPeriodSelector<Grid, Selection>::~TDBPeriodSelector() {
+  FLink.OnDataChange = FLink.OnUpdateData = nullptr;
+}
 
-void TDBDaySelector::Notification(TComponent *component, TOperation operation) {
-  TDaySelector::Notification(component, operation);
+template <class Grid, class Selection>
+void TDBPeriodSelector<Grid, Selection>::Notification(TComponent *component, TOperation operation) {
+  Grid::Notification(component, operation);
   if (operation == opRemove && component == FLink.DataSource()) FLink.SetDataSource(nullptr);
 }
 
-void TDBDaySelector::MarkModified() {
+template <class Grid, class Selection> void TDBPeriodSelector<Grid, Selection>::MarkModified() {
   if (FReading) return;
   if (FLink.Edit()) FLink.Modified();
 }
 
-void TDBDaySelector::SelectionWillChange() { MarkModified(); }
-
-void TDBDaySelector::DataChange() {
+template <class Grid, class Selection> void TDBPeriodSelector<Grid, Selection>::DataChange() {
   Guard(15, [&] {
     // Showing a record is no change of it.
     FReading = true;
@@ -408,22 +394,17 @@ void TDBDaySelector::DataChange() {
       ~Done() { F = false; }
     } done{FReading};
     TField *f = FLink.Field();
-    std::string text = f ? f->AsString() : "0000000";
-    TDaySelection type = slWeek;
+    std::string text = f ? f->AsString() : DefaultText();
+    Selection type{};
     bool replaced = false;
-    switch (text.size()) {
-    case 7: case 64: case 128: type = slWeek; break;
-    case 14: type = slTwoWeek; break;
-    case 28: type = slFourWeek; break;
-    case 31: type = slMonth; break;
-    case 366: type = slYear; break;
-    default:
-      text = "0000000";
+    if (!TypeOfLength(text.size(), type)) {
+      text = DefaultText();
+      TypeOfLength(text.size(), type);
       replaced = true;
     }
-    SetSelectionType(type);
-    FSelection = text;
-    Invalidate();
+    this->SetSelectionType(type);
+    this->FSelection = text;
+    this->Invalidate();
     if (replaced && f) {
       FReading = false;
       MarkModified();
@@ -431,117 +412,75 @@ void TDBDaySelector::DataChange() {
   });
 }
 
-void TDBDaySelector::TypeChanged() {
+template <class Grid, class Selection> void TDBPeriodSelector<Grid, Selection>::TypeChanged() {
   Guard(12, [&] {
-    size_t n = 0;
-    switch (FSelectionType) {
-    case slMonth: n = 31; break;
-    case slFourWeek: n = 28; break;
-    case slTwoWeek: n = 14; break;
-    case slWeek: n = 7; break;
-    case slYear: n = FSelection.size(); break;
-    }
-    FSelection = Sized(FSelection, n);
+    this->FSelection = Sized(this->FSelection, LengthOfType(this->FSelectionType, this->FSelection.size()));
     MarkModified();
-    Invalidate();
+    this->Invalidate();
   });
 }
 
-void TDBDaySelector::UpdateRecord() { Guard(18, [&] { FLink.UpdateRecord(); }); }
+template <class Grid, class Selection> void TDBPeriodSelector<Grid, Selection>::UpdateRecord() {
+  Guard(18, [&] { FLink.UpdateRecord(); });
+}
 
-void TDBDaySelector::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+template <class Grid, class Selection>
+void TDBPeriodSelector<Grid, Selection>::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   Guard(17, [&] {
     int col = -1, row = -1;
-    MouseToCell(x, y, col, row);
-    if (col >= 0 && row >= 0 && ToggleAt(col, row)) FLink.UpdateRecord();
+    this->MouseToCell(x, y, col, row);
+    if (col >= 0 && row >= 0 && this->ToggleAt(col, row)) FLink.UpdateRecord();
   });
   TStringGrid::MouseDown(button, shift, x, y);
 }
 
-void TDBDaySelector::DoExit() {
+template <class Grid, class Selection> void TDBPeriodSelector<Grid, Selection>::DoExit() {
   Guard(19, [&] { FLink.UpdateRecord(); });
-  TDaySelector::DoExit();
+  Grid::DoExit();
 }
 
-TDBInvoiceSelector::TDBInvoiceSelector(TComponent *AOwner) : TInvoiceSelector(AOwner), FLink(this) {
-  FLink.OnDataChange = [this] { DataChange(); };
-  FLink.OnUpdateData = [this] { Guard(16, [&] { WriteField(this, FLink, FSelection, OnUpdateData); }); };
-  OnChangeType = [this](TObject *) { TypeChanged(); };
-  FReadOnly = false;
+template class TDBPeriodSelector<TDaySelector, TDaySelection>;
+template class TDBPeriodSelector<TInvoiceSelector, TInvoiceSelection>;
+
+bool TDBDaySelector::TypeOfLength(size_t length, TDaySelection &type) const {
+  switch (length) {
+  case 7: case 64: case 128: type = slWeek; return true;
+  case 14: type = slTwoWeek; return true;
+  case 28: type = slFourWeek; return true;
+  case 31: type = slMonth; return true;
+  case 366: type = slYear; return true;
+  default: return false;
+  }
 }
 
-TDBInvoiceSelector::~TDBInvoiceSelector() { FLink.OnDataChange = FLink.OnUpdateData = nullptr; }
-
-void TDBInvoiceSelector::Notification(TComponent *component, TOperation operation) {
-  TInvoiceSelector::Notification(component, operation);
-  if (operation == opRemove && component == FLink.DataSource()) FLink.SetDataSource(nullptr);
+size_t TDBDaySelector::LengthOfType(TDaySelection type, size_t current) const {
+  switch (type) {
+  case slMonth: return 31;
+  case slFourWeek: return 28;
+  case slTwoWeek: return 14;
+  case slWeek: return 7;
+  case slYear: break;
+  }
+  return current;
 }
 
-void TDBInvoiceSelector::MarkModified() {
-  if (FReading) return;
-  if (FLink.Edit()) FLink.Modified();
+bool TDBInvoiceSelector::TypeOfLength(size_t length, TInvoiceSelection &type) const {
+  switch (length) {
+  case 12: type = islMonth; return true;
+  case 13: type = islFourWeek; return true;
+  case 26: type = islTwoWeek; return true;
+  case 52: type = islWeek; return true;
+  default: return false;
+  }
 }
 
-void TDBInvoiceSelector::SelectionWillChange() { MarkModified(); }
-
-void TDBInvoiceSelector::DataChange() {
-  Guard(15, [&] {
-    FReading = true;
-    struct Done {
-      bool &F;
-      ~Done() { F = false; }
-    } done{FReading};
-    TField *f = FLink.Field();
-    std::string text = f ? f->AsString() : "111111111111";
-    TInvoiceSelection type = islMonth;
-    bool replaced = false;
-    switch (text.size()) {
-    case 12: type = islMonth; break;
-    case 13: type = islFourWeek; break;
-    case 26: type = islTwoWeek; break;
-    case 52: type = islWeek; break;
-    default:
-      text = "111111111111";
-      replaced = true;
-    }
-    SetSelectionType(type);
-    FSelection = text;
-    Invalidate();
-    if (replaced && f) {
-      FReading = false;
-      MarkModified();
-    }
-  });
-}
-
-void TDBInvoiceSelector::TypeChanged() {
-  Guard(12, [&] {
-    size_t n = FSelection.size();
-    switch (FSelectionType) {
-    case islMonth: n = 12; break;
-    case islFourWeek: n = 13; break;
-    case islTwoWeek: n = 26; break;
-    case islWeek: n = 52; break;
-    case islYear: break;
-    }
-    FSelection = Sized(FSelection, n);
-    MarkModified();
-    Invalidate();
-  });
-}
-
-void TDBInvoiceSelector::UpdateRecord() { Guard(18, [&] { FLink.UpdateRecord(); }); }
-
-void TDBInvoiceSelector::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  Guard(17, [&] {
-    int col = -1, row = -1;
-    MouseToCell(x, y, col, row);
-    if (col >= 0 && row >= 0 && ToggleAt(col, row)) FLink.UpdateRecord();
-  });
-  TStringGrid::MouseDown(button, shift, x, y);
-}
-
-void TDBInvoiceSelector::DoExit() {
-  Guard(19, [&] { FLink.UpdateRecord(); });
-  TInvoiceSelector::DoExit();
+size_t TDBInvoiceSelector::LengthOfType(TInvoiceSelection type, size_t current) const {
+  switch (type) {
+  case islMonth: return 12;
+  case islFourWeek: return 13;
+  case islTwoWeek: return 26;
+  case islWeek: return 52;
+  case islYear: break;
+  }
+  return current;
 }

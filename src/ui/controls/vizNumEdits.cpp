@@ -286,19 +286,7 @@ double TvizRealEdit::GetValue() const {
   return tl::ui::ReadDecimalText(WithoutThousands(t), v) ? v : FMinValue;
 }
 
-double TvizRealEdit::CheckRange(double value) {
-  SignalNormal();
-  if (!FValidate) return value;
-  if (value < FMinValue) {
-    SignalClamp(false);
-    return FMinValue;
-  }
-  if (value > FMaxValue) {
-    SignalClamp(true);
-    return FMaxValue;
-  }
-  return value;
-}
+double TvizRealEdit::CheckRange(double value) { return Clamped(value, FMinValue, FMaxValue); }
 
 void TvizRealEdit::SetValue(double value) {
   const double v = CheckRange(value);
@@ -332,19 +320,7 @@ int32_t TvizIntegerEdit::GetValue() const {
   return tl::ui::ReadWholeText(WithoutThousands(t), INT32_MIN, INT32_MAX, v) ? static_cast<int32_t>(v) : FMinValue;
 }
 
-int32_t TvizIntegerEdit::CheckRange(int32_t value) {
-  SignalNormal();
-  if (!FValidate) return value;
-  if (value < FMinValue) {
-    SignalClamp(false);
-    return FMinValue;
-  }
-  if (value > FMaxValue) {
-    SignalClamp(true);
-    return FMaxValue;
-  }
-  return value;
-}
+int32_t TvizIntegerEdit::CheckRange(int32_t value) { return Clamped(value, FMinValue, FMaxValue); }
 
 void TvizIntegerEdit::SetValue(int32_t value) {
   const int32_t v = CheckRange(value);
@@ -379,19 +355,7 @@ uint32_t TvizCardinalEdit::GetValue() const {
                                                            : FMinValue;
 }
 
-uint32_t TvizCardinalEdit::CheckRange(uint32_t value) {
-  SignalNormal();
-  if (!FValidate) return value;
-  if (value < FMinValue) {
-    SignalClamp(false);
-    return FMinValue;
-  }
-  if (value > FMaxValue) {
-    SignalClamp(true);
-    return FMaxValue;
-  }
-  return value;
-}
+uint32_t TvizCardinalEdit::CheckRange(uint32_t value) { return Clamped(value, FMinValue, FMaxValue); }
 
 void TvizCardinalEdit::SetValue(uint32_t value) {
   const uint32_t v = CheckRange(value);

@@ -50,6 +50,21 @@ protected:
   // The colour and events of a clamp.
   void SignalClamp(bool above);
   void SignalNormal();
+  // The value within lo..hi when validating, with the colour and events of a clamp: the range
+  // check of every number edit.
+  template <class T> T Clamped(T value, T lo, T hi) {
+    SignalNormal();
+    if (!FValidate) return value;
+    if (value < lo) {
+      SignalClamp(false);
+      return lo;
+    }
+    if (value > hi) {
+      SignalClamp(true);
+      return hi;
+    }
+    return value;
+  }
 
   std::string FFormatString;
   std::string FCandidateText;

@@ -11,6 +11,7 @@
 #include "platform/designer/Designer.h"
 #include "platform/designer/Inspectors.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/unidac/UniError.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -267,6 +268,7 @@ void TfrmSchermOntwerp::FormShow(TObject *Sender) {
   kbmVeldenBijComponenten->EmptyTable();
   TFreeForm form;
   form.Load(TypeId, Origin);
+  FOpenedFormId = form.Id;
   edtName->SetText(form.Id == -1 ? "" : form.Name);
   if (form.Id != -1) {
     gFormDesign->ReadForm(form.FormStream);
@@ -530,17 +532,31 @@ void TfrmSchermOntwerp::FormCloseQuery(TObject *, bool &CanClose) {
     CanClose = false;
     return;
   }
-  Save();
+  try {
+    Save();
+  } catch (const Exception &e) {
+    // Refused or failed: nothing was stored and the design stays open as it is.
+    Inform(e.Message());
+    CanClose = false;
+  }
 }
 
 void TfrmSchermOntwerp::Save() {
   const bool empty = gFormDesign->DreamDesigner->DesignedComponents().empty();
+  int newId = -1;
   {
     // The old form goes and the new one comes in one step: a failure keeps the old one.
     tl::db::TTransactionScope tx;
     TFreeForm old;
     old.Load(TypeId, Origin);
-    old.Delete();
+    try {
+      // Only over the form this designer opened: another user's design stored since stays.
+      if (old.Id != FOpenedFormId)
+        throw ERecordChanged("delete from TBL_FREEFORMS");
+      old.Delete();
+    } catch (...) {
+      tl::db::RethrowInUsersWords();
+    }
     if (!empty) {
       TFreeForm form;
       form.FormStream.WriteString(gFormDesign->FormText());
@@ -548,12 +564,14 @@ void TfrmSchermOntwerp::Save() {
       form.Origin = Origin;
       form.Name = Trim(edtName->Text());
       form.Insert();
+      newId = form.Id;
       for (kbmVeldenBijComponenten->First(); !kbmVeldenBijComponenten->Eof(); kbmVeldenBijComponenten->Next())
         form.InsertFieldComponent(kbmVeldenBijComponenten->FieldByName("ID")->AsInteger(),
                                   kbmVeldenBijComponenten->FieldByName("Component")->AsString());
     }
     tx.Commit();
   }
+  FOpenedFormId = newId;
   SwitchFormActivities(!empty);
 }
 

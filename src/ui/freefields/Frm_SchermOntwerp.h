@@ -84,6 +84,9 @@ private:
   void Save();
   void SwitchFormActivities(bool On);
   TdmVrijeVeldenEnSchermenBeheer *FDM = nullptr;
+  // The stored form the designer opened (-1: none): every save stores a new one, so a form of
+  // another id found at the save is another user's design stored meanwhile.
+  int FOpenedFormId = -1;
   // The groups of the type, as the record inspector lists them.
   std::vector<std::pair<std::string, int>> FGroups;
   // The bindings of components the user removed, for an undo that brings them back.

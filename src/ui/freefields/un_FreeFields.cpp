@@ -110,7 +110,8 @@ TdmFreeField::TdmFreeField(TComponent *owner) : TDMQuorvanel(owner) {
                            ":FF_TYPE, :FF_IDENT)");
   qryUpdate = NewStatement(this, "qryUpdate",
                            "update TBL_FREEFIELD set FF_NAME = :FF_NAME, FF_TYPE = :FF_TYPE, FF_IDENT = :FF_IDENT "
-                           "where FF_ID = :FF_ID");
+                           "where FF_ID = :FF_ID and (:CHECKED = 0 or (coalesce(FF_NAME, '') = :OLD_NAME "
+                           "and coalesce(FF_TYPE, -1) = :OLD_TYPE and coalesce(FF_IDENT, '') = :OLD_IDENT))");
   qryDelete = NewStatement(this, "qryDelete", "delete from TBL_FREEFIELD where FF_ID = :FF_ID");
   qryLoadValues = NewStatement(this, "qryLoadValues",
                                "select FFV_ID from TBL_FREEFIELDVALUE where FFV_FREEFIELD_ID = :FF_ID "
@@ -125,7 +126,9 @@ TdmFreeFieldGroup::TdmFreeFieldGroup(TComponent *owner) : TDMQuorvanel(owner) {
   qryInsert = NewStatement(this, "qryInsert",
                            "insert into TBL_FREEGROUP (FG_ID, FG_NAME, FG_RECORD) values (:FG_ID, :FG_NAME, :FG_RECORD)");
   qryUpdate = NewStatement(this, "qryUpdate",
-                           "update TBL_FREEGROUP set FG_NAME = :FG_NAME, FG_RECORD = :FG_RECORD where FG_ID = :FG_ID");
+                           "update TBL_FREEGROUP set FG_NAME = :FG_NAME, FG_RECORD = :FG_RECORD where FG_ID = :FG_ID "
+                           "and (:CHECKED = 0 or (coalesce(FG_NAME, '') = :OLD_NAME and coalesce(FG_RECORD, 'F') = "
+                           ":OLD_RECORD))");
   qryDelete = NewStatement(this, "qryDelete", "delete from TBL_FREEGROUP where FG_ID = :FG_ID");
   qryInsertFields = NewStatement(this, "qryInsertFields",
                                  "insert into TBL_FREEFIELDGROUP (FFG_ID, FFG_FREEFIELD_ID, FFG_FREEGROUP_ID, FFG_ORDER) "
@@ -284,20 +287,32 @@ void TFreeFieldValue::LoadMemo() {
 void TFreeFieldValue::UpdateMemo() {
   const int memoId = StrToIntDef(Trim(Value), 0);
   auto *q = FDM->qryQv;
-  // Another user's change of the text since it was read is not overwritten.
+  // Another user's change of the text since it was read is not overwritten. The row is read
+  // with a lock in the saving transaction, so nobody changes it between this check and the write.
   if (FLoadedRow && LoadedInMemo) {
     q->Close();
-    q->SQL()->SetText("select TM_MEMO from TBL_MEMO where TM_ID = :TM_ID");
+    q->SQL()->SetText("select TM_MEMO from TBL_MEMO where TM_ID = :TM_ID with lock");
     q->ParamByName("TM_ID")->SetAsInteger(memoId);
-    q->Open();
+    try {
+      q->Open();
+    } catch (const ERecordChanged &) {
+      tl::db::RethrowInUsersWords();
+    } catch (const ERecordLocked &) {
+      tl::db::RethrowInUsersWords();
+    }
     TStringList now;
     const bool found = !q->Eof();
     if (found) now.SetText(q->FieldByName("TM_MEMO")->AsString());
     q->Close();
     TStringList was;
     was.SetText(FLoadedMemoText);
-    if (!found || now.Text() != was.Text())
-      throw ERecordChanged("update TBL_MEMO");
+    if (!found || now.Text() != was.Text()) {
+      try {
+        throw ERecordChanged("update TBL_MEMO");
+      } catch (...) {
+        tl::db::RethrowInUsersWords();
+      }
+    }
   }
   q->Close();
   q->SQL()->SetText("update TBL_MEMO set TM_MEMO = :TM_MEMO where TM_ID = :TM_ID");
@@ -422,9 +437,12 @@ void TFreeField::Load(int AId) {
     Ident.clear();
   } else {
     Name = q->FieldByName("FF_NAME")->AsString();
-    Kind = q->FieldByName("FF_TYPE")->AsInteger();
+    Kind = q->FieldByName("FF_TYPE")->IsNull() ? -1 : q->FieldByName("FF_TYPE")->AsInteger();
     Ident = q->FieldByName("FF_IDENT")->AsString();
   }
+  FLoadedRow = !q->Eof();
+  KeepAsRead();
+  if (Kind == -1) Kind = 0;
   q->Close();
   StandardValues.clear();
   if (Kind == ffkLookup) LoadStandardValues();
@@ -454,15 +472,31 @@ void TFreeField::Insert() {
   q->ParamByName("FF_TYPE")->SetAsInteger(Kind);
   q->ParamByName("FF_IDENT")->SetAsString(Ident);
   q->ExecSQL();
+  FLoadedRow = true;
+  KeepAsRead();
+}
+
+void TFreeField::KeepAsRead() {
+  FLoadedName = Name;
+  FLoadedKind = Kind;
+  FLoadedIdent = Ident;
 }
 
 void TFreeField::Update() {
+  // Only the field as it was read: another user's change in between is refused, not overwritten,
+  // and what was typed here stays for another try.
   auto *q = FDM->qryUpdate;
   q->ParamByName("FF_NAME")->SetAsString(Name);
   q->ParamByName("FF_TYPE")->SetAsInteger(Kind);
   q->ParamByName("FF_IDENT")->SetAsString(Ident);
   q->ParamByName("FF_ID")->SetAsInteger(Id);
-  q->ExecSQL();
+  q->ParamByName("CHECKED")->SetAsInteger(FLoadedRow ? 1 : 0);
+  q->ParamByName("OLD_NAME")->SetAsString(FLoadedName);
+  q->ParamByName("OLD_TYPE")->SetAsInteger(FLoadedKind);
+  q->ParamByName("OLD_IDENT")->SetAsString(FLoadedIdent);
+  tl::db::ExecAsRead(*q);
+  FLoadedRow = true;
+  KeepAsRead();
 }
 
 void TFreeField::Delete() {
@@ -491,6 +525,9 @@ void TFreeFieldGroup::Load(int AId) {
   q->Open();
   Name = q->Eof() ? "" : q->FieldByName("FG_NAME")->AsString();
   RecordGroup = !q->Eof() && q->FieldByName("FG_RECORD")->AsString() == "T";
+  FLoadedRow = !q->Eof();
+  FLoadedRecord = q->Eof() || q->FieldByName("FG_RECORD")->IsNull() ? "F" : q->FieldByName("FG_RECORD")->AsString();
+  FLoadedName = Name;
   q->Close();
   auto *f = FDM->qryLoadFields;
   f->Close();
@@ -514,15 +551,41 @@ void TFreeFieldGroup::Insert() {
   for (size_t i = 0; i < ids.size(); ++i) InsertField(StrToInt(ids[i]), static_cast<int>(i));
   tx.Commit();
   LoadedFieldIds = FieldIds;
+  FLoadedRow = true;
+  FLoadedName = Name;
+  FLoadedRecord = Flag(RecordGroup);
+}
+
+std::string TFreeFieldGroup::StoredFieldIds() {
+  auto *f = FDM->qryLoadFields;
+  f->Close();
+  f->ParamByName("FG_ID")->SetAsInteger(Id);
+  f->Open();
+  std::vector<std::string> ids;
+  for (; !f->Eof(); f->Next()) ids.push_back(IntToStr(f->FieldByName("FFG_FREEFIELD_ID")->AsInteger()));
+  f->Close();
+  return tl::freefields::JoinComma(ids);
 }
 
 void TFreeFieldGroup::Update() {
   tl::db::TTransactionScope tx;
+  // The group row first, only as it was read: it also holds off another user saving the same
+  // group until this save is done. Its fields as stored must then still be the ones read.
   auto *q = FDM->qryUpdate;
   q->ParamByName("FG_NAME")->SetAsString(Name);
   q->ParamByName("FG_RECORD")->SetAsString(Flag(RecordGroup));
   q->ParamByName("FG_ID")->SetAsInteger(Id);
-  q->ExecSQL();
+  q->ParamByName("CHECKED")->SetAsInteger(FLoadedRow ? 1 : 0);
+  q->ParamByName("OLD_NAME")->SetAsString(FLoadedName);
+  q->ParamByName("OLD_RECORD")->SetAsString(FLoadedRecord);
+  tl::db::ExecAsRead(*q);
+  if (FLoadedRow && StoredFieldIds() != LoadedFieldIds) {
+    try {
+      throw ERecordChanged("update TBL_FREEFIELDGROUP");
+    } catch (...) {
+      tl::db::RethrowInUsersWords();
+    }
+  }
   const auto loaded = tl::freefields::CommaEntries(LoadedFieldIds);
   const auto now = tl::freefields::CommaEntries(FieldIds);
   for (const auto &e : loaded)
@@ -532,6 +595,9 @@ void TFreeFieldGroup::Update() {
   UpdateOrder();
   tx.Commit();
   LoadedFieldIds = FieldIds;
+  FLoadedRow = true;
+  FLoadedName = Name;
+  FLoadedRecord = Flag(RecordGroup);
 }
 
 void TFreeFieldGroup::Delete() {

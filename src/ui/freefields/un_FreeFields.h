@@ -135,7 +135,12 @@ public:
   TFreeFieldValue *Values(int Index) const { return StandardValues.at(Index).get(); }
 
 private:
+  void KeepAsRead();
   TDMQuorvanel::Ptr<TdmFreeField> FDM;
+  // The row as read or last stored, for the update's check.
+  bool FLoadedRow = false;
+  std::string FLoadedName, FLoadedIdent;
+  int FLoadedKind = -1;
 };
 
 // ---------------------------------------------------------------- TFreeFieldGroup
@@ -162,7 +167,12 @@ public:
   void UpdateOrder();
 
 private:
+  // The group's fields as they stand now.
+  std::string StoredFieldIds();
   TDMQuorvanel::Ptr<TdmFreeFieldGroup> FDM;
+  // The row as read or last stored, for the update's check.
+  bool FLoadedRow = false;
+  std::string FLoadedName, FLoadedRecord = "F";
 };
 
 // ---------------------------------------------------------------- TFreeFieldGroupOrigin

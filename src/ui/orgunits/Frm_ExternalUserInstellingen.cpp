@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/objects/docUserMessaging.h"
 #include "core/mail/MailService.h"
 #include "db/MachineConfig.h"
 #include "ui/un_Translate.h"
@@ -35,6 +36,7 @@ std::string Footer(int kind) {
   try {
     folder = GetDataFilesFolder();
   } catch (const std::exception &) {
+    // Without a data files folder there is no footer file to add.
     return "";
   }
   if (folder.empty())
@@ -214,6 +216,17 @@ void TFrmExternalUserInstellingen::PageControlEmailChange(TObject *) {
 
 void TFrmExternalUserInstellingen::btnOkClick(TObject *Sender) {
   TFrmBaseInstellingen::btnOkClick(Sender);
+  try {
+    SaveMailSettings();
+  } catch (const Exception &e) {
+    // Refused (another user stored these settings since they were shown) or failed: the window
+    // stays open with everything as typed.
+    SetModalResult(mrNone);
+    ShowUserMessage(GetUserMessaging(), Caption(), e.Message(), 0, 0, awNone);
+  }
+}
+
+void TFrmExternalUserInstellingen::SaveMailSettings() {
   const int m = ExternalUserMailModule;
   Dm()->SetSetting(tl::mail::Keys::MailNaam, edtNaam->Text(), m, 0);
   Dm()->SetSetting(tl::mail::Keys::MailEmailAdres, edtEmailAdres->Text(), m, 0);

@@ -47,6 +47,8 @@ protected:
   void BindComponents() override;
 
 private:
+  // The mail settings and texts as shown, each only over what was read.
+  void SaveMailSettings();
   TDmExternalUserInstellingen *Dm() const { return static_cast<TDmExternalUserInstellingen *>(Settings); }
   void StoreShownBodies();
   std::array<std::string, 3> FPlain, FHtml;

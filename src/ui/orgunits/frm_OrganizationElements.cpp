@@ -5,6 +5,7 @@
 #include "core/objects/docUserMessaging.h"
 #include "db/DBHooks.h"
 #include "platform/grid/Grids.h"
+#include "platform/unidac/UniError.h"
 #include "ui/un_Translate.h"
 
 TL_IMPLEMENT_FORM(TfrmOrganizationElements, TFrmQuorvanel)
@@ -84,10 +85,21 @@ void TfrmOrganizationElements::actEditExecute(TObject *) {
   dlg->edtNummer->SetText(std::to_string(FRows[row].OE_ID));
   dlg->edtOmschrijving->SetText(FRows[row].OE_NAME);
   dlg->edtFilter->SetText(FRows[row].OE_FILT);
-  if (dlg->ShowModal() == mrOk) {
-    OrgUnits::UpdateElement(FRows[row].OE_ID, dlg->edtOmschrijving->Text(), dlg->edtFilter->Text());
+  // Only the element as listed: a change of another user since is refused, the dialog opens
+  // again with what was typed, and the list shows the element as it is now.
+  while (dlg->ShowModal() == mrOk) {
+    try {
+      OrgUnits::UpdateElement(FRows[row], dlg->edtOmschrijving->Text(), dlg->edtFilter->Text());
+    } catch (const ERecordChanged &e) {
+      ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(), e.Message(), 0, 0, awNone);
+      LoadList();
+      if (row >= static_cast<int>(FRows.size()))
+        break;
+      continue;
+    }
     LoadList();
     grdElements->SetRow(row + 1);
+    break;
   }
   dlg->Free();
 }

@@ -333,6 +333,9 @@ public:
 };
 TL_IMPLEMENT_CLASS_WITH(TFrmBadResource, TFrmQuorvanel,
                         [](TComponent *o) -> TObject * { return TCustomForm::Create<TFrmBadResource>(o); })
+// Known by name, as every window with a resource: the test of every registered window creates it
+// from the sound resource the test below leaves, in whatever order the two run.
+TL_REGISTER_CLASS(TFrmBadResource)
 
 TEST(WindowResources, UnknownClassPropertyOrHandlerFailsNamingIt) {
   struct Case {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/ScopeGuard.h"
+#include "ui/MessageForms.h"
+
 #include "core/objects/IBANBIC.h"
 #include "core/objects/ObjectFrameworkStart.h"
 #include "core/objects/docLog.h"
@@ -14,6 +17,8 @@ std::vector<std::string> MemoLines(tl::ui::TFrmLogLines *form) { return static_c
 
 TEST(JournalWindows, TimingLogShowsItsLinesNonModallyAndEmptiesThem) {
   tl::ui::InstallObjectFrameworkWindows();
+  // The message windows go with the test: later tests answer message boxes through the dialogs.
+  tl::ScopeExit removeWindows([] { tl::ui::RemoveMessageWindows(); });
   LogClass().Lines().Clear();
   LogClass().LogTimes("load", 0.5, 0.5 + 1.0 / 86400);
   LogClass().LogTimes("save", 0.5, 0.5);
@@ -34,6 +39,8 @@ TEST(JournalWindows, TimingLogShowsItsLinesNonModallyAndEmptiesThem) {
 
 TEST(JournalWindows, SetLogOpensANewWindowPerShow) {
   tl::ui::InstallObjectFrameworkWindows();
+  // The message windows go with the test: later tests answer message boxes through the dialogs.
+  tl::ScopeExit removeWindows([] { tl::ui::RemoveMessageWindows(); });
   EXPECT_NE(tl::FindInvokable(IBANBICServiceSettings().Port), nullptr); // the start-up ran
   SetLog().Lines() = {"A + B", "A * C"};
   SetLog().Show();

@@ -71,6 +71,8 @@ TEST_F(OpenAdministration, ALogOnFileOthersCanReachIsRefused) {
   MachineConfiguration().LogonPresent = true;
   const std::string file = TestFolder() + "/qvlogon.ini";
   std::ofstream(file) << "SYSDBA\n\n";
+  // The suite's other tests expect no log-on file in the shared folder, in whatever order they run.
+  auto removeFile = tl::ScopeExit([&] { std::filesystem::remove(file); });
   std::vector<std::string> notices;
   auto previous = tl::SetSecurityNoticeHook([&](const std::string &t) { notices.push_back(t); });
   auto restore = tl::ScopeExit([&] { tl::SetSecurityNoticeHook(previous); });

@@ -191,3 +191,24 @@ TEST_F(Settings, DescriptionOfAGroupValueNeedsExactlyOneRow) {
   EXPECT_EQ(dm.GetDescription("PDM", 4), "");
   Exec("delete from TBL_DESCRIPTIONS where DS_DESCRIPTION = 'Nog een april'");
 }
+
+TEST_F(Settings, ASettingChangedSinceItWasReadIsRefusedAndOneLeftAsReadIsNotWrittenBack) {
+  TDmInstellingen shown;
+  SetSetting("Kleur", "blauw", 4, 0);
+  EXPECT_EQ(shown.GetSetting("Kleur", "", 4, 0), "blauw");
+  EXPECT_EQ(shown.GetSetting("Vorm", "rond", 4, 0), "rond"); // not stored yet
+  Exec("update TBL_INSTELLINGEN set INS_VALUE = 'groen' where INS_DESCRIPTION = 'Kleur'"); // another user
+  shown.SetSetting("Kleur", "blauw", 4, 0);  // left as shown
+  EXPECT_EQ(GetSetting("Kleur", "", 4, 0), "groen");
+  EXPECT_THROW(shown.SetSetting("Kleur", "rood", 4, 0), ESettingsException);
+  EXPECT_EQ(GetSetting("Kleur", "", 4, 0), "groen");
+  SetSetting("Vorm", "vierkant", 4, 0); // another user stores the one read as absent
+  EXPECT_THROW(shown.SetSetting("Vorm", "driehoek", 4, 0), ESettingsException);
+  EXPECT_EQ(GetSetting("Vorm", "", 4, 0), "vierkant");
+  EXPECT_EQ(Scalar("select count(*) from TBL_INSTELLINGEN where INS_DESCRIPTION = 'Vorm'").AsInteger(), 1);
+  // read again, both go in; the next change starts from what was stored
+  shown.GetSetting("Kleur", "", 4, 0);
+  shown.SetSetting("Kleur", "rood", 4, 0);
+  shown.SetSetting("Kleur", "paars", 4, 0);
+  EXPECT_EQ(GetSetting("Kleur", "", 4, 0), "paars");
+}

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 #include "SessionFixture.h"
+#include "core/session/DM_ExternalUsers.h"
 #include "core/session/DM_WorkFlowDocumentRights.h"
+#include "core/session/Dm_Instellingen.h"
+#include "core/session/Dm_Opties.h"
 #include "core/session/Dm_wizOrganizationUnits.h"
 #include "db/DBHooks.h"
 #include "db/testing/ServerAdministration.h"
@@ -163,6 +167,81 @@ TEST_F(SharedRowEdits, TheSecondOfTwoEditsOfOneOrganisationUnitIsRefused) {
   unitA.UpdateOrgUnit();
   EXPECT_EQ(StoredText(*a, "select OU_NAME from TBL_ORGUNIT_UNITS where OU_ID = :ID", id),
             "Noord-Holland en Flevoland");
+}
+
+// Two settings windows of the administration: the one saved second is refused over a value the
+// first stored, a value it left as shown is not written back over the first's, and the options
+// row takes both programs' changes of different columns but refuses a change of the same one.
+TEST_F(SharedRowEdits, SettingsAndOptionsSavedSecondOverAnotherUsersChangeAreRefused) {
+  auto a = admin.Connect(), b = admin.Connect();
+  a->ExecSQL("delete from TBL_INSTELLINGEN");
+  admin.ActAs(*a);
+  TDmInstellingen settingsA;
+  settingsA.SetSetting("MailUitgaandeServer", "smtp.schoon.example", 7, 0);
+  settingsA.GetSetting("MailUitgaandeServer", "", 7, 0);
+  settingsA.GetSetting("MailPort", "25", 7, 0);
+  admin.ActAs(*b);
+  TDmInstellingen settingsB;
+  settingsB.GetSetting("MailUitgaandeServer", "", 7, 0);
+  settingsB.GetSetting("MailPort", "25", 7, 0);
+
+  admin.ActAs(*a);
+  settingsA.SetSetting("MailUitgaandeServer", "mail.schoon.example", 7, 0);
+  settingsA.SetSetting("MailPort", "587", 7, 0);
+  admin.ActAs(*b);
+  settingsB.SetSetting("MailUitgaandeServer", "smtp.schoon.example", 7, 0); // left as shown: not written
+  try {
+    settingsB.SetSetting("MailPort", "465", 7, 0);
+    FAIL() << "a port stored by the other program was overwritten";
+  } catch (const ESettingsException &e) {
+    EXPECT_NE(e.Message().find(tl::db::TranslateUserMessageVia(tl::uni::RecordChangedText)), std::string::npos)
+        << e.Message();
+  }
+  EXPECT_EQ(StoredText(*b, "select INS_VALUE from TBL_INSTELLINGEN where INS_MODULE = 7 and INS_DESCRIPTION = "
+                           "'MailUitgaandeServer' and 0 * :ID = 0", 0),
+            "mail.schoon.example");
+  EXPECT_EQ(StoredText(*b, "select INS_VALUE from TBL_INSTELLINGEN where INS_MODULE = 7 and INS_DESCRIPTION = "
+                           "'MailPort' and 0 * :ID = 0", 0),
+            "587");
+  // read again, the change goes in
+  EXPECT_EQ(settingsB.GetSetting("MailPort", "25", 7, 0), "587");
+  settingsB.SetSetting("MailPort", "465", 7, 0);
+  EXPECT_EQ(GetSetting("MailPort", "", 7, 0), "465");
+
+  // the mail texts of the external users' window
+  admin.ActAs(*a);
+  TDmExternalUserInstellingen textsA;
+  textsA.ReadMemo(MailTextOrigin::ContactPlain);
+  admin.ActAs(*b);
+  TDmExternalUserInstellingen textsB;
+  textsB.ReadMemo(MailTextOrigin::ContactPlain);
+  admin.ActAs(*a);
+  textsA.WriteMemo(MailTextOrigin::ContactPlain, "Beste klant,");
+  admin.ActAs(*b);
+  EXPECT_THROW(textsB.WriteMemo(MailTextOrigin::ContactPlain, "Geachte klant,"), ERecordChanged);
+  EXPECT_EQ(textsB.ReadMemo(MailTextOrigin::ContactPlain), "Beste klant,");
+
+  // the options row: different columns both go in, the same column is refused
+  admin.ActAs(*a);
+  auto optionsA = std::make_unique<TDmOpties>();
+  admin.ActAs(*b);
+  auto optionsB = std::make_unique<TDmOpties>();
+  admin.ActAs(*a);
+  optionsA->SetTelebankPad("/bank/a");
+  optionsA->SetPayslipFlag(22, true);
+  optionsA->SaveOptions();
+  admin.ActAs(*b);
+  optionsB->SetPayslipModel(4);
+  optionsB->SaveOptions();
+  optionsB->SetTelebankPad("/bank/b");
+  EXPECT_THROW(optionsB->SaveOptions(), ERecordChanged);
+  EXPECT_EQ(optionsB->GetTelebankPad(), "/bank/b") << "what the user typed is still there";
+  EXPECT_EQ(StoredText(*b, "select QV_TELEBANK_PAD from TBL_QUORVANEL where 0 * :ID = 0", 0), "/bank/a");
+  EXPECT_EQ(StoredText(*b, "select QV_LNSTRK_MODEL from TBL_QUORVANEL where 0 * :ID = 0", 0), "4");
+  admin.ActAs(*a);
+  optionsA.reset();
+  admin.ActAs(*b);
+  optionsB.reset(); // its refused change is only logged when it goes
 }
 
 // Granting on the embedded engine: the database refuses the sixth right, as a broken-off run

@@ -70,6 +70,15 @@ public:
                          {Variant(InvoiceLayout())});
     Exec("set generator GN_WORKFLOW_DESC to 10");
   }
+  // Every test starts from the one stored layout as it was made: copies and changes of an
+  // earlier test are undone, whatever order the tests run in.
+  void SetUp() override {
+    Exec("delete from TBL_WORKFLOW_DESC where WFD_ID <> 10");
+    Connection().ExecSQL("update TBL_WORKFLOW_DESC set WFD_DESCRIPTION = 'Factuur standaard', WFD_KIND = 1, "
+                         "WFD_REPORT = :R, WFD_PARAMS = 'x=TQvRPEdit', WFD_DATE_MODIFIED = null where WFD_ID = 10",
+                         {Variant(InvoiceLayout())});
+    Exec("set generator GN_WORKFLOW_DESC to 10");
+  }
 };
 
 std::string PdfText(const std::string &pdf) {

@@ -431,6 +431,50 @@ TEST_F(DesignReport, PropertiesOfAnExistingReportAreStoredWithANewTab) {
   EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 51").AsString(), "Nieuw");
 }
 
+// Properties another user stored while the dialog was open are not overwritten: the save is
+// refused in the clear text, no new tab is left behind, and a designer that read the definition
+// before the properties changed is refused at its save too.
+TEST_F(DesignReport, PropertiesChangedWhileTheDialogIsOpenAreNotOverwritten) {
+  Insert(52, Variant("Gedeeld"), kGroup, Variant("TDMTestCleaningReports"), RoundsDefinition("Gedeeld"), Variant(4));
+  auto m = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  auto other = TDMQuorvanel::Make<TDMTestCleaningReports>();
+  m->SetReportGroup(kGroup);
+  m->FillReportList();
+  m->LocateReport(52);
+  TDMQVDesignReport::SetReportPropertiesDialog([&](TDMQVDesignReport &, TReportPropertiesValues &v) {
+    other->StoreReportDescription(52, 4, 3, "Van de ander", "", "", "", "");
+    v.Name = "Van mij";
+    v.NewTab = true;
+    v.Tab = "Vloeren";
+    return true;
+  });
+  try {
+    m->EditReportProperties(true);
+    FAIL() << "the other user's properties were overwritten";
+  } catch (const ERecordChanged &e) {
+    EXPECT_NE(std::string(e.what()).find("door een andere gebruiker gewijzigd"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 52").AsString(), "Van de ander");
+  EXPECT_EQ(Scalar("select count(*) from TBL_DESCRIPTIONS where DS_DESCRIPTION = 'Vloeren'").AsInteger(), 0);
+
+  // a designer open on the definition while its properties change is refused at its save
+  std::string refused;
+  SetDesignerWindow([&](TfrxReport &report, TfrxDesigner *designer, bool) {
+    other->StoreReportDescription(52, 4, 3, "Nog eens van de ander", "", "", "", "");
+    report.ReportOptions.Name = "Uit de ontwerper";
+    try {
+      designer->OnSaveReport(&report, false);
+    } catch (const Exception &e) {
+      refused = e.what();
+    }
+  });
+  m->EditReport(52);
+  SetDesignerWindow(nullptr);
+  EXPECT_NE(refused.find("door een andere gebruiker gewijzigd"), std::string::npos) << refused;
+  EXPECT_EQ(Scalar("select WFD_DESCRIPTION from TBL_WORKFLOW_DESC where WFD_ID = 52").AsString(),
+            "Nog eens van de ander");
+}
+
 TEST(DesignReportPeriods, OverlapConditionWithLiteralDates) {
   TDMQVDesignReport m; // no database needed
   const std::string s = m.PeriodeSelectionStr("PL_VAN", "PL_TOT", "01-01-2024", "31-12-2024");

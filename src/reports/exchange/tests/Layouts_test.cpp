@@ -43,6 +43,17 @@ public:
     SelectionRegistry().Clear();
     TAdministrationFixture::TearDownTestSuite();
   }
+  // Every test starts from the suite's four layouts as they were made: what an earlier test
+  // imported, replaced or linked is undone, whatever order the tests run in.
+  void SetUp() override {
+    auto &c = Connection();
+    c.ExecSQL("delete from TBL_MASTERLAYOUT");
+    c.ExecSQL("delete from TBL_LAYOUTPRINTED");
+    c.ExecSQL("delete from TBL_WORKFLOW_DESC where WFD_ID not in (11, 12, 13, 14)");
+    c.ExecSQL("update TBL_WORKFLOW_DESC set WFD_REPORT = :R where WFD_ID in (11, 12)", {Variant(kInvoice)});
+    c.ExecSQL("update TBL_WORKFLOW_DESC set WFD_REPORT = 'M' where WFD_ID = 13");
+    c.ExecSQL("update TBL_WORKFLOW_DESC set WFD_REPORT = 'A' where WFD_ID = 14");
+  }
   static std::string File(const std::string &name) { return tl::test::TestFolder() + "/" + name; }
   static std::string Blob(int id) {
     return SelectSingleValue("select WFD_REPORT from TBL_WORKFLOW_DESC where WFD_ID = :I", {{"I", Variant(id)}}).AsString();

@@ -84,9 +84,13 @@ public:
   }
 };
 
+// The first import into an administration that has none of the report's kind, tab, selections
+// or views: a suite of its own, so that no other test's import came first.
+class ReportExchangeIntoAFreshAdministration : public ReportExchange {};
+
 } // namespace
 
-TEST_F(ReportExchange, ReportWithKindTabAndFiltersArrivesAsTheSameRowAndPrintsTheSame) {
+TEST_F(ReportExchangeIntoAFreshAdministration, ReportWithKindTabAndFiltersArrivesAsTheSameRowAndPrintsTheSame) {
   tl::test::TShownMessages shown;
   std::vector<std::string> exportLog;
   const std::string file = Export("orders.dat", &exportLog);
@@ -139,7 +143,7 @@ TEST_F(ReportExchange, OverwriteNewNameAndReportOrderAsAsked) {
   tl::test::TShownMessages shown;
   const std::string file = Export("order.dat");
   UseTarget();
-  Exec("delete from TBL_WORKFLOW_DESC");
+  Target().ExecSQL("delete from TBL_WORKFLOW_DESC");
   // Two stored rows of the name and kind: an overwrite keeps the higher id and leaves one row.
   Target().ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORTORDER) values (70, 'Orders per regio', 500, 1)");
   Target().ExecSQL("insert into TBL_WORKFLOW_DESC (WFD_ID, WFD_DESCRIPTION, WFD_KIND, WFD_REPORTORDER) values (71, 'Orders per regio', 500, 1)");
@@ -273,6 +277,9 @@ TEST_F(ReportExchange, FilesOfAnotherKindDamagedOrCraftedAreRefusedAndInstallNot
   WriteExchange(File("heel.dat"), {{"Version", "2.0\r\n"}, {"SQL", kSql}, {"Report", "<r/>"}, {"Filters", "Gebied=X\r\nDebiteur=Y\r\n"},
                                    {"flt_sel_Gebied", kGoodSel}, {"flt_qry_Gebied", kGoodView},
                                    {"flt_sel_Debiteur", "SEL_TYPE, SEL_REFERENCE\r\n1\r\nDebiteur\r\n"}});
+  // An earlier test may have imported a report of this name and kind, which this import would
+  // overwrite: the count below is of a new row.
+  Target().ExecSQL("delete from TBL_WORKFLOW_DESC where WFD_DESCRIPTION = 'Gemaakt' and WFD_KIND = 500");
   const TCounts before = Counts();
   // The report's tab is made when no earlier import made it; no other description is.
   const std::string tabs = "select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'RPTAB'";

@@ -138,10 +138,12 @@ protected:
   static void SetUpTestSuite() {
     TAdministrationFixture::SetUpTestSuite();
     Exec("create table TBL_PERIODES (ID integer not null primary key, CH_DAYS varchar(400), CT_INVOICE_FREQUENCY varchar(60))");
-    Exec("insert into TBL_PERIODES values (1, '0000000000', '1111111111111')");
-    Exec("insert into TBL_PERIODES values (2, '00000000000000', '111111111111')");
   }
   void SetUp() override {
+    // Every test starts from the same two rows: a test that moves on from the first one writes it.
+    Exec("delete from TBL_PERIODES");
+    Exec("insert into TBL_PERIODES values (1, '0000000000', '1111111111111')");
+    Exec("insert into TBL_PERIODES values (2, '00000000000000', '111111111111')");
     form = TForm::Create<TForm>(nullptr);
     form->SetBounds(0, 0, 600, 400);
     query = NewQuery();

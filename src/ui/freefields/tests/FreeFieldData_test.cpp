@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/testing/AdministrationFixture.h"
+#include "db/testing/ServerAdministration.h"
 #include "platform/unidac/UniError.h"
 #include "ui/freefields/un_FreeFields.h"
 
@@ -271,6 +274,105 @@ TEST_F(FreeFieldData, AGroupIsAttachedToOneCombinationOnly) {
   clear.Load(Count("select min(FGO_ID) from TBL_FREEGROUPORIGIN"));
   clear.SaveCombination("", 1, 3, "");
   EXPECT_EQ(0, Count("select count(*) from TBL_FREEGROUPORIGIN"));
+}
+
+} // namespace
+
+namespace {
+
+// A field definition or a group changed by another user since it was read is not overwritten:
+// the save is refused, what was typed stays, and read again it goes through.
+TEST_F(FreeFieldData, AnotherUsersChangeOfADefinitionOrGroupIsNotOverwritten) {
+  const int field = NewField("Sleutel", ffkText);
+  TFreeField mine, theirs;
+  mine.Load(field);
+  theirs.Load(field);
+  theirs.Name = "Sleutelnummer";
+  theirs.Update();
+  mine.Ident = "SLEUTEL";
+  EXPECT_THROW(mine.Update(), ERecordChanged);
+  EXPECT_EQ("Sleutelnummer", Scalar("select FF_NAME from TBL_FREEFIELD").AsString());
+  EXPECT_EQ("SLEUTEL", mine.Ident) << "what was typed stays";
+  // theirs goes on from what it stored itself
+  theirs.Kind = ffkMemo;
+  theirs.Update();
+  mine.Load(field);
+  mine.Ident = "SLEUTEL";
+  mine.Update();
+  EXPECT_EQ(1, Count("select count(*) from TBL_FREEFIELD where FF_NAME = 'Sleutelnummer' and FF_IDENT = 'SLEUTEL' "
+                     "and FF_TYPE = " + std::to_string(ffkMemo)));
+
+  const int a = NewField("A", ffkText), b = NewField("B", ffkText);
+  TFreeFieldGroup g;
+  g.Name = "Groep";
+  g.FieldIds = std::to_string(a);
+  g.Insert();
+  struct Change {
+    const char *What;
+    std::function<void(TFreeFieldGroup &)> Theirs;
+  };
+  const Change changes[] = {
+      {"name", [](TFreeFieldGroup &t) { t.Name = "Andere groep"; }},
+      {"fields", [&](TFreeFieldGroup &t) { t.FieldIds = std::to_string(a) + "," + std::to_string(b); }},
+  };
+  for (const Change &c : changes) {
+    SCOPED_TRACE(c.What);
+    TFreeFieldGroup me, other;
+    me.Load(g.Id);
+    other.Load(g.Id);
+    c.Theirs(other);
+    other.Update();
+    const std::string stored = Scalar("select list(FFG_FREEFIELD_ID) from TBL_FREEFIELDGROUP where "
+                                      "FFG_FREEGROUP_ID = " + std::to_string(g.Id)).AsString();
+    me.RecordGroup = true;
+    me.FieldIds = std::to_string(b);
+    EXPECT_THROW(me.Update(), ERecordChanged);
+    EXPECT_EQ("F", Scalar("select FG_RECORD from TBL_FREEGROUP where FG_ID = " + std::to_string(g.Id)).AsString());
+    EXPECT_EQ(stored, Scalar("select list(FFG_FREEFIELD_ID) from TBL_FREEFIELDGROUP where FFG_FREEGROUP_ID = " +
+                             std::to_string(g.Id)).AsString());
+    EXPECT_EQ(std::to_string(b), me.FieldIds);
+  }
+}
+
+} // namespace
+
+
+namespace {
+
+// The same with two programs on a Firebird server, each with its own connection.
+class SharedFreeFieldEdits : public ::testing::Test {
+protected:
+  void SetUp() override { TL_REQUIRE_SERVER(admin); }
+  tl::test::TServerAdministration admin;
+};
+
+TEST_F(SharedFreeFieldEdits, TheSecondOfTwoEditsOfOneFieldIsRefusedAndNothingIsLost) {
+  auto a = admin.Connect(), b = admin.Connect();
+  admin.ActAs(*a);
+  TFreeField fresh;
+  fresh.Name = "Sleutel";
+  fresh.Kind = ffkText;
+  fresh.Insert();
+  TFreeField inA;
+  inA.Load(fresh.Id);
+  admin.ActAs(*b);
+  TFreeField inB;
+  inB.Load(fresh.Id);
+
+  admin.ActAs(*a);
+  inA.Name = "Sleutelnummer";
+  inA.Update();
+  admin.ActAs(*b);
+  inB.Ident = "SLEUTEL";
+  EXPECT_THROW(inB.Update(), ERecordChanged);
+  EXPECT_EQ(inB.Ident, "SLEUTEL") << "what the user typed is still there";
+  TUniQvQuery q;
+  q.SetConnection(b.get());
+  q.SQL()->SetText("select FF_NAME, coalesce(FF_IDENT, '') from TBL_FREEFIELD where FF_ID = :ID");
+  q.ParamByName("ID")->SetAsInteger(fresh.Id);
+  q.Open();
+  EXPECT_EQ(q.Fields()[0]->AsString(), "Sleutelnummer");
+  EXPECT_EQ(q.Fields()[1]->AsString(), "");
 }
 
 } // namespace

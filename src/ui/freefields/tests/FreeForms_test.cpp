@@ -246,6 +246,40 @@ TEST_F(FreeForms, AnAdministratorDesignsAFormWithBoundControlsAndARecordGrid) {
   EXPECT_EQ(Count("select count(*) from TBL_ACTIVITIES where ACT_ID in (50502, 51502)"), 0);
 }
 
+// Another administrator stores a design of the same screen while this designer is open: the
+// save is refused in the clear text, the design stays open, and the other design stays stored.
+TEST_F(FreeForms, ADesignStoredMeanwhileByAnotherUserIsNotReplaced) {
+  Design([&](TfrmSchermOntwerp *f) {
+    Place(f, "TEdit", 21, 19);
+    Pick(f->DataSetInspector, "Straat");
+    TypeText(f->edtName, "Mijn ontwerp");
+    // another user's save of the same screen
+    TFreeForm theirs;
+    theirs.TypeId = 2;
+    theirs.Origin = 1;
+    theirs.Name = "Hun ontwerp";
+    theirs.FormStream.WriteString("object frmFormDesign: TfrmFormDesign\nend\n");
+    theirs.Insert();
+    // go on without every field; then the refusal
+    FDialogs.OnModal([](TCustomForm *msg) { Click(msg->Find<TButton>("btnYes")); });
+    FDialogs.OnModal([](TCustomForm *msg) { msg->SetModalResult(mrOk); });
+    f->SetModalResult(mrOk);
+    bool canClose = true;
+    f->FormCloseQuery(f, canClose);
+    f->SetModalResult(mrNone);
+    EXPECT_FALSE(canClose) << "the design stays open";
+    ASSERT_FALSE(FMessages.Texts.empty());
+    EXPECT_NE(FMessages.Texts.back().find("door een andere gebruiker gewijzigd"), std::string::npos)
+        << FMessages.Texts.back();
+    EXPECT_EQ(f->edtName->Text(), "Mijn ontwerp");
+    EXPECT_EQ(TfrmSchermOntwerp::Surface()->DreamDesigner->DesignedComponents().size(), 1u);
+    Click(f->btnCancel);
+  });
+  EXPECT_EQ(Count("select count(*) from TBL_FREEFORMS"), 1);
+  EXPECT_EQ(SelectSingleValue("select FF_NAME from TBL_FREEFORMS").AsString(), "Hun ontwerp");
+  EXPECT_EQ(Count("select count(*) from TBL_FREEFORMFIELDS"), 0);
+}
+
 TEST_F(FreeForms, AMismatchedKindAsksAndARememberedAnswerDecidesLater) {
   Design([&](TfrmSchermOntwerp *f) {
     Place(f, "TEdit", 24, 16);

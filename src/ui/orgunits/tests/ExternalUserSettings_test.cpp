@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mail/MailService.h"
+#include "ScriptedPresenter.h"
 #include "core/session/tests/SessionFixture.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TestKit.h"
@@ -87,6 +88,27 @@ TEST_F(ExternalUserSettings, TheVariablesMenuPutsAPlaceholderAtTheCaret) {
   w->memPlainBody->SetSelStart(0);
   tl::test::ClickMenu(w->Find<TMenuItem>("mniVoornaam"));
   EXPECT_EQ(w->memPlainBody->Text(), "<%FirstName>Uw wachtwoord: <%pass_word>");
+  w->Free();
+}
+
+} // namespace
+
+namespace {
+
+// Another user stores the mail server while the window is open: OK refuses it in the clear text,
+// the window stays with what was typed, and the other user's server stays stored.
+TEST_F(ExternalUserSettings, ASettingStoredMeanwhileByAnotherUserIsNotOverwritten) {
+  tl::test::TScriptedPresenter messages;
+  SetSetting("MailUitgaandeServer", "smtp.oud.test", 500);
+  auto *w = Open();
+  SetSetting("MailUitgaandeServer", "smtp.ander.test", 500); // another user
+  w->edtServer->SetText("smtp.mijn.test");
+  w->SetModalResult(mrNone);
+  Click(w->btnOk);
+  EXPECT_NE(messages.Last().find("door een andere gebruiker gewijzigd"), std::string::npos) << messages.Last();
+  EXPECT_EQ(w->ModalResult(), mrNone) << "the window stays open";
+  EXPECT_EQ(w->edtServer->Text(), "smtp.mijn.test");
+  EXPECT_EQ(GetSetting("MailUitgaandeServer", "", 500), "smtp.ander.test");
   w->Free();
 }
 

@@ -198,3 +198,36 @@ TEST_F(OrgUnitWindows, DeletingAsksAndRefusesAUnitTiedToRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// An element changed by another user while its dialog is open is not overwritten: the save is
+// refused in the clear text, the dialog comes back with what was typed, and the list shows the
+// other user's change.
+TEST_F(OrgUnitWindows, AnElementChangedMeanwhileIsRefusedAndTheDialogKeepsTheInput) {
+  const int id = OrgUnits::NewElementId();
+  OrgUnits::InsertElement(id, "Regio", "");
+  auto *elements = TForm::Create<TfrmOrganizationElements>(Application);
+  elements->grdElements->SetRow(1);
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmOrganizationElementNewEdit *>(f);
+    ASSERT_NE(dlg, nullptr);
+    Exec("update TBL_ORGUNIT_ELEMENT set OE_NAME = 'Rayon' where OE_ID = " + std::to_string(id)); // another user
+    TypeText(dlg->edtOmschrijving, "Gebied");
+    Click(dlg->btnOk);
+  });
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmOrganizationElementNewEdit *>(f);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(messages.Last().find("door een andere gebruiker gewijzigd"), std::string::npos) << messages.Last();
+    EXPECT_EQ(dlg->edtOmschrijving->Text(), "Gebied") << "what was typed is still there";
+    EXPECT_EQ(elements->grdElements->Cells(1, 1), "Rayon");
+    Click(dlg->btnCancel);
+  });
+  elements->actEdit->Execute();
+  EXPECT_EQ(Scalar("select OE_NAME from TBL_ORGUNIT_ELEMENT where OE_ID = " + std::to_string(id)).AsString(), "Rayon");
+  EXPECT_EQ(dialogs.Pending(), 0);
+  elements->Free();
+}
+
+} // namespace
