@@ -102,26 +102,30 @@ int main(int argc, char **argv) {
       conn.ExecSQL(Create(table(t, r)));
 
   // ---- our data sets
-  std::vector<double> cachedT, preparedT, readT, openT, bytesT;
+  std::vector<double> cachedT, fillT, preparedT, readT, openT, bytesT;
   double sum = 0;
   for (int r = 0; r < runs; ++r) {
+    double fill = 0;
     cachedT.push_back(ProcessCpuSeconds([&] {
       auto q = NewQuery();
       q->SetRequestLive(true);
       q->SetCachedUpdates(true);
       q->SQL()->SetText("select * from " + table("T_CACHED", r));
       q->Open();
-      for (int i = 1; i <= rows; ++i) {
-        q->Append();
-        q->Fields()[0]->SetAsInteger(i);
-        q->Fields()[1]->SetAsString(Name(i));
-        q->Fields()[2]->SetAsFloat(i * 0.5);
-        q->Fields()[3]->SetAsDateTime(day);
-        q->Post();
-      }
+      fill = ProcessCpuSeconds([&] {
+        for (int i = 1; i <= rows; ++i) {
+          q->Append();
+          q->Fields()[0]->SetAsInteger(i);
+          q->Fields()[1]->SetAsString(Name(i));
+          q->Fields()[2]->SetAsFloat(i * 0.5);
+          q->Fields()[3]->SetAsDateTime(day);
+          q->Post();
+        }
+      });
       q->ApplyUpdates();
       q->CommitUpdates();
     }));
+    fillT.push_back(fill);
 
     preparedT.push_back(ProcessCpuSeconds([&] {
       auto q = NewQuery();
@@ -207,6 +211,8 @@ int main(int argc, char **argv) {
   std::printf("rows: %d (processor time of the process, medians of %d runs)\n", rows, runs);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, editable query + cached updates", cached, bare1,
               cached / bare1);
+  std::printf("  of the insert: filling the data set (Append, SetAs, Post) %.3f s, applying %.3f s\n", Median(fillT),
+              cached - Median(fillT));
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "insert, prepared parameterised query", prepared, bare2,
               prepared / bare2);
   std::printf("%-44s %8.3f s   bare %8.3f s   ratio %5.2f\n", "read back through NewQuery", read, bareRead,

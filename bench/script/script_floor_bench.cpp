@@ -6,11 +6,14 @@
 // within 2x Lua, string building no slower than CPython.
 //
 //   script_floor_bench [runs]     (default 5)
+//   script_floor_bench --ours N   runs only program N (0, 1, 2) in our engine once, for counting
+//                                 its instructions under callgrind beside the floor's
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,14 @@ double RunOurs(const std::string &source, std::string &result) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 2 && std::string(argv[1]) == "--ours") {
+    const int n = std::atoi(argv[2]);
+    if (n < 0 || n >= static_cast<int>(std::size(kPrograms))) return 2;
+    std::string result;
+    const double secs = RunOurs(kPrograms[n].Ours, result);
+    std::printf("%s: %s in %.4f s\n", kPrograms[n].Name, result.c_str(), secs);
+    return secs < 0 ? 1 : 0;
+  }
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::printf("script engine against Lua 5.4 and CPython (median processor time of %d runs)\n", runs);
   std::printf("%-38s %10s %10s %10s %8s %8s   %s\n", "program", "ours s", "lua s", "python s", "/lua", "/python",

@@ -1190,6 +1190,10 @@ protected:
   virtual void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
                             const std::vector<Variant> &newValues);
   virtual void InternalDelete(const std::vector<Variant> &values);
+  // Writes a run of inserted records at once, in their order, during ApplyUpdates; returns how
+  // many of them, from the first, it wrote (none by default): the others are written one by one
+  // through InternalPost. Only records whose values the write leaves as they are may be taken.
+  virtual size_t InternalPostInserts(const std::vector<const std::vector<Variant> *> & /*rows*/) { return 0; }
   virtual void InternalBeginApply() {}
   virtual void InternalEndApply(bool /*success*/) {}
   // Default: closes and reopens (no open/close events), keeping the position.

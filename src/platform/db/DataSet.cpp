@@ -1779,6 +1779,9 @@ bool TDataSet::UpdatesPending() const {
   return false;
 }
 
+// Inserted records offered to InternalPostInserts at a time.
+static constexpr size_t kInsertRun = 4096;
+
 void TDataSet::ApplyUpdates() {
   CheckActive();
   CheckBrowseMode();
@@ -1790,8 +1793,26 @@ void TDataSet::ApplyUpdates() {
   InternalBeginApply();
   try {
     static const std::vector<Variant> none;
+    std::vector<std::vector<Variant>> run;
+    std::vector<const std::vector<Variant> *> runRows;
+    bool runs = true; // until the data set takes none of a run
     for (size_t i = 0; i < todo.size(); ++i) {
       tl::DataRecord *r = todo[i];
+      // inserted records one after another: offered to the data set as one write
+      if (runs && r->Status == usInserted && i + 1 < todo.size() && todo[i + 1]->Status == usInserted) {
+        size_t end = i;
+        while (end < todo.size() && todo[end]->Status == usInserted && end - i < kInsertRun) ++end;
+        run.clear();
+        runRows.clear();
+        for (size_t k = i; k < end; ++k) run.push_back(DataValues(*todo[k]));
+        for (const auto &v : run) runRows.push_back(&v);
+        const size_t done = std::min(InternalPostInserts(runRows), end - i);
+        if (done > 0) {
+          i += done - 1; // posted stays empty: the records hold what was written
+          continue;
+        }
+        runs = false;
+      }
       const tl::PackedRow *orig = OrigData(*r);
       std::vector<Variant> current = DataValues(*r);
       switch (r->Status) {

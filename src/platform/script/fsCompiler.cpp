@@ -736,7 +736,8 @@ private:
     Funcs.pop_back();
     Expect("END");
     Expect(";");
-    proc->Body = body;
+    // a body of one statement runs that statement, without a block around it on every call
+    proc->Body = body->List.size() == 1 && !body->Tail ? body->List[0] : body;
     proc->Defined = true;
     Scopes.pop_back();
   }
@@ -751,6 +752,11 @@ private:
       if (s) block->List.push_back(s);
       if (!Accept(";")) break;
     }
+    if (block->List.size() > 1)
+      if (auto *e = dynamic_cast<TEmptyStmt *>(block->List.back())) {
+        block->Tail = e;
+        block->List.pop_back();
+      }
   }
 
   TStmt *Statement() {
@@ -763,6 +769,8 @@ private:
         auto *b = P.Make<TBlockStmt>(line, col);
         StatementList(b);
         Expect("END");
+        // a block is no line of its own: one statement inside is that statement
+        if (b->List.size() == 1 && !b->Tail) return b->List[0];
         return b;
       }
       if (u == "IF") return IfStmt();
@@ -1050,7 +1058,7 @@ private:
     return e;
   }
   TExpr *Bin(TOp op, TExpr *a, TExpr *b, int line, int col) {
-    auto *n = P.Make<TBinaryExpr>(line, col, op, a, b);
+    TBinaryExpr *n = NewBinaryExpr(P, line, col, op, a, b);
     n->Depth = std::max(a->Depth, b->Depth) + 1;
     return Bound(n);
   }
@@ -1208,6 +1216,7 @@ private:
       a.ByRef = proc->Params[i].ByRef;
       a.E = i < args.size() ? args[i] : proc->Params[i].Default;
       if (a.ByRef && !a.E->IsLValue()) ErrorAt("Variable required", a.E);
+      c->HasRefs = c->HasRefs || a.ByRef;
       c->Args.push_back(a);
       c->Depth = std::max(c->Depth, a.E->Depth + 1);
     }

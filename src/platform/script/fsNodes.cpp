@@ -110,43 +110,49 @@ bool TExpr::Cond(TExec &X) {
 
 // ---------------------------------------------------------------- frames
 
-TfsValue *TFrameStack::Push(size_t n) {
-  FMarks.emplace_back(FBlock, FTop);
-  if (n == 0) return nullptr;
-  if (FBlocks.empty() || FTop + n > FSizes[FBlock]) {
-    // the next block, made (or made larger) when it lacks the room
-    size_t next = FBlocks.empty() ? 0 : FBlock + 1;
-    if (next == FBlocks.size() || FSizes[next] < n) {
-      size_t size = std::max(kBlock, n);
-      if (next == FBlocks.size()) {
-        FBlocks.emplace_back();
-        FSizes.push_back(0);
-      }
-      FBlocks[next].reset(new TfsValue[size]);
-      FSizes[next] = size;
+TfsValue *TFrameStack::Grow(size_t n) {
+  // the next block, made (or made larger) when it lacks the room; where this block stood is
+  // kept, to go back to when the frame that opened the next one is given back
+  if (!FBlocks.empty()) FMarks.emplace_back(FBlock, FTop);
+  size_t next = FBlocks.empty() ? 0 : FBlock + 1;
+  if (next == FBlocks.size() || FSizes[next] < n) {
+    size_t size = std::max(kBlock, n);
+    if (next == FBlocks.size()) {
+      FBlocks.emplace_back();
+      FSizes.push_back(0);
     }
-    FBlock = next;
-    FTop = 0;
+    FBlocks[next].reset(new TfsValue[size]);
+    FSizes[next] = size;
   }
-  TfsValue *p = FBlocks[FBlock].get() + FTop;
-  FTop += n;
-  return p;
+  FBlock = next;
+  FTop = n;
+  FBase = FBlocks[FBlock].get();
+  FEnd = FSizes[FBlock];
+  return FBase;
 }
 
-void TFrameStack::Pop(TfsValue *slots, size_t n) {
+void TFrameStack::Release(TfsValue *slots, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     TfsValue &v = slots[i];
     v.Kind = TfsKind::Empty;
     v.Dynamic = false;
     v.I = 0;
-    if (v.S.capacity() > 64) std::string().swap(v.S);
-    else v.S.clear();
-    v.A.reset();
     v.R = nullptr;
+    if (!v.S.empty() || v.S.capacity() > 15 || v.A) [[unlikely]] {
+      if (v.S.capacity() > 64) std::string().swap(v.S);
+      else v.S.clear();
+      v.A.reset();
+    }
   }
-  FBlock = FMarks.back().first;
-  FTop = FMarks.back().second;
-  FMarks.pop_back();
+  FTop -= n;
+  // a frame at the start of a later block opened that block: back to where the one before stood
+  if (FTop == 0 && FBlock > 0) {
+    FBlock = FMarks.back().first;
+    FTop = FMarks.back().second;
+    FMarks.pop_back();
+    FBase = FBlocks[FBlock].get();
+    FEnd = FSizes[FBlock];
+  }
 }
 
 // ---------------------------------------------------------------- operators
@@ -390,7 +396,7 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
 // The rarer ways of an integer operator, kept out of its quick way so that the quick way stays
 // small: an operand that is not an integer (its value in X.Spill), overflow and the other
 // operators.
-[[gnu::noinline]] static bool IntOpLeftNotInt(TBinaryExpr &E, TExec &X, int64_t &out) {
+[[gnu::noinline]] bool IntOpLeftNotInt(TBinaryExpr &E, TExec &X, int64_t &out) {
   TfsValue a = std::move(X.Spill);
   X.Spill = BinaryOp(E.Op, a, E.B->Eval(X));
   if (X.Spill.Kind != TfsKind::Int) return false;
@@ -398,7 +404,7 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
   return true;
 }
 
-[[gnu::noinline]] static bool IntOpRightNotInt(TBinaryExpr &E, TExec &X, int64_t x, int64_t &out) {
+[[gnu::noinline]] bool IntOpRightNotInt(TBinaryExpr &E, TExec &X, int64_t x, int64_t &out) {
   TfsValue b = std::move(X.Spill);
   X.Spill = BinaryOp(E.Op, TfsValue::Int(x), b);
   if (X.Spill.Kind != TfsKind::Int) return false;
@@ -406,7 +412,7 @@ TfsValue TBinaryExpr::Eval(TExec &X) {
   return true;
 }
 
-[[gnu::noinline]] static bool IntOpOther(TBinaryExpr &E, int64_t x, int64_t y, int64_t &out) {
+[[gnu::noinline]] bool IntOpOverflow(TBinaryExpr &E, int64_t x, int64_t y, int64_t &out) {
   // integer operators on integers give integers, or raise (overflow, division by zero)
   out = BinaryOp(E.Op, TfsValue::Int(x), TfsValue::Int(y)).I;
   return true;
@@ -429,17 +435,32 @@ bool TBinaryExpr::TryInt(TExec &X, int64_t &out) {
     break;
   default: break;
   }
-  return IntOpOther(*this, x, y, out);
+  return IntOpOverflow(*this, x, y, out);
 }
 
-[[gnu::noinline]] static bool CondLeftNotInt(TBinaryExpr &E, TExec &X) {
+[[gnu::noinline]] bool CondLeftNotInt(TBinaryExpr &E, TExec &X) {
   TfsValue a = std::move(X.Spill);
   return BinaryOp(E.Op, a, E.B->Eval(X)).I != 0;
 }
 
-[[gnu::noinline]] static bool CondRightNotInt(TBinaryExpr &E, TExec &X, int64_t x) {
+[[gnu::noinline]] bool CondRightNotInt(TBinaryExpr &E, TExec &X, int64_t x) {
   TfsValue b = std::move(X.Spill);
   return BinaryOp(E.Op, TfsValue::Int(x), b).I != 0;
+}
+
+TBinaryExpr *NewBinaryExpr(TfsProgram &P, int line, int col, TOp op, TExpr *a, TExpr *b) {
+  switch (op) {
+  case TOp::Add: return P.Make<TIntArithExpr<TOp::Add>>(line, col, a, b);
+  case TOp::Sub: return P.Make<TIntArithExpr<TOp::Sub>>(line, col, a, b);
+  case TOp::Mul: return P.Make<TIntArithExpr<TOp::Mul>>(line, col, a, b);
+  case TOp::Eq: return P.Make<TIntCompareExpr<TOp::Eq>>(line, col, a, b);
+  case TOp::Ne: return P.Make<TIntCompareExpr<TOp::Ne>>(line, col, a, b);
+  case TOp::Lt: return P.Make<TIntCompareExpr<TOp::Lt>>(line, col, a, b);
+  case TOp::Gt: return P.Make<TIntCompareExpr<TOp::Gt>>(line, col, a, b);
+  case TOp::Le: return P.Make<TIntCompareExpr<TOp::Le>>(line, col, a, b);
+  case TOp::Ge: return P.Make<TIntCompareExpr<TOp::Ge>>(line, col, a, b);
+  default: return P.Make<TBinaryExpr>(line, col, op, a, b);
+  }
 }
 
 bool TBinaryExpr::Cond(TExec &X) {
@@ -514,11 +535,16 @@ struct TFramePop {
 
 // Runs P on a frame whose parameters stand in its first slots already; a function's result is
 // left in its result slot.
-void RunFrame(TExec &X, const TProc *P, TfsValue *slots) {
+// Inlined into the calls, so that a call of a script routine is one function of the interpreter
+// rather than three.
+[[gnu::always_inline]] inline void RunFrame(TExec &X, const TProc *P, TfsValue *slots) {
   if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
   const size_t params = P->Params.size();
-  for (size_t i = 0; i < params; ++i)
-    if (!P->Params[i].ByRef) Coerce(P->Params[i].Type, slots[i]);
+  for (size_t i = 0; i < params; ++i) {
+    const TParamInfo &p = P->Params[i];
+    if (p.ByRef || (p.Type && p.Type->B == TType::tInt && slots[i].Kind == TfsKind::Int)) continue;
+    Coerce(p.Type, slots[i]);
+  }
   for (size_t i = params; i < static_cast<size_t>(P->NumSlots); ++i) {
     const TType *t = P->SlotTypes[i];
     if (t && t->B == TType::tInt) {
@@ -575,6 +601,51 @@ TfsValue CallProc(TExec &X, const TProc *P, TfsArgs &Args, TfsValue **Refs) {
   return ResultOf(P, frame.Slots);
 }
 
+// A call with var arguments: an element passed by reference is kept alive (with the array that
+// holds it) until the call returns.
+[[gnu::noinline]] static void CallWithRefs(TCallScriptExpr &E, TExec &X, TfsValue *slots) {
+  std::vector<std::shared_ptr<TfsArray>> keep;
+  for (size_t i = 0; i < E.Args.size(); ++i) {
+    if (E.Args[i].ByRef) {
+      std::shared_ptr<TfsArray> k;
+      TfsValue *ref = E.Args[i].E->Ref(X, &k);
+      if (!ref) RunError("Variable required");
+      if (k) keep.push_back(std::move(k));
+      slots[i].Kind = TfsKind::Ref;
+      slots[i].P = ref;
+    } else {
+      int64_t v;
+      if (E.Args[i].E->TryInt(X, v)) {
+        slots[i].Kind = TfsKind::Int;
+        slots[i].I = v;
+      } else {
+        slots[i] = std::move(X.Spill);
+      }
+    }
+  }
+  TCallState st(X);
+  RunFrame(X, E.P, slots);
+  st.Restore();
+}
+
+[[gnu::always_inline]] inline void TCallScriptExpr::Call(TExec &X, TfsValue *slots) {
+  if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
+  if (HasRefs) return CallWithRefs(*this, X, slots);
+  // The arguments are evaluated straight into the new frame's slots.
+  for (size_t i = 0; i < Args.size(); ++i) {
+    int64_t v;
+    if (Args[i].E->TryInt(X, v)) {
+      slots[i].Kind = TfsKind::Int;
+      slots[i].I = v;
+    } else {
+      slots[i] = std::move(X.Spill);
+    }
+  }
+  TCallState st(X);
+  RunFrame(X, P, slots);
+  st.Restore();
+}
+
 TfsValue TCallScriptExpr::Eval(TExec &X) {
   const size_t n = static_cast<size_t>(P->NumSlots);
   TFramePop frame{X, X.Frames.Push(n), n};
@@ -592,33 +663,6 @@ bool TCallScriptExpr::TryInt(TExec &X, int64_t &out) {
   }
   X.Spill = ResultOf(P, frame.Slots);
   return false;
-}
-
-void TCallScriptExpr::Call(TExec &X, TfsValue *slots) {
-  if (X.CallDepth >= kMaxCallDepth) RunError("Stack overflow: procedures call one another too deeply");
-  // The arguments are evaluated straight into the new frame's slots.
-  std::vector<std::shared_ptr<TfsArray>> keep;
-  for (size_t i = 0; i < Args.size(); ++i) {
-    if (Args[i].ByRef) {
-      std::shared_ptr<TfsArray> k;
-      TfsValue *ref = Args[i].E->Ref(X, &k);
-      if (!ref) RunError("Variable required");
-      if (k) keep.push_back(std::move(k));
-      slots[i].Kind = TfsKind::Ref;
-      slots[i].P = ref;
-    } else {
-      int64_t v;
-      if (Args[i].E->TryInt(X, v)) {
-        slots[i].Kind = TfsKind::Int;
-        slots[i].I = v;
-      } else {
-        slots[i] = std::move(X.Spill);
-      }
-    }
-  }
-  TCallState st(X);
-  RunFrame(X, P, slots);
-  st.Restore();
 }
 
 // What the program receives from a script is never an object the script freed.
@@ -1189,8 +1233,8 @@ TfsValue TBuiltinExpr::Eval(TExec &X) {
 TFlow TAssignStmt::Exec(TExec &X) {
   int64_t n;
   if (R->TryInt(X, n)) {
-    if (Slot && (!T || T->B == TType::tInt || T->B == TType::tVariant)) {
-      TfsValue &d = X.Display[Slot->Level]->Slots[Slot->Slot];
+    if (Target.Mode == TIntOperand::mSlot) {
+      TfsValue &d = const_cast<TfsValue &>(Target.Slot(X));
       if (d.Kind == TfsKind::Int) {
         d.I = n;
         return TFlow::Normal;

@@ -77,37 +77,102 @@ struct TUnaryExpr : TExpr {
   bool IsConstant() const override { return A->IsConstant(); }
 };
 
-// An operand's integer, looked at directly when the operand is a variable or a constant (the
-// usual case in loops and conditions), else asked of the operand.
-inline bool OperandInt(TExec &X, TExpr *e, const TfsValue *constant, const TSlotExpr *slot, int64_t &out) {
-  const TfsValue *v = constant ? constant : slot ? &X.Display[slot->Level]->Slots[slot->Slot] : nullptr;
-  if (!v) return e->TryInt(X, out);
-  if (v->Kind == TfsKind::Int) {
-    out = v->I;
-    return true;
+// Where an operand's integer is found without asking the operand: a constant integer kept in the
+// node, or a variable of a frame at a byte offset fixed when compiling (the usual cases in loops,
+// conditions and arguments); any other operand is asked.
+struct TIntOperand {
+  enum TMode : uint8_t { mAsk, mConst, mSlot } Mode = mAsk;
+  int Level = 0;
+  size_t Offset = 0; // of the slot in its frame, in bytes
+  int64_t K = 0;
+  void Bind(TExpr *e) {
+    if (auto *k = dynamic_cast<TConstExpr *>(e); k && k->V.Kind == TfsKind::Int) {
+      Mode = mConst;
+      K = k->V.I;
+    } else if (auto *v = dynamic_cast<TSlotExpr *>(e)) {
+      Mode = mSlot;
+      Level = v->Level;
+      Offset = static_cast<size_t>(v->Slot) * sizeof(TfsValue);
+    }
   }
-  X.Spill = *v;
-  return false;
-}
+  const TfsValue &Slot(TExec &X) const {
+    return *reinterpret_cast<const TfsValue *>(reinterpret_cast<const char *>(X.Display[Level]->Slots) + Offset);
+  }
+  bool Get(TExec &X, TExpr *e, int64_t &out) const {
+    if (Mode == mConst) {
+      out = K;
+      return true;
+    }
+    if (Mode == mAsk) return e->TryInt(X, out);
+    const TfsValue &v = Slot(X);
+    if (v.Kind == TfsKind::Int) [[likely]] {
+      out = v.I;
+      return true;
+    }
+    X.Spill = v;
+    return false;
+  }
+};
 
 struct TBinaryExpr : TExpr {
   TOp Op;
   TExpr *A, *B;
-  const TfsValue *AConst = nullptr, *BConst = nullptr;
-  const TSlotExpr *ASlot = nullptr, *BSlot = nullptr;
+  TIntOperand AOp, BOp;
   TBinaryExpr(TOp op, TExpr *a, TExpr *b) : Op(op), A(a), B(b) {
-    if (auto *k = dynamic_cast<TConstExpr *>(a)) AConst = &k->V;
-    if (auto *k = dynamic_cast<TConstExpr *>(b)) BConst = &k->V;
-    ASlot = dynamic_cast<TSlotExpr *>(a);
-    BSlot = dynamic_cast<TSlotExpr *>(b);
+    AOp.Bind(a);
+    BOp.Bind(b);
   }
-  bool AInt(TExec &X, int64_t &out) { return OperandInt(X, A, AConst, ASlot, out); }
-  bool BInt(TExec &X, int64_t &out) { return OperandInt(X, B, BConst, BSlot, out); }
+  bool AInt(TExec &X, int64_t &out) { return AOp.Get(X, A, out); }
+  bool BInt(TExec &X, int64_t &out) { return BOp.Get(X, B, out); }
   TfsValue Eval(TExec &X) override;
   bool TryInt(TExec &X, int64_t &out) override;
   bool Cond(TExec &X) override;
   bool IsConstant() const override { return Op != TOp::Is && A->IsConstant() && B->IsConstant(); }
 };
+
+// The ways of a binary operator that are not its quick way; kept out of line so that the quick
+// ways below stay small.
+bool IntOpLeftNotInt(TBinaryExpr &E, TExec &X, int64_t &out);
+bool IntOpRightNotInt(TBinaryExpr &E, TExec &X, int64_t x, int64_t &out);
+bool IntOpOverflow(TBinaryExpr &E, int64_t x, int64_t y, int64_t &out);
+bool CondLeftNotInt(TBinaryExpr &E, TExec &X);
+bool CondRightNotInt(TBinaryExpr &E, TExec &X, int64_t x);
+
+// The operators that loops, counters, sums and conditions use most, one node class each, so that
+// their integer way is a few instructions with no choice of operator at run time. Every other
+// way (not integers, overflow) is the general operator's.
+template <TOp O> struct TIntArithExpr final : TBinaryExpr {
+  TIntArithExpr(TExpr *a, TExpr *b) : TBinaryExpr(O, a, b) {}
+  bool TryInt(TExec &X, int64_t &out) override {
+    int64_t x, y;
+    if (!AInt(X, x)) [[unlikely]] return IntOpLeftNotInt(*this, X, out);
+    if (!BInt(X, y)) [[unlikely]] return IntOpRightNotInt(*this, X, x, out);
+    bool overflow;
+    if constexpr (O == TOp::Add) overflow = __builtin_add_overflow(x, y, &out);
+    else if constexpr (O == TOp::Sub) overflow = __builtin_sub_overflow(x, y, &out);
+    else overflow = __builtin_mul_overflow(x, y, &out);
+    if (overflow) [[unlikely]] return IntOpOverflow(*this, x, y, out);
+    return true;
+  }
+};
+
+template <TOp O> struct TIntCompareExpr final : TBinaryExpr {
+  TIntCompareExpr(TExpr *a, TExpr *b) : TBinaryExpr(O, a, b) {}
+  bool Cond(TExec &X) override {
+    int64_t x, y;
+    if (!AInt(X, x)) [[unlikely]] return CondLeftNotInt(*this, X);
+    if (!BInt(X, y)) [[unlikely]] return CondRightNotInt(*this, X, x);
+    if constexpr (O == TOp::Eq) return x == y;
+    else if constexpr (O == TOp::Ne) return x != y;
+    else if constexpr (O == TOp::Lt) return x < y;
+    else if constexpr (O == TOp::Gt) return x > y;
+    else if constexpr (O == TOp::Le) return x <= y;
+    else return x >= y;
+  }
+};
+
+// A binary operator's node: the quick class where the operator has one.
+TBinaryExpr *NewBinaryExpr(TfsProgram &P, int line, int col, TOp op, TExpr *a, TExpr *b);
 
 struct TSetItem {
   TExpr *Lo = nullptr, *Hi = nullptr;
@@ -137,6 +202,7 @@ struct TArg {
 struct TCallScriptExpr : TExpr {
   const TProc *P;
   std::vector<TArg> Args;
+  bool HasRefs = false; // a var parameter among them
   explicit TCallScriptExpr(const TProc *p) : P(p) {}
   TfsValue Eval(TExec &X) override;
   bool TryInt(TExec &X, int64_t &out) override;
@@ -240,27 +306,38 @@ struct TBuiltinExpr : TExpr {
 
 // ---------------------------------------------------------------- statements
 
+struct TEmptyStmt : TStmt {
+  TFlow Exec(TExec &) override { return TFlow::Normal; }
+};
+
 struct TBlockStmt : TStmt {
   std::vector<TStmt *> List;
+  // The empty statement after the last semicolon: a line reached like any other, with nothing
+  // to run.
+  TEmptyStmt *Tail = nullptr;
   TBlockStmt() { Traced = false; }
   TFlow Exec(TExec &X) override {
     for (TStmt *s : List) {
       TFlow f = RunStmt(s, X);
       if (f != TFlow::Normal) return f;
     }
+    if (Tail) {
+      X.Line = Tail->Line;
+      X.Col = Tail->Col;
+      if (X.Engine->Hooked()) X.Engine->LineReached(Tail->Line, Tail->Col, X.CallDepth);
+    }
     return TFlow::Normal;
   }
-};
-
-struct TEmptyStmt : TStmt {
-  TFlow Exec(TExec &) override { return TFlow::Normal; }
 };
 
 struct TAssignStmt : TStmt {
   TExpr *L, *R;
   const TType *T; // the target's declared type, when known
   TSlotExpr *Slot; // L when it is a plain variable: an integer is then written where it stands
-  TAssignStmt(TExpr *l, TExpr *r, const TType *t) : L(l), R(r), T(t), Slot(dynamic_cast<TSlotExpr *>(l)) {}
+  TIntOperand Target; // that variable, when it may hold an integer written in place
+  TAssignStmt(TExpr *l, TExpr *r, const TType *t) : L(l), R(r), T(t), Slot(dynamic_cast<TSlotExpr *>(l)) {
+    if (Slot && (!T || T->B == TType::tInt || T->B == TType::tVariant)) Target.Bind(Slot);
+  }
   TFlow Exec(TExec &X) override;
   // The value, made to the target's type, stored.
   [[gnu::noinline]] TFlow Assign(TExec &X, TfsValue v);

@@ -333,6 +333,7 @@ void TfsScript::Execute() {
 }
 
 void TfsScript::ResetRunCounters() {
+  FAttention.fetch_and(static_cast<uint8_t>(~kAttendTerminate));
   FTerminate.store(false);
   FTerminated = false;
   FSteps = 0;
@@ -602,6 +603,8 @@ void TfsScript::SetBreakpoint(int Line, bool On) {
 void TfsScript::UpdateHooked() {
   FHooked = static_cast<bool>(OnRunLine) || FTraceOn || !FBreakpoints.empty() || FStepMode != TfsStepMode::Run ||
             FMaxSteps != 0 || FMaxMemory != 0 || static_cast<bool>(OnBusy);
+  if (FHooked) FAttention.fetch_or(kAttendHook, std::memory_order_relaxed);
+  else FAttention.fetch_and(static_cast<uint8_t>(~kAttendHook), std::memory_order_relaxed);
 }
 
 void TfsScript::LineReached(int Line, int Col, int Depth) {
@@ -628,6 +631,8 @@ void TfsScript::LineReached(int Line, int Col, int Depth) {
   if (FTraceOn && FTrace.size() < (1u << 20)) FTrace.push_back(Line);
   if (OnRunLine) OnRunLine(this, FUnitName, std::to_string(Line) + ":" + std::to_string(Col));
   if (FInPause || !OnPause) return;
+  // the bit first: a request made meanwhile sets it again, so none is lost
+  FAttention.fetch_and(static_cast<uint8_t>(~kAttendPause), std::memory_order_relaxed);
   bool pause = FPauseRequest.exchange(false, std::memory_order_relaxed) || FBreakpoints.count(Line) ||
                FStepMode == TfsStepMode::StepInto ||
                (FStepMode == TfsStepMode::StepOver && Depth <= FStepDepth) ||

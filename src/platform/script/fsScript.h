@@ -188,7 +188,10 @@ public:
   TfsValue CallFunction(const std::string &Name, TfsArgs &&Args = TfsArgs()) { return CallFunction(Name, Args); }
   bool HasProcedure(const std::string &Name) const;
   // Stops the run before its next line; safe from another thread and from a line handler.
-  void Terminate() { FTerminate.store(true, std::memory_order_relaxed); }
+  void Terminate() {
+    FTerminate.store(true, std::memory_order_relaxed);
+    FAttention.fetch_or(kAttendTerminate, std::memory_order_relaxed);
+  }
   bool Terminated() const { return FTerminated; }
   // The limits of a run (0: none). A run that passes one stops with EfsRuntimeError naming the
   // limit; the script cannot catch it. Memory is what the process holds beyond what it held when
@@ -236,7 +239,10 @@ public:
   void RunToCursor(int Line) { FCursorLine = Line; SetStepMode(TfsStepMode::RunToCursor); }
   void Continue() { SetStepMode(TfsStepMode::Run); }
   // Pauses before the next line (also from another thread).
-  void Pause() { FPauseRequest.store(true, std::memory_order_relaxed); }
+  void Pause() {
+    FPauseRequest.store(true, std::memory_order_relaxed);
+    FAttention.fetch_or(kAttendPause, std::memory_order_relaxed);
+  }
   // Keeps the numbers of the lines executed.
   void SetTrace(bool On) { FTraceOn = On; }
   const std::vector<int> &TraceLines() const { return FTrace; }
@@ -254,7 +260,7 @@ public:
   TfsProgram *Program() const { return FProgram.get(); }
   void LineReached(int Line, int Col, int Depth);
   bool Hooked() const {
-    return FHooked || FTerminate.load(std::memory_order_relaxed) || FPauseRequest.load(std::memory_order_relaxed);
+    return FAttention.load(std::memory_order_relaxed) != 0;
   }
   // The program's run policy over one run (see TfsRunPolicy), and the counters of a new run.
   struct TPolicyScope;
@@ -286,6 +292,10 @@ private:
   bool FTerminated = false;
   std::atomic<bool> FTerminate{false};
   std::atomic<bool> FPauseRequest{false};
+  // One flag for every statement to look at: a hook, a stop or a pause wants the line reached
+  // (FHooked, FTerminate and FPauseRequest as bits, each set before its own flag is read).
+  static constexpr uint8_t kAttendHook = 1, kAttendTerminate = 2, kAttendPause = 4;
+  std::atomic<uint8_t> FAttention{0};
   uint64_t FMaxSteps = 0, FSteps = 0;
   size_t FMaxMemory = 0, FMemoryAtStart = 0;
   std::string FStopReason;

@@ -52,15 +52,29 @@ struct TFrame {
 class TFrameStack {
 public:
   // n slots, all Empty; given back with Pop in the reverse order.
-  TfsValue *Push(size_t n);
-  void Pop(TfsValue *slots, size_t n);
+  TfsValue *Push(size_t n) {
+    if (n == 0) return nullptr;
+    if (FTop + n <= FEnd) [[likely]] {
+      TfsValue *p = FBase + FTop;
+      FTop += n;
+      return p;
+    }
+    return Grow(n);
+  }
+  void Pop(TfsValue *slots, size_t n) {
+    if (n) Release(slots, n);
+  }
 
 private:
+  TfsValue *Grow(size_t n);
+  void Release(TfsValue *slots, size_t n);
   static constexpr size_t kBlock = 1024;
   std::vector<std::unique_ptr<TfsValue[]>> FBlocks;
   std::vector<size_t> FSizes; // slots of each block
   size_t FBlock = 0, FTop = 0; // the block in use and its first free slot
-  std::vector<std::pair<size_t, size_t>> FMarks; // block and top before each Push
+  TfsValue *FBase = nullptr;   // the block in use
+  size_t FEnd = 0;             // its slots
+  std::vector<std::pair<size_t, size_t>> FMarks; // block and top where each later block was opened
 };
 
 struct TExec {

@@ -245,6 +245,7 @@ void TCustomUniDataSet::StatementChanged() {
   if (Active())
     Close();
   FWriteStatements.clear();
+  FInsertBlockRows = 0;
   DropStatement();
   FExplicitPrepare = false;
   FMap.reset();
@@ -741,6 +742,120 @@ void TCustomUniDataSet::InternalPost(bool inserting, const std::vector<Variant> 
     FReturned = std::move(returned);
     FReturnedIndex = std::move(retIndex);
   }
+}
+
+// Inserted rows of an apply go to the server a block at a time: one EXECUTE BLOCK with an
+// insert per row, its parameters typed as the columns they fill, saves the server the work of a
+// statement per row. Only rows the server stores as given are taken (a table without insert
+// triggers, every defaulted column assigned, no blobs), and only while the trace is off, which
+// shows each row's statement. A block the server refuses undoes itself; its rows then go one by
+// one, so that a failing row gives its own error as it would have alone.
+static constexpr size_t kMinRowsForBlocks = 2048;
+
+size_t TCustomUniDataSet::InternalPostInserts(const std::vector<const std::vector<Variant> *> &rows) {
+  if (!FApplyWork || rows.size() < 2 || FInsertBlockRows < 0 || tl::uni::SqlTraceActive())
+    return 0;
+  const WriteMap &m = Map();
+  const tl::uni::TableInfo &info = CheckConnection().TableInfoOf(m.Table);
+  if (info.View || info.InsertTriggers)
+    return 0;
+  // the columns the first row assigns; the run is the rows that assign the same ones
+  std::vector<int> cols;
+  for (size_t i = 0; i < m.Columns.size(); ++i) {
+    const Column &col = m.Columns[i];
+    if (col.TableColumn.empty())
+      continue;
+    if (col.Blob)
+      return 0;
+    const std::vector<Variant> &v = *rows[0];
+    if (i < v.size() && !v[i].IsNullOrEmpty())
+      cols.push_back(static_cast<int>(i));
+    else if (std::find(info.Defaulted.begin(), info.Defaulted.end(), UpperCase(col.TableColumn)) !=
+             info.Defaulted.end())
+      return 0; // the server fills it: the insert must read it back
+  }
+  if (cols.empty())
+    return 0;
+  auto sameColumns = [&](const std::vector<Variant> &v) {
+    size_t k = 0;
+    for (size_t i = 0; i < m.Columns.size(); ++i) {
+      if (m.Columns[i].TableColumn.empty())
+        continue;
+      bool assigned = i < v.size() && !v[i].IsNullOrEmpty();
+      bool inRun = k < cols.size() && cols[k] == static_cast<int>(i);
+      if (assigned != inRun)
+        return false;
+      if (inRun)
+        ++k;
+    }
+    return true;
+  };
+  size_t runLength = 1;
+  while (runLength < rows.size() && sameColumns(*rows[runLength]))
+    ++runLength;
+  if (runLength < 2)
+    return 0;
+
+  std::string colList;
+  for (int c : cols)
+    colList += (colList.empty() ? "" : ", ") + m.Columns[static_cast<size_t>(c)].TableColumn;
+  auto blockSql = [&](size_t n) {
+    std::string params, body;
+    for (size_t r = 0; r < n; ++r) {
+      body += "insert into " + m.Table + " (" + colList + ") values (";
+      for (size_t k = 0; k < cols.size(); ++k) {
+        std::string name = "P" + std::to_string(r) + "_" + std::to_string(k);
+        params += (params.empty() ? "" : ", ") + name + " type of column " + m.Table + "." +
+                  m.Columns[static_cast<size_t>(cols[k])].TableColumn + " = ?";
+        body += (k ? ", :" : ":") + name;
+      }
+      body += "); ";
+    }
+    return "execute block (" + params + ") as begin " + body + "end";
+  };
+  if (FInsertBlockRows == 0)
+    FInsertBlockRows = static_cast<int>(std::clamp<size_t>(512 / cols.size(), 2, 64));
+  tl::uni::WaitScope busy;
+  size_t done = 0;
+  std::vector<Variant> args;
+  // Whole blocks only, and only where they pay: preparing a block costs the server about what
+  // a few thousand rows save by going in blocks, so a block is prepared for a long run of rows
+  // (and then kept for the data set's later applies); the rows after the last whole block go one
+  // by one.
+  size_t prepared = 0; // rows of *st
+  tl::fb::Statement *st = nullptr;
+  while (FInsertBlockRows > 1) {
+    const size_t n = static_cast<size_t>(FInsertBlockRows);
+    if (runLength - done < n)
+      break;
+    if (prepared != n) {
+      std::string sql = blockSql(n);
+      auto known = FWriteStatements.find(sql);
+      if (runLength - done < kMinRowsForBlocks && (known == FWriteStatements.end() || !known->second->Valid()))
+        break;
+      try {
+        st = &Cached(*FApplyWork, sql);
+        prepared = n;
+      } catch (const EUniError &) {
+        // a block too large for the server: smaller ones from now on, or none
+        FInsertBlockRows = FInsertBlockRows > 2 ? FInsertBlockRows / 2 : -1;
+        if (runLength - done < kMinRowsForBlocks)
+          break;
+        continue;
+      }
+    }
+    args.clear();
+    for (size_t r = done; r < done + n; ++r)
+      for (int c : cols)
+        args.push_back((*rows[r])[static_cast<size_t>(c)]);
+    try {
+      st->Execute(FApplyWork->Tr(), args, nullptr);
+    } catch (const EUniError &) {
+      break; // the rows from here go one by one
+    }
+    done += n;
+  }
+  return done;
 }
 
 void TCustomUniDataSet::InternalDelete(const std::vector<Variant> &values) {

@@ -102,6 +102,7 @@ protected:
   void InternalPost(bool inserting, const std::vector<Variant> &oldValues,
                     const std::vector<Variant> &newValues) override;
   void InternalDelete(const std::vector<Variant> &values) override;
+  size_t InternalPostInserts(const std::vector<const std::vector<Variant> *> &rows) override;
   void InternalBeginApply() override;
   void InternalEndApply(bool success) override;
   void InternalAfterPost(std::vector<Variant> &newValues) override;
@@ -160,6 +161,9 @@ private:
   std::unique_ptr<WriteMap> FMap;
   std::map<std::string, std::unique_ptr<tl::fb::Statement>> FWriteStatements;
   std::unique_ptr<tl::uni::Work> FApplyWork;
+  // Rows of one insert block of ApplyUpdates: 0 until a block was prepared; halved while the
+  // server refuses one as too large, -1 when it refused even two.
+  int FInsertBlockRows = 0;
   std::unique_ptr<tl::uni::WaitScope> FApplyBusy;
   std::vector<Variant> FReturned; // server values of the last insert (RETURNING)
   std::vector<int> FReturnedIndex;

@@ -140,3 +140,46 @@ TEST(ScriptDebugger, ABreakpointOnALineWithoutCodeNeverStops) {
   d.Script.Execute();
   EXPECT_TRUE(d.Stops.empty());
 }
+
+TEST(ScriptDebugger, ALineClosedByASemicolonBeforeEndIsReachedAtTheEnd) {
+  TfsScript s;
+  s.SetParent(&fsGlobalUnit());
+  s.SetLines("var x: Integer;\n"  // 1
+             "begin\n"            // 2
+             "  x := 1;\n"        // 3
+             "  if x = 1 then\n"  // 4
+             "  begin\n"          // 5
+             "    x := 2;\n"      // 6
+             "  end;\n"           // 7
+             "end.\n");           // 8
+  ASSERT_TRUE(s.Compile()) << s.ErrorMsg();
+  s.SetTrace(true);
+  s.Execute();
+  EXPECT_EQ((std::vector<int>{3, 4, 6, 7, 8}), s.TraceLines());
+}
+
+TEST(ScriptDebugger, APauseAskedFromAnotherThreadStopsTheRunOnce) {
+  TfsScript s;
+  s.SetParent(&fsGlobalUnit());
+  std::atomic<bool> started{false}, paused{false};
+  int pauses = 0;
+  s.AddFunction("procedure Started", [&](TfsArgs &) {
+    started = true;
+    return TfsValue();
+  });
+  s.AddFunction("function Paused: Boolean", [&](TfsArgs &) { return TfsValue::Bool(paused); });
+  s.OnPause = [&](TfsScript *, int) {
+    ++pauses;
+    paused = true;
+  };
+  s.SetLines("var n: Integer; begin Started; repeat n := n + 1 until Paused end.");
+  ASSERT_TRUE(s.Compile());
+  std::thread asker([&] {
+    while (!started) std::this_thread::yield();
+    s.Pause();
+  });
+  s.Execute();
+  asker.join();
+  EXPECT_EQ(1, pauses);
+  EXPECT_FALSE(s.Terminated());
+}

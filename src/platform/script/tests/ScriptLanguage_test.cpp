@@ -188,6 +188,24 @@ const TCase kQuickWays[] = {
      " begin a := s; if n = 0 then Result := a else Result := Depth(n - 1, s + 'x') end;"
      " begin Print(Length(Depth(150, ''))); Print(Length(Depth(3, 'ab'))) end.",
      "150|5"},
+    {"frames that fill a block of slots and give it back, again and again",
+     "function Depth(n: Integer; s: string): string; var a, b, c, d, e, f, g, h: string;"
+     " begin a := s; if n = 0 then Result := a else Result := Depth(n - 1, s + 'x') end;"
+     " function Sum(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := n + Sum(n - 1) end;"
+     " var k, t: Integer; begin t := 0; for k := 1 to 4 do t := t + Length(Depth(95 + k, '')) + Sum(k * 10);"
+     " Print(t); Print(Sum(3)) end.",
+     "1940|6"},
+    {"each comparison on integers, floats and texts",
+     "var a, b: Integer; f: Double; v: Variant; begin a := 3; b := 5; f := 3.0; v := '3';"
+     " Print((a = b) or (a <> b) and (a < b) and (b > a) and (a <= 3) and (b >= 5));"
+     " Print((a = f) and (a <= f) and (a >= f) and not (a < f) and not (a > f) and not (a <> f));"
+     " Print(v = a); Print(2.5 < a); Print('b' > 'a'); Print(a < 3) end.",
+     "True|True|True|True|True|False"},
+    {"sums, differences and products of variables, constants and calls",
+     "function Two: Integer; begin Result := 2 end; var a, b: Integer; f: Double; begin a := 6; b := -4;"
+     " Print(a + b); Print(a - b); Print(a * b); Print(a * Two - Two); Print(Two + 1.5); f := a; Print(f - 0.5 * a);"
+     " Print(a + '1') end.",
+     "2|10|-24|10|3.5|3|7"},
 };
 
 } // namespace
@@ -252,6 +270,13 @@ TEST(ScriptLanguage, RunTimeErrorsNameTheirLine) {
        "procedure P;\nbegin\n  raise Exception.Create('inner')\nend;\nbegin\n  P\nend.", 3, 0, "inner"},
       {"endless recursion stops", "procedure P; begin P end;\nbegin P end.", 1, 0, "Stack overflow"},
       {"integer overflow", "var i: Integer; begin i := 9223372036854775807; i := i + 1 end.", 1, 0, "Integer overflow"},
+      {"overflow of a difference", "var i: Integer;\nbegin\n  i := -9223372036854775807;\n  i := i - 2\nend.", 4, 0,
+       "Integer overflow"},
+      {"overflow of a product", "var i: Integer;\nbegin\n  i := 4611686018427387904;\n  i := i * 2\nend.", 4, 0,
+       "Integer overflow"},
+      {"a failing until condition names the until line",
+       "var i: Integer;\nbegin\n  i := 0;\n  repeat\n    i := i + 1;\n  until 5 div (i - 1) = 0\nend.", 6, 0,
+       "Division by zero"},
   };
   for (const TErrorCase &c : cases) {
     TRunResult r = RunSource(c.Source);

@@ -27,6 +27,8 @@ protected:
     c->ExecSQL("create trigger UQ_AUTO_BI for UQ_AUTO before insert as begin "
                "if (new.ID is null) then new.ID = gen_id(GN_UQ_AUTO, 1); end");
     c->ExecSQL("create table UQ_NOKEY (A integer, B varchar(10))");
+    c->ExecSQL("create table UQ_MANY (ID integer not null primary key, NAME varchar(30), AMOUNT double precision, "
+               "ON_DAY date, NOTE varchar(10))");
     c->ExecSQL("create table UQ_MASTER (ID integer not null primary key, NAME varchar(20))");
     c->ExecSQL("create table UQ_DETAIL (ID integer not null primary key, MASTER_ID integer, LINE varchar(20))");
     c->ExecSQL("insert into UQ_MASTER values (1, 'one')");
@@ -41,6 +43,7 @@ protected:
     FConn = NewTestConnection();
     FConn->ExecSQL("delete from UQ_EDIT");
     FConn->ExecSQL("delete from UQ_NOKEY");
+    FConn->ExecSQL("delete from UQ_MANY");
   }
 
   std::unique_ptr<TUniQuery> Query(const std::string &sql) {
@@ -328,6 +331,96 @@ TEST_F(UniQueryTest, FailedApplyInsideTheCallersTransactionUndoesOnlyItself) {
   EXPECT_EQ(CountOf(*FConn, "UQ_EDIT", "ID = 2"), 1);
   FConn->Commit();
   EXPECT_EQ(CountOf(*FConn, "UQ_EDIT"), 2);
+}
+
+namespace {
+
+// Appends rows from..from+count-1 to an open query on UQ_MANY: rows 2200 to 2299 without an
+// amount and rows 4400 to 4410 without a note, so that the rows fall into long runs of different
+// columns (long runs are written in blocks). Returns the sum of the amounts.
+double AppendMany(TUniQuery &q, int from, int count) {
+  double sum = 0;
+  for (int id = from; id < from + count; ++id) {
+    q.Append();
+    q.FieldByName("ID")->SetAsInteger(id);
+    q.FieldByName("NAME")->SetAsString("rij " + std::to_string(id) + " \xc3\xa9\xc3\xa8");
+    if (id < 2200 || id > 2299) {
+      q.FieldByName("AMOUNT")->SetAsFloat(id * 0.25);
+      sum += id * 0.25;
+    }
+    q.FieldByName("ON_DAY")->SetAsDateTime(45000 + id % 30);
+    if (id < 4400 || id > 4410) q.FieldByName("NOTE")->SetAsString(std::to_string(id % 100));
+    q.Post();
+  }
+  return sum;
+}
+
+} // namespace
+
+TEST_F(UniQueryTest, ManyCachedInsertsAreWrittenAsTheyStandWhateverColumnsTheyFill) {
+  auto q = Query("select * from UQ_MANY order by ID");
+  q->SetCachedUpdates(true);
+  q->Open();
+  double sum = AppendMany(*q, 1, 5000);
+  q->First();
+  q->Edit(); // an edit among the inserts
+  q->FieldByName("NAME")->SetAsString("eerste");
+  q->Post();
+  sum += AppendMany(*q, 5001, 5);
+  q->ApplyUpdates();
+  q->CommitUpdates();
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY"), 5005);
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY", "AMOUNT is null"), 100);
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY", "NOTE is null"), 11);
+  EXPECT_DOUBLE_EQ(ScalarOf(*FConn, "select sum(AMOUNT) from UQ_MANY").AsFloat(), sum);
+  EXPECT_EQ(ScalarOf(*FConn, "select NAME from UQ_MANY where ID = 1").AsString(), "eerste");
+  for (int id : {2, 64, 65, 2199, 2250, 4096, 4405, 5005}) {
+    EXPECT_EQ(ScalarOf(*FConn, "select NAME from UQ_MANY where ID = " + std::to_string(id)).AsString(),
+              "rij " + std::to_string(id) + " \xc3\xa9\xc3\xa8")
+        << id;
+    EXPECT_DOUBLE_EQ(ScalarOf(*FConn, "select ON_DAY from UQ_MANY where ID = " + std::to_string(id)).AsDateTime(),
+                     45000 + id % 30)
+        << id;
+  }
+  EXPECT_EQ(ScalarOf(*FConn, "select NOTE from UQ_MANY where ID = 4096").AsString(), "96");
+  // the records show what was written
+  ASSERT_TRUE(q->Locate("ID", 123));
+  EXPECT_EQ(q->FieldByName("NAME")->AsString(), "rij 123 \xc3\xa9\xc3\xa8");
+  EXPECT_EQ(q->FieldByName("NOTE")->AsString(), "23");
+}
+
+TEST_F(UniQueryTest, ACachedInsertThatClashesAmongManyFailsWithItsOwnErrorAndWritesNothing) {
+  FConn->ExecSQL("insert into UQ_MANY (ID, NAME) values (1500, 'bestaat')");
+  auto q = Query("select * from UQ_MANY");
+  q->SetCachedUpdates(true);
+  q->Open();
+  AppendMany(*q, 101, 3000);
+  try {
+    q->ApplyUpdates();
+    ADD_FAILURE() << "the clash with row 1500 was not refused";
+  } catch (const EUniError &e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find("PRIMARY"), std::string::npos) << text;
+    EXPECT_EQ(text.find("execute block"), std::string::npos) << text;
+    EXPECT_NE(text.find("insert into UQ_MANY"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(q->UpdatesPending());
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY"), 1);
+
+  // inside the caller's transaction the failed apply undoes only itself
+  FConn->StartTransaction();
+  FConn->ExecSQL("insert into UQ_MANY (ID, NAME) values (1, 'van de aanroeper')");
+  EXPECT_THROW(q->ApplyUpdates(), EUniError);
+  EXPECT_TRUE(FConn->InTransaction());
+  FConn->Commit();
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY"), 2);
+
+  FConn->ExecSQL("delete from UQ_MANY where ID = 1500");
+  q->ApplyUpdates();
+  q->CommitUpdates();
+  EXPECT_EQ(CountOf(*FConn, "UQ_MANY"), 3001);
+  EXPECT_EQ(ScalarOf(*FConn, "select NAME from UQ_MANY where ID = 1500").AsString(), "rij 1500 \xc3\xa9\xc3\xa8");
 }
 
 TEST_F(UniQueryTest, CancelUpdatesWritesNothing) {
