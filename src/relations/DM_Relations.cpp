@@ -79,6 +79,30 @@ TDMRelations::TDMRelations(TComponent *owner) : TDMQuorvanel(owner) {
   QryRelationKind = MakeQuery("QryRelationKind",
                               "select * from TBL_DESCRIPTIONS where DS_GROUP = 'RS' order by DS_DESCRIPTION");
   QryFindRelation = MakeQuery("QryFindRelation", "");
+  qryContactpersonen = MakeQuery("qryContactpersonen", "");
+  qryContactpersonen->SetReadOnly(true);
+  dsContactpersonen = MakeSource("dsContactpersonen", qryContactpersonen);
+  qryEmployees = MakeQuery("qryEmployees", "");
+  qryEmployees->SetReadOnly(true);
+  DsEmployees = MakeSource("DsEmployees", qryEmployees);
+  NameSource = QryNewRelation;
+  // The contact overview and the employee list tell the details the same way the relation list
+  // does; a contact person is kind -1 whatever its row holds.
+  auto follow = [this](TDataSet *ds, int kind) {
+    if (Busy || !ds->Active() || ds->IsEmpty())
+      return;
+    CurrentId = ds->FieldByName("REL_ID")->AsInteger();
+    CurrentKind = kind;
+    if (OnRelationScrolled)
+      OnRelationScrolled();
+    else
+      RelationChanged();
+  };
+  qryContactpersonen->AfterScroll = [follow](TDataSet *ds) { follow(ds, -1); };
+  qryEmployees->AfterScroll = [follow](TDataSet *ds) { follow(ds, 13); };
+  qrySelection->AfterScroll = [follow](TDataSet *ds) {
+    follow(ds, ds->Active() && !ds->IsEmpty() ? ds->FieldByName("REL_KIND_ID")->AsInteger() : 0);
+  };
   QryNewRelation->AfterScroll = [this](TDataSet *ds) {
     if (Busy || !ds->Active() || ds->IsEmpty())
       return;
@@ -133,7 +157,8 @@ void TDMRelations::DataModuleCreate() {
 }
 
 void TDMRelations::DataModuleDestroy() {
-  for (TUniQvQuery *q : {QryMemo, QryCommunicatie, QryAddress, QryNewContactPers, QryNewRelation})
+  for (TUniQvQuery *q : {QryMemo, QryCommunicatie, QryAddress, QryNewContactPers, QryNewRelation, qryContactpersonen,
+                         qryEmployees, qrySelection})
     q->Close();
 }
 
@@ -148,16 +173,7 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
                     "and D.REL_KIND_ID in (11, 12)) as DescProjectDebiteur "
                     "FROM VW_RELATION ";
   params.push_back({"COMM_KIND", CommunicationKind});
-  const bool units = const_cast<TDMRelations *>(this)->UseOrganizationUnits() && Session();
-  if (units) {
-    const std::vector<int> defs = IdsOf(const_cast<TDMRelations *>(this)->GetRelationRowDefinitions());
-    sql += "INNER JOIN (select distinct rf_row_id from tbl_rowfilter "
-           "inner join tbl_orgunit_units on (rf_ou_id = ou_id) "
-           "inner join tbl_user_orgunit on (uo_ou_id = ou_id) and (uo_user_id = :USER_ID) "
-           "where (rf_rd_id in (" +
-           (defs.empty() ? std::string("-1") : JoinIds(defs)) + "))) org on (org.rf_row_id = vw_relation.rel_id) ";
-    params.push_back({"USER_ID", Session()->UserCode()});
-  }
+  sql += OrgUnitJoin("vw_relation.rel_id", params);
   const bool hideWageStaff = Session() && !Session()->HasUserRight(21480) &&
                              CountryCode() == "FR" &&
                              TableExists("TBL_WERKNEMER_LOONTECHNISCH");
@@ -179,23 +195,186 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
     sql += "AND ((REL_VERVALDATUM IS NULL) OR (REL_VERVALDATUM > :TODAY)) ";
     params.push_back({"TODAY", Variant::FromDate(Date())});
   }
-  const std::string text = Trim(SearchText);
-  if (!text.empty()) {
-    if (SearchMode == 0) {
-      sql += "AND (UPPER(CN_LASTNAME) CONTAINING :SEARCH) ";
-      params.push_back({"SEARCH", UpperCase(text)});
-    } else if (SearchMode == 1) {
-      sql += "AND (UPPER(CN_SEARCHNAME) CONTAINING :SEARCH) ";
-      params.push_back({"SEARCH", UpperCase(text)});
-    } else if (SearchMode == 2 && IsDigits(text) && text.size() < 10) {
-      sql += "AND (CN_MORE_ID = :SEARCH) ";
-      params.push_back({"SEARCH", std::stoi(text)});
-    }
-  }
+  sql += SearchCondition("", params);
   if (hideWageStaff)
     sql += "and (lt.we_kode_functie <> 1 or lt.we_kode_functie is null) ";
   sql += "ORDER BY VW_RELATION.CN_LASTNAME, VW_RELATION.REL_ID";
   return sql;
+}
+
+std::string TDMRelations::OrgUnitJoin(const std::string &keyColumn, TParamList &params) const {
+  // Only relations that carry a row filter of one of the user's organisation units.
+  if (!const_cast<TDMRelations *>(this)->UseOrganizationUnits() || !Session())
+    return "";
+  const std::vector<int> defs = IdsOf(const_cast<TDMRelations *>(this)->GetRelationRowDefinitions());
+  params.push_back({"USER_ID", Session()->UserCode()});
+  return "INNER JOIN (select distinct rf_row_id from tbl_rowfilter "
+         "inner join tbl_orgunit_units on (rf_ou_id = ou_id) "
+         "inner join tbl_user_orgunit on (uo_ou_id = ou_id) and (uo_user_id = :USER_ID) "
+         "where (rf_rd_id in (" +
+         (defs.empty() ? std::string("-1") : JoinIds(defs)) + "))) org on (org.rf_row_id = " + keyColumn + ") ";
+}
+
+std::string TDMRelations::SearchCondition(const std::string &alias, TParamList &params) const {
+  // The typed text travels as a parameter; a number search needs digits only.
+  const std::string text = Trim(SearchText);
+  if (text.empty())
+    return "";
+  if (SearchMode == 0 || SearchMode == 1) {
+    params.push_back({"SEARCH", UpperCase(text)});
+    return "AND (UPPER(" + alias + (SearchMode == 0 ? "CN_LASTNAME" : "CN_SEARCHNAME") + ") CONTAINING :SEARCH) ";
+  }
+  if (SearchMode == 2 && IsDigits(text) && text.size() < 10) {
+    params.push_back({"SEARCH", std::stoi(text)});
+    return "AND (" + alias + "CN_MORE_ID = :SEARCH) ";
+  }
+  return "";
+}
+
+void TDMRelations::OpenWithParams(TUniQvQuery *q, const std::string &sql, const TParamList &params) {
+  q->Close();
+  q->SQL()->SetText(sql);
+  for (const auto &[name, value] : params)
+    q->ParamByName(name)->SetValue(value);
+  q->Open();
+}
+
+void TDMRelations::BuildContactPersonQuery() {
+  TParamList params;
+  std::string sql =
+      "select distinct CP.*, P.REL_ID as REL_ID_1, P.CN_MORE_ID as REL_NUMBER, P.CN_LASTNAME as REL_LASTNAME, "
+      "P.CN_FIRSTNAME as REL_FIRSTNAME, P.CN_SEARCHNAME as REL_SEARCHNAME, RELKIND.DS_DESCRIPTION as REL_KIND_DESCRIPTION, "
+      "ADDRCITY.AW_STREET, ADDRCITY.AW_HOUSENUMBER, ADDRCITY.AW_HOUSE_NUMBER_SUFFIX, ADDRCITY.AW_ZIPCODE, "
+      "ADDRCITY.AW_CITY, ADDRCITY.AW_COUNTRY, DSLAND.DS_DESCRIPTION as AW_COUNTRY_NAME, "
+      // One encoding of the formal address everywhere: 0 informal, anything else (or none) formal.
+      "case when CP.PE_GESLACHT <> 0 then 'Mannelijk' else 'Vrouwelijk' end as Geslacht, "
+      "case when CP.PE_FORMEEL_AANSPREKEN = 0 then 'Nee' else 'Ja' end as FormeelAanspreken, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
+      "D.DS_VALUE = cast(CP.PE_KODE_BURGELIJKE_STAAT as varchar(10))) as BurgelijkeStaat, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'FNC_CNTPRS' and "
+      "D.DS_VALUE = cast(CP.PE_FUNCTIE_REF as varchar(10))) as FunctieContactpersoon, "
+      "(select first 1 C.COM_NUMBER from VW_COM_CONTACTPERSONEN C where C.REL_ID = CP.REL_ID and C.RC_KIND_ID = 1) "
+      "as PE_COM_NUMBER "
+      "from VW_CONTACTPERSONEN CP "
+      "left join VW_RELATION P on CP.REL_PARENT_ID = P.REL_ID ";
+  sql += OrgUnitJoin("P.REL_ID", params);
+  sql += "inner join TBL_DESCRIPTIONS RELKIND on RELKIND.DS_GROUP = 'RS' and RELKIND.DS_VALUE = cast(P.REL_KIND_ID as varchar(10)) "
+         "left join TBL_ADRES_CONTACT ADDRCON on CP.REL_ID = ADDRCON.AC_NAME_ID "
+         "left join TBL_ADR_CITY ADDRCITY on ADDRCON.AC_AW_ID = ADDRCITY.AW_ID "
+         "left join TBL_DESCRIPTIONS DSLAND on DSLAND.DS_GROUP = 'LND' and DSLAND.DS_VALUE = ADDRCITY.AW_COUNTRY "
+         "WHERE 1=1 ";
+  sql += SearchCondition("CP.", params);
+  sql += "order by CP.CN_LASTNAME, CP.REL_ID";
+  Busy = true;
+  try {
+    OpenWithParams(qryContactpersonen, sql, params);
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+}
+
+void TDMRelations::BuildEmployeeQuery() {
+  TParamList params;
+  std::string sql =
+      "select R.REL_ID, R.REL_KIND_ID, R.CN_MORE_ID, R.CN_LASTNAME, R.CN_SEARCHNAME, R.CN_FIRSTNAME, N.PE_INITIALEN, "
+      "N.PE_VOORVOEGSELS, N.PE_NAAM_MAN, N.PE_GESLACHT, N.PE_KODE_BURGELIJKE_STAAT, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
+      "D.DS_VALUE = cast(N.PE_KODE_BURGELIJKE_STAAT as varchar(10))) as BS_OMSCHRIJVING "
+      "from VW_RELATION R ";
+  sql += OrgUnitJoin("R.REL_ID", params);
+  sql += "left join TBL_WERKNEMER_NAW N on N.PE_REL_ID = R.REL_ID where R.REL_KIND_ID = 13 ";
+  if (ValidOnly) {
+    sql += "AND ((R.REL_VERVALDATUM IS NULL) OR (R.REL_VERVALDATUM > :TODAY)) ";
+    params.push_back({"TODAY", Variant::FromDate(Date())});
+  }
+  sql += SearchCondition("R.", params);
+  sql += "order by R.CN_LASTNAME, R.REL_ID";
+  Busy = true;
+  try {
+    OpenWithParams(qryEmployees, sql, params);
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+}
+
+std::string TDMRelations::SelectionBaseSQL() const {
+  return "SELECT DISTINCT VW_RELATION.*, TBL_ADR_CITY.*, TBL_ADRES_CONTACT.*, TBL_DESCRIPTIONS.DS_DESCRIPTION, "
+         "TBL_BTWNUMMERS.BTW_NUMMER, "
+         "(select first 1 COM_NUMBER from VW_REL_COMMUNICATION C where C.REL_ID = VW_RELATION.REL_ID "
+         "and C.RC_KIND_ID = 1) as COMM_NUMBER, "
+         "(select first 1 COM_NUMBER from VW_REL_COMMUNICATION C where C.REL_ID = VW_RELATION.REL_ID "
+         "and C.RC_KIND_ID = 4) as EMAIL, "
+         "(select first 1 D.CN_LASTNAME from VW_RELATION D where D.REL_ID = VW_RELATION.REL_PARENT_ID "
+         "and D.REL_KIND_ID in (11, 12)) as DescProjectDebiteur "
+         "FROM VW_RELATION "
+         "LEFT JOIN TBL_ADRES_CONTACT ON VW_RELATION.REL_ID = TBL_ADRES_CONTACT.AC_NAME_ID "
+         "LEFT JOIN TBL_ADR_CITY ON TBL_ADRES_CONTACT.AC_AW_ID = TBL_ADR_CITY.AW_ID "
+         "LEFT JOIN TBL_DESCRIPTIONS ON (TBL_ADR_CITY.AW_COUNTRY = TBL_DESCRIPTIONS.DS_VALUE) AND "
+         "(TBL_DESCRIPTIONS.DS_GROUP = 'LND') "
+         "left join TBL_BTWNUMMERS on BTW_REL_ID = VW_RELATION.REL_ID "
+         "WHERE ((AC_KIND_ID = 1) or (AW_ID IS NULL)) AND (REL_KIND_ID > 0)";
+}
+
+bool TDMRelations::ShowRelationSelection(int userCode) {
+  Busy = true;
+  bool found = false;
+  try {
+    found = LoadRelationSelection(userCode, SelectionBaseSQL());
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+  return found;
+}
+
+TDataSet *TDMRelations::SetView(int mode) {
+  TDataSet *list = nullptr;
+  if (mode < 0 || mode > 3)
+    return NameSource;
+  View = mode;
+  switch (mode) {
+  case 0:
+    QryNewRelation->Close();
+    qryEmployees->Close();
+    BuildContactPersonQuery();
+    list = qryContactpersonen;
+    break;
+  case 1:
+    qryContactpersonen->Close();
+    qryEmployees->Close();
+    if (!QryNewRelation->Active()) {
+      if (Trim(QryNewRelation->SQL()->Text()).empty())
+        BuildRelationQuery();
+      ReloadList();
+    }
+    list = QryNewRelation;
+    break;
+  case 2:
+    qryContactpersonen->Close();
+    BuildEmployeeQuery();
+    list = DsEmployees->DataSet() ? DsEmployees->DataSet() : qryEmployees;
+    break;
+  case 3:
+    qryContactpersonen->Close();
+    qryEmployees->Close();
+    ShowRelationSelection(Session() ? Session()->UserCode() : 0);
+    list = qrySelection;
+    break;
+  }
+  NameSource = list;
+  if (list->Active() && !list->IsEmpty()) {
+    CurrentId = list->FieldByName("REL_ID")->AsInteger();
+    CurrentKind = mode == 0 ? -1 : list->FieldByName("REL_KIND_ID")->AsInteger();
+  } else {
+    CurrentId = 0;
+    CurrentKind = mode == 0 ? -1 : 0;
+  }
+  return list;
 }
 
 void TDMRelations::BuildRelationQuery() {
@@ -215,6 +394,10 @@ void TDMRelations::BuildRelationQuery() {
 }
 
 void TDMRelations::ReloadList() {
+  if (View == 0 || View == 2 || View == 3) {
+    SetView(View);
+    return;
+  }
   Busy = true;
   try {
     QryNewRelation->Close();

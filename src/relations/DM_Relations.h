@@ -24,9 +24,14 @@ public:
 
   TUniQvQuery *QryNewRelation = nullptr, *QryAddress = nullptr, *QryCommunicatie = nullptr, *QryMemo = nullptr,
               *QryKindPerRelation = nullptr, *QryDebiteurProject = nullptr, *QryNewContactPers = nullptr,
-              *qrySelection = nullptr, *QryRelationKind = nullptr, *QryFindRelation = nullptr;
+              *qrySelection = nullptr, *QryRelationKind = nullptr, *QryFindRelation = nullptr,
+              *qryContactpersonen = nullptr, *qryEmployees = nullptr;
   TDataSource *DSRelaties = nullptr, *DsAddress = nullptr, *DsCommunicatie = nullptr, *DSRemarks = nullptr,
-              *DsNewContactPers = nullptr, *DsDebiteurProject = nullptr, *dsSelection = nullptr;
+              *DsNewContactPers = nullptr, *DsDebiteurProject = nullptr, *dsSelection = nullptr,
+              *dsContactpersonen = nullptr, *DsEmployees = nullptr;
+  // The list whose current row names the relation shown (the relation list, the contact
+  // overview, the employee list or the selection).
+  TDataSet *NameSource = nullptr;
 
   // ---- state
   int CreatedKind = 0;
@@ -60,6 +65,16 @@ public:
   void RefreshAll();
   void ReloadList();
   virtual void BuildRelationQuery();
+  // The overview of all contact persons with their relation; the search text of the list applies.
+  void BuildContactPersonQuery();
+  // 0 contact-person overview, 1 relations, 2 employees, 3 selection; returns the list whose row
+  // names the relation shown.
+  TDataSet *SetView(int mode);
+  int View = 1;
+  // The relation list without search or kind condition: the base of the selection list.
+  std::string SelectionBaseSQL() const;
+  // The user's stored selection on qrySelection (no rows without one).
+  bool ShowRelationSelection(int userCode);
   void SetExtraWhere(const std::string &text) { ExtraWhere = text; }
   void SetAddressKindFilter(const std::string &text);
   void SetCommunicationKind(int kind) { CommunicationKind = kind; }
@@ -135,6 +150,10 @@ public:
 
 private:
   std::string RelationListSQL(std::vector<std::pair<std::string, Variant>> &params) const;
+  std::string OrgUnitJoin(const std::string &keyColumn, std::vector<std::pair<std::string, Variant>> &params) const;
+  std::string SearchCondition(const std::string &alias, std::vector<std::pair<std::string, Variant>> &params) const;
+  void OpenWithParams(TUniQvQuery *q, const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params);
+  void BuildEmployeeQuery();
   void ReopenDetail(TUniQvQuery *q, int id);
   TUniQvQuery *MakeQuery(const char *name, const std::string &sql);
   TDataSource *MakeSource(const char *name, TDataSet *ds);

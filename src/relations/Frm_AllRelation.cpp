@@ -14,39 +14,42 @@
 #include "relations/Frm_RelatieZoeken.h"
 #include "relations/Frm_RelatieAfhankelijkheid.h"
 #include "relations/Frm_OneRelatie.h"
+#include "relations/Frm_RelationDialogs.h"
+#include <cstring>
 #include "relations/Frm_WizRelatie.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 
-TL_IMPLEMENT_CLASS(TFrmRelation, TFrmQuorvanel)
+TL_IMPLEMENT_CLASS(TFrmRelation, TfrmQuorvanelHoofdModule)
 TL_IMPLEMENT_FORM(TFrmAllRelation, TFrmRelation)
 TL_FORM_RESOURCE(TFrmAllRelation, Frm_AllRelation)
 
 TL_PUBLISHED(TFrmAllRelation) {
-  P.Method<TNotifyEvent>("ActNieuwExecute", &TFrmAllRelation::ActNieuwExecute);
-  P.Method<TNotifyEvent>("ActWijzigenExecute", &TFrmAllRelation::ActWijzigenExecute);
-  P.Method<TNotifyEvent>("actVerwijderenExecute", &TFrmAllRelation::actVerwijderenExecute);
   P.Method<TNotifyEvent>("actProjectAanmakenExecute", &TFrmAllRelation::actProjectAanmakenExecute);
   P.Method<TNotifyEvent>("actProspect2DebiteurExecute", &TFrmAllRelation::actProspect2DebiteurExecute);
   P.Method<TNotifyEvent>("actFilterRelatiesoortExecute", &TFrmAllRelation::actFilterRelatiesoortExecute);
   P.Method<TNotifyEvent>("actZoekenExecute", &TFrmAllRelation::actZoekenExecute);
   P.Method<TNotifyEvent>("actAfhankelijkheidExecute", &TFrmAllRelation::actAfhankelijkheidExecute);
+  P.Method<TNotifyEvent>("actClearSelectionExecute", &TFrmAllRelation::actClearSelectionExecute);
 }
 
 // ---------------------------------------------------------------- the hub
 
 void TFrmRelation::BindComponents() {
-  TFrmQuorvanel::BindComponents();
+  TfrmQuorvanelHoofdModule::BindComponents();
   Bind(dxDBGRelaties, "dxDBGRelaties");
   Bind(cmbSearchFilterType, "cmbSearchFilterType");
   Bind(edtSearch, "edtSearch");
   Bind(ActNieuw, "ActNieuw");
   Bind(ActWijzigen, "ActWijzigen");
   Bind(actVerwijderen, "actVerwijderen");
+  Bind(actZoeken, "actZoeken");
 }
 
 void TFrmRelation::FormCreate(TObject *Sender) {
-  TFrmQuorvanel::FormCreate(Sender);
+  TfrmQuorvanelHoofdModule::FormCreate(Sender);
+  ModuleName = TranslateText("Relatiebeheer");
+  Action("actOpslaan")->SetEnabled(false);
   if (DataModuleClassName.empty())
     DataModuleClassName = "TDMRelations";
   RelationsModule = TDMQuorvanel::Create<TDMRelations>(this);
@@ -90,7 +93,7 @@ void TFrmRelation::FormCreate(TObject *Sender) {
 }
 
 void TFrmRelation::FormClose(TObject *Sender, TCloseAction &Action) {
-  TFrmQuorvanel::FormClose(Sender, Action);
+  TfrmQuorvanelHoofdModule::FormClose(Sender, Action);
   Action = caFree;
 }
 
@@ -112,12 +115,34 @@ std::string TFrmRelation::SelectedIds() {
 }
 
 void TFrmRelation::Insertrecord() { RelationsModule->NewRelation(); }
-void TFrmRelation::Editrecord() { RelationsModule->EditRelation(); }
+
+namespace {
+// Employees are kept in the staff registration; the relation windows only show them.
+bool RefuseEmployee(TDataSet *list, const char *text) {
+  if (!list || !list->Active() || list->IsEmpty() || list->FieldByName("REL_KIND_ID")->AsInteger() != 13)
+    return false;
+  MessageDlgTitled(TranslateText("Relaties"), TranslateText(text), mtInformation, mbOK, mbOK);
+  return true;
+}
+} // namespace
+
+void TFrmRelation::Editrecord() {
+  if (RefuseEmployee(RelationsModule->QryNewRelation, "Hier kan geen werknemer gewijzigd worden. Een werknemer kan "
+                                                      "gewijzigd worden in de personeelsregistratie."))
+    return;
+  RelationsModule->EditRelation();
+}
 
 void TFrmRelation::Deleterecord() {
-  const std::string ids = SelectedIds();
-  if (ids.empty())
+  if (RefuseEmployee(RelationsModule->QryNewRelation, "Hier kan geen werknemer verwijderd worden. Een werknemer kan "
+                                                      "verwijderd worden in de personeelsregistratie."))
     return;
+  const std::string ids = SelectedIds();
+  if (ids.empty()) {
+    MessageDlgTitled(TranslateText("Relaties"), TranslateText("Er is niets geselecteerd. Er kan dus niets verwijderd worden."),
+                     mtInformation, mbOK, mbOK);
+    return;
+  }
   if (MessageDlgTitled(TranslateText("Relaties"), TranslateText("Weet u zeker dat u deze relatie wilt verwijderen?"),
                        mtConfirmation, mbYesNo, mbNo) != mrYes)
     return;
@@ -135,14 +160,19 @@ void TFrmAllRelation::BindComponents() {
   Bind(pgcRelatieType, "pgcRelatieType");
   for (auto [m, n] : {std::pair{&TabDebiteuren, "TabDebiteuren"}, {&TabCrediteuren, "TabCrediteuren"},
                       {&tabProjecten, "tabProjecten"}, {&tabProspects, "tabProspects"}, {&TabOverigen, "TabOverigen"},
-                      {&tabAlle, "tabAlle"}})
+                      {&tabAlle, "tabAlle"}, {&tabContacts, "tabContacts"}, {&tabEmployees, "tabEmployees"},
+                      {&tabSelection, "tabSelection"}})
     Bind(*m, n);
   Bind(Panel1, "Panel1");
+  Bind(pnlEmployees, "pnlEmployees");
+  Bind(dbgContactpersonen, "dbgContactpersonen");
+  Bind(dbgEmployees, "dbgEmployees");
+  Bind(actClearSelection, "actClearSelection");
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
-  Bind(actZoeken, "actZoeken");
   Bind(actAfhankelijkheid, "actAfhankelijkheid");
+  actZoeken->OnExecute = [this](TObject *s) { actZoekenExecute(s); };
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -151,10 +181,14 @@ void TFrmAllRelation::FormCreate(TObject *Sender) {
   struct TabRule {
     TTabSheet *Tab;
     int Activity;
-  } rules[] = {{TabDebiteuren, 1005}, {TabCrediteuren, 1006}, {tabProjecten, 1007},
-               {tabProspects, 1008},  {TabOverigen, 1009},    {tabAlle, 1010}};
+  } rules[] = {{TabDebiteuren, 1005}, {TabCrediteuren, 1006}, {tabProjecten, 1007}, {tabProspects, 1008},
+               {TabOverigen, 1009},   {tabAlle, 1010},        {tabContacts, 1011},  {tabEmployees, 1012}};
   for (const TabRule &r : rules)
     r.Tab->SetTabVisible(!s || s->HasActivity(r.Activity));
+  tabSelection->SetTabVisible(RelationsModule->HasRelationSelection(s ? s->UserCode() : 0));
+  ActiveGrid = dxDBGRelaties;
+  SetupContactGrid();
+  SetupEmployeeGrid();
   for (const TabRule &r : rules)
     if (r.Tab->TabVisible()) {
       pgcRelatieType->SetActivePage(r.Tab);
@@ -202,55 +236,272 @@ int *TFrmAllRelation::PositionOfTab() {
   if (tab == tabProjecten) return &LastProjectId;
   if (tab == tabProspects) return &LastProspectId;
   if (tab == TabOverigen) return &LastOtherId;
+  if (tab == tabContacts) return &LastContactId;
+  if (tab == tabEmployees) return &LastEmployeeId;
   return &LastAllId;
 }
 
+TDataSet *TFrmAllRelation::ShownList() const {
+  TTabSheet *tab = pgcRelatieType->ActivePage();
+  if (tab == tabContacts) return RelationsModule->qryContactpersonen;
+  if (tab == tabEmployees) return RelationsModule->DsEmployees->DataSet();
+  if (tab == tabSelection) return RelationsModule->qrySelection;
+  return RelationsModule->QryNewRelation;
+}
+
+namespace {
+void AddGridColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
+  for (const auto &[field, caption] : columns) {
+    TcxGridColumn *column = grid->CreateColumn();
+    column->SetFieldName(field);
+    column->SetCaption(TranslateText(caption));
+    column->SetEditing(false);
+  }
+  grid->View()->SetEditing(false);
+  grid->View()->SetGroupByBox(false);
+  grid->View()->SetHeaderColor(0xDACFC2);
+  grid->View()->SetContentColor(0xF9F9F9);
+}
+
+void TranslateShown(TvizDBGrid *grid, const char *field) {
+  grid->ColumnByFieldName(field)->OnGetDisplayText = [](TcxGridColumn *, int, std::string &t) {
+    if (!t.empty())
+      t = TranslateText(t);
+  };
+}
+} // namespace
+
+void TFrmAllRelation::SetupContactGrid() {
+  dbgContactpersonen->SetDataSource(RelationsModule->dsContactpersonen);
+  dbgContactpersonen->SetKeyField("REL_ID");
+  AddGridColumns(dbgContactpersonen,
+                 {{"CN_MORE_ID", "Nummer"}, {"PE_INITIALEN", "Initialen"}, {"PE_VOORNAAM", "Voornaam"},
+                  {"PE_VOORVOEGSELS", "Voorvoegsel"}, {"PE_NAAM", "Achternaam"}, {"CN_SEARCHNAME", "Zoeknaam"},
+                  {"PE_GEBOORTEDATUM", "Geboortedatum"}, {"Geslacht", "Geslacht"}, {"BurgelijkeStaat", "Burgerlijke staat"},
+                  {"FunctieContactpersoon", "Functie"}, {"FormeelAanspreken", "Formeel aanspreken?"},
+                  {"PE_COM_NUMBER", "Telefoon"}, {"REL_NUMBER", "Relatienummer"}, {"REL_FIRSTNAME", "Extra naam relatie"},
+                  {"REL_LASTNAME", "Naam relatie"}, {"REL_SEARCHNAME", "Zoeknaam relatie"},
+                  {"REL_KIND_DESCRIPTION", "Relatietype"}, {"AW_STREET", "Straat"}, {"AW_HOUSENUMBER", "Huisnummer"},
+                  {"AW_HOUSE_NUMBER_SUFFIX", "Toevoeging"}, {"AW_ZIPCODE", "Postcode"}, {"AW_CITY", "Plaats"},
+                  {"AW_COUNTRY_NAME", "Land"}});
+  for (const char *field : {"Geslacht", "FormeelAanspreken", "BurgelijkeStaat", "FunctieContactpersoon",
+                            "REL_KIND_DESCRIPTION", "AW_COUNTRY_NAME"})
+    TranslateShown(dbgContactpersonen, field);
+  dbgContactpersonen->OnDblClick = [this](TObject *) { Editrecord(); };
+}
+
+void TFrmAllRelation::SetupEmployeeGrid() {
+  dbgEmployees->SetDataSource(RelationsModule->DsEmployees);
+  dbgEmployees->SetKeyField("REL_ID");
+  AddGridColumns(dbgEmployees, {{"CN_MORE_ID", "Werknemernummer"}, {"CN_LASTNAME", "Naam"}, {"CN_SEARCHNAME", "Lijstnaam"},
+                                {"CN_FIRSTNAME", "Voornaam"}, {"PE_INITIALEN", "Voorletters"},
+                                {"PE_VOORVOEGSELS", "Voorvoegsels"}, {"PE_NAAM_MAN", "Naam echtgenoot"},
+                                {"BS_OMSCHRIJVING", "Burgerlijke staat"}});
+  TranslateShown(dbgEmployees, "BS_OMSCHRIJVING");
+  dbgEmployees->OnDblClick = [this](TObject *) { Editrecord(); };
+}
+
 void TFrmAllRelation::pgcRelatieTypeChanging(TObject *, bool &) {
-  if (RelationsModule->QryNewRelation->Active() && !RelationsModule->QryNewRelation->IsEmpty())
-    *PositionOfTab() = RelationsModule->QryNewRelation->FieldByName("REL_ID")->AsInteger();
+  TDataSet *list = ShownList();
+  if (pgcRelatieType->ActivePage() != tabSelection && list && list->Active() && !list->IsEmpty())
+    *PositionOfTab() = list->FieldByName("REL_ID")->AsInteger();
 }
 
 void TFrmAllRelation::pgcRelatieTypeChange(TObject *) {
   const int kind = KindOfTab();
   TTabSheet *tab = pgcRelatieType->ActivePage();
-  // The kind conditions are the program's own integer lists, never typed text.
-  if (kind > 0)
-    SetRelationKindFilter("rel_kind_id in (" + std::to_string(kind) + ")");
-  else if (tab == TabOverigen)
-    SetRelationKindFilter("rel_kind_id not in (11,1,12,23,13) ");
-  else
-    SetRelationKindFilter("rel_kind_id not in (-1) ");
+  const bool contacts = tab == tabContacts, employees = tab == tabEmployees, selection = tab == tabSelection;
+  dxDBGRelaties->SetVisible(!contacts && !employees);
+  dbgContactpersonen->SetVisible(contacts);
+  pnlEmployees->SetVisible(employees);
+  ActiveGrid = contacts ? dbgContactpersonen : employees ? dbgEmployees : dxDBGRelaties;
+  if (contacts || employees) {
+    RelationsModule->SetView(contacts ? 0 : 2);
+  } else if (selection) {
+    RelationsModule->SetView(3);
+    dxDBGRelaties->SetDataSource(RelationsModule->dsSelection);
+  } else {
+    dxDBGRelaties->SetDataSource(RelationsModule->DSRelaties);
+    RelationsModule->View = 1;
+    // The kind conditions are the program's own integer lists, never typed text.
+    if (kind > 0)
+      SetRelationKindFilter("rel_kind_id in (" + std::to_string(kind) + ")");
+    else if (tab == TabOverigen)
+      SetRelationKindFilter("rel_kind_id not in (11,1,12,23,13) ");
+    else
+      SetRelationKindFilter("rel_kind_id not in (-1) ");
+  }
   dxDBGRelaties->ColumnByFieldName("REL_KIND_ID")->SetVisible(kind <= 0);
-  actFilterRelatiesoort->SetEnabled(kind <= 0);
+  actFilterRelatiesoort->SetEnabled(kind <= 0 && !contacts && !employees && !selection);
+  actClearSelection->SetEnabled(selection);
   dxDBGRelaties->ColumnByFieldName("DescProjectDebiteur")->SetVisible(kind == 1);
-  const int last = *PositionOfTab();
-  if (last > 0)
-    RelationsModule->LocateRelation(last);
+  const int last = selection ? -1 : *PositionOfTab();
+  TDataSet *list = ShownList();
+  if (last > 0 && list && list->Active())
+    list->Locate("REL_ID", Variant(last));
   tmrChangeRelationTimer(nullptr);
 }
 
 void TFrmAllRelation::tmrChangeRelationTimer(TObject *) {
   tmrChangeRelation->SetEnabled(false);
+  TDataSet *list = ShownList();
+  if (list && list->Active() && !list->IsEmpty()) {
+    RelationsModule->CurrentId = list->FieldByName("REL_ID")->AsInteger();
+    RelationsModule->CurrentKind =
+        pgcRelatieType->ActivePage() == tabContacts ? -1 : list->FieldByName("REL_KIND_ID")->AsInteger();
+  }
   RelationsModule->RelationChanged();
   OneRelation->ShowCurrentRelation();
   UpdateActions();
 }
 
 void TFrmAllRelation::UpdateActions() {
-  const bool any = RelationsModule->QryNewRelation->Active() && !RelationsModule->QryNewRelation->IsEmpty();
-  const int kind = any ? RelationsModule->QryNewRelation->FieldByName("REL_KIND_ID")->AsInteger() : 0;
-  actProspect2Debiteur->SetEnabled(kind == 23);
-  actProjectAanmaken->SetEnabled(kind == 11);
-  ActWijzigen->SetEnabled(any);
-  actVerwijderen->SetEnabled(any);
+  TDataSet *list = ShownList();
+  const bool any = list && list->Active() && !list->IsEmpty();
+  const bool selection = pgcRelatieType->ActivePage() == tabSelection;
+  const int kind = any ? RelationsModule->CurrentKind : 0;
+  actProspect2Debiteur->SetEnabled(kind == 23 && !selection);
+  actProjectAanmaken->SetEnabled(kind == 11 && !selection);
+  // Employees are changed in the staff registration; the selection only shows.
+  const bool editable = !selection && kind != 13;
+  ActNieuw->SetEnabled(!selection && pgcRelatieType->ActivePage() != tabEmployees);
+  ActWijzigen->SetEnabled(any && editable);
+  actVerwijderen->SetEnabled(any && editable);
 }
 
 void TFrmAllRelation::Insertrecord() {
+  TTabSheet *tab = pgcRelatieType->ActivePage();
+  if (tab == tabSelection || tab == tabEmployees)
+    return;
+  if (tab == tabContacts) {
+    // The user picks the relation the new person belongs to.
+    auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
+    dlg->SetCaption(TranslateText("Nieuwe contactpersoon"));
+    dlg->ShowRelation = true;
+    TDataSet *list = RelationsModule->qryContactpersonen;
+    if (list->Active() && !list->IsEmpty())
+      dlg->SetChosenRelation(list->FieldByName("REL_KIND_ID_1")->AsInteger(), list->FieldByName("REL_ID_1")->AsInteger());
+    if (dlg->ShowModal() == mrOk) {
+      try {
+        const int id = RelationsModule->NewContactPerson(dlg->ChosenRelationId(), dlg->Person());
+        RelationsModule->SetView(0);
+        RelationsModule->qryContactpersonen->Locate("REL_ID", Variant(id));
+      } catch (const Exception &e) {
+        MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+      }
+    }
+    dlg->Free();
+    tmrChangeRelationTimer(nullptr);
+    return;
+  }
   RelationsModule->NewKind = KindOfTab();
   if (RelationsModule->NewRelation()) {
     // The list shows the new relation; the window follows it at once.
     tmrChangeRelationTimer(nullptr);
   }
+}
+
+void TFrmAllRelation::Editrecord() {
+  TTabSheet *tab = pgcRelatieType->ActivePage();
+  if (tab == tabSelection) {
+    // The selection only shows: a double click goes to the row on its own tab.
+    TDataSet *list = RelationsModule->qrySelection;
+    if (!list->Active() || list->IsEmpty())
+      return;
+    const int id = list->FieldByName("REL_ID")->AsInteger();
+    TTabSheet *target = nullptr;
+    switch (list->FieldByName("REL_KIND_ID")->AsInteger()) {
+    case 1: target = tabProjecten; LastProjectId = id; break;
+    case 11: target = TabDebiteuren; LastDebtorId = id; break;
+    case 12: target = TabCrediteuren; LastCreditorId = id; break;
+    case 13: target = tabEmployees; LastEmployeeId = id; break;
+    case 23: target = tabProspects; LastProspectId = id; break;
+    default: return;
+    }
+    pgcRelatieType->SetActivePage(target);
+    pgcRelatieTypeChange(pgcRelatieType);
+    return;
+  }
+  if (tab == tabEmployees) {
+    RefuseEmployee(RelationsModule->DsEmployees->DataSet(), "Hier kan geen werknemer gewijzigd worden. Een werknemer kan "
+                                                           "gewijzigd worden in de personeelsregistratie.");
+    return;
+  }
+  if (tab != tabContacts) {
+    TFrmRelation::Editrecord();
+    tmrChangeRelationTimer(nullptr);
+    return;
+  }
+  TDataSet *list = RelationsModule->qryContactpersonen;
+  if (!list->Active() || list->IsEmpty())
+    return;
+  const int rel = list->FieldByName("REL_ID")->AsInteger();
+  const int cn = list->FieldByName("CN_ID")->AsInteger();
+  const TDMRelations::TContactPerson read = RelationsModule->ReadContactPerson(cn);
+  auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
+  dlg->ShowPerson(read);
+  if (dlg->ShowModal() == mrOk) {
+    try {
+      RelationsModule->EditContactPerson(cn, read, dlg->Person(read));
+      RelationsModule->SetView(0);
+      RelationsModule->qryContactpersonen->Locate("REL_ID", Variant(rel));
+    } catch (const Exception &e) {
+      MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+    }
+  }
+  dlg->Free();
+  tmrChangeRelationTimer(nullptr);
+}
+
+void TFrmAllRelation::Deleterecord() {
+  TTabSheet *tab = pgcRelatieType->ActivePage();
+  if (tab == tabSelection)
+    return;
+  if (tab == tabEmployees) {
+    RefuseEmployee(RelationsModule->DsEmployees->DataSet(), "Hier kan geen werknemer verwijderd worden. Een werknemer kan "
+                                                           "verwijderd worden in de personeelsregistratie.");
+    return;
+  }
+  if (tab != tabContacts) {
+    TFrmRelation::Deleterecord();
+    tmrChangeRelationTimer(nullptr);
+    return;
+  }
+  TDataSet *list = RelationsModule->qryContactpersonen;
+  if (!list->Active() || list->IsEmpty())
+    return;
+  if (MessageDlgTitled(TranslateText("Relaties"), TranslateText("Weet u zeker dat u deze contactpersoon wilt verwijderen?"),
+                       mtConfirmation, mbYesNo, mbNo) != mrYes)
+    return;
+  try {
+    RelationsModule->DeleteContactPerson(list->FieldByName("REL_ID")->AsInteger());
+  } catch (const Exception &e) {
+    MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+  }
+  RelationsModule->SetView(0);
+  tmrChangeRelationTimer(nullptr);
+}
+
+void TFrmAllRelation::ShowSelection(const std::string &commaText) {
+  // Only whole numbers count as relation ids; the data module keeps nothing else.
+  RelationsModule->SaveRelationSelection(Session() ? Session()->UserCode() : 0, commaText);
+  tabSelection->SetTabVisible(true);
+  pgcRelatieType->SetActivePage(tabSelection);
+  pgcRelatieTypeChange(pgcRelatieType);
+}
+
+void TFrmAllRelation::actClearSelectionExecute(TObject *) {
+  const int user = Session() ? Session()->UserCode() : 0;
+  RelationsModule->ClearRelationSelection(user);
+  if (RelationsModule->HasRelationSelection(user))
+    return;
+  for (int i = 0; i < pgcRelatieType->PageCount(); ++i)
+    if (pgcRelatieType->Pages(i)->TabVisible() && pgcRelatieType->Pages(i) != tabSelection) {
+      pgcRelatieType->SetActivePage(pgcRelatieType->Pages(i));
+      break;
+    }
+  tabSelection->SetTabVisible(false);
+  pgcRelatieTypeChange(pgcRelatieType);
 }
 
 void TFrmAllRelation::actProjectAanmakenExecute(TObject *) {
@@ -313,6 +564,15 @@ void TFrmAllRelation::actAfhankelijkheidExecute(TObject *) {
 }
 
 void TFrmAllRelation::WndProc(TMessage &Message) {
+  if (Message.Msg == WM_COPYDATA) {
+    const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(Message.LParam);
+    if (data && data->lpData) {
+      const char *text = static_cast<const char *>(data->lpData);
+      ShowSelection(std::string(text, strnlen(text, data->cbData)));
+    }
+    Message.Result = 1;
+    return;
+  }
   if (Message.Msg == WM_SEARCHRESULT) {
     RelationsModule->LocateRelation(static_cast<int>(Message.LParam));
     tmrChangeRelationTimer(nullptr);

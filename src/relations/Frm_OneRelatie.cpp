@@ -173,10 +173,9 @@ void TFrmOneRelatie::ShowNotes(int relationId) {
   if (!NotesView)
     return;
   NotesView->Origin = MemoOrigin::RelationNotes;
-  NotesView->RegardingText = RelationsModule && RelationsModule->QryNewRelation->Active() &&
-                                     !RelationsModule->QryNewRelation->IsEmpty()
-                                 ? RelationsModule->QryNewRelation->FieldByName("CN_LASTNAME")->AsString()
-                                 : std::string();
+  TDataSet *names = RelationsModule ? RelationsModule->NameSource : nullptr;
+  NotesView->RegardingText =
+      names && names->Active() && !names->IsEmpty() ? names->FieldByName("CN_LASTNAME")->AsString() : std::string();
   NotesView->SetMaster(relationId);
 }
 
@@ -291,17 +290,9 @@ void TFrmOneRelatie::actContactNieuwExecute(TObject *) {
     return;
   auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
   dlg->SetCaption(TranslateText("Nieuwe contactpersoon"));
-  if (dlg->ShowModal() == mrOk && !dlg->LastName().empty()) {
-    TDMRelations::TContactPerson p;
-    p.LastName = dlg->LastName();
-    p.Prefix = dlg->Prefix();
-    p.Initials = dlg->Initials();
-    p.FirstName = dlg->FirstName();
-    p.BirthDate = dlg->BirthDate();
-    p.Male = dlg->radMan->Checked();
-    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
+  if (dlg->ShowModal() == mrOk) {
     try {
-      RelationsModule->NewContactPerson(RelationsModule->CurrentId, p);
+      RelationsModule->NewContactPerson(RelationsModule->CurrentId, dlg->Person());
     } catch (const Exception &e) {
       Warn(e);
     }
@@ -315,25 +306,10 @@ void TFrmOneRelatie::actContactWijzigenExecute(TObject *) {
   const int cn = RelationsModule->QryNewContactPers->FieldByName("CN_ID")->AsInteger();
   const TDMRelations::TContactPerson read = RelationsModule->ReadContactPerson(cn);
   auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
-  dlg->edtNaam->SetText(read.LastName);
-  dlg->edtVoorvoegel->SetText(read.Prefix);
-  dlg->edtInitialen->SetText(read.Initials);
-  dlg->edtVoornaam->SetText(read.FirstName);
-  dlg->SetBirthDate(read.BirthDate);
-  dlg->radMan->SetChecked(read.Male);
-  dlg->radVrouw->SetChecked(!read.Male);
-  dlg->chkFormeelAanspreken->SetChecked(read.FormalAddress);
+  dlg->ShowPerson(read);
   if (dlg->ShowModal() == mrOk) {
-    TDMRelations::TContactPerson p = read;
-    p.LastName = dlg->LastName();
-    p.Prefix = dlg->Prefix();
-    p.Initials = dlg->Initials();
-    p.FirstName = dlg->FirstName();
-    p.BirthDate = dlg->BirthDate();
-    p.Male = dlg->radMan->Checked();
-    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
     try {
-      RelationsModule->EditContactPerson(cn, read, p);
+      RelationsModule->EditContactPerson(cn, read, dlg->Person(read));
     } catch (const Exception &e) {
       Warn(e);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/DateUtils.h"
+#include "relations/DM_Relations.h"
 #include "ui/Frm_QuorvanelDialogs.h"
 
 class TCheckBox;
@@ -42,6 +43,20 @@ public:
   TDateEdit *dteGeboortedatum = nullptr;
   TRadioButton *radMan = nullptr, *radVrouw = nullptr;
   TCheckBox *chkFormeelAanspreken = nullptr;
+  TComboBox *edtBurgerlijkeStaat = nullptr, *edtFunctie = nullptr, *edtRelatieType = nullptr, *edtRelatie = nullptr;
+  // The caller asks for the relation the person belongs to (from the contact overview).
+  bool ShowRelation = false;
+  int ChosenRelationKind() const;
+  int ChosenRelationId() const;
+  void SetChosenRelation(int kind, int relId);
+  int CivilStatus() const;
+  void SetCivilStatus(int code);
+  int FunctionCode() const;
+  void SetFunction(int code);
+  // The whole person in and out; the edit keeps what it does not show (the title).
+  void ShowPerson(const TDMRelations::TContactPerson &person);
+  TDMRelations::TContactPerson Person(const TDMRelations::TContactPerson &base = {}) const;
+  void FormShow(TObject *Sender) override;
   // Reading a name removes every double quote.
   std::string LastName() const;
   std::string Prefix() const;
@@ -50,7 +65,12 @@ public:
   TDateTime BirthDate() const;
   void SetBirthDate(TDateTime date);
   void FormCreate(TObject *Sender) override;
+  void btnOkClick(TObject *Sender);
 
 protected:
   void BindComponents() override;
+
+private:
+  std::vector<int> FCivilStates, FFunctions, FKinds, FRelations;
+  void FillRelations();
 };
