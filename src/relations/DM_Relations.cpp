@@ -242,7 +242,7 @@ void TDMRelations::OpenWithParams(TUniQvQuery *q, const std::string &sql, const 
 void TDMRelations::BuildContactPersonQuery() {
   TParamList params;
   std::string sql =
-      "select distinct CP.*, P.REL_ID as REL_ID_1, P.CN_MORE_ID as REL_NUMBER, P.CN_LASTNAME as REL_LASTNAME, "
+      "select distinct CP.*, P.REL_ID as REL_ID_1, P.REL_KIND_ID as REL_KIND_ID_1, P.CN_MORE_ID as REL_NUMBER, P.CN_LASTNAME as REL_LASTNAME, "
       "P.CN_FIRSTNAME as REL_FIRSTNAME, P.CN_SEARCHNAME as REL_SEARCHNAME, RELKIND.DS_DESCRIPTION as REL_KIND_DESCRIPTION, "
       "ADDRCITY.AW_STREET, ADDRCITY.AW_HOUSENUMBER, ADDRCITY.AW_HOUSE_NUMBER_SUFFIX, ADDRCITY.AW_ZIPCODE, "
       "ADDRCITY.AW_CITY, ADDRCITY.AW_COUNTRY, DSLAND.DS_DESCRIPTION as AW_COUNTRY_NAME, "
@@ -250,15 +250,15 @@ void TDMRelations::BuildContactPersonQuery() {
       "case when CP.PE_GESLACHT <> 0 then 'Mannelijk' else 'Vrouwelijk' end as Geslacht, "
       "case when CP.PE_FORMEEL_AANSPREKEN = 0 then 'Nee' else 'Ja' end as FormeelAanspreken, "
       "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
-      "D.DS_VALUE = cast(CP.PE_KODE_BURGELIJKE_STAAT as varchar(10))) as BurgelijkeStaat, "
+      "D.DS_VALUE = CP.PE_KODE_BURGELIJKE_STAAT) as BurgelijkeStaat, "
       "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'FNC_CNTPRS' and "
-      "D.DS_VALUE = cast(CP.PE_FUNCTIE_REF as varchar(10))) as FunctieContactpersoon, "
+      "D.DS_VALUE = CP.PE_FUNCTIE_REF) as FunctieContactpersoon, "
       "(select first 1 C.COM_NUMBER from VW_COM_CONTACTPERSONEN C where C.REL_ID = CP.REL_ID and C.RC_KIND_ID = 1) "
       "as PE_COM_NUMBER "
       "from VW_CONTACTPERSONEN CP "
       "left join VW_RELATION P on CP.REL_PARENT_ID = P.REL_ID ";
   sql += OrgUnitJoin("P.REL_ID", params);
-  sql += "inner join TBL_DESCRIPTIONS RELKIND on RELKIND.DS_GROUP = 'RS' and RELKIND.DS_VALUE = cast(P.REL_KIND_ID as varchar(10)) "
+  sql += "inner join TBL_DESCRIPTIONS RELKIND on RELKIND.DS_GROUP = 'RS' and RELKIND.DS_VALUE = P.REL_KIND_ID "
          "left join TBL_ADRES_CONTACT ADDRCON on CP.REL_ID = ADDRCON.AC_NAME_ID "
          "left join TBL_ADR_CITY ADDRCITY on ADDRCON.AC_AW_ID = ADDRCITY.AW_ID "
          "left join TBL_DESCRIPTIONS DSLAND on DSLAND.DS_GROUP = 'LND' and DSLAND.DS_VALUE = ADDRCITY.AW_COUNTRY "
@@ -281,7 +281,7 @@ void TDMRelations::BuildEmployeeQuery() {
       "select R.REL_ID, R.REL_KIND_ID, R.CN_MORE_ID, R.CN_LASTNAME, R.CN_SEARCHNAME, R.CN_FIRSTNAME, N.PE_INITIALEN, "
       "N.PE_VOORVOEGSELS, N.PE_NAAM_MAN, N.PE_GESLACHT, N.PE_KODE_BURGELIJKE_STAAT, "
       "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
-      "D.DS_VALUE = cast(N.PE_KODE_BURGELIJKE_STAAT as varchar(10))) as BS_OMSCHRIJVING "
+      "D.DS_VALUE = N.PE_KODE_BURGELIJKE_STAAT) as BS_OMSCHRIJVING "
       "from VW_RELATION R ";
   sql += OrgUnitJoin("R.REL_ID", params);
   sql += "left join TBL_WERKNEMER_NAW N on N.PE_REL_ID = R.REL_ID where R.REL_KIND_ID = 13 ";
@@ -1093,6 +1093,67 @@ void TDMRelations::DeleteContactPerson(int relId) {
 
 // ---------------------------------------------------------------- communication items
 
+namespace {
+// The employee columns that mirror communication items, with the width each column holds.
+struct TMirror {
+  int Kind;
+  const char *Column;
+  int Width;
+};
+constexpr TMirror Mirrors[] = {
+    {1, "PE_TELEFOON", 11}, {2, "PE_FAX", 15}, {3, "PE_AUTOTELEFOON", 11}, {4, "PE_EMAIL", 50}, {10, "PE_SEMAFOON", 11}};
+constexpr int SecondPhoneWidth = 11; // PE_TELEFAX
+
+const TMirror *MirrorOf(int kind) {
+  for (const TMirror &m : Mirrors)
+    if (m.Kind == kind)
+      return &m;
+  return nullptr;
+}
+
+int KindOfRelation(int relId) {
+  return SelectSingleValue("select REL_KIND_ID from TBL_RELATIONS where REL_ID = :ID", {{"ID", relId}}).AsInteger();
+}
+} // namespace
+
+void TDMRelations::MirrorEmployeeCommunication(int relId, int kind, const std::string &number) {
+  const TMirror *m = MirrorOf(kind);
+  if (!m || KindOfRelation(relId) != 13)
+    return;
+  // The column names come from the table above, never from input.
+  const int changed = tl::db::ExecCounted(DefaultDatabaseName,
+                                          std::string("update TBL_WERKNEMER_NAW set ") + m->Column + " = :NR where PE_REL_ID = :REL and " +
+                                              m->Column + " is null",
+                                          {{"NR", number.substr(0, m->Width)}, {"REL", relId}});
+  if (changed == 0 && kind == 1)
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update TBL_WERKNEMER_NAW set PE_TELEFAX = :NR where PE_REL_ID = :REL and PE_TELEFAX is null and "
+                     "PE_TELEFOON is not null",
+                     {{"NR", number.substr(0, SecondPhoneWidth)}, {"REL", relId}});
+}
+
+void TDMRelations::ClearEmployeeCommunication(int relId, int kind, const std::string &number) {
+  const TMirror *m = MirrorOf(kind);
+  if (!m || KindOfRelation(relId) != 13)
+    return;
+  if (kind == 1)
+    tl::db::ExecWith(DefaultDatabaseName, "update TBL_WERKNEMER_NAW set PE_TELEFAX = NULL where PE_REL_ID = :REL and PE_TELEFAX = :NR",
+                     {{"NR", number.substr(0, SecondPhoneWidth)}, {"REL", relId}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   std::string("update TBL_WERKNEMER_NAW set ") + m->Column + " = NULL where PE_REL_ID = :REL and " + m->Column +
+                       " = :NR",
+                   {{"NR", number.substr(0, m->Width)}, {"REL", relId}});
+}
+
+bool TDMRelations::EmailUsedForPayslips(const std::string &email) {
+  // The payroll area keeps the addresses payslips go to; without its table none is in use.
+  if (!TableExists("TBL_WAGE_EMPLOYEE_DATA"))
+    return false;
+  return !SelectSingleValue("select first 1 wed_employee_id from tbl_wage_employee_data where wed_employee_email = :Email",
+                            {{"Email", email}})
+              .IsNull();
+}
+
 int TDMRelations::AddCommunication(int ownerId, int kind, const std::string &number) {
   const int id = static_cast<int>(NextGeneratorValue(DatabaseType(), DefaultDatabaseName, "GN_COMMUNICATIE", 1));
   tl::db::TTransactionScope tx;
@@ -1100,6 +1161,7 @@ int TDMRelations::AddCommunication(int ownerId, int kind, const std::string &num
                    {{"REL", ownerId}, {"K", kind}, {"ID", id}});
   tl::db::ExecWith(DefaultDatabaseName, "insert into TBL_COMMUNICATIE (COM_ID, COM_NUMBER, COM_KIND_ID) values (:ID, :NR, :K)",
                    {{"ID", id}, {"NR", number}, {"K", kind}});
+  MirrorEmployeeCommunication(ownerId, kind, number);
   tx.Commit();
   if (QryCommunicatie->Active()) {
     ReopenDetail(QryCommunicatie, CurrentId);
@@ -1123,7 +1185,25 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
     throw ERecordChanged("update TBL_COMMUNICATIE");
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_COMM_RELATIE set RC_KIND_ID = :KIND where RC_COM_ID = :ID",
                    {{"KIND", kind}, {"ID", comId}});
+  const int owner =
+      SelectSingleValue("select first 1 RC_NAME_ID from TBL_COMM_RELATIE where RC_COM_ID = :ID", {{"ID", comId}}).AsInteger();
+  bool payslips = false;
+  if (owner > 0 && KindOfRelation(owner) == 13) {
+    ClearEmployeeCommunication(owner, oldKind, oldNumber);
+    MirrorEmployeeCommunication(owner, kind, number);
+    // A payslip address that has not gone out yet follows the change.
+    if (PayslipMailActive && oldKind == 4 && EmailUsedForPayslips(oldNumber)) {
+      tl::db::ExecWith(DefaultDatabaseName,
+                       "update tbl_wage_employee_data set wed_employee_email = :NEW where wed_employee_id = :REL and "
+                       "(wed_sent_status is null or wed_sent_status < 2) and wed_employee_email = :OLD",
+                       {{"NEW", number}, {"REL", owner}, {"OLD", oldNumber}});
+      payslips = true;
+    }
+  }
   tx.Commit();
+  if (payslips)
+    Inform(tl::db::TranslateUserMessageVia("De aanpassing van het emailadres is ook doorgevoerd in het email adres bij de "
+                                           "salarisopties (voor het versturen van de loonstroken per email)."));
   if (QryCommunicatie->Active()) {
     ReopenDetail(QryCommunicatie, CurrentId);
     QryCommunicatie->Locate("RC_COM_ID", Variant(comId));
@@ -1131,6 +1211,18 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
 }
 
 bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, int kind) {
+  if (PayslipMailActive && kind == 4 && ownerKind == 13 && TableExists("TBL_WERKNEMER_LOONTECHNISCH") &&
+      SelectSingleValue("select count(we_werknemernummer) as items from tbl_werknemer_loontechnisch where we_comm_id = :ID "
+                        "and we_get_payslip_by_email = 'T'",
+                        {{"ID", comId}})
+              .AsInteger() > 0) {
+    LastRefusal = tl::db::TranslateUserMessageVia("Het email adres wordt gebruikt in de salarisopties voor het versturen van "
+                                                  "loonstroken per email, en kan daarom niet verwijderd worden.");
+    tl::db::Tell(tl::db::TranslateUserMessageVia("Relaties"), LastRefusal, 0);
+    return false;
+  }
+  const std::string number =
+      SelectSingleValue("select COM_NUMBER from TBL_COMMUNICATIE where COM_ID = :ID", {{"ID", comId}}).AsString();
   if (kind == 4 && ownerKind == 11) {
     const bool invoices = SelectSingleValue("select count(*) from TBL_DEBITEUR_FACTUUR where DF_COMM_ID = :ID and "
                                             "DF_INVOICEBYEMAIL = 1",
@@ -1150,6 +1242,7 @@ bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, in
                    "delete from TBL_COMMUNICATIE where COM_ID = :ID and not exists "
                    "(select 1 from TBL_COMM_RELATIE where RC_COM_ID = :ID)",
                    {{"ID", comId}});
+  ClearEmployeeCommunication(ownerId, kind, number);
   tx.Commit();
   if (QryCommunicatie->Active())
     ReopenDetail(QryCommunicatie, CurrentId);

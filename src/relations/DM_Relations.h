@@ -142,6 +142,10 @@ public:
   TContactPerson ReadContactPerson(int contactId);
   int AddCommunication(int ownerId, int kind, const std::string &number);
   void EditCommunication(int comId, int oldKind, const std::string &oldNumber, int kind, const std::string &number);
+  // The employee row's columns follow the employee's communication items.
+  void MirrorEmployeeCommunication(int relId, int kind, const std::string &number);
+  void ClearEmployeeCommunication(int relId, int kind, const std::string &number);
+  bool EmailUsedForPayslips(const std::string &email);
   // False (with the reason shown) when the item may not go.
   bool DeleteCommunication(int ownerId, int ownerKind, int comId, int kind);
 

@@ -108,6 +108,8 @@ void TFrmContactpersoonWijzigen::FormCreate(TObject *Sender) {
                    "cast(DS_VALUE as integer) > 0 and cast(DS_VALUE as integer) in (select REL_KIND_ID from TBL_RELATIONS) "
                    "order by 1",
                    true);
+  for (TComboBox *box : {edtBurgerlijkeStaat, edtFunctie, edtRelatieType, edtRelatie})
+    box->SetStyle(csDropDownList);
   edtRelatieType->OnChange = [this](TObject *) { FillRelations(); };
   // OK checks what must be filled first; the dialog stays open until it is.
   btnOk->SetModalResult(mrNone);
@@ -150,7 +152,8 @@ void TFrmContactpersoonWijzigen::SetFunction(int code) { SelectCode(edtFunctie, 
 
 void TFrmContactpersoonWijzigen::btnOkClick(TObject *) {
   const auto missing = [this](TWinControl *control, const char *word) {
-    control->SetFocus();
+    if (control->CanFocus())
+      control->SetFocus();
     const std::string w = TranslateText(word);
     MessageDlgTitled(TranslateText("Relaties"), Format(TranslateText("Er is geen %s ingevuld. Vul een %s in."), {w, w}),
                      mtInformation, mbOK, mbOK);
