@@ -62,10 +62,10 @@ void TFrmContactpersoonWijzigen::BindComponents() {
   Bind(edtRelatie, "edtRelatie");
 }
 
-namespace {
-// Fills a list with the translated descriptions of a group; the codes stay beside it. The first
-// entry is "none" (code 0) where the choice may stay empty.
-void FillDescriptions(TComboBox *box, std::vector<int> &codes, const std::string &sql, bool withNone) {
+namespace tl::relations {
+
+void FillCodeList(TComboBox *box, std::vector<int> &codes, const std::string &sql, bool withNone,
+                  const std::vector<std::pair<std::string, Variant>> &params) {
   box->Items()->Clear();
   codes.clear();
   if (withNone) {
@@ -73,8 +73,7 @@ void FillDescriptions(TComboBox *box, std::vector<int> &codes, const std::string
     codes.push_back(0);
   }
   auto q = NewQuery();
-  q->SQL()->SetText(sql);
-  q->Open();
+  tl::db::OpenWith(*q, sql, params);
   for (; !q->Eof(); q->Next()) {
     codes.push_back(q->Fields()[0]->AsInteger());
     box->Items()->Add(TranslateText(q->Fields()[1]->AsString()));
@@ -92,18 +91,23 @@ void SelectCode(TComboBox *box, const std::vector<int> &codes, int code) {
     if (codes[i] == code)
       box->SetItemIndex(static_cast<int>(i));
 }
-} // namespace
+
+} // namespace tl::relations
+
+using tl::relations::CodeAt;
+using tl::relations::FillCodeList;
+using tl::relations::SelectCode;
 
 void TFrmContactpersoonWijzigen::FormCreate(TObject *Sender) {
   TFrmQuorvanelOkCancel::FormCreate(Sender);
   SetHeader(TranslateText("Contactpersoon"), TranslateText("De gegevens van een contactpersoon."));
-  FillDescriptions(edtBurgerlijkeStaat, FCivilStates,
+  FillCodeList(edtBurgerlijkeStaat, FCivilStates,
                    "select DS_VALUE, DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = 'BST' order by DS_VALUE", true);
-  FillDescriptions(edtFunctie, FFunctions,
+  FillCodeList(edtFunctie, FFunctions,
                    "select DS_VALUE, DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = 'FNC_CNTPRS' order by DS_DESCRIPTION",
                    true);
   // The kinds that have relations, contact persons left out.
-  FillDescriptions(edtRelatieType, FKinds,
+  FillCodeList(edtRelatieType, FKinds,
                    "select cast(DS_VALUE as integer), DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = 'RS' and "
                    "cast(DS_VALUE as integer) > 0 and cast(DS_VALUE as integer) in (select REL_KIND_ID from TBL_RELATIONS) "
                    "order by 1",

@@ -16,6 +16,16 @@ class TDateEdit;
 class TEdit;
 class TRadioButton;
 
+namespace tl::relations {
+// A drop-down list of codes with their (translated) texts, filled from a statement whose first
+// column is the code and second the text; the codes stay beside the list. With withNone the
+// first entry is empty (code 0), for a choice that may stay empty.
+void FillCodeList(TComboBox *box, std::vector<int> &codes, const std::string &sql, bool withNone,
+                  const std::vector<std::pair<std::string, Variant>> &params = {});
+int CodeAt(const TComboBox *box, const std::vector<int> &codes);
+void SelectCode(TComboBox *box, const std::vector<int> &codes, int code);
+} // namespace tl::relations
+
 class TFrmCommunicatieItemWijzigen : public TFrmQuorvanelOkCancel {
   TL_CLASS(TFrmCommunicatieItemWijzigen, TFrmQuorvanelOkCancel)
 public:
