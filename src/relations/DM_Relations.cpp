@@ -301,6 +301,32 @@ void TDMRelations::BuildEmployeeQuery() {
   Busy = false;
 }
 
+std::string TDMRelations::LabelsSQL(const std::string &idList, bool byNumber, TParamList &params) const {
+  std::string sql = "select rel.REL_ID, rel.REL_KIND_ID, rel.CN_MORE_ID, rel.CN_LASTNAME, rel.CN_FIRSTNAME, address.AW_TAV, "
+                    "address.AW_STREET, address.AW_HOUSENUMBER, address.AW_HOUSE_NUMBER_SUFFIX, address.AW_CITY, "
+                    "address.AW_ZIPCODE, address.AC_KIND_ID, des.DS_DESCRIPTION from VW_RELATION rel ";
+  sql += OrgUnitJoin("rel.REL_ID", params);
+  sql += "left join VW_ADRESSEN address on (rel.REL_ID = address.AC_NAME_ID) and (address.AC_KIND_ID = ("
+         "select max(addr.AC_KIND_ID) from VW_ADRESSEN addr where addr.AC_NAME_ID = rel.REL_ID)) "
+         "left join TBL_DESCRIPTIONS DES on (DES.DS_VALUE = address.AW_COUNTRY) and (DES.DS_GROUP = 'LND') "
+         "where (rel.REL_KIND_ID > 0) ";
+  if (!Trim(idList).empty()) {
+    // Only ids reach the statement.
+    const std::vector<int> ids = IdsOf(idList);
+    sql += "and rel.REL_ID in (" + (ids.empty() ? std::string("-1") : JoinIds(ids)) + ") ";
+  }
+  sql += byNumber ? "order by rel.REL_KIND_ID, rel.CN_MORE_ID" : "order by rel.REL_KIND_ID, rel.CN_LASTNAME";
+  if (const_cast<TDMRelations *>(this)->GetDebugLevel() > 0) {
+    try {
+      ForceDirectories(tl::GetUserLogFolder());
+      std::ofstream out(IncludeTrailingPathDelimiter(tl::GetUserLogFolder()) + "etiketten.sql");
+      out << sql;
+    } catch (...) {
+    }
+  }
+  return sql;
+}
+
 std::string TDMRelations::SelectionBaseSQL() const {
   return "SELECT DISTINCT VW_RELATION.*, TBL_ADR_CITY.*, TBL_ADRES_CONTACT.*, TBL_DESCRIPTIONS.DS_DESCRIPTION, "
          "TBL_BTWNUMMERS.BTW_NUMMER, "

@@ -73,6 +73,10 @@ public:
   int View = 1;
   // The relation list without search or kind condition: the base of the selection list.
   std::string SelectionBaseSQL() const;
+  // The statement of the address labels: every relation with the address of its highest
+  // address kind, or only the relations of idList when it is not empty; by number or by name.
+  std::string LabelsSQL(const std::string &idList, bool byNumber,
+                        std::vector<std::pair<std::string, Variant>> &params) const;
   // The user's stored selection on qrySelection (no rows without one).
   bool ShowRelationSelection(int userCode);
   void SetExtraWhere(const std::string &text) { ExtraWhere = text; }

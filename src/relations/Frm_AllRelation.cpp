@@ -18,6 +18,9 @@
 #include <cstring>
 #include "relations/Frm_WizRelatie.h"
 #include "ui/un_Translate.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/rtl/FileUtils.h"
+#include "reports/docs/Frm_EtiketFormaat.h"
 #include "ui/vizDBGrid.h"
 
 TL_IMPLEMENT_CLASS(TFrmRelation, TfrmQuorvanelHoofdModule)
@@ -44,6 +47,12 @@ void TFrmRelation::BindComponents() {
   Bind(ActWijzigen, "ActWijzigen");
   Bind(actVerwijderen, "actVerwijderen");
   Bind(actZoeken, "actZoeken");
+  Bind(actEtiketten, "actEtiketten");
+  Bind(actExportExcel, "actExportExcel");
+  Bind(actExportHtml, "actExportHtml");
+  actEtiketten->OnExecute = [this](TObject *s) { actEtikettenExecute(s); };
+  actExportExcel->OnExecute = [this](TObject *) { ExportList(false); };
+  actExportHtml->OnExecute = [this](TObject *) { ExportList(true); };
 }
 
 void TFrmRelation::FormCreate(TObject *Sender) {
@@ -87,12 +96,21 @@ void TFrmRelation::FormCreate(TObject *Sender) {
   cmbSearchFilterType->Items()->Clear();
   for (const char *item : {"Naam", "Zoeknaam", "Nummer"})
     cmbSearchFilterType->Items()->Add(TranslateText(item));
+  dxDBGRelaties->SetSelectedStringField("REL_ID");
+  dxDBGRelaties->View()->SetMultiSelect(true);
+  // The columns as the user left them.
+  dxDBGRelaties->View()->RestoreFromRegistry(LayoutKey);
   cmbSearchFilterType->SetItemIndex(0);
   cmbSearchFilterType->OnChange = [this](TObject *s) { edtSearchChange(s); };
   edtSearch->OnChange = [this](TObject *s) { edtSearchChange(s); };
 }
 
 void TFrmRelation::FormClose(TObject *Sender, TCloseAction &Action) {
+  try {
+    dxDBGRelaties->View()->StoreToRegistry(LayoutKey);
+  } catch (const std::exception &) {
+    // a registry that cannot be written costs the layout, never the closing of the window
+  }
   TfrmQuorvanelHoofdModule::FormClose(Sender, Action);
   Action = caFree;
 }
@@ -110,8 +128,105 @@ void TFrmRelation::edtSearchChange(TObject *) {
 }
 
 std::string TFrmRelation::SelectedIds() {
-  TDataSet *q = RelationsModule->QryNewRelation;
-  return q->Active() && !q->IsEmpty() ? q->FieldByName("REL_ID")->AsString() : std::string();
+  TvizDBGrid *grid = GridOfList();
+  TDataSet *q = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+  if (!q || !q->Active() || q->IsEmpty())
+    return "";
+  const std::string chosen = grid->GetSelectedValues();
+  return chosen.empty() ? q->FieldByName("REL_ID")->AsString() : chosen;
+}
+
+void TFrmRelation::actEtikettenExecute(TObject *) {
+  auto *dlg = TForm::Create<TFrm_EtiketFormaat>(this);
+  TFont font;
+  font.SetName("Arial");
+  font.SetHeight(-13);
+  font.SetStyle(TFontStyles{fsBold});
+  dlg->SetFont(&font);
+  if (dlg->ShowModal() != mrOk) {
+    dlg->Free();
+    return;
+  }
+  dlg->ApplyEdits();
+  auto labels = std::make_unique<TQRLabels>(this);
+  LayoutLabels(labels.get(), *dlg->FormatRecord, *dlg->LabelFont, Session() && Session()->HasActivity(21731));
+  std::vector<std::pair<std::string, Variant>> params;
+  labels->qryetiketten->SQL()->SetText(RelationsModule->LabelsSQL(
+      dlg->rbprintselectie->Checked() ? SelectedIds() : std::string(), dlg->rdbSorteerNummer->Checked(), params));
+  for (const auto &[name, value] : params)
+    labels->qryetiketten->ParamByName(name)->SetValue(value);
+  labels->ReportTitle = TranslateText("Relation labels");
+  labels->qryetiketten->Open();
+  labels->QRNAAM->DataSet = labels->qryetiketten;
+  labels->Preview();
+  labels->qryetiketten->Close();
+  dlg->Free();
+}
+
+void TFrmRelation::ExportList(bool html) {
+  TvizDBGrid *grid = GridOfList();
+  const bool all = MessageDlgTitled(TranslateText("Relaties"), TranslateText("Wilt u alle relaties exporteren?"),
+                                    mtConfirmation, mbYesNo, mbYes) == mrYes;
+  auto *save = new TSaveDialog(this);
+  save->SetFilter(html ? "HTML (*.html)|*.html" : "Excel (*.xlsx)|*.xlsx");
+  save->SetDefaultExt(html ? "html" : "xlsx");
+  const bool chosen = save->Execute();
+  std::string file = save->FileName();
+  delete save;
+  if (!chosen || file.empty())
+    return;
+  const std::string ending = html ? ".html" : ".xlsx";
+  if (!SameText(ExtractFileExt(file), ending))
+    file += ending;
+  // Only the chosen rows: the list is narrowed to them while it is written.
+  TcxGridTableView *view = grid->View();
+  TcxDataFilterCriteria *filter = view->Filter();
+  std::vector<TcxFilterItem> kept;
+  for (int i = 0; i < filter->Count(); ++i)
+    kept.push_back(filter->Items(i));
+  const bool wasActive = filter->Active();
+  const TcxFilterBoolOperatorKind wasKind = filter->BoolOperatorKind();
+  if (!all) {
+    filter->BeginUpdate();
+    filter->Clear();
+    filter->SetBoolOperatorKind(fboOr);
+    for (const std::string &id : SplitString(SelectedIds(), ","))
+      if (!Trim(id).empty())
+        filter->AddItem(view->GetColumnByFieldName("REL_ID"), foEqual, Variant(std::atoi(Trim(id).c_str())));
+    filter->SetActive(true);
+    filter->EndUpdate();
+  }
+  try {
+    if (html)
+      ExportGridToHTML(file, view);
+    else
+      ExportGridToXLSX(file, view);
+  } catch (...) {
+    if (!all) {
+      filter->BeginUpdate();
+      filter->Clear();
+      filter->SetBoolOperatorKind(wasKind);
+      for (const TcxFilterItem &item : kept)
+        filter->AddItem(item.Column, item.Operator, item.Value, item.DisplayValue);
+      filter->SetActive(wasActive);
+      filter->EndUpdate();
+    }
+    throw;
+  }
+  if (!all) {
+    filter->BeginUpdate();
+    filter->Clear();
+    filter->SetBoolOperatorKind(wasKind);
+    for (const TcxFilterItem &item : kept)
+      filter->AddItem(item.Column, item.Operator, item.Value, item.DisplayValue);
+    filter->SetActive(wasActive);
+    filter->EndUpdate();
+  }
+  if (!tl::ShellOpen(file, "", "open"))
+    MessageDlgTitled(TranslateText("Relaties"),
+                     Format(TranslateText("Er is op deze computer geen programma ingesteld om \"%s\" mee te openen."),
+                            {file}),
+                     mtInformation, mbOK, mbOK);
 }
 
 void TFrmRelation::Insertrecord() { RelationsModule->NewRelation(); }

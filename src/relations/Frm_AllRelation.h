@@ -41,6 +41,15 @@ public:
   void edtSearchChange(TObject *Sender);
   // The REL_IDs of the selected rows, or of the current one.
   std::string SelectedIds();
+  // The grid the export and the selection act on.
+  virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
+  TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr;
+  // Address labels of the relations of the list (or of the selected ones).
+  void actEtikettenExecute(TObject *Sender);
+  // The list to a spreadsheet or an HTML file: all rows, or the selected ones.
+  void ExportList(bool html);
+  // Where the grid's layout is kept for the user.
+  static constexpr const char *LayoutKey = "Software\\Quorvanel\\FrmRelation";
 
 protected:
   void BindComponents() override;
