@@ -179,6 +179,7 @@ void TFrmRelation::ExportList(bool html) {
   if (!SameText(ExtractFileExt(file), ending))
     file += ending;
   // Only the chosen rows: the list is narrowed to them while it is written.
+  const std::string ids = SelectedIds();
   TcxGridTableView *view = grid->View();
   TcxDataFilterCriteria *filter = view->Filter();
   std::vector<TcxFilterItem> kept;
@@ -190,30 +191,15 @@ void TFrmRelation::ExportList(bool html) {
     filter->BeginUpdate();
     filter->Clear();
     filter->SetBoolOperatorKind(fboOr);
-    for (const std::string &id : SplitString(SelectedIds(), ","))
+    for (const std::string &id : SplitString(ids, ","))
       if (!Trim(id).empty())
         filter->AddItem(view->GetColumnByFieldName("REL_ID"), foEqual, Variant(std::atoi(Trim(id).c_str())));
     filter->SetActive(true);
     filter->EndUpdate();
   }
-  try {
-    if (html)
-      ExportGridToHTML(file, view);
-    else
-      ExportGridToXLSX(file, view);
-  } catch (...) {
-    if (!all) {
-      filter->BeginUpdate();
-      filter->Clear();
-      filter->SetBoolOperatorKind(wasKind);
-      for (const TcxFilterItem &item : kept)
-        filter->AddItem(item.Column, item.Operator, item.Value, item.DisplayValue);
-      filter->SetActive(wasActive);
-      filter->EndUpdate();
-    }
-    throw;
-  }
-  if (!all) {
+  const auto restore = [&] {
+    if (all)
+      return;
     filter->BeginUpdate();
     filter->Clear();
     filter->SetBoolOperatorKind(wasKind);
@@ -221,7 +207,17 @@ void TFrmRelation::ExportList(bool html) {
       filter->AddItem(item.Column, item.Operator, item.Value, item.DisplayValue);
     filter->SetActive(wasActive);
     filter->EndUpdate();
+  };
+  try {
+    if (html)
+      ExportGridToHTML(file, view);
+    else
+      ExportGridToXLSX(file, view);
+  } catch (...) {
+    restore();
+    throw;
   }
+  restore();
   if (!tl::ShellOpen(file, "", "open"))
     MessageDlgTitled(TranslateText("Relaties"),
                      Format(TranslateText("Er is op deze computer geen programma ingesteld om \"%s\" mee te openen."),
@@ -365,19 +361,6 @@ TDataSet *TFrmAllRelation::ShownList() const {
 }
 
 namespace {
-void AddGridColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
-  for (const auto &[field, caption] : columns) {
-    TcxGridColumn *column = grid->CreateColumn();
-    column->SetFieldName(field);
-    column->SetCaption(TranslateText(caption));
-    column->SetEditing(false);
-  }
-  grid->View()->SetEditing(false);
-  grid->View()->SetGroupByBox(false);
-  grid->View()->SetHeaderColor(0xDACFC2);
-  grid->View()->SetContentColor(0xF9F9F9);
-}
-
 void TranslateShown(TvizDBGrid *grid, const char *field) {
   grid->ColumnByFieldName(field)->OnGetDisplayText = [](TcxGridColumn *, int, std::string &t) {
     if (!t.empty())
@@ -389,7 +372,7 @@ void TranslateShown(TvizDBGrid *grid, const char *field) {
 void TFrmAllRelation::SetupContactGrid() {
   dbgContactpersonen->SetDataSource(RelationsModule->dsContactpersonen);
   dbgContactpersonen->SetKeyField("REL_ID");
-  AddGridColumns(dbgContactpersonen,
+  tl::relations::AddGridColumns(dbgContactpersonen,
                  {{"CN_MORE_ID", "Nummer"}, {"PE_INITIALEN", "Initialen"}, {"PE_VOORNAAM", "Voornaam"},
                   {"PE_VOORVOEGSELS", "Voorvoegsel"}, {"PE_NAAM", "Achternaam"}, {"CN_SEARCHNAME", "Zoeknaam"},
                   {"PE_GEBOORTEDATUM", "Geboortedatum"}, {"Geslacht", "Geslacht"}, {"BurgelijkeStaat", "Burgerlijke staat"},
@@ -408,7 +391,7 @@ void TFrmAllRelation::SetupContactGrid() {
 void TFrmAllRelation::SetupEmployeeGrid() {
   dbgEmployees->SetDataSource(RelationsModule->DsEmployees);
   dbgEmployees->SetKeyField("REL_ID");
-  AddGridColumns(dbgEmployees, {{"CN_MORE_ID", "Werknemernummer"}, {"CN_LASTNAME", "Naam"}, {"CN_SEARCHNAME", "Lijstnaam"},
+  tl::relations::AddGridColumns(dbgEmployees, {{"CN_MORE_ID", "Werknemernummer"}, {"CN_LASTNAME", "Naam"}, {"CN_SEARCHNAME", "Lijstnaam"},
                                 {"CN_FIRSTNAME", "Voornaam"}, {"PE_INITIALEN", "Voorletters"},
                                 {"PE_VOORVOEGSELS", "Voorvoegsels"}, {"PE_NAAM_MAN", "Naam echtgenoot"},
                                 {"BS_OMSCHRIJVING", "Burgerlijke staat"}});

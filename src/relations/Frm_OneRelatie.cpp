@@ -36,8 +36,8 @@ TL_PUBLISHED(TFrmOneRelatie) {
   P.Method<TNotifyEvent>("actContactVerwijderenExecute", &TFrmOneRelatie::actContactVerwijderenExecute);
 }
 
-namespace {
-void AddColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
+namespace tl::relations {
+void AddGridColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
   for (const auto &[field, caption] : columns) {
     TcxGridColumn *c = grid->CreateColumn();
     c->SetFieldName(field);
@@ -49,7 +49,9 @@ void AddColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, 
   grid->View()->SetHeaderColor(0xDACFC2);
   grid->View()->SetContentColor(0xF9F9F9);
 }
+} // namespace tl::relations
 
+namespace {
 template <class V> V *Embed(TFrmOneRelatie *owner, TTabSheet *sheet) {
   auto *view = TForm::Create<V>(owner);
   view->SetBorderStyle(bsNone);
@@ -87,10 +89,10 @@ void TFrmOneRelatie::BindComponents() {
 
 void TFrmOneRelatie::FormCreate(TObject *Sender) {
   TFrmQuorvanel::FormCreate(Sender);
-  AddColumns(grdAdres, {{"AC_KIND_ID", "Adrestype"}, {"AW_STREET", "Straat"}, {"AW_HOUSENUMBER", "Huisnummer"},
+  tl::relations::AddGridColumns(grdAdres, {{"AC_KIND_ID", "Adrestype"}, {"AW_STREET", "Straat"}, {"AW_HOUSENUMBER", "Huisnummer"},
                         {"AW_HOUSE_NUMBER_SUFFIX", "Toevoeging"}, {"AW_ZIPCODE", "Postcode"}, {"AW_CITY", "Plaats"}});
-  AddColumns(grdCommunicatie, {{"RC_KIND_ID", "Soort"}, {"COM_NUMBER", "Nummer"}});
-  AddColumns(grdContactpersonen, {{"CN_MORE_ID", "Nummer"}, {"PE_VOORNAAM", "Voornaam"}, {"CN_LASTNAME", "Achternaam"},
+  tl::relations::AddGridColumns(grdCommunicatie, {{"RC_KIND_ID", "Soort"}, {"COM_NUMBER", "Nummer"}});
+  tl::relations::AddGridColumns(grdContactpersonen, {{"CN_MORE_ID", "Nummer"}, {"PE_VOORNAAM", "Voornaam"}, {"CN_LASTNAME", "Achternaam"},
                                   {"CN_SEARCHNAME", "Zoeknaam"}});
   auto describe = [](const char *group) {
     return [group](TcxGridColumn *, int, std::string &t) {
