@@ -10,7 +10,9 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "relations/DM_Relations.h"
+#include "crm/Frm_Aantekeningen.h"
 #include "relations/Frm_AllRelation.h"
+#include "relations/Frm_OneRelatie.h"
 #include "reports/docs/Frm_EtiketFormaat.h"
 #include "ui/vizDBGrid.h"
 
@@ -125,6 +127,41 @@ TEST_F(RelationListOutput, TheColumnsComeBackAsTheUserLeftThem) {
   w->dxDBGRelaties->ColumnByFieldName("AW_STREET")->SetVisible(true);
   w->Close();
   tl::test::ProcessEvents();
+}
+
+TEST_F(RelationListOutput, TheNotesOfARelationArePreviewedAsTheyStand) {
+  const int debtor = MakeRelation(11, "Notities Debiteur");
+  int n = 0;
+  for (const char *text : {"Prijs [excl] btw afgesproken.", "Sleutel bij de receptie."}) {
+    const std::string nr = std::to_string(++n);
+    Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_STARTDATE, TM_SUBJECT, TM_MEMO, TM_USER_ID, TM_PRN_BON) "
+         "values (900" + nr + ", 100, " + std::to_string(debtor) + ", '2025-03-0" + nr + "', 'Afspraak " + nr + "', '" +
+         text + "', 1, 'F')");
+  }
+  auto *w = Open();
+  w->pgcRelatieType->SetActivePage(w->tabAlle);
+  w->pgcRelatieTypeChange(w->pgcRelatieType);
+  w->RelationsModule->LocateRelation(debtor);
+  w->tmrChangeRelationTimer(nullptr);
+  TfrmAantekeningen *notes = w->OneRelation->NotesView;
+  ASSERT_NE(notes, nullptr);
+  ASSERT_EQ(tl::test::ShownRowCount(notes->dbgAantekeningen), 2);
+  std::vector<std::string> missing;
+  dialogs.OnModal([&](TCustomForm *preview) {
+    for (const char *text : {"Notities Debiteur", "Afspraak 1", "Prijs [excl] btw afgesproken.", "Afspraak 2",
+                             "Sleutel bij de receptie."}) {
+      preview->Find<TEdit>("edtFind")->SetText(text);
+      dialogs.AnswerMessage(mrOk);
+      const int before = dialogs.Count(tl::DialogRequest::Message);
+      Click(preview->Find<TButton>("btnFind"));
+      if (dialogs.Count(tl::DialogRequest::Message) > before)
+        missing.push_back(text);
+    }
+    preview->SetModalResult(mrOk);
+  });
+  notes->actPreview->Execute();
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "each note's head and text are in the document";
+  w->Free();
 }
 
 } // namespace
