@@ -500,6 +500,24 @@ bool TDMRelations::ChooseRelationKinds() {
   return true;
 }
 
+bool TDMRelations::ChooseAddressKind() {
+  if (!AddressKindFilter) {
+    AddressKindFilter = TDMQuorvanel::Create<TDMFilter>(this);
+    AddressKindFilter->SetGroup("AT");
+    AddressKindFilter->SetMultiSelect(false);
+    AddressKindFilter->SetSelected("1");
+  }
+  if (!AddressKindFilter->Execute())
+    return false;
+  const int kind = AddressKindFilter->GetFirstCheckedValue();
+  if (kind <= 0)
+    return false;
+  SetAddressKindFilter(std::to_string(kind));
+  ReloadList();
+  RelationChanged();
+  return true;
+}
+
 void TDMRelations::SetRelationDetailsOpen(bool open) {
   if (open == RelationDetailsOpen)
     return;

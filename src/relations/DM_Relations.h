@@ -86,7 +86,9 @@ public:
   void SetSearch(int mode, const std::string &text);
   // Lets the user tick the relation kinds of the list; true when the list changed.
   bool ChooseRelationKinds();
-  TDMFilter *RelationKindFilter = nullptr;
+  TDMFilter *RelationKindFilter = nullptr, *AddressKindFilter = nullptr;
+  // Lets the user choose the address kind whose address the list shows; true when it changed.
+  bool ChooseAddressKind();
   void SetRelationDetailsOpen(bool open);
   void SetContactDetailsOpen(bool open);
   void CloseDetails();

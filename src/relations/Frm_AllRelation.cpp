@@ -51,6 +51,12 @@ void TFrmRelation::BindComponents() {
   Bind(actExportExcel, "actExportExcel");
   Bind(actExportHtml, "actExportHtml");
   actEtiketten->OnExecute = [this](TObject *s) { actEtikettenExecute(s); };
+  Bind(actAdrestype, "actAdrestype");
+  Bind(actVervallenRelatiesTonen, "actVervallenRelatiesTonen");
+  Bind(actVerversen, "actVerversen");
+  actAdrestype->OnExecute = [this](TObject *) { RelationsModule->ChooseAddressKind(); };
+  actVervallenRelatiesTonen->OnExecute = [this](TObject *s) { actVervallenRelatiesTonenExecute(s); };
+  actVerversen->OnExecute = [this](TObject *) { RelationsModule->ReloadList(); };
   actExportExcel->OnExecute = [this](TObject *) { ExportList(false); };
   actExportHtml->OnExecute = [this](TObject *) { ExportList(true); };
 }
@@ -134,6 +140,13 @@ std::string TFrmRelation::SelectedIds() {
     return "";
   const std::string chosen = grid->GetSelectedValues();
   return chosen.empty() ? q->FieldByName("REL_ID")->AsString() : chosen;
+}
+
+void TFrmRelation::actVervallenRelatiesTonenExecute(TObject *) {
+  actVervallenRelatiesTonen->SetChecked(!actVervallenRelatiesTonen->Checked());
+  ShowExpiredChanged();
+  actVervallenRelatiesTonen->SetCaption(TranslateText(actVervallenRelatiesTonen->Checked() ? "Vervallen relaties verbergen"
+                                                                                         : "Vervallen relaties tonen"));
 }
 
 void TFrmRelation::actEtikettenExecute(TObject *) {
@@ -437,6 +450,12 @@ void TFrmAllRelation::pgcRelatieTypeChange(TObject *) {
   TDataSet *list = ShownList();
   if (last > 0 && list && list->Active())
     list->Locate("REL_ID", Variant(last));
+  tmrChangeRelationTimer(nullptr);
+}
+
+void TFrmAllRelation::ShowExpiredChanged() {
+  RelationsModule->SetValidOnly(!actVervallenRelatiesTonen->Checked());
+  RelationsModule->ReloadList();
   tmrChangeRelationTimer(nullptr);
 }
 

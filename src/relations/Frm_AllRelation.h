@@ -43,7 +43,9 @@ public:
   std::string SelectedIds();
   // The grid the export and the selection act on.
   virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
-  TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr;
+  TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr, *actAdrestype = nullptr,
+          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr;
+  void actVervallenRelatiesTonenExecute(TObject *Sender);
   // Address labels of the relations of the list (or of the selected ones).
   void actEtikettenExecute(TObject *Sender);
   // The list to a spreadsheet or an HTML file: all rows, or the selected ones.
@@ -78,6 +80,7 @@ public:
   void FormShow(TObject *Sender) override;
   void WndProc(TMessage &Message) override;
   void pgcRelatieTypeChange(TObject *Sender);
+  void ShowExpiredChanged() override;
   void pgcRelatieTypeChanging(TObject *Sender, bool &AllowChange);
   void tmrChangeRelationTimer(TObject *Sender);
   void actProjectAanmakenExecute(TObject *Sender);

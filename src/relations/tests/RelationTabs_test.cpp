@@ -9,7 +9,10 @@
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
 #include "relations/Frm_OneRelatie.h"
+#include "relations/Frm_Filter.h"
 #include "relations/Frm_RelationDialogs.h"
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/StdCtrls.h"
 #include "ui/vizDBGrid.h"
 
 // The contact persons, employees and the stored selection of the relations module window.
@@ -239,6 +242,44 @@ TEST_F(StoredSelection, ASelectionMessageShowsExactlyItsRelationsUntilCleared) {
   EXPECT_FALSE(w->tabSelection->TabVisible());
   EXPECT_NE(w->pgcRelatieType->ActivePage(), w->tabSelection);
   EXPECT_EQ(Count("select count(*) from TBL_REL_SELECTION"), 0);
+  w->Free();
+}
+
+class RelationListViews : public RelationTabs {};
+
+TEST_F(RelationListViews, ExpiredRelationsAndThePostalAddressShowWhenAskedFor) {
+  const int expired = MakeRelation(11, "Vervallen Debiteur");
+  Exec("update TBL_RELATIONS set REL_VERVALDATUM = '2001-01-01' where REL_ID = " + std::to_string(expired));
+  const int postal = MakeRelation(11, "Debiteur met postbus");
+  Exec("insert into TBL_ADR_CITY (AW_ID, AW_STREET, AW_HOUSENUMBER, AW_ZIPCODE, AW_CITY, AW_COUNTRY) "
+       "values (99001, 'Postbus', '77', '3800 AA', 'Amersfoort', 1)");
+  Exec("insert into TBL_ADRES_CONTACT (AC_AW_ID, AC_NAME_ID, AC_KIND_ID, AC_COUNT) values (99001, " +
+       std::to_string(postal) + ", 3, 1)");
+  auto *w = Open();
+  TDataSet *list = w->RelationsModule->QryNewRelation;
+  EXPECT_FALSE(list->Locate("REL_ID", Variant(expired)));
+  w->actVervallenRelatiesTonen->Execute();
+  EXPECT_TRUE(w->actVervallenRelatiesTonen->Checked());
+  EXPECT_EQ(w->actVervallenRelatiesTonen->Caption(), "Vervallen relaties verbergen");
+  EXPECT_TRUE(list->Locate("REL_ID", Variant(expired)));
+  w->actVervallenRelatiesTonen->Execute();
+  EXPECT_FALSE(list->Locate("REL_ID", Variant(expired)));
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(postal)));
+  EXPECT_EQ(list->FieldByName("AW_STREET")->AsString(), "Dorpsstraat");
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *filter = dynamic_cast<TFrmFilter *>(f);
+    ASSERT_NE(filter, nullptr);
+    filter->SelectAll(false);
+    for (int i = 0; i < filter->RxOptions->Items()->Count(); ++i)
+      if (filter->RxOptions->Items()->Strings(i).find("Postadres") != std::string::npos)
+        filter->RxOptions->SetChecked(i, true);
+    Click(filter->BtnOk);
+  });
+  w->actAdrestype->Execute();
+  // the postal address where there is one; a relation with other addresses only drops out
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(postal)));
+  EXPECT_EQ(list->FieldByName("AW_STREET")->AsString(), "Postbus");
+  EXPECT_EQ(tl::test::ShownRowCount(w->dxDBGRelaties), 1);
   w->Free();
 }
 
