@@ -57,6 +57,8 @@ void TFrmRelation::BindComponents() {
   actAdrestype->OnExecute = [this](TObject *) { RelationsModule->ChooseAddressKind(); };
   actVervallenRelatiesTonen->OnExecute = [this](TObject *s) { actVervallenRelatiesTonenExecute(s); };
   actVerversen->OnExecute = [this](TObject *) { RelationsModule->ReloadList(); };
+  Bind(ActQuickSearch, "ActQuickSearch");
+  ActQuickSearch->OnExecute = [this](TObject *s) { ActQuickSearchExecute(s); };
   actExportExcel->OnExecute = [this](TObject *) { ExportList(false); };
   actExportHtml->OnExecute = [this](TObject *) { ExportList(true); };
 }
@@ -140,6 +142,57 @@ std::string TFrmRelation::SelectedIds() {
     return "";
   const std::string chosen = grid->GetSelectedValues();
   return chosen.empty() ? q->FieldByName("REL_ID")->AsString() : chosen;
+}
+
+bool TFrmRelation::ActQuickSearchExecute(TObject *) {
+  TcxGridTableView *view = GridOfList()->View();
+  const int rows = view->RowCount();
+  const std::string text = UpperCase(Trim(edtSearch->Text()));
+  if (rows == 0)
+    return false;
+  std::vector<TcxGridColumn *> columns = view->VisibleColumns();
+  if (columns.empty())
+    return false;
+  int startRow = view->FocusedRowIndex();
+  if (startRow < 0 || startRow >= rows) {
+    startRow = 0;
+    view->SetFocusedRowIndex(0);
+  }
+  int startColumn = 0;
+  for (size_t c = 0; c < columns.size(); ++c)
+    if (columns[c] == view->FocusedColumn())
+      startColumn = static_cast<int>(c);
+  const auto matches = [&](int row, int column) {
+    if (text.empty())
+      return false;
+    const TcxGridRowInfo info = view->Rows(row);
+    // A group row is searched in its first column only.
+    if (!info.IsData)
+      return column == 0 && UpperCase(info.GroupText).find(text) != std::string::npos;
+    return UpperCase(view->DisplayTexts(info.RecordIndex, columns[column])).find(text) != std::string::npos;
+  };
+  const int cells = rows * static_cast<int>(columns.size());
+  const int start = startRow * static_cast<int>(columns.size()) + startColumn;
+  for (int step = 1; step < cells; ++step) {
+    const int cell = (start + step) % cells;
+    const int row = cell / static_cast<int>(columns.size()), column = cell % static_cast<int>(columns.size());
+    if (!matches(row, column))
+      continue;
+    view->SetFocusedRowIndex(row);
+    view->ClearSelection();
+    if (view->Rows(row).IsData)
+      view->SelectRecord(view->Rows(row).RecordIndex);
+    view->SetFocusedColumn(columns[column]);
+    if (GridOfList()->CanFocus())
+      GridOfList()->SetFocus();
+    return true;
+  }
+  view->ClearSelection();
+  if (view->Rows(startRow).IsData)
+    view->SelectRecord(view->Rows(startRow).RecordIndex);
+  if (GridOfList()->CanFocus())
+    GridOfList()->SetFocus();
+  return false;
 }
 
 void TFrmRelation::actVervallenRelatiesTonenExecute(TObject *) {

@@ -44,7 +44,10 @@ public:
   // The grid the export and the selection act on.
   virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
   TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr, *actAdrestype = nullptr,
-          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr;
+          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr;
+  // Finds the search box's text in the cells of the list after the focused cell, row by row,
+  // round to the start; the cell found is focused. False when no other cell holds it.
+  bool ActQuickSearchExecute(TObject *Sender);
   void actVervallenRelatiesTonenExecute(TObject *Sender);
   // Address labels of the relations of the list (or of the selected ones).
   void actEtikettenExecute(TObject *Sender);

@@ -283,4 +283,34 @@ TEST_F(RelationListViews, ExpiredRelationsAndThePostalAddressShowWhenAskedFor) {
   w->Free();
 }
 
+TEST_F(RelationListViews, QuickSearchWalksTheCellsAfterTheFocusedOne) {
+  MakeRelation(11, "Aannemer Zwolle");
+  const int amersfoort = MakeRelation(11, "Zoekdebiteur");
+  Exec("update TBL_ADR_CITY set AW_CITY = 'Amersfoort' where AW_ID in (select AC_AW_ID from TBL_ADRES_CONTACT "
+       "where AC_NAME_ID = " + std::to_string(amersfoort) + ")");
+  MakeRelation(11, "Zwolse Debiteur");
+  auto *w = Open();
+  TcxGridTableView *view = w->dxDBGRelaties->View();
+  // a search by number with letters narrows nothing: the text is for the quick search
+  w->cmbSearchFilterType->SetItemIndex(2);
+  w->edtSearch->SetText("");
+  EXPECT_FALSE(w->ActQuickSearchExecute(nullptr)) << "an empty text matches no cell";
+  w->edtSearch->SetText("amersf");
+  const int rows = tl::test::ShownRowCount(w->dxDBGRelaties);
+  ASSERT_GE(rows, 3);
+  view->SetFocusedRowIndex(0);
+  ASSERT_TRUE(w->ActQuickSearchExecute(nullptr));
+  const auto focusedId = [&] { return view->Values(view->Rows(view->FocusedRowIndex()).RecordIndex, view->GetColumnByFieldName("REL_ID")).AsInteger(); };
+  EXPECT_EQ(focusedId(), amersfoort);
+  EXPECT_EQ(view->FocusedColumn(), view->GetColumnByFieldName("AW_CITY"));
+  EXPECT_EQ(view->SelectedRecordCount(), 1);
+  // from the found cell on, round to it again: the cell itself is no match
+  EXPECT_FALSE(w->ActQuickSearchExecute(nullptr));
+  EXPECT_EQ(focusedId(), amersfoort);
+  w->edtSearch->SetText("zwol");
+  ASSERT_TRUE(w->ActQuickSearchExecute(nullptr));
+  EXPECT_NE(focusedId(), amersfoort);
+  w->Free();
+}
+
 } // namespace
