@@ -1191,7 +1191,7 @@ void TDMRelations::ClearEmployeeCommunication(int relId, int kind, const std::st
 
 bool TDMRelations::EmailUsedForPayslips(const std::string &email) {
   // The payroll area keeps the addresses payslips go to; without its table none is in use.
-  if (!TableExists("TBL_WAGE_EMPLOYEE_DATA"))
+  if (!FieldExists("TBL_WAGE_EMPLOYEE_DATA", "WED_EMPLOYEE_EMAIL"))
     return false;
   return !SelectSingleValue("select first 1 wed_employee_id from tbl_wage_employee_data where wed_employee_email = :Email",
                             {{"Email", email}})
@@ -1236,7 +1236,8 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
     ClearEmployeeCommunication(owner, oldKind, oldNumber);
     MirrorEmployeeCommunication(owner, kind, number);
     // A payslip address that has not gone out yet follows the change.
-    if (PayslipMailActive && oldKind == 4 && EmailUsedForPayslips(oldNumber)) {
+    if (PayslipMailActive && oldKind == 4 && EmailUsedForPayslips(oldNumber) &&
+        FieldExists("TBL_WAGE_EMPLOYEE_DATA", "WED_SENT_STATUS")) {
       tl::db::ExecWith(DefaultDatabaseName,
                        "update tbl_wage_employee_data set wed_employee_email = :NEW where wed_employee_id = :REL and "
                        "(wed_sent_status is null or wed_sent_status < 2) and wed_employee_email = :OLD",
@@ -1255,7 +1256,9 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
 }
 
 bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, int kind) {
-  if (PayslipMailActive && kind == 4 && ownerKind == 13 && TableExists("TBL_WERKNEMER_LOONTECHNISCH") &&
+  // The payroll area keeps which address payslips go to; where it keeps none, none is in use.
+  if (PayslipMailActive && kind == 4 && ownerKind == 13 && FieldExists("TBL_WERKNEMER_LOONTECHNISCH", "WE_COMM_ID") &&
+      FieldExists("TBL_WERKNEMER_LOONTECHNISCH", "WE_GET_PAYSLIP_BY_EMAIL") &&
       SelectSingleValue("select count(we_werknemernummer) as items from tbl_werknemer_loontechnisch where we_comm_id = :ID "
                         "and we_get_payslip_by_email = 'T'",
                         {{"ID", comId}})
