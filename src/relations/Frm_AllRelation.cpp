@@ -392,6 +392,16 @@ void TFrmAllRelation::FormCreate(TObject *Sender) {
   };
 }
 
+void TFrmAllRelation::FormClose(TObject *Sender, TCloseAction &Action) {
+  try {
+    dbgContactpersonen->View()->StoreToRegistry("Software\\Quorvanel\\FrmRelationContacts");
+    dbgEmployees->View()->StoreToRegistry("Software\\Quorvanel\\FrmRelationEmployees");
+  } catch (const std::exception &) {
+    // a registry that cannot be written costs the layout, never the closing of the window
+  }
+  TFrmRelation::FormClose(Sender, Action);
+}
+
 void TFrmAllRelation::FormShow(TObject *Sender) {
   TFrmRelation::FormShow(Sender);
   pgcRelatieTypeChange(pgcRelatieType);
@@ -451,6 +461,7 @@ void TFrmAllRelation::SetupContactGrid() {
   for (const char *field : {"Geslacht", "FormeelAanspreken", "BurgelijkeStaat", "FunctieContactpersoon",
                             "REL_KIND_DESCRIPTION", "AW_COUNTRY_NAME"})
     TranslateShown(dbgContactpersonen, field);
+  dbgContactpersonen->View()->RestoreFromRegistry("Software\\Quorvanel\\FrmRelationContacts");
   dbgContactpersonen->OnDblClick = [this](TObject *) { Editrecord(); };
 }
 
@@ -462,6 +473,7 @@ void TFrmAllRelation::SetupEmployeeGrid() {
                                 {"PE_VOORVOEGSELS", "Voorvoegsels"}, {"PE_NAAM_MAN", "Naam echtgenoot"},
                                 {"BS_OMSCHRIJVING", "Burgerlijke staat"}});
   TranslateShown(dbgEmployees, "BS_OMSCHRIJVING");
+  dbgEmployees->View()->RestoreFromRegistry("Software\\Quorvanel\\FrmRelationEmployees");
   dbgEmployees->OnDblClick = [this](TObject *) { Editrecord(); };
 }
 
@@ -499,6 +511,16 @@ void TFrmAllRelation::pgcRelatieTypeChange(TObject *) {
   actFilterRelatiesoort->SetEnabled(kind <= 0 && !contacts && !employees && !selection);
   actClearSelection->SetEnabled(selection);
   dxDBGRelaties->ColumnByFieldName("DescProjectDebiteur")->SetVisible(kind == 1);
+  const int activity = tab == TabDebiteuren   ? 1005
+                       : tab == TabCrediteuren ? 1006
+                       : tab == tabProjecten   ? 1007
+                       : tab == tabProspects   ? 1008
+                       : tab == TabOverigen    ? 1009
+                       : tab == tabContacts    ? 1011
+                                               : 0;
+  RightNew = RightEdit = RightDelete = true;
+  if (activity > 0)
+    ApplyTabRights(activity);
   const int last = selection ? -1 : *PositionOfTab();
   TDataSet *list = ShownList();
   if (last > 0 && list && list->Active())
@@ -525,6 +547,18 @@ void TFrmAllRelation::tmrChangeRelationTimer(TObject *) {
   UpdateActions();
 }
 
+void TFrmAllRelation::ApplyTabRights(int activity) {
+  const TQVSession *s = Session();
+  if (!s)
+    return;
+  const int value = s->GetUserRightValue(activity);
+  if (value < 0 || value > 15)
+    return;
+  RightNew = (value & 1) != 0;
+  RightEdit = (value & 2) != 0;
+  RightDelete = (value & 8) != 0;
+}
+
 void TFrmAllRelation::UpdateActions() {
   TDataSet *list = ShownList();
   const bool any = list && list->Active() && !list->IsEmpty();
@@ -534,9 +568,21 @@ void TFrmAllRelation::UpdateActions() {
   actProjectAanmaken->SetEnabled(kind == 11 && !selection);
   // Employees are changed in the staff registration; the selection only shows.
   const bool editable = !selection && kind != 13;
-  ActNieuw->SetEnabled(!selection && pgcRelatieType->ActivePage() != tabEmployees);
-  ActWijzigen->SetEnabled(any && editable);
-  actVerwijderen->SetEnabled(any && editable);
+  ActNieuw->SetEnabled(RightNew && !selection && pgcRelatieType->ActivePage() != tabEmployees);
+  ActWijzigen->SetEnabled(RightEdit && any && editable);
+  actVerwijderen->SetEnabled(RightDelete && any && editable);
+  // The rights of the tab reach the addresses and communication items of the relation shown.
+  OneRelation->actAdresNieuw->SetEnabled(RightNew && editable && any);
+  OneRelation->actAdresWijzigen->SetEnabled(RightEdit && editable && any);
+  OneRelation->actAdresVerwijderen->SetEnabled(RightDelete && editable && any);
+  OneRelation->actCommunicatieNieuw->SetEnabled(RightNew && editable && any);
+  OneRelation->actCommunicatieVerwijderen->SetEnabled(RightDelete && editable && any);
+  // Contact persons have an activity of their own.
+  const TQVSession *s = Session();
+  const int contacts = s && s->HasActivity(1111) ? s->GetUserRightValue(1111) : 15;
+  OneRelation->actContactNieuw->SetEnabled((contacts & 1) != 0);
+  OneRelation->actContactWijzigen->SetEnabled((contacts & 2) != 0);
+  OneRelation->actContactVerwijderen->SetEnabled((contacts & 8) != 0);
 }
 
 void TFrmAllRelation::Insertrecord() {

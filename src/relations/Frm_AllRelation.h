@@ -81,9 +81,14 @@ public:
 
   void FormCreate(TObject *Sender) override;
   void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
   void WndProc(TMessage &Message) override;
   void pgcRelatieTypeChange(TObject *Sender);
   void ShowExpiredChanged() override;
+  // What the user's rights value of the tab's activity allows: bit 0 New, bit 1 Edit, bit 3
+  // Delete; a value outside 0..15 leaves the record commands as they are.
+  void ApplyTabRights(int activity);
+  bool RightNew = true, RightEdit = true, RightDelete = true;
   void pgcRelatieTypeChanging(TObject *Sender, bool &AllowChange);
   void tmrChangeRelationTimer(TObject *Sender);
   void actProjectAanmakenExecute(TObject *Sender);

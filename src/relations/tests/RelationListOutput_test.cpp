@@ -119,12 +119,15 @@ TEST_F(RelationListOutput, TheColumnsComeBackAsTheUserLeftThem) {
   ASSERT_TRUE(street->Visible());
   street->SetVisible(false);
   w->dxDBGRelaties->ColumnByFieldName("CN_LASTNAME")->SetWidth(333);
+  w->dbgContactpersonen->ColumnByFieldName("BurgelijkeStaat")->SetVisible(false);
   w->Close();
   tl::test::ProcessEvents();
   w = Open();
   EXPECT_FALSE(w->dxDBGRelaties->ColumnByFieldName("AW_STREET")->Visible());
   EXPECT_EQ(w->dxDBGRelaties->ColumnByFieldName("CN_LASTNAME")->Width(), 333);
+  EXPECT_FALSE(w->dbgContactpersonen->ColumnByFieldName("BurgelijkeStaat")->Visible()) << "the contact list's too";
   w->dxDBGRelaties->ColumnByFieldName("AW_STREET")->SetVisible(true);
+  w->dbgContactpersonen->ColumnByFieldName("BurgelijkeStaat")->SetVisible(true);
   w->Close();
   tl::test::ProcessEvents();
 }

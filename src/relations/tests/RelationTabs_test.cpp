@@ -13,6 +13,7 @@
 #include "relations/Frm_RelationDialogs.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/StdCtrls.h"
+#include "db/QVSession.h"
 #include "ui/vizDBGrid.h"
 
 // The contact persons, employees and the stored selection of the relations module window.
@@ -310,6 +311,37 @@ TEST_F(RelationListViews, QuickSearchWalksTheCellsAfterTheFocusedOne) {
   w->edtSearch->SetText("zwol");
   ASSERT_TRUE(w->ActQuickSearchExecute(nullptr));
   EXPECT_NE(focusedId(), amersfoort);
+  w->Free();
+}
+
+TEST_F(RelationListViews, TheRightsValueOfATabDecidesItsRecordCommands) {
+  MakeRelation(11, "Debiteur met rechten");
+  auto *w = Open();
+  ASSERT_EQ(w->pgcRelatieType->ActivePage(), w->TabDebiteuren);
+  TStrings *rights = w->Session()->Userrights();
+  ASSERT_NE(rights, nullptr);
+  struct Case {
+    int Value;
+    bool New, Edit, Delete;
+  } cases[] = {{11, true, true, true}, {4, false, false, false}, {12, false, false, true}, {16, true, true, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Value);
+    // the debtors' activity with this value ahead of the one the user has
+    rights->InsertObject(0, "1005", UserRightValueObject(c.Value));
+    w->pgcRelatieTypeChange(w->pgcRelatieType);
+    EXPECT_EQ(w->ActNieuw->Enabled(), c.New);
+    EXPECT_EQ(w->ActWijzigen->Enabled(), c.Edit);
+    EXPECT_EQ(w->actVerwijderen->Enabled(), c.Delete);
+    EXPECT_EQ(w->OneRelation->actAdresNieuw->Enabled(), c.New);
+    EXPECT_EQ(w->OneRelation->actCommunicatieVerwijderen->Enabled(), c.Delete);
+    rights->Delete(0);
+  }
+  // the relations of every kind know no rights value of their own
+  rights->InsertObject(0, "1005", UserRightValueObject(4));
+  w->pgcRelatieType->SetActivePage(w->tabAlle);
+  w->pgcRelatieTypeChange(w->pgcRelatieType);
+  EXPECT_TRUE(w->ActNieuw->Enabled());
+  rights->Delete(0);
   w->Free();
 }
 
