@@ -1,5 +1,7 @@
 #include "crm/Frm_Aantekeningen.h"
 
+#include "platform/report/Report.h"
+
 #include <algorithm>
 
 #include "db/DBUtils.h"
@@ -33,6 +35,7 @@ TL_PUBLISHED(TfrmAantekeningen) {
   P.Method<TNotifyEvent>("actWijzigenExecute", &TfrmAantekeningen::actWijzigenExecute);
   P.Method<TNotifyEvent>("actVerwijderenExecute", &TfrmAantekeningen::actVerwijderenExecute);
   P.Method<TNotifyEvent>("rdbClick", &TfrmAantekeningen::rdbClick);
+  P.Method<TNotifyEvent>("actPreviewExecute", &TfrmAantekeningen::actPreviewExecute);
 }
 
 namespace {
@@ -204,6 +207,7 @@ void TfrmAantekeningen::BindComponents() {
   Bind(actNieuw, "actNieuw");
   Bind(actWijzigen, "actWijzigen");
   Bind(actVerwijderen, "actVerwijderen");
+  Bind(actPreview, "actPreview");
 }
 
 void TfrmAantekeningen::FormCreate(TObject *Sender) {
@@ -292,6 +296,72 @@ std::string TfrmAantekeningen::NoteHtml() {
   html += Escape(tl::rtf::LooksLikeRtf(memo) ? tl::rtf::RtfToPlainText(memo) : memo);
   html += "</p><br>";
   return html;
+}
+
+void TfrmAantekeningen::PrintRecord(bool Preview) {
+  TDataSet *q = FNotes->qryRemarks;
+  if (!q->Active() || q->IsEmpty())
+    return;
+  // The texts are taken as they stand: a bracket in a note is no expression of the report.
+  struct TNoteText {
+    std::string Head, Body;
+  };
+  std::vector<TNoteText> notes;
+  const auto take = [&] {
+    const std::string memo = q->FieldByName("TM_MEMO")->AsString();
+    notes.push_back({DateTimeText(q->FieldByName("TM_STARTDATE")->Value()) + "   " +
+                         FNotes->UserName(q->FieldByName("TM_USER_ID")->AsInteger()) + "   " +
+                         q->FieldByName("TM_SUBJECT")->AsString() + "   " +
+                         FNotes->ActionName(q->FieldByName("TM_SOORTACTIE_ID")->AsInteger()),
+                     Trim(tl::rtf::LooksLikeRtf(memo) ? tl::rtf::RtfToPlainText(memo) : memo)});
+  };
+  if (pnlEnkel->Visible()) {
+    take();
+  } else {
+    const TBookmark mark = q->GetBookmark();
+    for (q->Last(); !q->Bof(); q->Prior()) {
+      take();
+      if (q->RecNo() <= 1)
+        break;
+    }
+    q->GotoBookmark(mark);
+  }
+  using namespace tl::report;
+  TReport report;
+  report.Title = TranslateText("Aantekeningen");
+  TReportBand &header = report.AddBand(bkPageHeader, "Kop", 12);
+  header.AddText(0, 0, 180, 8, "");
+  header.Objects[0].Font.Size = 14;
+  header.Objects[0].Font.Bold = true;
+  const std::string title = Trim(TranslateText("Aantekeningen") + (RegardingText.empty() ? "" : " - " + RegardingText));
+  header.Objects[0].OnPrint = [title](TReportObject &, std::string &text) { text = title; };
+  TReportBand &band = report.AddBand(bkMasterData, "Aantekening", 20);
+  band.AddText(0, 0, 180, 6, "");
+  band.AddText(0, 7, 180, 10, "");
+  band.Objects[0].Font.Bold = true;
+  band.Objects[1].WordWrap = true;
+  size_t at = 0;
+  band.OnNeedData = [&] { return at < notes.size(); };
+  band.Objects[0].OnPrint = [&](TReportObject &, std::string &text) { text = notes[at].Head; };
+  band.Objects[1].OnPrint = [&](TReportObject &, std::string &text) { text = notes[at].Body; };
+  band.BeforePrint = [&](TReportBand &b, bool &) {
+    // Room for the whole text: a line per 95 characters and per line break.
+    int lines = 1;
+    int run = 0;
+    for (char c : notes[at].Body) {
+      if (c == '\n' || ++run > 95) {
+        ++lines;
+        run = 0;
+      }
+    }
+    b.Objects[1].Height = lines * 4.6;
+    b.Height = 7 + b.Objects[1].Height + 4;
+  };
+  band.AfterPrint = [&](TReportBand &, bool) { ++at; };
+  if (Preview)
+    report.ShowPreview();
+  else
+    report.Print();
 }
 
 void TfrmAantekeningen::ShowCurrentNote() {

@@ -66,7 +66,7 @@ public:
   TPanel *pnlEnkel = nullptr, *pnlAlle = nullptr;
   TRichEdit *drtAantekening = nullptr, *drtAlleAantekeningen = nullptr;
   TRadioButton *rdbAlle = nullptr, *rdbSelectie = nullptr;
-  TAction *actNieuw = nullptr, *actWijzigen = nullptr, *actVerwijderen = nullptr;
+  TAction *actNieuw = nullptr, *actWijzigen = nullptr, *actVerwijderen = nullptr, *actPreview = nullptr;
 
   int Origin = MemoOrigin::RelationNotes;
   int MasterId = -1;
@@ -86,6 +86,9 @@ public:
   void Insertrecord() override { AddNote(); }
   void Editrecord() override { EditNote(); }
   void Deleterecord() override { DeleteNote(); }
+  // The notes shown (the selected one, or all of them newest first) as a document to preview or print.
+  void PrintRecord(bool Preview) override;
+  void actPreviewExecute(TObject *Sender) { PrintRecord(true); }
 
   void FormCreate(TObject *Sender) override;
   void FormShow(TObject *Sender) override;

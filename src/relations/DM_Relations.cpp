@@ -80,6 +80,30 @@ TDMRelations::TDMRelations(TComponent *owner) : TDMQuorvanel(owner) {
   QryRelationKind = MakeQuery("QryRelationKind",
                               "select * from TBL_DESCRIPTIONS where DS_GROUP = 'RS' order by DS_DESCRIPTION");
   QryFindRelation = MakeQuery("QryFindRelation", "");
+  qryContactpersonen = MakeQuery("qryContactpersonen", "");
+  qryContactpersonen->SetReadOnly(true);
+  dsContactpersonen = MakeSource("dsContactpersonen", qryContactpersonen);
+  qryEmployees = MakeQuery("qryEmployees", "");
+  qryEmployees->SetReadOnly(true);
+  DsEmployees = MakeSource("DsEmployees", qryEmployees);
+  NameSource = QryNewRelation;
+  // The contact overview and the employee list tell the details the same way the relation list
+  // does; a contact person is kind -1 whatever its row holds.
+  auto follow = [this](TDataSet *ds, int kind) {
+    if (Busy || !ds->Active() || ds->IsEmpty())
+      return;
+    CurrentId = ds->FieldByName("REL_ID")->AsInteger();
+    CurrentKind = kind;
+    if (OnRelationScrolled)
+      OnRelationScrolled();
+    else
+      RelationChanged();
+  };
+  qryContactpersonen->AfterScroll = [follow](TDataSet *ds) { follow(ds, -1); };
+  qryEmployees->AfterScroll = [follow](TDataSet *ds) { follow(ds, 13); };
+  qrySelection->AfterScroll = [follow](TDataSet *ds) {
+    follow(ds, ds->Active() && !ds->IsEmpty() ? ds->FieldByName("REL_KIND_ID")->AsInteger() : 0);
+  };
   QryNewRelation->AfterScroll = [this](TDataSet *ds) {
     if (Busy || !ds->Active() || ds->IsEmpty())
       return;
@@ -134,7 +158,8 @@ void TDMRelations::DataModuleCreate() {
 }
 
 void TDMRelations::DataModuleDestroy() {
-  for (TUniQvQuery *q : {QryMemo, QryCommunicatie, QryAddress, QryNewContactPers, QryNewRelation})
+  for (TUniQvQuery *q : {QryMemo, QryCommunicatie, QryAddress, QryNewContactPers, QryNewRelation, qryContactpersonen,
+                         qryEmployees, qrySelection})
     q->Close();
 }
 
@@ -149,16 +174,7 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
                     "and D.REL_KIND_ID in (11, 12)) as DescProjectDebiteur "
                     "FROM VW_RELATION ";
   params.push_back({"COMM_KIND", CommunicationKind});
-  const bool units = const_cast<TDMRelations *>(this)->UseOrganizationUnits() && Session();
-  if (units) {
-    const std::vector<int> defs = IdsOf(const_cast<TDMRelations *>(this)->GetRelationRowDefinitions());
-    sql += "INNER JOIN (select distinct rf_row_id from tbl_rowfilter "
-           "inner join tbl_orgunit_units on (rf_ou_id = ou_id) "
-           "inner join tbl_user_orgunit on (uo_ou_id = ou_id) and (uo_user_id = :USER_ID) "
-           "where (rf_rd_id in (" +
-           (defs.empty() ? std::string("-1") : JoinIds(defs)) + "))) org on (org.rf_row_id = vw_relation.rel_id) ";
-    params.push_back({"USER_ID", Session()->UserCode()});
-  }
+  sql += OrgUnitJoin("vw_relation.rel_id", params);
   const bool hideWageStaff = Session() && !Session()->HasUserRight(21480) &&
                              CountryCode() == "FR" &&
                              TableExists("TBL_WERKNEMER_LOONTECHNISCH");
@@ -180,23 +196,212 @@ std::string TDMRelations::RelationListSQL(TParamList &params) const {
     sql += "AND ((REL_VERVALDATUM IS NULL) OR (REL_VERVALDATUM > :TODAY)) ";
     params.push_back({"TODAY", Variant::FromDate(Date())});
   }
-  const std::string text = Trim(SearchText);
-  if (!text.empty()) {
-    if (SearchMode == 0) {
-      sql += "AND (UPPER(CN_LASTNAME) CONTAINING :SEARCH) ";
-      params.push_back({"SEARCH", UpperCase(text)});
-    } else if (SearchMode == 1) {
-      sql += "AND (UPPER(CN_SEARCHNAME) CONTAINING :SEARCH) ";
-      params.push_back({"SEARCH", UpperCase(text)});
-    } else if (SearchMode == 2 && IsDigits(text) && text.size() < 10) {
-      sql += "AND (CN_MORE_ID = :SEARCH) ";
-      params.push_back({"SEARCH", std::stoi(text)});
-    }
-  }
+  sql += SearchCondition("", params);
   if (hideWageStaff)
     sql += "and (lt.we_kode_functie <> 1 or lt.we_kode_functie is null) ";
   sql += "ORDER BY VW_RELATION.CN_LASTNAME, VW_RELATION.REL_ID";
   return sql;
+}
+
+std::string TDMRelations::OrgUnitJoin(const std::string &keyColumn, TParamList &params) const {
+  // Only relations that carry a row filter of one of the user's organisation units.
+  if (!const_cast<TDMRelations *>(this)->UseOrganizationUnits() || !Session())
+    return "";
+  const std::vector<int> defs = IdsOf(const_cast<TDMRelations *>(this)->GetRelationRowDefinitions());
+  params.push_back({"USER_ID", Session()->UserCode()});
+  return "INNER JOIN (select distinct rf_row_id from tbl_rowfilter "
+         "inner join tbl_orgunit_units on (rf_ou_id = ou_id) "
+         "inner join tbl_user_orgunit on (uo_ou_id = ou_id) and (uo_user_id = :USER_ID) "
+         "where (rf_rd_id in (" +
+         (defs.empty() ? std::string("-1") : JoinIds(defs)) + "))) org on (org.rf_row_id = " + keyColumn + ") ";
+}
+
+std::string TDMRelations::SearchCondition(const std::string &alias, TParamList &params) const {
+  // The typed text travels as a parameter; a number search needs digits only.
+  const std::string text = Trim(SearchText);
+  if (text.empty())
+    return "";
+  if (SearchMode == 0 || SearchMode == 1) {
+    params.push_back({"SEARCH", UpperCase(text)});
+    return "AND (UPPER(" + alias + (SearchMode == 0 ? "CN_LASTNAME" : "CN_SEARCHNAME") + ") CONTAINING :SEARCH) ";
+  }
+  if (SearchMode == 2 && IsDigits(text) && text.size() < 10) {
+    params.push_back({"SEARCH", std::stoi(text)});
+    return "AND (" + alias + "CN_MORE_ID = :SEARCH) ";
+  }
+  return "";
+}
+
+void TDMRelations::OpenWithParams(TUniQvQuery *q, const std::string &sql, const TParamList &params) {
+  q->Close();
+  q->SQL()->SetText(sql);
+  for (const auto &[name, value] : params)
+    q->ParamByName(name)->SetValue(value);
+  q->Open();
+}
+
+void TDMRelations::BuildContactPersonQuery() {
+  TParamList params;
+  std::string sql =
+      "select distinct CP.*, P.REL_ID as REL_ID_1, P.REL_KIND_ID as REL_KIND_ID_1, P.CN_MORE_ID as REL_NUMBER, P.CN_LASTNAME as REL_LASTNAME, "
+      "P.CN_FIRSTNAME as REL_FIRSTNAME, P.CN_SEARCHNAME as REL_SEARCHNAME, RELKIND.DS_DESCRIPTION as REL_KIND_DESCRIPTION, "
+      "ADDRCITY.AW_STREET, ADDRCITY.AW_HOUSENUMBER, ADDRCITY.AW_HOUSE_NUMBER_SUFFIX, ADDRCITY.AW_ZIPCODE, "
+      "ADDRCITY.AW_CITY, ADDRCITY.AW_COUNTRY, DSLAND.DS_DESCRIPTION as AW_COUNTRY_NAME, "
+      // One encoding of the formal address everywhere: 0 informal, anything else (or none) formal.
+      "case when CP.PE_GESLACHT <> 0 then 'Mannelijk' else 'Vrouwelijk' end as Geslacht, "
+      "case when CP.PE_FORMEEL_AANSPREKEN = 0 then 'Nee' else 'Ja' end as FormeelAanspreken, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
+      "D.DS_VALUE = CP.PE_KODE_BURGELIJKE_STAAT) as BurgelijkeStaat, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'FNC_CNTPRS' and "
+      "D.DS_VALUE = CP.PE_FUNCTIE_REF) as FunctieContactpersoon, "
+      "(select first 1 C.COM_NUMBER from VW_COM_CONTACTPERSONEN C where C.REL_ID = CP.REL_ID and C.RC_KIND_ID = 1) "
+      "as PE_COM_NUMBER "
+      "from VW_CONTACTPERSONEN CP "
+      "left join VW_RELATION P on CP.REL_PARENT_ID = P.REL_ID ";
+  sql += OrgUnitJoin("P.REL_ID", params);
+  sql += "inner join TBL_DESCRIPTIONS RELKIND on RELKIND.DS_GROUP = 'RS' and RELKIND.DS_VALUE = P.REL_KIND_ID "
+         "left join TBL_ADRES_CONTACT ADDRCON on CP.REL_ID = ADDRCON.AC_NAME_ID "
+         "left join TBL_ADR_CITY ADDRCITY on ADDRCON.AC_AW_ID = ADDRCITY.AW_ID "
+         "left join TBL_DESCRIPTIONS DSLAND on DSLAND.DS_GROUP = 'LND' and DSLAND.DS_VALUE = ADDRCITY.AW_COUNTRY "
+         "WHERE 1=1 ";
+  sql += SearchCondition("CP.", params);
+  sql += "order by CP.CN_LASTNAME, CP.REL_ID";
+  Busy = true;
+  try {
+    OpenWithParams(qryContactpersonen, sql, params);
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+}
+
+void TDMRelations::BuildEmployeeQuery() {
+  TParamList params;
+  std::string sql =
+      "select R.REL_ID, R.REL_KIND_ID, R.CN_MORE_ID, R.CN_LASTNAME, R.CN_SEARCHNAME, R.CN_FIRSTNAME, N.PE_INITIALEN, "
+      "N.PE_VOORVOEGSELS, N.PE_NAAM_MAN, N.PE_GESLACHT, N.PE_KODE_BURGELIJKE_STAAT, "
+      "(select first 1 D.DS_DESCRIPTION from TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and "
+      "D.DS_VALUE = N.PE_KODE_BURGELIJKE_STAAT) as BS_OMSCHRIJVING "
+      "from VW_RELATION R ";
+  sql += OrgUnitJoin("R.REL_ID", params);
+  sql += "left join TBL_WERKNEMER_NAW N on N.PE_REL_ID = R.REL_ID where R.REL_KIND_ID = 13 ";
+  if (ValidOnly) {
+    sql += "AND ((R.REL_VERVALDATUM IS NULL) OR (R.REL_VERVALDATUM > :TODAY)) ";
+    params.push_back({"TODAY", Variant::FromDate(Date())});
+  }
+  sql += SearchCondition("R.", params);
+  sql += "order by R.CN_LASTNAME, R.REL_ID";
+  Busy = true;
+  try {
+    OpenWithParams(qryEmployees, sql, params);
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+}
+
+std::string TDMRelations::LabelsSQL(const std::string &idList, bool byNumber, TParamList &params) const {
+  std::string sql = "select rel.REL_ID, rel.REL_KIND_ID, rel.CN_MORE_ID, rel.CN_LASTNAME, rel.CN_FIRSTNAME, address.AW_TAV, "
+                    "address.AW_STREET, address.AW_HOUSENUMBER, address.AW_HOUSE_NUMBER_SUFFIX, address.AW_CITY, "
+                    "address.AW_ZIPCODE, address.AC_KIND_ID, des.DS_DESCRIPTION from VW_RELATION rel ";
+  sql += OrgUnitJoin("rel.REL_ID", params);
+  sql += "left join VW_ADRESSEN address on (rel.REL_ID = address.AC_NAME_ID) and (address.AC_KIND_ID = ("
+         "select max(addr.AC_KIND_ID) from VW_ADRESSEN addr where addr.AC_NAME_ID = rel.REL_ID)) "
+         "left join TBL_DESCRIPTIONS DES on (DES.DS_VALUE = address.AW_COUNTRY) and (DES.DS_GROUP = 'LND') "
+         "where (rel.REL_KIND_ID > 0) ";
+  if (!Trim(idList).empty()) {
+    // Only ids reach the statement.
+    const std::vector<int> ids = IdsOf(idList);
+    sql += "and rel.REL_ID in (" + (ids.empty() ? std::string("-1") : JoinIds(ids)) + ") ";
+  }
+  sql += byNumber ? "order by rel.REL_KIND_ID, rel.CN_MORE_ID" : "order by rel.REL_KIND_ID, rel.CN_LASTNAME";
+  if (const_cast<TDMRelations *>(this)->GetDebugLevel() > 0) {
+    try {
+      ForceDirectories(tl::GetUserLogFolder());
+      std::ofstream out(IncludeTrailingPathDelimiter(tl::GetUserLogFolder()) + "etiketten.sql");
+      out << sql;
+    } catch (...) {
+    }
+  }
+  return sql;
+}
+
+std::string TDMRelations::SelectionBaseSQL() const {
+  return "SELECT DISTINCT VW_RELATION.*, TBL_ADR_CITY.*, TBL_ADRES_CONTACT.*, TBL_DESCRIPTIONS.DS_DESCRIPTION, "
+         "TBL_BTWNUMMERS.BTW_NUMMER, "
+         "(select first 1 COM_NUMBER from VW_REL_COMMUNICATION C where C.REL_ID = VW_RELATION.REL_ID "
+         "and C.RC_KIND_ID = 1) as COMM_NUMBER, "
+         "(select first 1 COM_NUMBER from VW_REL_COMMUNICATION C where C.REL_ID = VW_RELATION.REL_ID "
+         "and C.RC_KIND_ID = 4) as EMAIL, "
+         "(select first 1 D.CN_LASTNAME from VW_RELATION D where D.REL_ID = VW_RELATION.REL_PARENT_ID "
+         "and D.REL_KIND_ID in (11, 12)) as DescProjectDebiteur "
+         "FROM VW_RELATION "
+         "LEFT JOIN TBL_ADRES_CONTACT ON VW_RELATION.REL_ID = TBL_ADRES_CONTACT.AC_NAME_ID "
+         "LEFT JOIN TBL_ADR_CITY ON TBL_ADRES_CONTACT.AC_AW_ID = TBL_ADR_CITY.AW_ID "
+         "LEFT JOIN TBL_DESCRIPTIONS ON (TBL_ADR_CITY.AW_COUNTRY = TBL_DESCRIPTIONS.DS_VALUE) AND "
+         "(TBL_DESCRIPTIONS.DS_GROUP = 'LND') "
+         "left join TBL_BTWNUMMERS on BTW_REL_ID = VW_RELATION.REL_ID "
+         "WHERE ((AC_KIND_ID = 1) or (AW_ID IS NULL)) AND (REL_KIND_ID > 0)";
+}
+
+bool TDMRelations::ShowRelationSelection(int userCode) {
+  Busy = true;
+  bool found = false;
+  try {
+    found = LoadRelationSelection(userCode, SelectionBaseSQL());
+  } catch (...) {
+    Busy = false;
+    throw;
+  }
+  Busy = false;
+  return found;
+}
+
+TDataSet *TDMRelations::SetView(int mode) {
+  TDataSet *list = nullptr;
+  if (mode < 0 || mode > 3)
+    return NameSource;
+  View = mode;
+  switch (mode) {
+  case 0:
+    QryNewRelation->Close();
+    qryEmployees->Close();
+    BuildContactPersonQuery();
+    list = qryContactpersonen;
+    break;
+  case 1:
+    qryContactpersonen->Close();
+    qryEmployees->Close();
+    if (!QryNewRelation->Active()) {
+      if (Trim(QryNewRelation->SQL()->Text()).empty())
+        BuildRelationQuery();
+      ReloadList();
+    }
+    list = QryNewRelation;
+    break;
+  case 2:
+    qryContactpersonen->Close();
+    BuildEmployeeQuery();
+    list = DsEmployees->DataSet() ? DsEmployees->DataSet() : qryEmployees;
+    break;
+  case 3:
+    qryContactpersonen->Close();
+    qryEmployees->Close();
+    ShowRelationSelection(Session() ? Session()->UserCode() : 0);
+    list = qrySelection;
+    break;
+  }
+  NameSource = list;
+  if (list->Active() && !list->IsEmpty()) {
+    CurrentId = list->FieldByName("REL_ID")->AsInteger();
+    CurrentKind = mode == 0 ? -1 : list->FieldByName("REL_KIND_ID")->AsInteger();
+  } else {
+    CurrentId = 0;
+    CurrentKind = mode == 0 ? -1 : 0;
+  }
+  return list;
 }
 
 void TDMRelations::BuildRelationQuery() {
@@ -217,6 +422,10 @@ void TDMRelations::BuildRelationQuery() {
 }
 
 void TDMRelations::ReloadList() {
+  if (View == 0 || View == 2 || View == 3) {
+    SetView(View);
+    return;
+  }
   Busy = true;
   try {
     QryNewRelation->Close();
@@ -290,6 +499,24 @@ bool TDMRelations::ChooseRelationKinds() {
   const std::string condition = RelationKindFilter->BuildCondition("REL_KIND_ID", 3);
   ExtraWhere = condition.empty() ? std::string("(rel_kind_id <> -1)") : "(" + condition + ")";
   RefreshAll();
+  return true;
+}
+
+bool TDMRelations::ChooseAddressKind() {
+  if (!AddressKindFilter) {
+    AddressKindFilter = TDMQuorvanel::Create<TDMFilter>(this);
+    AddressKindFilter->SetGroup("AT");
+    AddressKindFilter->SetMultiSelect(false);
+    AddressKindFilter->SetSelected("1");
+  }
+  if (!AddressKindFilter->Execute())
+    return false;
+  const int kind = AddressKindFilter->GetFirstCheckedValue();
+  if (kind <= 0)
+    return false;
+  SetAddressKindFilter(std::to_string(kind));
+  ReloadList();
+  RelationChanged();
   return true;
 }
 
@@ -913,6 +1140,67 @@ void TDMRelations::DeleteContactPerson(int relId) {
 
 // ---------------------------------------------------------------- communication items
 
+namespace {
+// The employee columns that mirror communication items, with the width each column holds.
+struct TMirror {
+  int Kind;
+  const char *Column;
+  int Width;
+};
+constexpr TMirror Mirrors[] = {
+    {1, "PE_TELEFOON", 11}, {2, "PE_FAX", 15}, {3, "PE_AUTOTELEFOON", 11}, {4, "PE_EMAIL", 50}, {10, "PE_SEMAFOON", 11}};
+constexpr int SecondPhoneWidth = 11; // PE_TELEFAX
+
+const TMirror *MirrorOf(int kind) {
+  for (const TMirror &m : Mirrors)
+    if (m.Kind == kind)
+      return &m;
+  return nullptr;
+}
+
+int KindOfRelation(int relId) {
+  return SelectSingleValue("select REL_KIND_ID from TBL_RELATIONS where REL_ID = :ID", {{"ID", relId}}).AsInteger();
+}
+} // namespace
+
+void TDMRelations::MirrorEmployeeCommunication(int relId, int kind, const std::string &number) {
+  const TMirror *m = MirrorOf(kind);
+  if (!m || KindOfRelation(relId) != 13)
+    return;
+  // The column names come from the table above, never from input.
+  const int changed = tl::db::ExecCounted(DefaultDatabaseName,
+                                          std::string("update TBL_WERKNEMER_NAW set ") + m->Column + " = :NR where PE_REL_ID = :REL and " +
+                                              m->Column + " is null",
+                                          {{"NR", number.substr(0, m->Width)}, {"REL", relId}});
+  if (changed == 0 && kind == 1)
+    tl::db::ExecWith(DefaultDatabaseName,
+                     "update TBL_WERKNEMER_NAW set PE_TELEFAX = :NR where PE_REL_ID = :REL and PE_TELEFAX is null and "
+                     "PE_TELEFOON is not null",
+                     {{"NR", number.substr(0, SecondPhoneWidth)}, {"REL", relId}});
+}
+
+void TDMRelations::ClearEmployeeCommunication(int relId, int kind, const std::string &number) {
+  const TMirror *m = MirrorOf(kind);
+  if (!m || KindOfRelation(relId) != 13)
+    return;
+  if (kind == 1)
+    tl::db::ExecWith(DefaultDatabaseName, "update TBL_WERKNEMER_NAW set PE_TELEFAX = NULL where PE_REL_ID = :REL and PE_TELEFAX = :NR",
+                     {{"NR", number.substr(0, SecondPhoneWidth)}, {"REL", relId}});
+  tl::db::ExecWith(DefaultDatabaseName,
+                   std::string("update TBL_WERKNEMER_NAW set ") + m->Column + " = NULL where PE_REL_ID = :REL and " + m->Column +
+                       " = :NR",
+                   {{"NR", number.substr(0, m->Width)}, {"REL", relId}});
+}
+
+bool TDMRelations::EmailUsedForPayslips(const std::string &email) {
+  // The payroll area keeps the addresses payslips go to; without its table none is in use.
+  if (!FieldExists("TBL_WAGE_EMPLOYEE_DATA", "WED_EMPLOYEE_EMAIL"))
+    return false;
+  return !SelectSingleValue("select first 1 wed_employee_id from tbl_wage_employee_data where wed_employee_email = :Email",
+                            {{"Email", email}})
+              .IsNull();
+}
+
 int TDMRelations::AddCommunication(int ownerId, int kind, const std::string &number) {
   const int id = static_cast<int>(NextGeneratorValue(DatabaseType(), DefaultDatabaseName, "GN_COMMUNICATIE", 1));
   tl::db::TTransactionScope tx;
@@ -920,6 +1208,7 @@ int TDMRelations::AddCommunication(int ownerId, int kind, const std::string &num
                    {{"REL", ownerId}, {"K", kind}, {"ID", id}});
   tl::db::ExecWith(DefaultDatabaseName, "insert into TBL_COMMUNICATIE (COM_ID, COM_NUMBER, COM_KIND_ID) values (:ID, :NR, :K)",
                    {{"ID", id}, {"NR", number}, {"K", kind}});
+  MirrorEmployeeCommunication(ownerId, kind, number);
   tx.Commit();
   if (QryCommunicatie->Active()) {
     ReopenDetail(QryCommunicatie, CurrentId);
@@ -943,7 +1232,26 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
     throw ERecordChanged("update TBL_COMMUNICATIE");
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_COMM_RELATIE set RC_KIND_ID = :KIND where RC_COM_ID = :ID",
                    {{"KIND", kind}, {"ID", comId}});
+  const int owner =
+      SelectSingleValue("select first 1 RC_NAME_ID from TBL_COMM_RELATIE where RC_COM_ID = :ID", {{"ID", comId}}).AsInteger();
+  bool payslips = false;
+  if (owner > 0 && KindOfRelation(owner) == 13) {
+    ClearEmployeeCommunication(owner, oldKind, oldNumber);
+    MirrorEmployeeCommunication(owner, kind, number);
+    // A payslip address that has not gone out yet follows the change.
+    if (PayslipMailActive && oldKind == 4 && EmailUsedForPayslips(oldNumber) &&
+        FieldExists("TBL_WAGE_EMPLOYEE_DATA", "WED_SENT_STATUS")) {
+      tl::db::ExecWith(DefaultDatabaseName,
+                       "update tbl_wage_employee_data set wed_employee_email = :NEW where wed_employee_id = :REL and "
+                       "(wed_sent_status is null or wed_sent_status < 2) and wed_employee_email = :OLD",
+                       {{"NEW", number}, {"REL", owner}, {"OLD", oldNumber}});
+      payslips = true;
+    }
+  }
   tx.Commit();
+  if (payslips)
+    Inform(tl::db::TranslateUserMessageVia("De aanpassing van het emailadres is ook doorgevoerd in het email adres bij de "
+                                           "salarisopties (voor het versturen van de loonstroken per email)."));
   if (QryCommunicatie->Active()) {
     ReopenDetail(QryCommunicatie, CurrentId);
     QryCommunicatie->Locate("RC_COM_ID", Variant(comId));
@@ -951,6 +1259,20 @@ void TDMRelations::EditCommunication(int comId, int oldKind, const std::string &
 }
 
 bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, int kind) {
+  // The payroll area keeps which address payslips go to; where it keeps none, none is in use.
+  if (PayslipMailActive && kind == 4 && ownerKind == 13 && FieldExists("TBL_WERKNEMER_LOONTECHNISCH", "WE_COMM_ID") &&
+      FieldExists("TBL_WERKNEMER_LOONTECHNISCH", "WE_GET_PAYSLIP_BY_EMAIL") &&
+      SelectSingleValue("select count(we_werknemernummer) as items from tbl_werknemer_loontechnisch where we_comm_id = :ID "
+                        "and we_get_payslip_by_email = 'T'",
+                        {{"ID", comId}})
+              .AsInteger() > 0) {
+    LastRefusal = tl::db::TranslateUserMessageVia("Het email adres wordt gebruikt in de salarisopties voor het versturen van "
+                                                  "loonstroken per email, en kan daarom niet verwijderd worden.");
+    tl::db::Tell(tl::db::TranslateUserMessageVia("Relaties"), LastRefusal, 0);
+    return false;
+  }
+  const std::string number =
+      SelectSingleValue("select COM_NUMBER from TBL_COMMUNICATIE where COM_ID = :ID", {{"ID", comId}}).AsString();
   if (kind == 4 && ownerKind == 11) {
     const bool invoices = SelectSingleValue("select count(*) from TBL_DEBITEUR_FACTUUR where DF_COMM_ID = :ID and "
                                             "DF_INVOICEBYEMAIL = 1",
@@ -970,6 +1292,7 @@ bool TDMRelations::DeleteCommunication(int ownerId, int ownerKind, int comId, in
                    "delete from TBL_COMMUNICATIE where COM_ID = :ID and not exists "
                    "(select 1 from TBL_COMM_RELATIE where RC_COM_ID = :ID)",
                    {{"ID", comId}});
+  ClearEmployeeCommunication(ownerId, kind, number);
   tx.Commit();
   if (QryCommunicatie->Active())
     ReopenDetail(QryCommunicatie, CurrentId);

@@ -24,9 +24,14 @@ public:
 
   TUniQvQuery *QryNewRelation = nullptr, *QryAddress = nullptr, *QryCommunicatie = nullptr, *QryMemo = nullptr,
               *QryKindPerRelation = nullptr, *QryDebiteurProject = nullptr, *QryNewContactPers = nullptr,
-              *qrySelection = nullptr, *QryRelationKind = nullptr, *QryFindRelation = nullptr;
+              *qrySelection = nullptr, *QryRelationKind = nullptr, *QryFindRelation = nullptr,
+              *qryContactpersonen = nullptr, *qryEmployees = nullptr;
   TDataSource *DSRelaties = nullptr, *DsAddress = nullptr, *DsCommunicatie = nullptr, *DSRemarks = nullptr,
-              *DsNewContactPers = nullptr, *DsDebiteurProject = nullptr, *dsSelection = nullptr;
+              *DsNewContactPers = nullptr, *DsDebiteurProject = nullptr, *dsSelection = nullptr,
+              *dsContactpersonen = nullptr, *DsEmployees = nullptr;
+  // The list whose current row names the relation shown (the relation list, the contact
+  // overview, the employee list or the selection).
+  TDataSet *NameSource = nullptr;
 
   // ---- state
   int CreatedKind = 0;
@@ -60,6 +65,20 @@ public:
   void RefreshAll();
   void ReloadList();
   virtual void BuildRelationQuery();
+  // The overview of all contact persons with their relation; the search text of the list applies.
+  void BuildContactPersonQuery();
+  // 0 contact-person overview, 1 relations, 2 employees, 3 selection; returns the list whose row
+  // names the relation shown.
+  TDataSet *SetView(int mode);
+  int View = 1;
+  // The relation list without search or kind condition: the base of the selection list.
+  std::string SelectionBaseSQL() const;
+  // The statement of the address labels: every relation with the address of its highest
+  // address kind, or only the relations of idList when it is not empty; by number or by name.
+  std::string LabelsSQL(const std::string &idList, bool byNumber,
+                        std::vector<std::pair<std::string, Variant>> &params) const;
+  // The user's stored selection on qrySelection (no rows without one).
+  bool ShowRelationSelection(int userCode);
   void SetExtraWhere(const std::string &text) { ExtraWhere = text; }
   void SetAddressKindFilter(const std::string &text);
   void SetCommunicationKind(int kind) { CommunicationKind = kind; }
@@ -67,7 +86,9 @@ public:
   void SetSearch(int mode, const std::string &text);
   // Lets the user tick the relation kinds of the list; true when the list changed.
   bool ChooseRelationKinds();
-  TDMFilter *RelationKindFilter = nullptr;
+  TDMFilter *RelationKindFilter = nullptr, *AddressKindFilter = nullptr;
+  // Lets the user choose the address kind whose address the list shows; true when it changed.
+  bool ChooseAddressKind();
   void SetRelationDetailsOpen(bool open);
   void SetContactDetailsOpen(bool open);
   void CloseDetails();
@@ -127,6 +148,10 @@ public:
   TContactPerson ReadContactPerson(int contactId);
   int AddCommunication(int ownerId, int kind, const std::string &number);
   void EditCommunication(int comId, int oldKind, const std::string &oldNumber, int kind, const std::string &number);
+  // The employee row's columns follow the employee's communication items.
+  void MirrorEmployeeCommunication(int relId, int kind, const std::string &number);
+  void ClearEmployeeCommunication(int relId, int kind, const std::string &number);
+  bool EmailUsedForPayslips(const std::string &email);
   // False (with the reason shown) when the item may not go.
   bool DeleteCommunication(int ownerId, int ownerKind, int comId, int kind);
 
@@ -135,6 +160,10 @@ public:
 
 private:
   std::string RelationListSQL(std::vector<std::pair<std::string, Variant>> &params) const;
+  std::string OrgUnitJoin(const std::string &keyColumn, std::vector<std::pair<std::string, Variant>> &params) const;
+  std::string SearchCondition(const std::string &alias, std::vector<std::pair<std::string, Variant>> &params) const;
+  void OpenWithParams(TUniQvQuery *q, const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params);
+  void BuildEmployeeQuery();
   void ReopenDetail(TUniQvQuery *q, int id);
   TUniQvQuery *MakeQuery(const char *name, const std::string &sql);
   TDataSource *MakeSource(const char *name, TDataSet *ds);

@@ -146,17 +146,9 @@ void TDmAddEditRelation::LoadRelation(int id) {
     if (!q->Eof()) {
       AddressId = q->FieldByName("AC_AW_ID")->AsInteger();
       LinkAddressId = AddressId;
-      Attention = q->FieldByName("AW_TAV")->AsString();
-      Street = q->FieldByName("AW_STREET")->AsString();
-      AddressComp = q->FieldByName("AW_ADDRESSCOMP")->AsString();
-      HouseNumber = q->FieldByName("AW_HOUSENUMBER")->AsString();
-      NumberSuffix = q->FieldByName("AW_HOUSE_NUMBER_SUFFIX")->AsString();
-      ZipCode = q->FieldByName("AW_ZIPCODE")->AsString();
-      City = q->FieldByName("AW_CITY")->AsString();
-      Latitude = q->FieldByName("AW_LATITUDE")->AsString();
-      Longitude = q->FieldByName("AW_LONGITUDE")->AsString();
-      GpsResult = q->FieldByName("AW_GPS_RESULT")->IsNull() ? -1 : q->FieldByName("AW_GPS_RESULT")->AsInteger();
-      CountryId = q->FieldByName("AW_COUNTRY")->IsNull() ? -1 : q->FieldByName("AW_COUNTRY")->AsInteger();
+      ReadAddressFields(q.get());
+      if (q->FieldByName("AW_COUNTRY")->IsNull())
+        CountryId = -1;
       q->Close();
     } else {
       q->Close();
@@ -191,18 +183,22 @@ void TDmAddEditRelation::LoadCopySource(int id) {
   q->Close();
   tl::db::OpenWith(*q, "SELECT * FROM VW_REL_ADDRESS where (REL_ID = :ID) and (AC_KIND_ID = 1)", {{"ID", id}});
   if (!q->Eof()) {
-    Attention = q->FieldByName("AW_TAV")->AsString();
-    Street = q->FieldByName("AW_STREET")->AsString();
-    AddressComp = q->FieldByName("AW_ADDRESSCOMP")->AsString();
-    HouseNumber = q->FieldByName("AW_HOUSENUMBER")->AsString();
-    NumberSuffix = q->FieldByName("AW_HOUSE_NUMBER_SUFFIX")->AsString();
-    ZipCode = q->FieldByName("AW_ZIPCODE")->AsString();
-    City = q->FieldByName("AW_CITY")->AsString();
-    CountryId = q->FieldByName("AW_COUNTRY")->AsInteger();
-    Latitude = q->FieldByName("AW_LATITUDE")->AsString();
-    Longitude = q->FieldByName("AW_LONGITUDE")->AsString();
-    GpsResult = q->FieldByName("AW_GPS_RESULT")->IsNull() ? -1 : q->FieldByName("AW_GPS_RESULT")->AsInteger();
+    ReadAddressFields(q.get());
   }
+}
+
+void TDmAddEditRelation::ReadAddressFields(TDataSet *q) {
+  Attention = q->FieldByName("AW_TAV")->AsString();
+  Street = q->FieldByName("AW_STREET")->AsString();
+  AddressComp = q->FieldByName("AW_ADDRESSCOMP")->AsString();
+  HouseNumber = q->FieldByName("AW_HOUSENUMBER")->AsString();
+  NumberSuffix = q->FieldByName("AW_HOUSE_NUMBER_SUFFIX")->AsString();
+  ZipCode = q->FieldByName("AW_ZIPCODE")->AsString();
+  City = q->FieldByName("AW_CITY")->AsString();
+  CountryId = q->FieldByName("AW_COUNTRY")->AsInteger();
+  Latitude = q->FieldByName("AW_LATITUDE")->AsString();
+  Longitude = q->FieldByName("AW_LONGITUDE")->AsString();
+  GpsResult = q->FieldByName("AW_GPS_RESULT")->IsNull() ? -1 : q->FieldByName("AW_GPS_RESULT")->AsInteger();
 }
 
 void TDmAddEditRelation::LoadRelationKinds() {
@@ -601,17 +597,7 @@ void TDmAddEditRelation::ReadAddress() {
                    {{"OWNER", AddressId}, {"K", AddressKind}});
   if (!q->Eof()) {
     AddressId = q->FieldByName("AW_ID")->AsInteger();
-    Attention = q->FieldByName("AW_TAV")->AsString();
-    Street = q->FieldByName("AW_STREET")->AsString();
-    AddressComp = q->FieldByName("AW_ADDRESSCOMP")->AsString();
-    HouseNumber = q->FieldByName("AW_HOUSENUMBER")->AsString();
-    NumberSuffix = q->FieldByName("AW_HOUSE_NUMBER_SUFFIX")->AsString();
-    ZipCode = q->FieldByName("AW_ZIPCODE")->AsString();
-    City = q->FieldByName("AW_CITY")->AsString();
-    CountryId = q->FieldByName("AW_COUNTRY")->AsInteger();
-    Latitude = q->FieldByName("AW_LATITUDE")->AsString();
-    Longitude = q->FieldByName("AW_LONGITUDE")->AsString();
-    GpsResult = q->FieldByName("AW_GPS_RESULT")->IsNull() ? -1 : q->FieldByName("AW_GPS_RESULT")->AsInteger();
+    ReadAddressFields(q.get());
   }
   if (RelationId > 0) {
     if (RelationKind == 13) {

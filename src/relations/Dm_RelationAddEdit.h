@@ -118,6 +118,8 @@ public:
   static std::string FailInsertInto;
 
 private:
+  // The address columns of a VW_ADRESSEN or VW_REL_ADDRESS row into the address fields.
+  void ReadAddressFields(TDataSet *q);
   void Exec(const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params = {});
   Variant Value(const std::string &sql, const std::vector<std::pair<std::string, Variant>> &params = {});
   int NextId(const std::string &generator);

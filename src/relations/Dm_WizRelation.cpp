@@ -42,24 +42,34 @@ bool TDmWizRelation::RunEditWizard() {
   return FinishRelation();
 }
 
-bool TDmWizRelation::FinishRelation() {
+bool TDmWizRelation::SaveInTransaction(const std::function<void()> &work) {
+  // One transaction for everything the wizard made; a failure anywhere takes it all back and
+  // is said, never passed over in silence.
+  bool saved = true;
   try {
     tl::db::TTransactionScope tx;
-    RelationKind = FBackend->RelationKind;
-    FBackend->Save();
-    RelationId = FBackend->RelationId;
-    ProjectRelationId = FBackend->ProjectRelationId;
+    work();
     tx.Commit();
     LastError.clear();
   } catch (const std::exception &e) {
     LastError = tl::db::TranslateUserMessageVia("De relatie is niet toegevoegd of gewijzigd: ") + e.what();
     tl::db::Tell("", LastError, 2);
-    RelationId = -1;
-    FBackend.reset();
-    return false;
+    saved = false;
   }
   FBackend.reset();
-  return true;
+  return saved;
+}
+
+bool TDmWizRelation::FinishRelation() {
+  const bool saved = SaveInTransaction([this] {
+    RelationKind = FBackend->RelationKind;
+    FBackend->Save();
+    RelationId = FBackend->RelationId;
+    ProjectRelationId = FBackend->ProjectRelationId;
+  });
+  if (!saved)
+    RelationId = -1;
+  return saved;
 }
 
 bool TDmWizRelation::RunProjectWizard() {
@@ -84,21 +94,10 @@ bool TDmWizRelation::FinishProject() {
     FBackend.reset();
     return false;
   }
-  try {
-    tl::db::TTransactionScope tx;
+  return SaveInTransaction([this] {
     FBackend->CreateProjectForDebtor();
     ProjectRelationId = FBackend->ProjectRelationId;
-    tx.Commit();
-    LastError.clear();
-  } catch (const std::exception &e) {
-    // A project that was not made is said so, not passed over in silence.
-    LastError = tl::db::TranslateUserMessageVia("De relatie is niet toegevoegd of gewijzigd: ") + e.what();
-    tl::db::Tell("", LastError, 2);
-    FBackend.reset();
-    return false;
-  }
-  FBackend.reset();
-  return true;
+  });
 }
 
 bool TDmWizRelation::RunNewAddressWizard(int relationId) {
@@ -152,19 +151,9 @@ bool TDmWizRelation::FinishAddress() {
     FBackend.reset();
     return false;
   }
-  try {
-    tl::db::TTransactionScope tx;
+  return SaveInTransaction([this] {
     AddressKind = FBackend->AddressKind;
     FBackend->SaveAddress();
     OwnerId = FBackend->Editing ? FBackend->AddressId : FBackend->NewAddressId;
-    tx.Commit();
-    LastError.clear();
-  } catch (const std::exception &e) {
-    LastError = tl::db::TranslateUserMessageVia("De relatie is niet toegevoegd of gewijzigd: ") + e.what();
-    tl::db::Tell("", LastError, 2);
-    FBackend.reset();
-    return false;
-  }
-  FBackend.reset();
-  return true;
+  });
 }

@@ -49,6 +49,7 @@ public:
 
 private:
   bool FinishAddress();
+  bool SaveInTransaction(const std::function<void()> &work);
   void NewBackend();
   TDMQuorvanel::Ptr<TDmAddEditRelation> FBackend;
 };

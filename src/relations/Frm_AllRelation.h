@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/Frm_Quorvanel.h"
+#include "ui/Frm_QuorvanelHoofdModule.h"
 
 class TAction;
 class TComboBox;
@@ -19,14 +19,15 @@ class TTabSheet;
 class TTimer;
 class TvizDBGrid;
 
-class TFrmRelation : public TFrmQuorvanel {
-  TL_CLASS(TFrmRelation, TFrmQuorvanel)
+class TFrmRelation : public TfrmQuorvanelHoofdModule {
+  TL_CLASS(TFrmRelation, TfrmQuorvanelHoofdModule)
 public:
-  explicit TFrmRelation(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
+  explicit TFrmRelation(TComponent *AOwner) : TfrmQuorvanelHoofdModule(AOwner) {}
   TvizDBGrid *dxDBGRelaties = nullptr;
   TComboBox *cmbSearchFilterType = nullptr;
   TEdit *edtSearch = nullptr;
-  TAction *ActNieuw = nullptr, *ActWijzigen = nullptr, *actVerwijderen = nullptr;
+  // The hub's record actions and its search action.
+  TAction *ActNieuw = nullptr, *ActWijzigen = nullptr, *actVerwijderen = nullptr, *actZoeken = nullptr;
   std::string DataModuleClassName;
   TDMRelations *RelationsModule = nullptr;
 
@@ -38,11 +39,22 @@ public:
   void FormCreate(TObject *Sender) override;
   void FormClose(TObject *Sender, TCloseAction &Action) override;
   void edtSearchChange(TObject *Sender);
-  void ActNieuwExecute(TObject *Sender) { Insertrecord(); }
-  void ActWijzigenExecute(TObject *Sender) { Editrecord(); }
-  void actVerwijderenExecute(TObject *Sender) { Deleterecord(); }
   // The REL_IDs of the selected rows, or of the current one.
   std::string SelectedIds();
+  // The grid the export and the selection act on.
+  virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
+  TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr, *actAdrestype = nullptr,
+          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr;
+  // Finds the search box's text in the cells of the list after the focused cell, row by row,
+  // round to the start; the cell found is focused. False when no other cell holds it.
+  bool ActQuickSearchExecute(TObject *Sender);
+  void actVervallenRelatiesTonenExecute(TObject *Sender);
+  // Address labels of the relations of the list (or of the selected ones).
+  void actEtikettenExecute(TObject *Sender);
+  // The list to a spreadsheet or an HTML file: all rows, or the selected ones.
+  void ExportList(bool html);
+  // Where the grid's layout is kept for the user.
+  static constexpr const char *LayoutKey = "Software\\Quorvanel\\FrmRelation";
 
 protected:
   void BindComponents() override;
@@ -54,18 +66,29 @@ public:
   explicit TFrmAllRelation(TComponent *AOwner) : TFrmRelation(AOwner) {}
   TPageControl *pgcRelatieType = nullptr;
   TTabSheet *TabDebiteuren = nullptr, *TabCrediteuren = nullptr, *tabProjecten = nullptr, *tabProspects = nullptr,
-            *TabOverigen = nullptr, *tabAlle = nullptr;
-  TPanel *Panel1 = nullptr;
+            *TabOverigen = nullptr, *tabAlle = nullptr, *tabContacts = nullptr, *tabEmployees = nullptr,
+            *tabSelection = nullptr;
+  TPanel *Panel1 = nullptr, *pnlEmployees = nullptr;
+  TvizDBGrid *dbgContactpersonen = nullptr, *dbgEmployees = nullptr;
+  // The grid the record commands and the single-relation window follow.
+  TvizDBGrid *ActiveGrid = nullptr;
   TTimer *tmrChangeRelation = nullptr;
   TAction *actProjectAanmaken = nullptr, *actProspect2Debiteur = nullptr, *actFilterRelatiesoort = nullptr,
-          *actZoeken = nullptr, *actAfhankelijkheid = nullptr;
+          *actAfhankelijkheid = nullptr, *actClearSelection = nullptr;
   TFrmOneRelatie *OneRelation = nullptr;
-  int LastDebtorId = -1, LastCreditorId = -1, LastProjectId = -1, LastProspectId = -1, LastOtherId = -1, LastAllId = -1;
+  int LastDebtorId = -1, LastCreditorId = -1, LastProjectId = -1, LastProspectId = -1, LastOtherId = -1, LastAllId = -1,
+      LastContactId = -1, LastEmployeeId = -1;
 
   void FormCreate(TObject *Sender) override;
   void FormShow(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
   void WndProc(TMessage &Message) override;
   void pgcRelatieTypeChange(TObject *Sender);
+  void ShowExpiredChanged() override;
+  // What the user's rights value of the tab's activity allows: bit 0 New, bit 1 Edit, bit 3
+  // Delete; a value outside 0..15 leaves the record commands as they are.
+  void ApplyTabRights(int activity);
+  bool RightNew = true, RightEdit = true, RightDelete = true;
   void pgcRelatieTypeChanging(TObject *Sender, bool &AllowChange);
   void tmrChangeRelationTimer(TObject *Sender);
   void actProjectAanmakenExecute(TObject *Sender);
@@ -73,6 +96,11 @@ public:
   void actFilterRelatiesoortExecute(TObject *Sender);
   void actZoekenExecute(TObject *Sender);
   void actAfhankelijkheidExecute(TObject *Sender);
+  void actClearSelectionExecute(TObject *Sender);
+  // A comma text of relation ids becomes the user's selection, shown on the selection tab.
+  void ShowSelection(const std::string &commaText);
+  void Editrecord() override;
+  void Deleterecord() override;
   class TfrmRelatieAfhankelijkheid *DependencyWindow = nullptr;
   // Shows the relation, on the tab of all relations when the list shown does not hold it.
   void ShowRelation(int relId);
@@ -87,6 +115,10 @@ protected:
 private:
   int *PositionOfTab();
   void UpdateActions();
+  // The list of the tab shown: the relation list, the contact overview, the employees or the selection.
+  TDataSet *ShownList() const;
+  void SetupContactGrid();
+  void SetupEmployeeGrid();
 };
 
 namespace tl::relations {

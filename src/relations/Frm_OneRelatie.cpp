@@ -36,8 +36,8 @@ TL_PUBLISHED(TFrmOneRelatie) {
   P.Method<TNotifyEvent>("actContactVerwijderenExecute", &TFrmOneRelatie::actContactVerwijderenExecute);
 }
 
-namespace {
-void AddColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
+namespace tl::relations {
+void AddGridColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns) {
   for (const auto &[field, caption] : columns) {
     TcxGridColumn *c = grid->CreateColumn();
     c->SetFieldName(field);
@@ -49,7 +49,9 @@ void AddColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, 
   grid->View()->SetHeaderColor(0xDACFC2);
   grid->View()->SetContentColor(0xF9F9F9);
 }
+} // namespace tl::relations
 
+namespace {
 template <class V> V *Embed(TFrmOneRelatie *owner, TTabSheet *sheet) {
   auto *view = TForm::Create<V>(owner);
   view->SetBorderStyle(bsNone);
@@ -87,10 +89,10 @@ void TFrmOneRelatie::BindComponents() {
 
 void TFrmOneRelatie::FormCreate(TObject *Sender) {
   TFrmQuorvanel::FormCreate(Sender);
-  AddColumns(grdAdres, {{"AC_KIND_ID", "Adrestype"}, {"AW_STREET", "Straat"}, {"AW_HOUSENUMBER", "Huisnummer"},
+  tl::relations::AddGridColumns(grdAdres, {{"AC_KIND_ID", "Adrestype"}, {"AW_STREET", "Straat"}, {"AW_HOUSENUMBER", "Huisnummer"},
                         {"AW_HOUSE_NUMBER_SUFFIX", "Toevoeging"}, {"AW_ZIPCODE", "Postcode"}, {"AW_CITY", "Plaats"}});
-  AddColumns(grdCommunicatie, {{"RC_KIND_ID", "Soort"}, {"COM_NUMBER", "Nummer"}});
-  AddColumns(grdContactpersonen, {{"CN_MORE_ID", "Nummer"}, {"PE_VOORNAAM", "Voornaam"}, {"CN_LASTNAME", "Achternaam"},
+  tl::relations::AddGridColumns(grdCommunicatie, {{"RC_KIND_ID", "Soort"}, {"COM_NUMBER", "Nummer"}});
+  tl::relations::AddGridColumns(grdContactpersonen, {{"CN_MORE_ID", "Nummer"}, {"PE_VOORNAAM", "Voornaam"}, {"CN_LASTNAME", "Achternaam"},
                                   {"CN_SEARCHNAME", "Zoeknaam"}});
   auto describe = [](const char *group) {
     return [group](TcxGridColumn *, int, std::string &t) {
@@ -173,10 +175,9 @@ void TFrmOneRelatie::ShowNotes(int relationId) {
   if (!NotesView)
     return;
   NotesView->Origin = MemoOrigin::RelationNotes;
-  NotesView->RegardingText = RelationsModule && RelationsModule->QryNewRelation->Active() &&
-                                     !RelationsModule->QryNewRelation->IsEmpty()
-                                 ? RelationsModule->QryNewRelation->FieldByName("CN_LASTNAME")->AsString()
-                                 : std::string();
+  TDataSet *names = RelationsModule ? RelationsModule->NameSource : nullptr;
+  NotesView->RegardingText =
+      names && names->Active() && !names->IsEmpty() ? names->FieldByName("CN_LASTNAME")->AsString() : std::string();
   NotesView->SetMaster(relationId);
 }
 
@@ -291,17 +292,9 @@ void TFrmOneRelatie::actContactNieuwExecute(TObject *) {
     return;
   auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
   dlg->SetCaption(TranslateText("Nieuwe contactpersoon"));
-  if (dlg->ShowModal() == mrOk && !dlg->LastName().empty()) {
-    TDMRelations::TContactPerson p;
-    p.LastName = dlg->LastName();
-    p.Prefix = dlg->Prefix();
-    p.Initials = dlg->Initials();
-    p.FirstName = dlg->FirstName();
-    p.BirthDate = dlg->BirthDate();
-    p.Male = dlg->radMan->Checked();
-    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
+  if (dlg->ShowModal() == mrOk) {
     try {
-      RelationsModule->NewContactPerson(RelationsModule->CurrentId, p);
+      RelationsModule->NewContactPerson(RelationsModule->CurrentId, dlg->Person());
     } catch (const Exception &e) {
       Warn(e);
     }
@@ -315,25 +308,10 @@ void TFrmOneRelatie::actContactWijzigenExecute(TObject *) {
   const int cn = RelationsModule->QryNewContactPers->FieldByName("CN_ID")->AsInteger();
   const TDMRelations::TContactPerson read = RelationsModule->ReadContactPerson(cn);
   auto *dlg = TForm::Create<TFrmContactpersoonWijzigen>(this);
-  dlg->edtNaam->SetText(read.LastName);
-  dlg->edtVoorvoegel->SetText(read.Prefix);
-  dlg->edtInitialen->SetText(read.Initials);
-  dlg->edtVoornaam->SetText(read.FirstName);
-  dlg->SetBirthDate(read.BirthDate);
-  dlg->radMan->SetChecked(read.Male);
-  dlg->radVrouw->SetChecked(!read.Male);
-  dlg->chkFormeelAanspreken->SetChecked(read.FormalAddress);
+  dlg->ShowPerson(read);
   if (dlg->ShowModal() == mrOk) {
-    TDMRelations::TContactPerson p = read;
-    p.LastName = dlg->LastName();
-    p.Prefix = dlg->Prefix();
-    p.Initials = dlg->Initials();
-    p.FirstName = dlg->FirstName();
-    p.BirthDate = dlg->BirthDate();
-    p.Male = dlg->radMan->Checked();
-    p.FormalAddress = dlg->chkFormeelAanspreken->Checked();
     try {
-      RelationsModule->EditContactPerson(cn, read, p);
+      RelationsModule->EditContactPerson(cn, read, dlg->Person(read));
     } catch (const Exception &e) {
       Warn(e);
     }

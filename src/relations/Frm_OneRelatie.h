@@ -4,7 +4,9 @@
 // sub-views (contact persons, bank accounts, invoicing data, creditor data) and, on the right,
 // the general notes and the dated notes. It never loads a relation by itself: its host tells it.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "ui/Frm_Quorvanel.h"
 
@@ -73,3 +75,9 @@ private:
   int FNoteRelation = -1;
   std::string FNoteLoaded;
 };
+
+namespace tl::relations {
+// Read-only columns of the relation windows' lists, with their translated captions, in the
+// lists' colours.
+void AddGridColumns(TvizDBGrid *grid, std::initializer_list<std::pair<const char *, const char *>> columns);
+} // namespace tl::relations

@@ -1,5 +1,8 @@
 #include "relations/Frm_WizRelatie.h"
 
+#include "platform/maps/GeoCoding.h"
+#include "relations/Frm_RelationDialogs.h"
+
 #include <algorithm>
 
 #include "db/DBUtils.h"
@@ -22,6 +25,8 @@ TL_PUBLISHED(TFrmWizRelatie) {
   P.Method<TNotifyEvent>("btnAddClick", &TFrmWizRelatie::btnAddClick);
   P.Method<TNotifyEvent>("btnRemoveClick", &TFrmWizRelatie::btnRemoveClick);
   P.Method<TNotifyEvent>("chkMaakProjectVanDebiteurClick", &TFrmWizRelatie::chkMaakProjectVanDebiteurClick);
+  P.Method<TNotifyEvent>("btnRetrieveGPSCoordinatesClick", &TFrmWizRelatie::btnRetrieveGPSCoordinatesClick);
+  P.Method<TNotifyEvent>("btnTestAddressViaGoogleClick", &TFrmWizRelatie::btnTestAddressViaGoogleClick);
 }
 
 namespace {
@@ -65,6 +70,15 @@ void TFrmWizRelatie::BindComponents() {
         {&edtProjectPostcode, "edtProjectPostcode"}, {&edtProjectPlaats, "edtProjectPlaats"}})
     Bind(*member, name);
   Bind(chkMaakProjectVanDebiteur, "chkMaakProjectVanDebiteur");
+  Bind(edtGroep, "edtGroep");
+  Bind(edtRayon, "edtRayon");
+  Bind(edtDistrict, "edtDistrict");
+  Bind(edtLatitude, "edtLatitude");
+  Bind(edtLongitude, "edtLongitude");
+  Bind(pnlGPSInfo, "pnlGPSInfo");
+  Bind(cbAdjustGPSManually, "cbAdjustGPSManually");
+  Bind(btnRetrieveGPSCoordinates, "btnRetrieveGPSCoordinates");
+  Bind(btnTestAddressViaGoogle, "btnTestAddressViaGoogle");
 }
 
 void TFrmWizRelatie::FormCreate(TObject *Sender) {
@@ -74,6 +88,133 @@ void TFrmWizRelatie::FormCreate(TObject *Sender) {
   edtNaam->OnExit = [this](TObject *s) { edtNaamExit(s); };
   for (TEdit *e : {edtPostcode, edtProjectPostcode})
     e->SetCharCase(ecUpperCase);
+  for (TComboBox *box : {edtGroep, edtRayon, edtDistrict})
+    box->SetStyle(csDropDownList);
+  edtRayon->OnChange = [this](TObject *s) { edtRayonChange(s); };
+  edtDistrict->OnChange = [this](TObject *s) { edtDistrictChange(s); };
+}
+
+// ---------------------------------------------------------------- group, region and district
+
+void TFrmWizRelatie::FillRegions() {
+  // The regions without a district and those of the district chosen; all without a district.
+  const int district = tl::relations::CodeAt(edtDistrict, FDistricts);
+  tl::relations::FillCodeList(edtRayon, FRegions,
+                              "select RA_ID, RA_NAAM from TBL_RAYONS where (:D1 <= 0) or (RA_DISTRICT is null) or "
+                              "(RA_DISTRICT = :D2) order by RA_ID",
+                              true, {{"D1", district}, {"D2", district}});
+}
+
+void TFrmWizRelatie::edtRayonChange(TObject *) {
+  TDmAddEditRelation *be = Be();
+  const int region = tl::relations::CodeAt(edtRayon, FRegions);
+  be->RegionId = region > 0 ? region : -1;
+  // The district follows the region where regions belong to districts.
+  const int regionDistrict = region > 0 ? SelectSingleValue("select RA_DISTRICT from TBL_RAYONS where RA_ID = :ID", {{"ID", region}}).AsInteger() : 0;
+  if (region > 0 && (be->DistrictHasRegions(be->DistrictId) || regionDistrict > 0)) {
+    be->DistrictId = regionDistrict > 0 ? regionDistrict : -1;
+    tl::relations::SelectCode(edtDistrict, FDistricts, std::max(0, be->DistrictId));
+  }
+}
+
+void TFrmWizRelatie::edtDistrictChange(TObject *) {
+  TDmAddEditRelation *be = Be();
+  const int district = tl::relations::CodeAt(edtDistrict, FDistricts);
+  be->DistrictId = district > 0 ? district : -1;
+  // A region of another district does not stay with this one.
+  if (be->RegionId > 0 && be->RegionHasDistrict(be->RegionId) &&
+      SelectSingleValue("select RA_DISTRICT from TBL_RAYONS where RA_ID = :ID", {{"ID", be->RegionId}}).AsInteger() != district)
+    be->RegionId = -1;
+  FillRegions();
+  tl::relations::SelectCode(edtRayon, FRegions, std::max(0, be->RegionId));
+}
+
+// ---------------------------------------------------------------- address look-ups
+
+bool TFrmWizRelatie::AddressText(std::string &text) {
+  try {
+    text = tl::maps::GeoAddressText(Trim(edtAdres->Text()), Trim(edtHuisnummer->Text()), Trim(edtPostcode->Text()),
+                                    Trim(edtPlaats->Text()));
+    return true;
+  } catch (const EGeoCodeError &) {
+    Warn(Format(TranslateText("Het adres %s is niet volledig, er moet een geldige straat, huisnummer, postcode en plaats "
+                              "ingevuld worden."),
+                {std::string()}),
+         edtAdres);
+    return false;
+  }
+}
+
+std::string TFrmWizRelatie::CountryIso() {
+  // The country list of the payroll area names the ISO codes; without it the service goes by the address.
+  if (!TableExists("TBL_ALGEMEEN_KODE_LAND"))
+    return "";
+  return Trim(SelectSingleValue("select ldisocode from tbl_algemeen_kode_land where ld_country_id = :ID", {{"ID", Be()->CountryId}})
+                  .AsString());
+}
+
+namespace {
+std::string Shown(const std::string &coordinate) { return StringReplace(coordinate, ".", ",", rfReplaceAll); }
+std::string Stored(const std::string &coordinate) {
+  const std::string t = StringReplace(Trim(coordinate), ",", ".", rfReplaceAll);
+  return t == "0" ? std::string() : t;
+}
+} // namespace
+
+void TFrmWizRelatie::btnRetrieveGPSCoordinatesClick(TObject *) {
+  std::string text;
+  if (!AddressText(text))
+    return;
+  bool partial = false;
+  std::string found, type, error, longitude, latitude;
+  if (!MapsGeocode(text, Trim(edtPostcode->Text()), CountryIso(), partial, found, type, error, longitude, latitude)) {
+    Warn(Format(TranslateText("Het adres %s %s %s kan niet gevonden worden via Google geocoding. De foutboodschap = %s ."),
+                {std::string(), found.empty() ? text : found, std::string(), error}),
+         nullptr);
+    return;
+  }
+  const std::vector<TVarRec> args = {std::string(), found, std::string(), "\n", Shown(latitude), Shown(longitude)};
+  if (type == "ROOFTOP" && !partial) {
+    Warn(Format(TranslateText("Het adres %s %s %s is correct. %s latitude = %s longitude = %s."), args), nullptr, true);
+  } else if (MessageDlgTitled(Application->Title(),
+                              Format(TranslateText("Het adres %s %s %s is gedeeltelijk correct. %s latitude = %s longitude = %s."),
+                                     args) +
+                                  "\n" + TranslateText("Wilt u de GPS coordinaten toch overnemen?"),
+                              mtConfirmation, mbYesNo, mbNo) != mrYes) {
+    return;
+  }
+  edtLatitude->SetText(Shown(latitude));
+  edtLongitude->SetText(Shown(longitude));
+}
+
+void TFrmWizRelatie::btnTestAddressViaGoogleClick(TObject *) {
+  std::string text;
+  if (!AddressText(text))
+    return;
+  auto q = NewQuery();
+  q->SQL()->SetText("select first 1 WG_ADRES, WG_POSTCODE, WG_PLAATS, upper(WG_KODE_LAND) as Landcode from TBL_WERKGEVER_NAW");
+  q->Open();
+  if (q->Eof())
+    return;
+  const auto plus = [](const std::string &s) { return StringReplace(Trim(s), " ", "+", rfReplaceAll); };
+  const std::string employer = plus(q->FieldByName("WG_ADRES")->AsString()) + "," +
+                               plus(q->FieldByName("WG_POSTCODE")->AsString()) + "+" +
+                               plus(q->FieldByName("WG_PLAATS")->AsString());
+  std::string foundHere, foundEmployer, error;
+  double distance = 0;
+  if (MapsDistance(text, employer, q->FieldByName("WG_POSTCODE")->AsString(), CountryIso(),
+                   q->FieldByName("Landcode")->AsString(), Trim(edtPostcode->Text()), foundHere, foundEmployer, error,
+                   distance)) {
+    Be()->AddressVerified = true;
+    Warn(Format(TranslateText("Het adres %s %s %s is correct.%s Afstand naar %s = %s."),
+                {std::string(), foundHere, std::string(), "\n", foundEmployer, FormatFloat("0.0", distance) + " km"}),
+         nullptr, true);
+  } else {
+    Be()->AddressVerified = false;
+    Warn(Format(TranslateText("Het adres %s %s  %s kan niet gevonden worden via Google afstand.%sDe foutboodschap is: %s%s."),
+                {std::string(), text, std::string(), "\n\n", error, std::string()}),
+         nullptr);
+  }
 }
 
 std::string TFrmWizRelatie::KindName(int kind) {
@@ -201,6 +342,20 @@ void TFrmWizRelatie::LoadPage(TTabSheet *page) {
     edtNaam->SetText(be->Name);
     edtExtraNaam->SetText(be->ExtraName);
     edtZoekNaam->SetText(be->SearchName);
+    // Projects are grouped and lie in a region and a district.
+    const bool project = be->RelationKind == 1;
+    for (const char *name : {"lblGroep", "edtGroep", "lblRayon", "edtRayon", "lblDistrict", "edtDistrict"})
+      Find<TControl>(name)->SetVisible(project);
+    if (project) {
+      tl::relations::FillCodeList(edtGroep, FGroups,
+                                  "select PG_KODE, PG_OMSCHRIJVING from TBL_PROJECT_GROEPEN order by PG_OMSCHRIJVING", true);
+      tl::relations::SelectCode(edtGroep, FGroups, std::max(0, be->GroupId));
+      tl::relations::FillCodeList(edtDistrict, FDistricts, "select DIS_ID, DIS_NAAM from TBL_DISTRICTEN order by DIS_NAAM",
+                                  true);
+      tl::relations::SelectCode(edtDistrict, FDistricts, std::max(0, be->DistrictId));
+      FillRegions();
+      tl::relations::SelectCode(edtRayon, FRegions, std::max(0, be->RegionId));
+    }
   } else if (page == tabAdres) {
     edtTAV->SetText(be->Attention);
     edtAdres->SetText(be->Street);
@@ -214,6 +369,13 @@ void TFrmWizRelatie::LoadPage(TTabSheet *page) {
     edtBtwNummer->SetText(be->VatNumber);
     if (be->CountryId <= 0)
       be->CountryId = 1;
+    // Projects and employees are found on the map by their coordinates.
+    pnlGPSInfo->SetVisible(!be->AddressWizardMode && (be->RelationKind == 1 || be->RelationKind == 13));
+    const TQVSession *session = Session();
+    btnRetrieveGPSCoordinates->SetVisible(!session || session->HasActivity(1062));
+    edtLatitude->SetText(Shown(be->Latitude));
+    edtLongitude->SetText(Shown(be->Longitude));
+    cbAdjustGPSManually->SetChecked(be->ProjectGpsResult == 5);
   } else if (page == tabTelefoon) {
     edtTelefoonnummer->SetText(be->Phone);
     edtFaxnummer->SetText(be->Fax);
@@ -335,6 +497,10 @@ void TFrmWizRelatie::SavePage(TTabSheet *page) {
     be->Name = Trim(edtNaam->Text());
     be->ExtraName = Trim(edtExtraNaam->Text());
     be->SearchName = Trim(edtZoekNaam->Text());
+    if (be->RelationKind == 1) {
+      const int group = tl::relations::CodeAt(edtGroep, FGroups);
+      be->GroupId = group > 0 ? group : -1;
+    }
   } else if (page == tabAdres) {
     be->Attention = Trim(edtTAV->Text());
     be->Street = Trim(edtAdres->Text());
@@ -343,6 +509,12 @@ void TFrmWizRelatie::SavePage(TTabSheet *page) {
     be->ZipCode = Trim(edtPostcode->Text());
     be->City = Trim(edtPlaats->Text());
     be->VatNumber = Trim(edtBtwNummer->Text());
+    if (pnlGPSInfo->Visible()) {
+      be->Latitude = Stored(edtLatitude->Text());
+      be->Longitude = Stored(edtLongitude->Text());
+      if (cbAdjustGPSManually->Checked())
+        be->ProjectGpsResult = 5;
+    }
     // A debtor's project starts with the debtor's address.
     if (be->ProjectStreet.empty()) be->ProjectStreet = be->Street;
     if (be->ProjectHouseNumber.empty()) be->ProjectHouseNumber = be->HouseNumber;

@@ -12,6 +12,7 @@
 
 class TButton;
 class TCheckBox;
+class TComboBox;
 class TEdit;
 class TLabel;
 class TListBox;
@@ -40,9 +41,15 @@ public:
   TListBox *lstDebiteur = nullptr;
   // Nummer en naam
   TEdit *edtNummer = nullptr, *edtNaam = nullptr, *edtExtraNaam = nullptr, *edtZoekNaam = nullptr;
+  // project group, region and district of a project
+  TComboBox *edtGroep = nullptr, *edtRayon = nullptr, *edtDistrict = nullptr;
   // Adres
   TEdit *edtTAV = nullptr, *edtAdres = nullptr, *edtHuisnummer = nullptr, *EdtNumberSuffix = nullptr,
-        *edtPostcode = nullptr, *edtPlaats = nullptr, *edtBtwNummer = nullptr;
+        *edtPostcode = nullptr, *edtPlaats = nullptr, *edtBtwNummer = nullptr, *edtLatitude = nullptr,
+        *edtLongitude = nullptr;
+  TPanel *pnlGPSInfo = nullptr;
+  TCheckBox *cbAdjustGPSManually = nullptr;
+  TButton *btnRetrieveGPSCoordinates = nullptr, *btnTestAddressViaGoogle = nullptr;
   // Telefoon- en faxnummer
   TEdit *edtTelefoonnummer = nullptr, *edtFaxnummer = nullptr, *edtEmail = nullptr;
   // Project aanmaken
@@ -67,6 +74,12 @@ public:
   void btnRemoveClick(TObject *Sender);
   void chkMaakProjectVanDebiteurClick(TObject *Sender);
   void edtNaamExit(TObject *Sender);
+  void edtRayonChange(TObject *Sender);
+  void edtDistrictChange(TObject *Sender);
+  // The coordinates of the address typed, from the geocoding service.
+  void btnRetrieveGPSCoordinatesClick(TObject *Sender);
+  // Whether the geocoding service finds the address typed, with its distance to the employer.
+  void btnTestAddressViaGoogleClick(TObject *Sender);
 
 protected:
   void BindComponents() override;
@@ -86,6 +99,11 @@ private:
   TDmWizRelation::TWizardKind FKind = TDmWizRelation::wkInsert;
   std::vector<int> FDebtorIds;
   TTabSheet *FPage = nullptr;
+  std::vector<int> FGroups, FRegions, FDistricts;
+  void FillRegions();
+  // The address of the page as the look-ups take it; empty (after a warning) when incomplete.
+  bool AddressText(std::string &text);
+  std::string CountryIso();
 };
 
 namespace tl::relations {

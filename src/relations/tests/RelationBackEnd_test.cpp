@@ -229,6 +229,18 @@ TEST_F(DemoAdministration, HoldsTheDemoCompanysRelations) {
   EXPECT_EQ(count("select count(*) from VW_RELATION where REL_KIND_ID = 12"), 2);
   EXPECT_EQ(count("select count(*) from VW_RELATION where REL_KIND_ID = 23"), 1);
   EXPECT_GE(count("select count(*) from VW_CONTACTPERSONEN"), 3);
+  // the contact overview describes every person's function and civil state
+  EXPECT_EQ(count("select count(*) from VW_CONTACTPERSONEN C where exists (select 1 from TBL_DESCRIPTIONS D where "
+                  "D.DS_GROUP = 'FNC_CNTPRS' and D.DS_VALUE = C.PE_FUNCTIE_REF) and exists (select 1 from "
+                  "TBL_DESCRIPTIONS D where D.DS_GROUP = 'BST' and D.DS_VALUE = C.PE_KODE_BURGELIJKE_STAAT)"),
+            count("select count(*) from VW_CONTACTPERSONEN"));
+  // invoices and orders go to an e-mail item of the relation itself
+  EXPECT_EQ(count("select count(*) from TBL_DEBITEUR_FACTUUR F where F.DF_INVOICEBYEMAIL = 1 and exists (select 1 from "
+                  "VW_REL_COMMUNICATION C where C.REL_ID = F.DF_RELATION_ID and C.COM_ID = F.DF_COMM_ID and C.RC_KIND_ID = 4)"),
+            2);
+  EXPECT_EQ(count("select count(*) from TBL_CREDITEUR_FACTUUR F where F.CF_ORDERBYEMAIL = 1 and exists (select 1 from "
+                  "VW_REL_COMMUNICATION C where C.REL_ID = F.CF_RELATION_ID and C.COM_ID = F.CF_COMM_ID and C.RC_KIND_ID = 4)"),
+            1);
   EXPECT_EQ(count("select count(*) from TBL_MEMO where TM_ORIGIN = 100 and TM_MASTER in (select REL_ID from VW_DEBITEUR)"), 6);
   EXPECT_EQ(count("select count(*) from VW_DEBITEUR D where exists (select 1 from VW_REL_ADDRESS A where A.REL_ID = D.REL_ID "
                   "and A.AC_KIND_ID = 1) and exists (select 1 from VW_REL_ADDRESS A where A.REL_ID = D.REL_ID and "

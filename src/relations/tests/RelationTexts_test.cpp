@@ -76,6 +76,7 @@ TEST_F(RelationTexts, WindowsAreTranslatedAndTheirTextsFit) {
       {2, "Relation management", "Debtors", "Next &>", "Number and name", "Different account holder", "Subject"},
       {5, "Gestion des relations", "Débiteurs", "Suivant &>", "Numéro et nom", "Titulaire différent", "Objet"},
   };
+  UseMdiMainForm();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Language);
     Use(c.Language);

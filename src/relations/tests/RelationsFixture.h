@@ -6,6 +6,7 @@
 
 #include "core/session/tests/SessionFixture.h"
 #include "db/DbTransaction.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/TestKit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "relations/Dm_RelationAddEdit.h"
@@ -51,11 +52,20 @@ protected:
   void SetUp() override {
     LogOnSession(1);
     TDmAddEditRelation::FailInsertInto.clear();
+    // the relations module window is a child of the program's main window
+    FMain = TCustomForm::Create<TForm>(Application);
+    FMain->SetFormStyle(fsMDIForm);
+    FPreviousMain = Application->MainForm();
+    Application->SetMainForm(FMain);
   }
   void TearDown() override {
+    Application->SetMainForm(FPreviousMain);
+    FMain->Free();
     TDmAddEditRelation::FailInsertInto.clear();
     TSessionFixture::TearDown();
   }
+  TForm *FMain = nullptr;
+  TCustomForm *FPreviousMain = nullptr;
   static int Count(const std::string &sql) { return Scalar(sql).AsInteger(); }
 
   // A relation of a kind made through the back end in one transaction; its REL_ID.
