@@ -187,10 +187,3 @@ void TFrmHernummerProject::SetProjectsOnly() {
 }
 
 void TFrmHernummerProject::SetOldNumber(int Number) { ME_Oud->SetText(std::to_string(Number)); }
-
-namespace tl::buildings {
-void LinkBuildingWindows() {
-  (void)TFrmHernummerProject::StaticClass();
-  (void)TDMOmnummerProject::StaticClass();
-}
-} // namespace tl::buildings

@@ -40,8 +40,3 @@ private:
   int Kind() const;
   bool FProjectsOnly = false;
 };
-
-namespace tl::buildings {
-// Names the windows and modules of the buildings so that the program links and registers them.
-void LinkBuildingWindows();
-} // namespace tl::buildings

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "buildings/Frm_HernummerProject.h"
+#include "buildings/BuildingWindows.h"
 #include "platform/vcl/TestKit.h"
 #include "ui/ObjectFrameworkWindows.h"
 
