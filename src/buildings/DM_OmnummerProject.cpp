@@ -70,7 +70,7 @@ bool TDMOmnummerProject::ProjectNumberExists(const std::string &Number) {
 bool TDMOmnummerProject::ValueExists(const std::string &Value, const std::string &Table, const std::string &Column) {
   // Table and column come from the program's own kind table; the value is a parameter. A table
   // that this administration does not hold yet holds no value either.
-  if (!IsIdentifier(Table) || !IsIdentifier(Column) || !TableExists(Table))
+  if (!IsIdentifier(Table) || !IsIdentifier(Column) || !TableExists(Table) || !FieldExists(Table, Column))
     return false;
   const Variant n = SelectSingleValue("select count(*) as aantal from " + Table + " where " + Column + " = :VALUE",
                                       {{"VALUE", Variant(Value)}});
@@ -200,7 +200,8 @@ bool TDMOmnummerProject::RenumberProjects() {
                                       {"TBL_WERKNEMER_GEBOUW_FUNCTIE", "GF_GEBOUWNUMMER", 1},
                                       {"TBL_WERKNEMER_TOESLAGEN", "WT_KODE_GEBOUW", 1}};
     for (const TStep &s : steps)
-      if (TableExists(s.Table)) // the payroll's tables come with the payroll; before that no row holds a number
+      // The payroll's tables and columns come with the payroll; before that no row holds a number.
+      if (TableExists(s.Table) && FieldExists(s.Table, s.Column))
         ConvertColumn(s.Mode, s.Table, "", s.Column);
     // Only the projects' own contact rows: a debtor with the same number keeps it.
     ConvertColumn(1, "TBL_CONTACTS", Format("and (CN_ID in (%s))", {CommaList(contacts)}), "CN_MORE_ID");
@@ -239,7 +240,7 @@ bool TDMOmnummerProject::RunSteps(const std::vector<TStep> &steps, int hourStore
     if (hourStoreKind > 0 && ConvertCodesInHourStore)
       ConvertCodesInHourStore(hourStoreKind, Conversions);
     for (const TStep &s : steps)
-      if (TableExists(s.Table))
+      if (TableExists(s.Table) && FieldExists(s.Table, s.Column))
         ConvertColumn(s.Mode, s.Table, "", s.Column);
     tx.Commit();
     ok = true;
