@@ -6,6 +6,7 @@
 #include "relations/Frm_ConvertAddresses.h"
 #include "relations/RelationToolHooks.h"
 #include "relations/dm_ImportRelaties.h"
+#include "relations/dm_RenameRelations.h"
 #include "ui/un_Translate.h"
 
 namespace tl::relations {
@@ -30,6 +31,7 @@ void LinkRelationTools() {
   (void)TFrmConvertAddresses::StaticClass();
   (void)TdmImportRelaties::StaticClass();
   (void)TDMImportDebtorsUnit4::StaticClass();
+  (void)TdmRenameRelations::StaticClass();
   ChooseRelationFile = Choose;
 }
 
@@ -54,6 +56,40 @@ void RunDebtorImportUnit4() {
     return;
   auto dm = TDMQuorvanel::Make<TDMImportDebtorsUnit4>();
   dm->ImportFile(TranslateText("Importeer debiteuren"), file, TDMImportDebtorsUnit4::ErrorFileNameOf(file));
+}
+
+bool RunAnonymising() {
+  const std::string title = TranslateText("Relaties");
+  if (MessageDlgTitled(title,
+                       TranslateText("Alle namen, adressen en communicatiegegevens van deze administratie worden "
+                                     "onherroepelijk vervangen door voorbeeldteksten. Doe dit alleen in een kopie van "
+                                     "de administratie. Wilt u doorgaan?"),
+                       mtConfirmation, mbYesNo, mbNo) != mrYes)
+    return false;
+  try {
+    if (const std::string reason = TdmRenameRelations::RefusalReason(); !reason.empty()) {
+      MessageDlgTitled(title, reason, mtWarning, mbOK, mbOK);
+      return false;
+    }
+    // The second question: the user names the copy by its database file.
+    const std::string file = TdmRenameRelations::DatabaseFileName();
+    std::string typed;
+    if (!InputQuery(title,
+                    Format(TranslateText("Typ ter bevestiging de naam van het databasebestand (%s):"), {file}), typed))
+      return false;
+    if (Trim(typed) != file) {
+      MessageDlgTitled(title, TranslateText("De naam komt niet overeen; er is niets gewijzigd."), mtInformation, mbOK,
+                       mbOK);
+      return false;
+    }
+    auto dm = TDMQuorvanel::Make<TdmRenameRelations>();
+    dm->AnonymiseRelations();
+    MessageDlgTitled(title, TranslateText("De administratie is geanonimiseerd."), mtInformation, mbOK, mbOK);
+    return true;
+  } catch (const Exception &e) {
+    MessageDlgTitled(title, TranslateText(e.what()), mtWarning, mbOK, mbOK);
+    return false;
+  }
 }
 
 } // namespace tl::relations

@@ -12,4 +12,7 @@ void RunRelationImport(int kind);
 void RunRelationExport(int kind);
 // Asks the customer file and imports it; rejected rows go to its "Error_" file.
 void RunDebtorImportUnit4();
+// Anonymises the open administration after two confirmations, never one that is in use.
+// True when it ran.
+bool RunAnonymising();
 } // namespace tl::relations
