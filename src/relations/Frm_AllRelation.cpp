@@ -15,6 +15,7 @@
 #include "relations/Frm_RelatieAfhankelijkheid.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_WizRelatie.h"
+#include "relations/Frm_RelationTools.h"
 #include "ui/un_Translate.h"
 #include "ui/vizDBGrid.h"
 
@@ -179,6 +180,7 @@ void TFrmAllRelation::FormCreate(TObject *Sender) {
     tmrChangeRelation->SetEnabled(true);
     UpdateActions();
   };
+  tl::relations::AddRelationTools(this);
 }
 
 void TFrmAllRelation::FormShow(TObject *Sender) {
@@ -341,6 +343,7 @@ void LinkRelationWindows() {
   (void)TFrmOneRelatie::StaticClass();
   (void)TFrmWizRelatie::StaticClass();
   (void)TDMRelations::StaticClass();
+  LinkRelationTools();
   tl::crm::LinkNotesWindows();
   TDMFilter::ShowWindow = [](TDMFilter *filter) {
     auto *w = TForm::Create<TFrmFilter>(Application);

@@ -1,6 +1,12 @@
 #include "relations/Frm_RelationTools.h"
 
+#include "buildings/Dm_WizRenumberProjects.h"
+#include "buildings/Frm_HernummerProject.h"
+#include "db/QVSession.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Forms.h"
 #include "relations/DM_ImportDebtorsUnit4.h"
 #include "relations/Frm_ConvertAddresses.h"
@@ -14,6 +20,10 @@ namespace tl::relations {
 std::function<std::string(bool, const std::string &, const std::string &)> ChooseRelationFile;
 
 namespace {
+const TQVSession *Session() {
+  TQVSessionList *list = GetSessionList();
+  return list ? list->CurrentSession() : nullptr;
+}
 std::string CsvFilter() {
   return "CSV " + TranslateText("bestanden") + "(*.csv)|*.csv|" + TranslateText("Alle bestanden") + "(*.*)|*.*";
 }
@@ -33,6 +43,75 @@ void LinkRelationTools() {
   (void)TDMImportDebtorsUnit4::StaticClass();
   (void)TdmRenameRelations::StaticClass();
   ChooseRelationFile = Choose;
+}
+
+void AddRelationTools(TForm *w) {
+  auto *bar = dynamic_cast<TToolBar *>(w->FindComponent("tbHoofdModule"));
+  if (!bar || w->FindComponent("alRelationTools"))
+    return;
+  auto *list = new TActionList(w);
+  list->SetName("alRelationTools");
+  auto *menu = new TPopupMenu(w);
+  menu->SetName("pmRelationTools");
+  const TQVSession *session = Session();
+  auto allowed = [session](int right) { return right == 0 || !session || session->HasUserRight(right) != 0; };
+  TMenuItem *group = nullptr;
+  auto sub = [&](const char *name, const char *caption) {
+    group = new TMenuItem(w);
+    group->SetName(name);
+    group->SetCaption(TranslateText(caption));
+    menu->Items()->Add(group);
+  };
+  auto add = [&](const char *name, const char *caption, int right, std::function<void()> work, bool inGroup) {
+    auto *a = new TAction(w);
+    a->SetName(name);
+    a->SetCaption(TranslateText(caption));
+    a->SetActionList(list);
+    a->SetVisible(allowed(right));
+    a->OnExecute = [work](TObject *) { work(); };
+    auto *item = new TMenuItem(w);
+    item->SetName(std::string("mni") + name);
+    item->SetAction(a);
+    (inGroup && group ? group : menu->Items())->Add(item);
+  };
+  sub("mniImporteren", "Importeren");
+  add("actImportDebiteuren", "Debiteuren", 0, [] {
+    // Without the right of the relation import the user may still read the accountancy file.
+    const TQVSession *s = Session();
+    if (!s || s->HasUserRight(1090))
+      RunRelationImport(11);
+    else if (s->HasUserRight(1200))
+      RunDebtorImportUnit4();
+  }, true);
+  add("actImportCrediteuren", "Crediteuren", 1091, [] { RunRelationImport(12); }, true);
+  add("actImportProjects", "Projecten", 1092, [] { RunRelationImport(1); }, true);
+  add("actImportProspects", "Prospects", 1093, [] { RunRelationImport(23); }, true);
+  add("actImportDebiteurenUnit4", "Debiteuren uit de boekhouding", 1200, [] { RunDebtorImportUnit4(); }, true);
+  sub("mniExporteren", "Exporteren");
+  add("actExportDebiteuren", "Debiteuren", 1094, [] { RunRelationExport(11); }, true);
+  add("actExportCrediteuren", "Crediteuren", 1095, [] { RunRelationExport(12); }, true);
+  add("actExportAannemers", "Aannemers", 1096, [] { RunRelationExport(4); }, true);
+  add("actExportProjecten", "Projecten", 1098, [] { RunRelationExport(1); }, true);
+  add("actExportProspects", "Prospects", 1089, [] { RunRelationExport(23); }, true);
+  group = nullptr;
+  add("actConvertHouseNumbers", "Splitsen van huisnummer en huisnummertoevoeging", 1099, [] { RunAddressConversion(0); },
+      false);
+  add("actSplitStreetHouseNumber", "Splits straatnaam && huisnummer", 0, [] { RunAddressConversion(1); }, false);
+  add("actProjectenOmnummeren", "Projecten omnummeren", 0, [] {
+    auto *f = TForm::Create<TFrmHernummerProject>(nullptr);
+    f->SetProjectsOnly();
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actHernummerAlleProjecten", "Hernummer alle projecten", 0, [] { RunRenumberProjectsWizard(); }, false);
+  add("actCreateDemo", "Demo-administratie maken (anonimiseren)", 0, [] { RunAnonymising(); }, false);
+  auto *button = new TToolButton(w);
+  button->SetName("btnRelationTools");
+  button->SetCaption(TranslateText("Extra"));
+  button->SetStyle(tbsDropDown);
+  button->SetDropdownMenu(menu);
+  button->SetLeft(960);
+  button->SetParent(bar);
 }
 
 void RunRelationImport(int kind) {

@@ -4,8 +4,13 @@
 // renumbering and anonymising. LinkRelationTools installs what their data modules ask of the
 // windows layer (the file dialogs).
 
+class TForm;
+
 namespace tl::relations {
 void LinkRelationTools();
+// Adds the "Extra" button with the tools to the relations module window's tool bar; the actions
+// carry the names the window's other code and the tests use (actImportDebiteuren, ...).
+void AddRelationTools(TForm *relationsWindow);
 // 11 debtors, 12 creditors, 1 projects, 23 prospects.
 void RunRelationImport(int kind);
 // 11, 12, 4 contractors, 1, 23.

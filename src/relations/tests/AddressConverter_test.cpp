@@ -8,6 +8,8 @@
 #include "db/MachineConfig.h"
 #include "platform/db/kbmMemTable.h"
 #include "platform/grid/GridTestKit.h"
+#include "platform/vcl/ActnList.h"
+#include "relations/Frm_AllRelation.h"
 #include "relations/Frm_ConvertAddresses.h"
 #include "relations/un_AddressConverter.h"
 #include "ui/vizDBGrid.h"
@@ -123,7 +125,13 @@ TEST_F(AddressConversion, AStreetWithItsNumberIsSplitAndTheLogListsIt) {
     Click(w->btnOk);
   });
   messages.Box();
-  EXPECT_TRUE(RunAddressConversion(1));
+  // From the relations module window, as the user starts it.
+  auto *hub = TForm::Create<TFrmAllRelation>(Application);
+  hub->Show();
+  auto *action = dynamic_cast<TAction *>(hub->FindComponent("actSplitStreetHouseNumber"));
+  ASSERT_NE(action, nullptr);
+  action->Execute();
+  hub->Free();
   ASSERT_TRUE(shown);
   EXPECT_EQ(messages.Last(), "De straatnamen en huisnummers zijn met succes gesplitst.");
   EXPECT_EQ(Address(), "Hoofdstraat|12|a");
