@@ -34,6 +34,7 @@ void TFrmConvertAddresses::FormCreate(TObject *Sender) {
   SetHeader(TranslateText("Aanpassen huisnummer toevoeging"),
             TranslateText("Controleer de voorgestelde nummers en toevoegingen. Alleen de aangevinkte adressen worden "
                           "aangepast."));
+  cbRelationFilter->OnChange = [this](TObject *s) { cbRelationFilterClick(s); };
   for (const char *item : {"Alle relaties", "Werknemers (Alle)", "Werknemers (Zonder Inleenkrachten)"})
     cbRelationFilter->Items()->Add(TranslateText(item));
   FSource = new TDataSource(this);
