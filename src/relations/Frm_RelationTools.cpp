@@ -2,6 +2,7 @@
 
 #include "buildings/Dm_WizRenumberProjects.h"
 #include "buildings/Frm_HernummerProject.h"
+#include "buildings/Frm_InvoerRayons.h"
 #include "db/QVSession.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -104,6 +105,11 @@ void AddRelationTools(TForm *w) {
     f->Free();
   }, false);
   add("actHernummerAlleProjecten", "Hernummer alle projecten", 0, [] { RunRenumberProjectsWizard(); }, false);
+  add("actProjectGroepen", "Project groepen", 0, [] {
+    auto *f = TForm::Create<TFrmInvoerProjectgroepen>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
   add("actCreateDemo", "Demo-administratie maken (anonimiseren)", 0, [] { RunAnonymising(); }, false);
   auto *button = new TToolButton(w);
   button->SetName("btnRelationTools");
