@@ -5,6 +5,7 @@
 #include "buildings/DM_gebouw.h"
 #include "buildings/Frm_HernummerProject.h"
 #include "buildings/Frm_InvoerRayons.h"
+#include "buildings/Frm_ProjectSpaces.h"
 #include "ui/Frm_DescriptionSelection.h"
 #include "ui/un_Translate.h"
 #include "buildings/Frm_ProjectTimeSheet.h"
@@ -18,6 +19,10 @@ void LinkBuildingWindows() {
   (void)TFrmInvoerProjectgroepen::StaticClass();
   (void)TFrmInvoerRayons::StaticClass();
   (void)TFrmInvoerDistricten::StaticClass();
+  (void)TfrmProjectSpaces::StaticClass();
+  (void)TfrmProjectSpacesDetail::StaticClass();
+  (void)TfrmProjectSpacesTemplate::StaticClass();
+  (void)TfrmProjectSpacesTreeTemplates::StaticClass();
   // The district of a region is chosen from the districts.
   if (!TDM_gebouw::SelectDescriptionHook)
     TDM_gebouw::SelectDescriptionHook = [](const std::string &selection, std::string &value) {

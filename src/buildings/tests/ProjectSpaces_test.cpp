@@ -2,8 +2,13 @@
 
 #include "BuildingsFixture.h"
 #include "buildings/DM_ProjectSpaces.h"
+#include "buildings/Frm_ProjectSpaces.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
+
+using tl::test::Click;
 
 class ProjectSpaces : public tl::test::TBuildingsFixture {
 protected:
@@ -90,6 +95,50 @@ TEST_F(ProjectSpaces, FillAllElementsGivesEverySpaceTheQuestionsOfItsKind) {
   EXPECT_EQ(Count("select count(*) from TBL_PROJECT_ELEMENTEN where PE_RUIMTE = " + std::to_string(roomA)), 3);
   EXPECT_EQ(Count("select max(PE_AMOUNT) from TBL_PROJECT_ELEMENTEN where PE_DAZ_DEF_ID is not null"), 1);
   EXPECT_EQ(Count("select count(*) from TBL_PROJECT_ELEMENTEN where PE_INQUERY_TEXT = 'Vloer schoon?'"), 3);
+}
+
+TEST_F(ProjectSpaces, ThroughTheWindowATreeSavedAsTemplateGoesIntoAnotherProject) {
+  auto *w = TForm::Create<TfrmProjectSpaces>(Application);
+  w->Show();
+  w->SetProject(10);
+  w->FocusSpace(floor);
+  // Cancelling the name writes nothing.
+  dialogs.OnModal([](TCustomForm *f) { Click(dynamic_cast<TfrmProjectSpacesTemplate *>(f)->btnCancel); });
+  w->actSaveTemplate->Execute();
+  EXPECT_EQ(Count("select count(*) from TBL_RUIMTESJABLOON"), 0);
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TfrmProjectSpacesTemplate *>(f);
+    tl::test::TypeText(d->edtTemplateName, "Verdieping met kamers");
+    Click(d->btnOk);
+  });
+  w->actSaveTemplate->Execute();
+  EXPECT_EQ(Scalar("select RMS_NAME from TBL_RUIMTESJABLOON").AsString(), "Verdieping met kamers");
+
+  w->SetProject(11);
+  EXPECT_EQ(w->CurrentSpace(), -1);
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TfrmProjectSpacesTreeTemplates *>(f);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->btnOk->Enabled());
+    Click(d->btnOk);
+  });
+  w->actInsertTemplate->Execute();
+  EXPECT_EQ(Tree(11, 0), Tree(10, 0));
+  EXPECT_EQ(w->DBCBuildingType->Text(), "Kantoorgebouw");
+  // A new child of a space on level 2 opens with level 2.
+  const int copiedCloset = Count("select RM_ID from TBL_RUIMTES_DEFINITION where RM_PROJECT = 11 and RM_NAAM = 'Kast'");
+  w->FocusSpace(copiedCloset);
+  std::string level;
+  dialogs.OnModal([&](TCustomForm *f) {
+    auto *d = dynamic_cast<TfrmProjectSpacesDetail *>(f);
+    level = d->edtLevel->Text();
+    tl::test::TypeText(d->edtRoomName, "Plank");
+    Click(d->btnOk);
+  });
+  Click(w->btnAddChild);
+  EXPECT_EQ(level, "2");
+  EXPECT_EQ(Count("select count(*) from TBL_RUIMTES_DEFINITION where RM_PARENT = " + std::to_string(copiedCloset)), 1);
+  w->Free();
 }
 
 } // namespace
