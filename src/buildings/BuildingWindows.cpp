@@ -4,6 +4,7 @@
 #include "buildings/Dm_WizRenumberProjects.h"
 #include "buildings/DM_gebouw.h"
 #include "buildings/Frm_HernummerProject.h"
+#include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
 #include "buildings/Frm_ProjectSpaces.h"
 #include "ui/Frm_DescriptionSelection.h"
@@ -20,6 +21,7 @@ void LinkBuildingWindows() {
   (void)TFrmInvoerRayons::StaticClass();
   (void)TFrmInvoerDistricten::StaticClass();
   (void)TfrmProjectSpaces::StaticClass();
+  (void)TFrmBuildingTypes::StaticClass();
   (void)TfrmProjectSpacesDetail::StaticClass();
   (void)TfrmProjectSpacesTemplate::StaticClass();
   (void)TfrmProjectSpacesTreeTemplates::StaticClass();

@@ -2,7 +2,13 @@
 
 #include "buildings/Dm_WizRenumberProjects.h"
 #include "buildings/Frm_HernummerProject.h"
+#include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
+#include "buildings/Frm_ProjectSpaces.h"
+#include "relations/DM_Relations.h"
+#include "relations/Frm_AllRelation.h"
+#include "buildings/DM_ProjectSpaces.h"
+#include "db/DBUtils.h"
 #include "db/QVSession.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -21,6 +27,10 @@ namespace tl::relations {
 std::function<std::string(bool, const std::string &, const std::string &)> ChooseRelationFile;
 
 namespace {
+bool IsProject(int relId) {
+  return SelectSingleValue("select count(*) from TBL_RELATIONS where REL_ID = :ID and REL_KIND_ID = 1", {{"ID", relId}})
+             .AsInteger() > 0;
+}
 const TQVSession *Session() {
   TQVSessionList *list = GetSessionList();
   return list ? list->CurrentSession() : nullptr;
@@ -107,6 +117,31 @@ void AddRelationTools(TForm *w) {
   add("actHernummerAlleProjecten", "Hernummer alle projecten", 0, [] { RunRenumberProjectsWizard(); }, false);
   add("actProjectGroepen", "Project groepen", 0, [] {
     auto *f = TForm::Create<TFrmInvoerProjectgroepen>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actProjectSpaces", "Ruimtes van het project", 0, [w] {
+    auto *hub = dynamic_cast<TFrmAllRelation *>(w);
+    const int relId = hub && hub->RelationsModule ? hub->RelationsModule->CurrentId : -1;
+    if (relId <= 0 || !IsProject(relId)) {
+      MessageDlgTitled(TranslateText("Relaties"), TranslateText("Kies eerst een project."), mtInformation, mbOK, mbOK);
+      return;
+    }
+    auto *f = TForm::Create<TfrmProjectSpaces>(nullptr);
+    f->SetBorderStyle(bsSizeable);
+    f->SetCaption(TranslateText("Espaces de nettoyage"));
+    f->SetProject(relId);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actRoomTemplates", "Room Templates", 0, [] {
+    auto *f = TForm::Create<TfrmProjectSpacesTreeTemplates>(nullptr);
+    f->SetMode("Edit");
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actBuildingType", "Building Type", 0, [] {
+    auto *f = TForm::Create<TFrmBuildingTypes>(nullptr);
     f->ShowModal();
     f->Free();
   }, false);

@@ -2,6 +2,7 @@
 
 #include "BuildingsFixture.h"
 #include "buildings/DM_ProjectSpaces.h"
+#include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_ProjectSpaces.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
@@ -138,6 +139,27 @@ TEST_F(ProjectSpaces, ThroughTheWindowATreeSavedAsTemplateGoesIntoAnotherProject
   Click(w->btnAddChild);
   EXPECT_EQ(level, "2");
   EXPECT_EQ(Count("select count(*) from TBL_RUIMTES_DEFINITION where RM_PARENT = " + std::to_string(copiedCloset)), 1);
+  w->Free();
+}
+
+TEST_F(ProjectSpaces, ABuildingTypeInUseIsKeptAndAFreeOneGoes) {
+  Exec("insert into TBL_DESCRIPTIONS (DS_GROUP, DS_VALUE, DS_DESCRIPTION) values ('BDT', 9, 'School')");
+  auto *w = TForm::Create<TFrmBuildingTypes>(Application);
+  w->Show();
+  ASSERT_TRUE(w->ListQuery->Locate("DS_VALUE", Variant(4)));
+  NextMessage();
+  w->ACtdelitem->Execute();
+  EXPECT_NE(LastMessage().find("Can't delete"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 2);
+  // Used only by a building with spaces: kept as well.
+  Exec("update TBL_RUIMTESOORT set RS_BUILDINGTYPE = null");
+  Exec("update TBL_GEBOUW_NAW set GB_BUILDINGTYPE = 4 where GB_GEBOUWNUMMER = 101");
+  EXPECT_TRUE(TFrmBuildingTypes::TypeInUse(4));
+  ASSERT_TRUE(w->ListQuery->Locate("DS_VALUE", Variant(9)));
+  w->ACtdelitem->Execute();
+  EXPECT_EQ(Count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 1);
+  w->Actadditem->Execute();
+  EXPECT_EQ(Count("select max(DS_VALUE) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 5) << "the highest plus one";
   w->Free();
 }
 
