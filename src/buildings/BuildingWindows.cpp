@@ -6,6 +6,7 @@
 #include "buildings/Frm_HernummerProject.h"
 #include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
+#include "buildings/Frm_ProjectGegevens.h"
 #include "buildings/Frm_ProjectSpaces.h"
 #include "ui/Frm_DescriptionSelection.h"
 #include "ui/un_Translate.h"
@@ -21,6 +22,7 @@ void LinkBuildingWindows() {
   (void)TFrmInvoerRayons::StaticClass();
   (void)TFrmInvoerDistricten::StaticClass();
   (void)TfrmProjectSpaces::StaticClass();
+  (void)TFrmProjectGegevens::StaticClass();
   (void)TFrmBuildingTypes::StaticClass();
   (void)TfrmProjectSpacesDetail::StaticClass();
   (void)TfrmProjectSpacesTemplate::StaticClass();
