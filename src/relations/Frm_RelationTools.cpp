@@ -7,6 +7,8 @@
 #include "buildings/Frm_ProjectSpaces.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
+#include "relations/Frm_OneRelatie.h"
+#include "relations/Frm_RelatieInstellingen.h"
 #include "buildings/DM_ProjectSpaces.h"
 #include "db/DBUtils.h"
 #include "db/QVSession.h"
@@ -142,6 +144,18 @@ void AddRelationTools(TForm *w) {
   }, false);
   add("actBuildingType", "Building Type", 0, [] {
     auto *f = TForm::Create<TFrmBuildingTypes>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actRelatieInstellingen", "Instellingen relaties", 0, [w] {
+    auto *f = TForm::Create<TFrmRelatieInstellingen>(nullptr);
+    // The tab sheets of the single-relation window keep their places per user under their names.
+    std::string names;
+    if (auto *hub = dynamic_cast<TFrmAllRelation *>(w); hub && hub->OneRelation)
+      for (int i = 0; i < hub->OneRelation->ComponentCount(); ++i)
+        if (auto *sheet = dynamic_cast<TTabSheet *>(hub->OneRelation->Components(i)))
+          names += "'" + sheet->Name() + "',";
+    f->LayoutSettingNames = names + "'tabForFreeForm'";
     f->ShowModal();
     f->Free();
   }, false);
