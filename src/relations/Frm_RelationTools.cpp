@@ -5,6 +5,7 @@
 #include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
 #include "buildings/Frm_ProjectSpaces.h"
+#include "buildings/Frm_TypeDEspaces.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
 #include "relations/Frm_OneRelatie.h"
@@ -139,6 +140,11 @@ void AddRelationTools(TForm *w) {
   add("actRoomTemplates", "Room Templates", 0, [] {
     auto *f = TForm::Create<TfrmProjectSpacesTreeTemplates>(nullptr);
     f->SetMode("Edit");
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actTypeDEspaces", "Type d'espaces", 0, [] {
+    auto *f = TForm::Create<TfrmTypeDEspaces>(nullptr);
     f->ShowModal();
     f->Free();
   }, false);

@@ -4,6 +4,7 @@
 #include "buildings/DM_ProjectSpaces.h"
 #include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_ProjectSpaces.h"
+#include "buildings/Frm_TypeDEspaces.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -160,6 +161,32 @@ TEST_F(ProjectSpaces, ABuildingTypeInUseIsKeptAndAFreeOneGoes) {
   EXPECT_EQ(Count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 1);
   w->Actadditem->Execute();
   EXPECT_EQ(Count("select max(DS_VALUE) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 5) << "the highest plus one";
+  w->Free();
+}
+
+TEST_F(ProjectSpaces, KindsKeepTheirQuestionsAndAKindInUseIsKept) {
+  auto *w = TForm::Create<TfrmTypeDEspaces>(Application);
+  w->Show();
+  ASSERT_TRUE(w->DM->qryRuimteSoort->Locate("RS_ID", Variant(2)));
+  w->ActiveGrid = w->tvTypeDeSpace;
+  w->actNieuw->Execute();
+  EXPECT_EQ(Count("select THD_GROUP_ID from TBL_DAZ_DEFINITION"), 2) << "a new question belongs to the current kind";
+  w->ActiveGrid = w->tvInquery;
+  w->actNieuw->Execute();
+  const int type = w->DM->qryInquery->FieldByName("IQ_ID")->AsInteger();
+  w->ActiveGrid = w->tvINQUERY_ANSWERS;
+  w->actNieuw->Execute();
+  EXPECT_EQ(Count("select IA_INQUERY_GROUP from TBL_INQUERY_ANSWERS where IA_INQUERY_GROUP = " + std::to_string(type)), type);
+  w->ActiveGrid = w->tvRuimtesoort;
+  ASSERT_TRUE(w->DM->qryRuimteSoort->Locate("RS_ID", Variant(2)));
+  NextMessage();
+  w->actVerwijderen->Execute();
+  EXPECT_NE(LastMessage().find("Can't delete"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Count("select count(*) from TBL_RUIMTESOORT where RS_ID = 2"), 1);
+  Exec("update TBL_RUIMTES_DEFINITION set RM_RUIMTEKIND = 1");
+  ASSERT_TRUE(w->DM->qryRuimteSoort->Locate("RS_ID", Variant(2)));
+  w->actVerwijderen->Execute();
+  EXPECT_EQ(Count("select count(*) from TBL_RUIMTESOORT where RS_ID = 2"), 0);
   w->Free();
 }
 
