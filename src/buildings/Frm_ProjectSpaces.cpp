@@ -188,6 +188,11 @@ int TfrmProjectSpacesTreeTemplates::ChosenNode() const {
 
 void TfrmProjectSpacesTreeTemplates::SetMode(const std::string &mode) {
   const bool insert = mode == "Insert";
+  // "Insérer modèle" and its translations are wider than the standard button.
+  if (btnOk->Width() < 140) {
+    btnOk->SetLeft(btnOk->Left() - (140 - btnOk->Width()));
+    btnOk->SetWidth(140);
+  }
   btnOk->SetCaption(insert ? TranslateText("Insérer modèle") : std::string("Ok"));
   SetHeader(TranslateText(insert ? "Insérer modèle" : "Modifier modèle"), TranslateText("Espace chantier templates list."));
 }
