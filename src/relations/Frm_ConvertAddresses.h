@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "relations/un_AddressConverter.h"
 #include "ui/Frm_QuorvanelDialogs.h"
 
-class TAddressConverter;
 class TComboBox;
 class TDataSource;
 class TkbmMemTable;

@@ -8,6 +8,7 @@
 #include "buildings/Frm_TypeDEspaces.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
+#include "relations/Frm_Links.h"
 #include "relations/Frm_OneRelatie.h"
 #include "relations/Frm_RelatieInstellingen.h"
 #include "buildings/DM_ProjectSpaces.h"
@@ -56,6 +57,9 @@ void LinkRelationTools() {
   (void)TdmImportRelaties::StaticClass();
   (void)TDMImportDebtorsUnit4::StaticClass();
   (void)TdmRenameRelations::StaticClass();
+  (void)TFrmLinks::StaticClass();
+  (void)TfrmLinkEdit::StaticClass();
+  (void)TFrmRelatieInstellingen::StaticClass();
   ChooseRelationFile = Choose;
 }
 
@@ -150,6 +154,16 @@ void AddRelationTools(TForm *w) {
   }, false);
   add("actBuildingType", "Building Type", 0, [] {
     auto *f = TForm::Create<TFrmBuildingTypes>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actLinks", "Verbindingen", 0, [w] {
+    auto *hub = dynamic_cast<TFrmAllRelation *>(w);
+    const int relId = hub && hub->RelationsModule ? hub->RelationsModule->CurrentId : -1;
+    if (relId <= 0)
+      return;
+    auto *f = TForm::Create<TFrmLinks>(nullptr);
+    f->SetRelation(relId);
     f->ShowModal();
     f->Free();
   }, false);

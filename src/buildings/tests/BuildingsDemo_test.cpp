@@ -31,6 +31,10 @@ TEST_F(BuildingsDemo, TheDemoCompanyShowsItsClassificationGpsPointsAndASpaceTree
   EXPECT_EQ(count("select count(*) from TBL_RUIMTES_DEFINITION where RM_PROJECT = 11"), 6);
   EXPECT_EQ(count("select count(*) from TBL_PROJECT_ELEMENTEN where PE_PROJECT = 11"), 12);
   EXPECT_EQ(count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'BDT'"), 3);
+  EXPECT_EQ(count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'LNK'"), 2);
+  EXPECT_EQ(count("select count(*) from TBL_LINK_REL L join VW_RELATION A on A.REL_ID = L.LNK_REL_ID1 join VW_RELATION B "
+                  "on B.REL_ID = L.LNK_REL_ID2 where A.REL_KIND_ID = 12 and B.REL_KIND_ID = 11"),
+            1);
   demo.Disconnect();
 }
 
