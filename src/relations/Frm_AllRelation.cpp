@@ -17,6 +17,7 @@
 #include "relations/Frm_RelationDialogs.h"
 #include <cstring>
 #include "relations/Frm_WizRelatie.h"
+#include "relations/Frm_RelationTools.h"
 #include "ui/un_Translate.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/rtl/FileUtils.h"
@@ -390,6 +391,7 @@ void TFrmAllRelation::FormCreate(TObject *Sender) {
     tmrChangeRelation->SetEnabled(true);
     UpdateActions();
   };
+  tl::relations::AddRelationTools(this);
 }
 
 void TFrmAllRelation::FormClose(TObject *Sender, TCloseAction &Action) {
@@ -817,6 +819,7 @@ void LinkRelationWindows() {
   (void)TFrmOneRelatie::StaticClass();
   (void)TFrmWizRelatie::StaticClass();
   (void)TDMRelations::StaticClass();
+  LinkRelationTools();
   tl::crm::LinkNotesWindows();
   TDMFilter::ShowWindow = [](TDMFilter *filter) {
     auto *w = TForm::Create<TFrmFilter>(Application);

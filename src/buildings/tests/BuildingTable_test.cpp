@@ -48,6 +48,7 @@ TEST_F(BuildingTable, ACancelledSelectionLeavesTheRowAndAnswersMinusOne) {
   TDM_gebouw dm;
   Exec("insert into TBL_RAYONS (RA_ID, RA_NAAM) values (7, 'Noord')");
   dm.Qry_Rayon->Open();
+  const auto installed = TDM_gebouw::SelectDescriptionHook;
   TDM_gebouw::SelectDescriptionHook = [](const std::string &, std::string &) { return false; };
   EXPECT_EQ(dm.SelectIntoField("DIS", dm.Qry_Rayon, "RA_DISTRICT").AsInteger(), -1);
   EXPECT_FALSE(dm.Qry_Rayon->IsEditing());
@@ -57,7 +58,7 @@ TEST_F(BuildingTable, ACancelledSelectionLeavesTheRowAndAnswersMinusOne) {
   };
   EXPECT_EQ(dm.SelectIntoField("DIS", dm.Qry_Rayon, "RA_DISTRICT").AsString(), "3");
   EXPECT_EQ(Scalar("select RA_DISTRICT from TBL_RAYONS where RA_ID = 7").AsInteger(), 3);
-  TDM_gebouw::SelectDescriptionHook = nullptr;
+  TDM_gebouw::SelectDescriptionHook = installed;
 }
 
 } // namespace
