@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/objects/docMessage.h"
-#include "core/objects/docUserMessaging.h"
+#include "PayrollMessages.h"
 #include "db/testing/AdministrationFixture.h"
 #include "payroll/DM_Algemeen.h"
 #include "payroll/DM_Berekening.h"
@@ -12,16 +11,6 @@
 #include "platform/rtl/DateUtils.h"
 
 namespace {
-
-struct Messages : IdocUserMessagePresenter {
-  Messages() : FPrevious(GetUserMessagePresenter()) { SetUserMessagePresenter(this); }
-  ~Messages() override { SetUserMessagePresenter(FPrevious); }
-  void Present(TdocMessage *m, const TdocMessageTypeConfig *, IdocTranslator *, uint8_t, bool) override {
-    Texts.push_back(m->Text());
-  }
-  std::vector<std::string> Texts;
-  IdocUserMessagePresenter *FPrevious;
-};
 
 class GeneralCodes : public tl::test::TAdministrationFixture {
 protected:
@@ -64,7 +53,7 @@ TEST_F(GeneralCodes, NationalHolidaysMarkedWithinTheDayTable) {
 }
 
 TEST_F(GeneralCodes, CodesInUseCannotBeDeleted) {
-  Messages messages;
+  tl::test::PayrollMessages messages;
   auto dm = TDMQuorvanel::Make<TDM_Algemeen>();
   dm->OpenTables();
   TDataSet *banks = dm->Tbl_KodeBank;
@@ -111,7 +100,7 @@ TEST_F(GeneralCodes, CodesInUseCannotBeDeleted) {
 }
 
 TEST_F(GeneralCodes, SurchargeAmountMustNotBeNegative) {
-  Messages messages;
+  tl::test::PayrollMessages messages;
   auto dm = TDMQuorvanel::Make<TDM_Algemeen>();
   dm->OpenTables();
   TDataSet *t = dm->Tbl_Bao_toeslagen;

@@ -2,27 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/objects/docMessage.h"
-#include "core/objects/docUserMessaging.h"
+#include "PayrollMessages.h"
 #include "db/testing/AdministrationFixture.h"
 #include "payroll/DM_Berekening.h"
 #include "payroll/un_Periodes.h"
 #include "platform/rtl/DateUtils.h"
 
 namespace {
-
-struct Recorder : IdocUserMessagePresenter {
-  Recorder() : FPrevious(GetUserMessagePresenter()) { SetUserMessagePresenter(this); }
-  ~Recorder() override { SetUserMessagePresenter(FPrevious); }
-  void Present(TdocMessage *m, const TdocMessageTypeConfig *, IdocTranslator *, uint8_t, bool) override {
-    Texts.push_back(m->Text());
-    if (auto *q = dynamic_cast<TdocQNUserMessage *>(m))
-      q->Result = Answer;
-  }
-  TdocAnswer Answer = awOK;
-  std::vector<std::string> Texts;
-  IdocUserMessagePresenter *FPrevious;
-};
 
 class PeriodLayout : public tl::test::TAdministrationFixture {
 protected:
@@ -122,7 +108,7 @@ TEST_F(PeriodLayout, MonthlyRebuildFollowsLeapYears) {
     SetYear(year);
     WriteLayout(13);
     ResetPeriodState(5);
-    Recorder answers;
+    tl::test::PayrollMessages answers;
     auto dm = TDMQuorvanel::Make<TDMBerekening>();
     dm->OpenTables();
     dm->RememberPayFrequency(1);
@@ -139,7 +125,7 @@ TEST_F(PeriodLayout, MonthlyRebuildFollowsLeapYears) {
 TEST_F(PeriodLayout, FourWeeklyRebuildClosesTheYear) {
   SetYear(2023);
   WriteLayout(12);
-  Recorder answers;
+  tl::test::PayrollMessages answers;
   auto dm = TDMQuorvanel::Make<TDMBerekening>();
   dm->OpenTables();
   dm->RememberPayFrequency(2);
@@ -162,7 +148,7 @@ TEST_F(PeriodLayout, RebuildRefusedOrDeclinedKeepsRows) {
   SetYear(2023);
   {
     WriteLayout(13);
-    Recorder answers;
+    tl::test::PayrollMessages answers;
     answers.Answer = awCancel;
     auto dm = TDMQuorvanel::Make<TDMBerekening>();
     dm->OpenTables();
@@ -172,7 +158,7 @@ TEST_F(PeriodLayout, RebuildRefusedOrDeclinedKeepsRows) {
   }
   {
     WriteLayout(13, "T");
-    Recorder answers;
+    tl::test::PayrollMessages answers;
     auto dm = TDMQuorvanel::Make<TDMBerekening>();
     dm->OpenTables();
     dm->RememberPayFrequency(1);
