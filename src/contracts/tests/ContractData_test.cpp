@@ -1,0 +1,203 @@
+// The contract data module against a real administration: contracts from a standard, end dates
+// carried down, and task and tariff changes carried into the open planning lines.
+#include <gtest/gtest.h>
+
+#include "contracts/DM_Contract.h"
+#include "ContractsFixture.h"
+#include "platform/rtl/DateUtils.h"
+
+namespace {
+
+using tl::test::TContractsFixture;
+using tl::test::TQuestionScript;
+
+std::string D(int y, int m, int d) { return FormatDateTime("mm/dd/yyyy", EncodeDate(y, m, d)); }
+
+class ContractFromStandard : public TContractsFixture {};
+
+TEST_F(ContractFromStandard, CopiesSchedulesTariffsTasksAndTextsUnderTheNewContract) {
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  int con = dm->CreateContractFromStandard(Standard, "Schoonmaak kantoor", EncodeDate(2026, 1, 1), Debtor, Project, "");
+  std::string c = std::to_string(con);
+  EXPECT_EQ(Scalar("select CON_REFERENCE from TBL_CONTRACT where CON_ID = " + c).AsString(), c);
+  EXPECT_EQ(Scalar("select CON_BILL_SEPARATE from TBL_CONTRACT where CON_ID = " + c).AsString(), "F");
+  EXPECT_EQ(Scalar("select CON_CONTRACTGROEP from TBL_CONTRACT where CON_ID = " + c).AsInteger(), 3);
+  EXPECT_EQ(Count("select count(*) from TBL_PROJECT_CONTRACT where PC_PROJECT_ID = 9002 and PC_CONTRACT_ID = " + c), 1);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_FACTUUR where CF_CONTRACT_ID = " + c), 2);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_FACTUUR where CF_TIMES_PER = 1 and CF_CONTRACT_ID = " + c), 1)
+      << "a schedule without a count gets 1";
+  int lastSchedule = Scalar("select max(CF_ID) from TBL_CONTRACT_FACTUUR where CF_CONTRACT_ID = " + c).AsInteger();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID = " + c + " and CT_FACTUUR_ID = " +
+                  std::to_string(lastSchedule)),
+            2)
+      << "every copied tariff hangs under the last schedule";
+  EXPECT_TRUE(Scalar("select CT_PARENT_ID from TBL_CONTRACT_TARIFFS where CT_LINENBR = 1 and CT_CONTRACT_ID = " + c).IsNull());
+  EXPECT_DOUBLE_EQ(Scalar("select CT_TARIFF_SALES from TBL_CONTRACT_TARIFFS where CT_LINENBR = 1 and CT_CONTRACT_ID = " + c).AsFloat(), 1250.5);
+  EXPECT_DOUBLE_EQ(Scalar("select CH_DURATION from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 1 and CH_CONTRACT_ID = " + c).AsFloat(), 2.5);
+  // The task's tariff is the copy of its own; a tariff outside the standard gives 0.
+  EXPECT_EQ(Scalar("select T.CT_LINENBR from TBL_CONTRACT_HANDELING H join TBL_CONTRACT_TARIFFS T on T.CT_ID = "
+                   "H.CH_CONTRACT_TARIFF_ID where H.CH_HANDELING_ID = 3 and H.CH_CONTRACT_ID = " + c).AsInteger(), 2);
+  EXPECT_EQ(Scalar("select CH_CONTRACT_TARIFF_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 2 and CH_CONTRACT_ID = " + c).AsInteger(), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_PROJECT_ID = 9002 and CH_FROM = '" +
+                  D(2026, 1, 1) + "' and CH_CONTRACT_ID = " + c),
+            3);
+  EXPECT_EQ(Scalar("select TM_MEMO from TBL_MEMO M join TBL_CONTRACT_FACTUUR F on F.CF_ID = M.TM_MASTER where "
+                   "M.TM_ORIGIN = 111 and F.CF_CONTRACT_ID = " + c).AsString(), "Factuur per maand");
+  EXPECT_EQ(Scalar("select TM_MEMO from TBL_MEMO M join TBL_CONTRACT_TARIFFS T on T.CT_ID = M.TM_MASTER where "
+                   "M.TM_ORIGIN = 112 and T.CT_CONTRACT_ID = " + c).AsString(), "Meerwerk op nacalculatie");
+  EXPECT_EQ(Scalar("select TM_MEMO from TBL_MEMO M join TBL_CONTRACT_HANDELING H on H.CH_ID = M.TM_MASTER where "
+                   "M.TM_ORIGIN = 4 and H.CH_CONTRACT_ID = " + c).AsString(), "Bureaus en vloeren");
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID = -7"), 2) << "the standard stays";
+}
+
+TEST_F(ContractFromStandard, AFailureInTheTariffCopyLeavesNothing) {
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  int contracts = Count("select count(*) from TBL_CONTRACT");
+  int links = Count("select count(*) from TBL_PROJECT_CONTRACT");
+  int schedules = Count("select count(*) from TBL_CONTRACT_FACTUUR");
+  int tariffs = Count("select count(*) from TBL_CONTRACT_TARIFFS");
+  int memos = Count("select count(*) from TBL_MEMO");
+  dm->OnCopyTariff = [](int n) {
+    if (n == 2)
+      throw Exception("schijf vol");
+  };
+  try {
+    dm->CreateContractFromStandard(Standard, "Mislukt", EncodeDate(2026, 1, 1), Debtor, Project, "X1");
+    FAIL() << "the failure must reach the caller";
+  } catch (const Exception &e) {
+    EXPECT_NE(std::string(e.what()).find("Voor addTarief"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT"), contracts);
+  EXPECT_EQ(Count("select count(*) from TBL_PROJECT_CONTRACT"), links);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_FACTUUR"), schedules);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS"), tariffs);
+  EXPECT_EQ(Count("select count(*) from TBL_MEMO"), memos);
+}
+
+// A contract with a staffing task (kind 4) and a work-order task (kind 1), their return items,
+// and work orders before, on and after 30 June 2026.
+class ContractEndDate : public TContractsFixture {
+protected:
+  int Con = 0, StaffTask = 0, OrderTask = 0;
+  void SetUp() override {
+    auto dm = TDMQuorvanel::Make<TDMContract>();
+    Con = dm->CreateContractFromStandard(Standard, "Einde", EncodeDate(2026, 1, 1), Debtor, Project, "");
+    std::string c = std::to_string(Con);
+    StaffTask = Scalar("select CH_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 1 and CH_CONTRACT_ID = " + c).AsInteger();
+    OrderTask = Scalar("select CH_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 3 and CH_CONTRACT_ID = " + c).AsInteger();
+    std::string st = std::to_string(StaffTask), ot = std::to_string(OrderTask);
+    Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_RETURN_TERM, RI_DATE_FROM) values "
+         "(70" + c + "1, " + st + ", 101, 0, '01/01/2026')");
+    for (int kind : {103, 104, 105, 106})
+      Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_PARENT_ID, RI_RETURN_TERM, "
+           "RI_DATE_FROM) values (70" + c + std::to_string(kind) + ", 12, " + std::to_string(kind) + ", 70" + c +
+           "1, 0, '01/01/2026')");
+    struct Order {
+      int Id;
+      const char *Start;
+      const char *Started;
+    } orders[] = {{1, "06/29/2026", "F"}, {2, "06/30/2026", "F"}, {3, "07/06/2026", "F"}, {4, "07/13/2026", "T"}};
+    for (const Order &o : orders) {
+      std::string w = c + "0" + std::to_string(o.Id);
+      Exec("insert into TBL_WORKFLOW (WF_ID, WF_SUB_ID, WF_DAT_PLN_START, WF_STARTED, WF_STATE) values (" + w + ", " +
+           c + ", '" + o.Start + "', '" + o.Started + "', 0)");
+      Exec("insert into TBL_PLANNING (PLAN_TEST, PLAN_WIZNUM, PLAN_TIJD) values (" + w + ", " + ot + ", 1)");
+      Exec("insert into TBL_HANDELING_WORKFLOW (BH_HANDELING_ID, BH_WORKFLOW_ID) values (" + w + ", " + w + ")");
+    }
+  }
+  std::string C() const { return std::to_string(Con); }
+};
+
+TEST_F(ContractEndDate, EndsTariffsTasksReturnItemsAndTheUnstartedWorkOrdersAfterTheDate) {
+  TQuestionScript questions;
+  questions.Answers = {awYes /* the work-order task's orders */, awYes /* the contract's orders */};
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  dm->EndContract(Con, EncodeDate(2026, 6, 30));
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT where CON_UNTIL = '" + D(2026, 6, 30) + "' and CON_ID = " + C()), 1);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_UNTIL = '" + D(2026, 6, 30) + "' and CT_CONTRACT_ID = " + C()), 2);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_UNTIL = '" + D(2026, 6, 30) + "' and CH_CONTRACT_ID = " + C()), 3);
+  // Return items: the task's item and every staff item under it end on the date with term 2.
+  EXPECT_EQ(Count("select count(*) from TBL_RETURN_ITEM where RI_RETURN_TERM = 2 and RI_DATE_UNTIL = '" +
+                  D(2026, 6, 30) + "' and RI_ID between 70" + C() + "0 and 70" + C() + "999"),
+            5);
+  // Work orders: those up to the date and the started one stay; the unstarted one after it goes.
+  EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW where WF_SUB_ID = " + C()), 3);
+  EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW where WF_ID = " + C() + "03"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_PLANNING where PLAN_TEST = " + C() + "03"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_HANDELING_WORKFLOW where BH_WORKFLOW_ID = " + C() + "03"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW where WF_ID in (" + C() + "01, " + C() + "02, " + C() + "04)"), 3);
+}
+
+TEST_F(ContractEndDate, AnsweringNoKeepsTheWorkOrdersAndRemovingTheDateReopensOnlyWhatEndedOnIt) {
+  TQuestionScript questions; // every question answered No
+  Exec("update TBL_CONTRACT_HANDELING set CH_UNTIL = '05/31/2026' where CH_ID = " + std::to_string(OrderTask));
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  dm->EndContract(Con, EncodeDate(2026, 6, 30));
+  EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW where WF_SUB_ID = " + C()), 4);
+  EXPECT_EQ(Scalar("select CH_UNTIL from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(OrderTask)).AsDateTime(),
+            EncodeDate(2026, 5, 31))
+      << "a task that ends earlier keeps its date";
+  dm->EndContract(Con, 0);
+  EXPECT_TRUE(Scalar("select CON_UNTIL from TBL_CONTRACT where CON_ID = " + C()).IsNull());
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_UNTIL is null and CH_CONTRACT_ID = " + C()), 2);
+  EXPECT_EQ(Scalar("select CH_UNTIL from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(OrderTask)).AsDateTime(),
+            EncodeDate(2026, 5, 31));
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_UNTIL = '" + D(2026, 6, 30) + "' and CT_CONTRACT_ID = " + C()), 2)
+      << "tariffs keep their end dates";
+  EXPECT_TRUE(Scalar("select RI_DATE_UNTIL from TBL_RETURN_ITEM where RI_ID = 70" + C() + "1").IsNull());
+}
+
+TEST_F(ContractEndDate, EndingATaskEndsItsStaffItemsExceptTheSixthKind) {
+  TQuestionScript questions;
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  dm->PreviousTaskEndDate = 0;
+  dm->SetTaskEndDate(StaffTask, 0, EncodeDate(2026, 3, 31));
+  for (int kind : {101, 103, 104, 105})
+    EXPECT_EQ(Count("select count(*) from TBL_RETURN_ITEM where RI_RETURN_TERM = 2 and RI_DATE_UNTIL = '" +
+                    D(2026, 3, 31) + "' and RI_RESOURCE_KIND = " + std::to_string(kind) + " and RI_ID between 70" + C() +
+                    "0 and 70" + C() + "999"),
+              1)
+        << kind;
+  EXPECT_TRUE(Scalar("select RI_DATE_UNTIL from TBL_RETURN_ITEM where RI_ID = 70" + C() + "106").IsNull());
+  EXPECT_EQ(Scalar("select CH_UNTIL from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(StaffTask)).AsDateTime(),
+            EncodeDate(2026, 3, 31));
+  EXPECT_GE(Count("select count(*) from TBL_LOG where LOG_TEXT like '%Added an end date for action: " +
+                  std::to_string(StaffTask) + "%'"),
+            1);
+}
+
+class TariffChange : public TContractsFixture {};
+
+TEST_F(TariffChange, MovesOnlyTheUnstartedPlanningLinesOfItsOwnTask) {
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  int con = dm->CreateContractFromStandard(Standard, "Tarief", EncodeDate(2026, 1, 1), Debtor, Project, "");
+  std::string c = std::to_string(con);
+  int own = Scalar("select CH_CONTRACT_TARIFF_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 3 and CH_CONTRACT_ID = " + c).AsInteger();
+  int other = Scalar("select CH_CONTRACT_TARIFF_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = 1 and CH_CONTRACT_ID = " + c).AsInteger();
+  struct Line {
+    int Id, Tariff;
+    const char *Started;
+  } lines[] = {{1, own, "F"}, {2, own, "T"}, {3, other, "F"}};
+  for (const Line &l : lines) {
+    std::string w = c + "9" + std::to_string(l.Id);
+    Exec("insert into TBL_WORKFLOW (WF_ID, WF_SUB_ID, WF_STARTED) values (" + w + ", " + c + ", '" + l.Started + "')");
+    Exec("insert into TBL_PLANNING (PLAN_TEST, PLAN_TARIEF_ID, PLAN_TIJD, PLAN_USED_TIME, PLAN_TARIEF) values (" + w +
+         ", " + std::to_string(l.Tariff) + ", 2, 3, 1)");
+    Exec("insert into TBL_HANDELING_WORKFLOW (BH_HANDELING_ID, BH_WORKFLOW_ID) values (" + w + ", " + w + ")");
+  }
+  dm->SetProject(Project, Debtor);
+  ASSERT_TRUE(dm->QryProjectContract->Locate("PC_CONTRACT_ID", Variant(con)));
+  dm->QryFactuur->Last(); // the copied tariffs hang under the last schedule
+  ASSERT_TRUE(dm->QryTariffFactuur->Locate("CT_ID", Variant(own)));
+  dm->QryTariffFactuur->Edit();
+  dm->QryTariffFactuur->FieldByName("CT_TARIFF_SALES")->SetAsFloat(45);
+  dm->QryTariffFactuur->Post();
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TARIEF from TBL_PLANNING where PLAN_TEST = " + c + "91").AsFloat(), 45);
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_OMZET_SALES from TBL_PLANNING where PLAN_TEST = " + c + "91").AsFloat(), 90);
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_CALCOMZET from TBL_PLANNING where PLAN_TEST = " + c + "91").AsFloat(), 135);
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TARIEF from TBL_PLANNING where PLAN_TEST = " + c + "92").AsFloat(), 1) << "started";
+  EXPECT_DOUBLE_EQ(Scalar("select PLAN_TARIEF from TBL_PLANNING where PLAN_TEST = " + c + "93").AsFloat(), 1) << "other task";
+  EXPECT_EQ(dm->CurrentTariffId, own);
+}
+
+} // namespace
