@@ -18,6 +18,7 @@
 #include "platform/rtl/SysUtils.h"
 
 class TDataSet;
+class TfrmBaseTerugkeerPatroon;
 
 struct TBeschikbaarheidsType {
   int ID = -1;
@@ -110,6 +111,11 @@ public:
   static void CalculateHours(TTerugkeerItem &item);
   double TotalWeekHours() const;
   double TotalHoursNoWeekly() const;
+
+  // The recurrence pattern editor: a record from its values (a new one when index is -1; returns
+  // the record's index), and a record into it.
+  int StoreFromEditor(TfrmBaseTerugkeerPatroon *Editor, int Index);
+  void ShowInEditor(int Index, TfrmBaseTerugkeerPatroon *Editor);
 
   // Expansion.
   static std::unique_ptr<TReturnItem> ToReturnItem(const TTerugkeerItem &item);
