@@ -114,6 +114,12 @@ void TFrmProjectContract::FormCreate(TObject *Sender) {
   PGRelations->SetActivePage(tabContracten);
 }
 
+// A module window is freed when it closes; the next open makes a new one.
+void TFrmProjectContract::FormClose(TObject *Sender, TCloseAction &Action) {
+  TFrmQuorvanel::FormClose(Sender, Action);
+  Action = caFree;
+}
+
 void TFrmProjectContract::ProjectChanged() {
   int project = Projects->CurrentProject();
   if (project == FShownProject)
@@ -127,8 +133,15 @@ void TFrmProjectContract::ProjectChanged() {
 
 void TFrmProjectContract::ShowProject(int relId) {
   Projects->OpenProjects();
-  if (Projects->LocateProject(relId))
-    ProjectChanged();
+  // A debtor shows its first project.
+  if (!Projects->LocateProject(relId)) {
+    Variant first = SelectSingleValue("select first 1 REL_ID from VW_PROJECTEN where REL_PARENT_ID = :D order by "
+                                      "CN_MORE_ID",
+                                      {{"D", Variant(relId)}});
+    if (!first.IsNull())
+      Projects->LocateProject(first.AsInteger());
+  }
+  ProjectChanged();
   PGRelations->SetActivePage(tabContracten);
 }
 
@@ -216,3 +229,13 @@ void TFrmProjectContract::WndProc(TMessage &Message) {
     TFrmQuorvanel::WndProc(Message);
   }
 }
+
+namespace tl::contracts {
+
+void LinkContractWindows() {
+  (void)TFrmProjectContract::StaticClass();
+  (void)TFrmContract::StaticClass();
+  (void)TDMProjectContract::StaticClass();
+}
+
+} // namespace tl::contracts

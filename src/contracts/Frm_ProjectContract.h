@@ -50,6 +50,7 @@ public:
   bool ShowContract(int contractId);
 
   void FormCreate(TObject *Sender) override;
+  void FormClose(TObject *Sender, TCloseAction &Action) override;
   void Insertrecord() override;
   void Editrecord() override;
   void Deleterecord() override;
@@ -63,3 +64,8 @@ private:
   void ProjectChanged();
   int FShownProject = -1;
 };
+
+namespace tl::contracts {
+// Refers to the contract windows so that the program links them and knows them by name.
+void LinkContractWindows();
+} // namespace tl::contracts

@@ -313,6 +313,9 @@ void TfrmBaseTerugkeerPatroon::ShowValues() {
   FUpdating = false;
   AllDayClick(nullptr);
   ShowPeriodPanels();
+  // Only the days of the cycle are offered.
+  for (int d = 0; d < MaxCycleDays; ++d)
+    chkday[d]->SetVisible(d < seNDagen->Value());
 }
 
 void TfrmBaseTerugkeerPatroon::FormShow(TObject *Sender) {

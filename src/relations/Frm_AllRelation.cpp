@@ -31,6 +31,7 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actFilterRelatiesoortExecute", &TFrmAllRelation::actFilterRelatiesoortExecute);
   P.Method<TNotifyEvent>("actZoekenExecute", &TFrmAllRelation::actZoekenExecute);
   P.Method<TNotifyEvent>("actAfhankelijkheidExecute", &TFrmAllRelation::actAfhankelijkheidExecute);
+  P.Method<TNotifyEvent>("actContractenExecute", &TFrmAllRelation::actContractenExecute);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -143,6 +144,7 @@ void TFrmAllRelation::BindComponents() {
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
   Bind(actZoeken, "actZoeken");
   Bind(actAfhankelijkheid, "actAfhankelijkheid");
+  Bind(actContracten, "actContracten");
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -310,6 +312,13 @@ void TFrmAllRelation::actAfhankelijkheidExecute(TObject *) {
     DependencyWindow->OnChoose = [this](int relId) { ShowRelation(relId); };
   }
   DependencyWindow->Show();
+}
+
+void TFrmAllRelation::actContractenExecute(TObject *) {
+  TDataSet *q = RelationsModule->QryNewRelation;
+  const int id = q->Active() && !q->IsEmpty() ? q->FieldByName("REL_ID")->AsInteger() : -1;
+  if (TCustomForm *hub = OpenFormByClassName("TFrmProjectContract", true))
+    SendMessage(hub->Handle(), 0x806A, 0, id); // show that project's contracts
 }
 
 void TFrmAllRelation::WndProc(TMessage &Message) {

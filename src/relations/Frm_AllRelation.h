@@ -73,6 +73,9 @@ public:
   void actFilterRelatiesoortExecute(TObject *Sender);
   void actZoekenExecute(TObject *Sender);
   void actAfhankelijkheidExecute(TObject *Sender);
+  // The contracts hub on the current relation's project (or a debtor's first project).
+  TAction *actContracten = nullptr;
+  void actContractenExecute(TObject *Sender);
   class TfrmRelatieAfhankelijkheid *DependencyWindow = nullptr;
   // Shows the relation, on the tab of all relations when the list shown does not hold it.
   void ShowRelation(int relId);

@@ -173,12 +173,22 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ProcessEvents();
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
 
-  // A window that is not part of the program yet is named, and nothing opens.
-  FDialogs.AnswerMessage(mrOk);
+  // The contracts hub opens as a module window, on its tab of contracts.
   main->Action("ActContracten")->Execute();
   ProcessEvents();
+  TCustomForm *contracts = FindOpenForm("TFrmProjectContract");
+  ASSERT_NE(contracts, nullptr);
+  EXPECT_EQ(contracts->Caption(), "Contracten");
+  contracts->Close();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmProjectContract"), nullptr);
+
+  // A window that is not part of the program yet is named, and nothing opens.
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(main->OpenModuleWindow("TFrmNogNietGebouwd"), nullptr);
+  ProcessEvents();
   ASSERT_GE(FDialogs.Requests().size(), 1u);
-  EXPECT_NE(FDialogs.Last().Text.find("TFrmProjectContract"), std::string::npos) << FDialogs.Last().Text;
+  EXPECT_NE(FDialogs.Last().Text.find("TFrmNogNietGebouwd"), std::string::npos) << FDialogs.Last().Text;
   EXPECT_EQ(main->MDIChildCount(), 0);
 
   // Ending: the question, then the settings are written.
