@@ -221,7 +221,7 @@ TDateTime TDMContract::FirstOfCurrentMonth() {
 
 int TDMContract::NextContractNumber() {
   Variant v = SelectSingleValue("select max(CON_ID) from TBL_CONTRACT");
-  int n = v.IsNull() ? 1 : v.AsInteger() + 1;
+  int n = v.IsNullOrEmpty() ? 1 : v.AsInteger() + 1;
   return n == 0 ? 1 : n;
 }
 
@@ -301,7 +301,7 @@ int TDMContract::CreateContractFromStandard(int standard, const std::string &des
     std::string billSeparate = "F";
     Variant group = ::Null;
     if (!cs.empty()) {
-      if (!cs[0][0].IsNull() && !cs[0][0].AsString().empty())
+      if (!cs[0][0].IsNullOrEmpty() && !cs[0][0].AsString().empty())
         billSeparate = cs[0][0].AsString().substr(0, 1);
       group = cs[0][1];
     }
@@ -329,7 +329,7 @@ int TDMContract::CreateContractFromStandard(int standard, const std::string &des
       int id = NextId("GN_CONTRACT_FACTUUR");
       InsertCopy("TBL_CONTRACT_FACTUUR",
                  {"CF_ID", "CF_LINENBR", "CF_KIND_ID", "CF_TIMEUNIT_ID", "CF_TIMES_PER", "CF_CONTRACT_ID"},
-                 {IntV(id), s[1], s[2], s[3], s[4].IsNull() ? IntV(1) : s[4], IntV(conId)});
+                 {IntV(id), s[1], s[2], s[3], s[4].IsNullOrEmpty() ? IntV(1) : s[4], IntV(conId)});
       CopyMemo(-111, standard, n, 111, id, n);
       lastSchedule = id;
     }
@@ -348,7 +348,7 @@ int TDMContract::CreateContractFromStandard(int standard, const std::string &des
         OnCopyTariff(n);
       int id = NextId("GN_CONTRACT_TARIFF");
       tariffMap[t[0].AsInteger()] = id;
-      Variant parent = t[14].IsNull() || t[14].AsInteger() == -1 ? Variant(::Null) : t[14];
+      Variant parent = t[14].IsNullOrEmpty() || t[14].AsInteger() == -1 ? Variant(::Null) : t[14];
       InsertCopy("TBL_CONTRACT_TARIFFS",
                  {"CT_ID", "CT_CONTRACT_ID", "CT_FROM", "CT_LINENBR", "CT_KIND_ID", "CT_TIMEUNIT_SALES_ID",
                   "CT_TIMEUNIT_PURCHASE_ID", "CT_COSTKIND_ID", "CT_TURNOVER_ID", "CT_BTW_ID", "CT_DESCRIPTION",
@@ -370,7 +370,7 @@ int TDMContract::CreateContractFromStandard(int standard, const std::string &des
     for (const auto &h : tasks) {
       ++n;
       int id = NextId("GN_CONTRACT_HANDELING");
-      int oldTariff = h[1].IsNull() ? 0 : h[1].AsInteger();
+      int oldTariff = h[1].IsNullOrEmpty() ? 0 : h[1].AsInteger();
       auto found = tariffMap.find(oldTariff);
       int newTariff = found == tariffMap.end() ? 0 : found->second;
       InsertCopy("TBL_CONTRACT_HANDELING",
@@ -402,7 +402,7 @@ void TDMContract::AddSchedule() {
                                   {{"C", IntV(contract)}});
   Exec("insert into TBL_CONTRACT_FACTUUR (CF_ID, CF_CONTRACT_ID, CF_LINENBR, CF_KIND_ID, CF_TIMEUNIT_ID, CF_TIMES_PER) "
        "values (gen_id(GN_CONTRACT_FACTUUR, 1), :C, :N, 1, 4, 1)",
-       {{"C", IntV(contract)}, {"N", IntV(max.IsNull() ? 1 : max.AsInteger() + 1)}});
+       {{"C", IntV(contract)}, {"N", IntV(max.IsNullOrEmpty() ? 1 : max.AsInteger() + 1)}});
   QryFactuur->Close();
   QryFactuur->Open();
   QryFactuur->Last();
@@ -435,7 +435,7 @@ void TDMContract::AddTariff() {
        "values (gen_id(GN_CONTRACT_TARIFF, 1), :DISC, :C, :N, :FROM, 1, :UNIT, :VAT, :TURN, 'F', :CF, :DESCR)",
        {{"DISC", discount},
         {"C", IntV(contract)},
-        {"N", IntV(max.IsNull() ? 1 : max.AsInteger() + 1)},
+        {"N", IntV(max.IsNullOrEmpty() ? 1 : max.AsInteger() + 1)},
         {"FROM", DateV(from)},
         {"UNIT", IntV(unit)},
         {"VAT", vat},
@@ -450,11 +450,11 @@ void TDMContract::AddTariff() {
 int TDMContract::WorkKindDepartment(int workKind) {
   Variant v = SelectSingleValue("select KODE_DEPARTMENT from TBL_ALGEMEEN_SOORT_WERK where KODE_SOORT_WERK = :K",
                                 {{"K", IntV(workKind)}});
-  if (!v.IsNull())
+  if (!v.IsNullOrEmpty())
     return v.AsInteger();
   return SelectSingleValue("select KODE_SOORT_WERK from TBL_ALGEMEEN_SOORT_WERK where KODE_SOORT_WERK = :K",
                            {{"K", IntV(workKind)}})
-                 .IsNull()
+                 .IsNullOrEmpty()
              ? -1
              : 0;
 }
@@ -469,8 +469,8 @@ bool TDMContract::AddTask(int workKind) {
   int group = 1, unit = 1;
   std::string description;
   if (!kind.empty()) {
-    group = kind[0][0].IsNull() ? 1 : kind[0][0].AsInteger();
-    unit = kind[0][1].IsNull() ? 1 : kind[0][1].AsInteger();
+    group = kind[0][0].IsNullOrEmpty() ? 1 : kind[0][0].AsInteger();
+    unit = kind[0][1].IsNullOrEmpty() ? 1 : kind[0][1].AsInteger();
     description = kind[0][2].AsString();
   }
   TDateTime from = FirstOfCurrentMonth();
@@ -518,7 +518,7 @@ bool TDMContract::TaskHasPaidHoursAfter(int taskId, TDateTime date) {
               "e.RI_PARENT_ID in (select t.RI_ID from TBL_RETURN_ITEM t where t.RI_RESOURCE_KIND = 101 and "
               "t.RI_RESOURCE = :ActionId)))",
               {{"SelectedDate", DateV(date)}, {"ActionId", IntV(taskId)}})
-              .IsNull();
+              .IsNullOrEmpty();
 }
 
 bool TDMContract::ContractHasPaidHoursAfter(int contractId, TDateTime date) {
@@ -528,7 +528,7 @@ bool TDMContract::ContractHasPaidHoursAfter(int contractId, TDateTime date) {
                             "inner join tbl_uren on uh_rel_id = ty.ty_employee and uh_contract = :Contract "
                             "where tp.tp_is_evaluated = 'T' and wp.WP_UPPER_BOUND >= :SelectedDate",
                             {{"Contract", IntV(contractId)}, {"SelectedDate", DateV(date)}})
-              .IsNull();
+              .IsNullOrEmpty();
 }
 
 namespace {
@@ -599,7 +599,7 @@ void TDMContract::ContractPosted() {
 void TDMContract::EndContract(int contractId, TDateTime endDate) {
   endDate = std::floor(endDate);
   Variant was = SelectSingleValue("select CON_UNTIL from TBL_CONTRACT where CON_ID = :C", {{"C", IntV(contractId)}});
-  TDateTime previous = was.IsNull() ? 0 : std::floor(VarToDateTime(was));
+  TDateTime previous = was.IsNullOrEmpty() ? 0 : std::floor(VarToDateTime(was));
   PaidHoursAccepted = false;
   int r = CheckContractPaidHours(endDate);
   if (r == 2 || r == 3)
@@ -611,8 +611,8 @@ void TDMContract::EndContract(int contractId, TDateTime endDate) {
       "update TBL_CONTRACT set CON_UNTIL = :E where CON_ID = :C and (CON_UNTIL = :P or (CON_UNTIL is null and :P2 = 0))",
       {{"E", endDate > 0 ? DateV(endDate) : Variant(::Null)},
        {"C", IntV(contractId)},
-       {"P", was.IsNull() ? Zero() : DateV(previous)},
-       {"P2", IntV(was.IsNull() ? 0 : 1)}});
+       {"P", was.IsNullOrEmpty() ? Zero() : DateV(previous)},
+       {"P2", IntV(was.IsNullOrEmpty() ? 0 : 1)}});
   if (changed == 0)
     throw Exception(Tr("Dit record is intussen door een andere gebruiker gewijzigd of verwijderd"));
   PreviousContractEndDate = previous;
@@ -660,9 +660,9 @@ void TDMContract::CascadeContractEndToTasks(int contractId, TDateTime e) {
                        TaskSelection(e, PreviousContractEndDate) + " order by CH_ID",
                    params);
   for (const auto &row : rows) {
-    PreviousTaskEndDate = row[1].IsNull() ? 0 : std::floor(VarToDateTime(row[1]));
+    PreviousTaskEndDate = row[1].IsNullOrEmpty() ? 0 : std::floor(VarToDateTime(row[1]));
     if (e != PreviousTaskEndDate)
-      ApplyTaskEndDate(row[0].AsInteger(), row[2].IsNull() ? 0 : row[2].AsInteger(), e);
+      ApplyTaskEndDate(row[0].AsInteger(), row[2].IsNullOrEmpty() ? 0 : row[2].AsInteger(), e);
   }
 }
 
@@ -871,9 +871,9 @@ void TDMContract::PushTaskToWorkOrders(int taskId) {
   if (task.empty())
     return;
   const auto &t = task[0];
-  auto nullIfZero = [](const Variant &v) { return v.IsNull() || v.AsInteger() == 0 ? Variant(::Null) : v; };
-  double duration = t[5].IsNull() ? 0 : std::round(t[5].AsFloat() * 100) / 100;
-  std::string description = t[7].IsNull() ? std::string() : Trim(t[7].AsString().substr(0, 25));
+  auto nullIfZero = [](const Variant &v) { return v.IsNullOrEmpty() || v.AsInteger() == 0 ? Variant(::Null) : v; };
+  double duration = t[5].IsNullOrEmpty() ? 0 : std::round(t[5].AsFloat() * 100) / 100;
+  std::string description = t[7].IsNullOrEmpty() ? std::string() : Trim(t[7].AsString().substr(0, 25));
   std::vector<int> workOrders;
   try {
     tl::db::TPreparedStatement wf("update TBL_WORKFLOW set WF_CONTRACTOR_ID = :C, WF_ROUND_ID = :R, WF_DOCTYPE = :L "
@@ -908,7 +908,7 @@ void TDMContract::RecalcWorkOrderHours(const std::vector<int> &workOrderIds) {
     Variant sum = SelectSingleValue("select sum(P.PLAN_TIJD) from TBL_PLANNING P inner join TBL_HANDELING_WORKFLOW H on "
                                     "H.BH_HANDELING_ID = P.PLAN_TEST where H.BH_WORKFLOW_ID = :W",
                                     {{"W", IntV(w)}});
-    upd.Execute({{"NewTimeAmount", sum.IsNull() ? Variant(0.0) : sum}, {"WFID", IntV(w)}});
+    upd.Execute({{"NewTimeAmount", sum.IsNullOrEmpty() ? Variant(0.0) : sum}, {"WFID", IntV(w)}});
   }
 }
 
@@ -916,7 +916,7 @@ void TDMContract::PushTariffToPlanning(int tariffId, int salesTimeUnit) {
   if (salesTimeUnit == 9 || salesTimeUnit == 10) {
     Variant price = SelectSingleValue("select CT_TARIFF_SALES from TBL_CONTRACT_TARIFFS where CT_ID = :T",
                                       {{"T", IntV(tariffId)}});
-    double p = price.IsNull() ? 0 : price.AsFloat();
+    double p = price.IsNullOrEmpty() ? 0 : price.AsFloat();
     std::string amounts = salesTimeUnit == 10 ? "PLAN_OMZET_SALES = :P, PLAN_CALCOMZET = :P"
                                               : "PLAN_OMZET_SALES = :P * PLAN_TIJD, PLAN_CALCOMZET = :P * PLAN_USED_TIME";
     Exec("update TBL_PLANNING set PLAN_TIMEUNIT_SALES_ID = :U, PLAN_TARIEF = :P, " + amounts +

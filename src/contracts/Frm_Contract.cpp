@@ -255,7 +255,7 @@ bool TFrmContract::RunTaskDialog(bool editing) {
     dlg->SetClosedOnHolidays(t->FieldByName("CH_FEESTDAGEN_SLUITING")->AsInteger());
     Variant memo = SelectSingleValue("select TM_MEMO from TBL_MEMO where TM_ORIGIN = 4 and TM_MASTER = :T",
                                      {{"T", Variant(taskId)}});
-    dlg->SetTaskText(memo.IsNull() ? std::string() : memo.AsString());
+    dlg->SetTaskText(memo.IsNullOrEmpty() ? std::string() : memo.AsString());
   } else {
     taskId = static_cast<int>(NextGeneratorValue(0, DefaultDatabaseName, "GN_CONTRACT_HANDELING", 1));
     dlg->SetTaskId(taskId);
@@ -304,7 +304,7 @@ bool TFrmContract::RunTaskDialog(bool editing) {
       if (!Trim(text).empty()) {
         Variant memo = SelectSingleValue("select TM_ID from TBL_MEMO where TM_ORIGIN = 4 and TM_MASTER = :T",
                                          {{"T", Variant(taskId)}});
-        if (memo.IsNull())
+        if (memo.IsNullOrEmpty())
           tl::db::ExecWith(DefaultDatabaseName, "insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_MEMO, TM_PRN_BON) "
                                                 "values (gen_id(GN_MEMO, 1), 4, :T, :M, 'F')",
                            {{"T", Variant(taskId)}, {"M", Variant(text)}});

@@ -98,7 +98,7 @@ void TFrmHandeling::SetWorkKind(int Code) {
       cmbHandeling->SetItemIndex(static_cast<int>(i));
   Variant kind = SelectSingleValue("select KODE_SOORT_GROEP from TBL_ALGEMEEN_SOORT_WERK where KODE_SOORT_WERK = :K",
                                    {{"K", Variant(Code)}});
-  if (!kind.IsNull())
+  if (!kind.IsNullOrEmpty())
     SetTaskKind(kind.AsInteger());
 }
 
@@ -111,7 +111,7 @@ void TFrmHandeling::cmbHandelingChange(TObject *) {
 void TFrmHandeling::SetTariff(int Id) {
   TariffId = Id;
   Variant d = SelectSingleValue("select CT_DESCRIPTION from TBL_CONTRACT_TARIFFS where CT_ID = :T", {{"T", Variant(Id)}});
-  edtTarief->SetText(d.IsNull() ? std::string() : d.AsString());
+  edtTarief->SetText(d.IsNullOrEmpty() ? std::string() : d.AsString());
 }
 
 void TFrmHandeling::SetDescription(const std::string &Text) { edtOmschrijving->SetText(TranslateText(Text)); }

@@ -63,7 +63,7 @@ int TDMProjectContract::CurrentDebtor() const {
 int TDMProjectContract::ProjectOfContract(int contractId) {
   Variant v = SelectSingleValue("select PC_PROJECT_ID from TBL_PROJECT_CONTRACT where PC_CONTRACT_ID = :C",
                                 {{"C", Variant(contractId)}});
-  return v.IsNull() ? -1 : v.AsInteger();
+  return v.IsNullOrEmpty() ? -1 : v.AsInteger();
 }
 
 void TFrmProjectContract::BindComponents() {
@@ -138,7 +138,7 @@ void TFrmProjectContract::ShowProject(int relId) {
     Variant first = SelectSingleValue("select first 1 REL_ID from VW_PROJECTEN where REL_PARENT_ID = :D order by "
                                       "CN_MORE_ID",
                                       {{"D", Variant(relId)}});
-    if (!first.IsNull())
+    if (!first.IsNullOrEmpty())
       Projects->LocateProject(first.AsInteger());
   }
   ProjectChanged();
@@ -164,7 +164,7 @@ void TFrmProjectContract::edtSearchChange(TObject *) {
   Variant id = SelectSingleValue("select first 1 REL_ID from VW_PROJECTEN where cast(CN_MORE_ID as varchar(20)) "
                                  "starting with :T or upper(CN_LASTNAME) containing upper(:T) order by CN_MORE_ID",
                                  {{"T", Variant(text)}});
-  if (!id.IsNull())
+  if (!id.IsNullOrEmpty())
     ShowProject(id.AsInteger());
 }
 
@@ -205,7 +205,7 @@ void TFrmProjectContract::WndProc(TMessage &Message) {
   case 0x8067: { // the contract of a tariff
     Variant c = SelectSingleValue("select CT_CONTRACT_ID from TBL_CONTRACT_TARIFFS where CT_ID = :T",
                                   {{"T", Variant(static_cast<int>(Message.LParam))}});
-    if (!c.IsNull())
+    if (!c.IsNullOrEmpty())
       ShowContract(c.AsInteger());
     return;
   }
@@ -216,7 +216,7 @@ void TFrmProjectContract::WndProc(TMessage &Message) {
                                             : nullptr;
     if (sql) {
       Variant c = SelectSingleValue(sql, {{"ID", Variant(id)}});
-      if (!c.IsNull())
+      if (!c.IsNullOrEmpty())
         ShowContract(c.AsInteger());
     } else
       ShowContract(id);

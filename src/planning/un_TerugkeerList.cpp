@@ -266,7 +266,7 @@ double TTerugkeerList::TotalHoursNoWeekly() const {
 }
 
 bool TTerugkeerList::RowExists(int id) {
-  return !SelectSingleValue("select RI_ID from TBL_RETURN_ITEM where RI_ID = :Id", {{"Id", Variant(id)}}).IsNull();
+  return !SelectSingleValue("select RI_ID from TBL_RETURN_ITEM where RI_ID = :Id", {{"Id", Variant(id)}}).IsNullOrEmpty();
 }
 
 void TTerugkeerList::InsertRow(int &id) {

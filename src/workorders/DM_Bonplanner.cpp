@@ -28,7 +28,13 @@ std::vector<int> ParseIds(const std::string &text) {
     size_t a = part.find_first_not_of(' ');
     if (a == std::string::npos)
       continue;
-    ids.push_back(std::stoi(part.substr(a))); // a text that is no number is refused here
+    // Only whole numbers pass: any other text is refused before it could reach a statement.
+    std::string number = part.substr(a, part.find_last_not_of(' ') - a + 1);
+    size_t used = 0;
+    int id = std::stoi(number, &used);
+    if (used != number.size())
+      throw EConvertError("'" + number + "' is geen geldig werkbonnummer");
+    ids.push_back(id);
   }
   return ids;
 }
@@ -55,7 +61,7 @@ void TDMBonplanner::SetContext(int contractId) {
   // The organisation unit of the contract, else of the building, else of the debtor.
   for (int id : {contractId, FBuilding, FDebtor}) {
     Variant v = SelectSingleValue("select first 1 RF_OU_ID from TBL_ROWFILTER where RF_ROW_ID = :ID", {{"ID", Variant(id)}});
-    if (!v.IsNull()) {
+    if (!v.IsNullOrEmpty()) {
       FOrgUnit = v.AsInteger();
       return;
     }
@@ -203,7 +209,7 @@ bool TDMAfmeldenBonnen::DeleteWorkOrders() {
     return true;
   for (int id : ids)
     if (!SelectSingleValue("select WF_ID from TBL_WORKFLOW where WF_ID = :W and WF_STARTED = 'T'", {{"W", Variant(id)}})
-             .IsNull())
+             .IsNullOrEmpty())
       return false;
   tl::db::TTransactionScope tx;
   tl::db::TPreparedStatement memos("delete from TBL_MEMO where TM_ORIGIN = 114 and TM_MASTER = :W");

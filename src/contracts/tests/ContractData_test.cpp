@@ -4,6 +4,7 @@
 
 #include "contracts/DM_Contract.h"
 #include "ContractsFixture.h"
+#include "db/SchemaRegistry.h"
 #include "platform/rtl/DateUtils.h"
 
 namespace {
@@ -198,6 +199,50 @@ TEST_F(TariffChange, MovesOnlyTheUnstartedPlanningLinesOfItsOwnTask) {
   EXPECT_DOUBLE_EQ(Scalar("select PLAN_TARIEF from TBL_PLANNING where PLAN_TEST = " + c + "92").AsFloat(), 1) << "started";
   EXPECT_DOUBLE_EQ(Scalar("select PLAN_TARIEF from TBL_PLANNING where PLAN_TEST = " + c + "93").AsFloat(), 1) << "other task";
   EXPECT_EQ(dm->CurrentTariffId, own);
+}
+
+} // namespace
+
+namespace {
+
+class DemoContracts : public tl::test::TContractsFixture {};
+
+TEST_F(DemoContracts, TheDemoAdministrationHoldsContractsOnFourProjects) {
+  const std::string path = tl::test::CopyTemplateAdministration("demo-contracts");
+  tl::db::FillDemoAdministration(path);
+  TUniQvConnection demo;
+  demo.SetDatabaseName("DemoCon");
+  demo.SetDatabase(path);
+  demo.SetUsername("SYSDBA");
+  demo.Connect();
+  auto count = [](const std::string &sql) {
+    auto q = NewQuery("DemoCon");
+    q->SQL()->SetText(sql);
+    q->Open();
+    return q->Fields()[0]->AsInteger();
+  };
+  EXPECT_EQ(count("select count(*) from TBL_DESCRIPTIONS where DS_GROUP = 'CS'"), 2);
+  EXPECT_EQ(count("select count(distinct PC_PROJECT_ID) from TBL_PROJECT_CONTRACT P join VW_PROJECTEN V on V.REL_ID = "
+                  "P.PC_PROJECT_ID"),
+            4);
+  EXPECT_EQ(count("select count(*) from TBL_CONTRACT C where C.CON_ID > 0 and C.CON_DEBITEUR = (select REL_PARENT_ID "
+                  "from VW_PROJECTEN where REL_ID = C.CON_PROJECT_ID)"),
+            4);
+  EXPECT_EQ(count("select count(*) from TBL_CONTRACT_FACTUUR where CF_CONTRACT_ID > 0 and CF_TIMEUNIT_ID = 2"), 4)
+      << "a monthly invoicing schedule on every contract";
+  EXPECT_EQ(count("select count(*) from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID > 0 and CT_TARIFF_SALES > 0 and "
+                  "CT_TARIFF_PURCHASE > 0"),
+            4);
+  EXPECT_EQ(count("select count(*) from TBL_CONTRACT_HANDELING H where H.CH_CONTRACT_ID > 0 and not exists (select "
+                  "RI_ID from TBL_RETURN_ITEM where RI_RESOURCE_KIND = 101 and RI_RESOURCE = H.CH_ID)"),
+            0)
+      << "every task has its pattern";
+  EXPECT_EQ(count("select count(*) from TBL_WORKFLOW W join TBL_HANDELING_WORKFLOW H on H.BH_WORKFLOW_ID = W.WF_ID "
+                  "join TBL_PLANNING P on P.PLAN_TEST = H.BH_HANDELING_ID"),
+            4)
+      << "the window washing of the year";
+  EXPECT_EQ(count("select count(*) from TBL_MEMO where TM_ORIGIN = 4"), 6);
+  EXPECT_EQ(count("select count(*) from TBL_MEMO where TM_ORIGIN = 100"), 6) << "the other areas' notes stay";
 }
 
 } // namespace

@@ -59,6 +59,29 @@ TEST_F(ReturnItemStore, AWeeklyRecordIsInsertedWithItsDayTextAndTheOtherPeriodsC
   EXPECT_EQ(days[0].Day, 1) << "Tuesday";
 }
 
+TEST_F(ReturnItemStore, ARecordWhoseIdHasNoRowIsInsertedUnderThatId) {
+  TTerugkeerList list;
+  TTerugkeerItem it = TTerugkeerList::NewItem();
+  it.ID = 9301;
+  it.RelatieID = 56;
+  it.KindID = 103;
+  it.Parent = 77;
+  it.Functie = 12;
+  it.DatumVan = Day(2026, 1, 1);
+  it.TerugkeerPeriode = rppDaily;
+  it.DagType = rpdtWorkingDays;
+  list.Add(it);
+  list.SaveItems();
+  EXPECT_EQ(list.GetItem(0).ID, 9301);
+  EXPECT_EQ(Scalar("select RI_PARENT_ID from TBL_RETURN_ITEM where RI_ID = 9301").AsInteger(), 77);
+  EXPECT_EQ(Scalar("select RI_FUNCTION from TBL_RETURN_ITEM where RI_ID = 9301").AsInteger(), 12);
+  EXPECT_EQ(Scalar("select RI_DAY_KIND from TBL_RETURN_ITEM where RI_ID = 9301").AsInteger(), 1);
+  TTerugkeerList again;
+  again.LoadFor(56, 103);
+  ASSERT_EQ(again.Count(), 1);
+  EXPECT_EQ(again.GetItem(0).WelkeDagen, WorkingDays) << "working days read back as Monday to Friday";
+}
+
 TEST_F(ReturnItemStore, AnEndDateWithoutTermIsStoredAsEndingOnTheDate) {
   Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_RETURN_TERM, RI_DATE_UNTIL) values "
        "(9001, 1, 101, 0, '05/31/2026')");
