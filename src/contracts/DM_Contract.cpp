@@ -9,6 +9,7 @@
 #include "db/DbLog.h"
 #include "db/DbTransaction.h"
 #include "platform/db/DB.h"
+#include "workorders/DM_Bonplanner.h"
 
 TL_IMPLEMENT_COMPONENT(TDMContract, TDMQuorvanel)
 TL_REGISTER_CLASS(TDMContract)
@@ -70,6 +71,8 @@ void InsertCopy(const std::string &table, const std::vector<std::string> &column
   }
   Exec("insert into " + table + " (" + names + ") values (" + marks + ")", params);
 }
+
+std::string Text(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
 
 int NextId(const char *generator) { return static_cast<int>(NextGeneratorValue(0, DefaultDatabaseName, generator, 1)); }
 
@@ -183,6 +186,11 @@ TDMContract::TDMContract(TComponent *owner) : TDMQuorvanel(owner) {
     if (!FTaskCopy)
       TaskPosted();
   };
+  // After creation the lists hide what ended before this month and the roster tasks.
+  TariffHistoryDate = FirstOfCurrentMonth();
+  TaskHistoryDate = FirstOfCurrentMonth();
+  RebuildTariffQuery();
+  RebuildTaskQuery();
   QryTariffFactuur->AfterPost = [this](TDataSet *ds) {
     PushTariffToPlanning(ds->FieldByName("CT_ID")->AsInteger(), ds->FieldByName("CT_TIMEUNIT_SALES_ID")->AsInteger());
   };
@@ -925,4 +933,476 @@ void TDMContract::PushTariffToPlanning(int tariffId, int salesTimeUnit) {
          {{"U", IntV(salesTimeUnit)}, {"P", Variant(p)}, {"T", IntV(tariffId)}});
   }
   CurrentTariffId = tariffId;
+}
+
+// ---- schedules, tariffs and tasks: deleting and linking
+
+void TDMContract::DeleteSchedule() {
+  if (!QryFactuur->Active() || QryFactuur->IsEmpty())
+    return;
+  int schedule = QryFactuur->FieldByName("CF_ID")->AsInteger();
+  if (!SelectSingleValue("select first 1 CT_ID from TBL_CONTRACT_TARIFFS where CT_FACTUUR_ID = :F", {{"F", IntV(schedule)}})
+           .IsNullOrEmpty()) {
+    Inform("Er is minimaal een tarief gekoppeld aan dit factuurschema.Het is niet mogelijk om dit factuurschema te "
+           "verwijderen");
+    return;
+  }
+  tl::db::TTransactionScope tx;
+  Exec("delete from TBL_MEMO where TM_ORIGIN = 111 and TM_MASTER = :F", {{"F", IntV(schedule)}});
+  Exec("delete from TBL_CONTRACT_FACTUUR where CF_ID = :F", {{"F", IntV(schedule)}});
+  tx.Commit();
+  QryFactuur->Close();
+  QryFactuur->Open();
+}
+
+void TDMContract::DeleteTariffChecked(int tariffId, bool &deleted) {
+  deleted = false;
+  // Planning lines that no work order holds any more are cleared first, whoever they belonged to.
+  Exec("delete from TBL_PLANNING where not exists (select BH_HANDELING_ID from TBL_HANDELING_WORKFLOW where "
+       "BH_HANDELING_ID = PLAN_TEST)");
+  if (!SelectSingleValue("select first 1 CH_ID from TBL_CONTRACT_HANDELING where CH_CONTRACT_TARIFF_ID = :T",
+                         {{"T", IntV(tariffId)}})
+           .IsNullOrEmpty()) {
+    Inform("Er is minimaal een handeling gekoppeld aan dit tarief.Het is niet mogelijk om dit tarief te verwijderen."
+           "Verwijder eerst de handeling als u dit tarief wilt verwijderen.");
+    return;
+  }
+  if (!SelectSingleValue("select first 1 PLAN_TEST from TBL_PLANNING where PLAN_TARIEF_ID = :T", {{"T", IntV(tariffId)}})
+           .IsNullOrEmpty()) {
+    Inform("Er is minimaal een werkbon gekoppeld aan dit tarief.Het is niet mogelijk om dit tarief te verwijderen.");
+    return;
+  }
+  tl::db::TTransactionScope tx;
+  Exec("delete from TBL_MEMO where TM_ORIGIN = 112 and TM_MASTER = :T", {{"T", IntV(tariffId)}});
+  Exec("delete from TBL_CONTRACT_TARIFFS where CT_ID = :T", {{"T", IntV(tariffId)}});
+  tx.Commit();
+  deleted = true;
+}
+
+void TDMContract::DeleteTariff() {
+  if (!QryTariffFactuur->Active() || QryTariffFactuur->IsEmpty())
+    return;
+  bool deleted = false;
+  DeleteTariffChecked(QryTariffFactuur->FieldByName("CT_ID")->AsInteger(), deleted);
+  if (deleted) {
+    QryTariffFactuur->Close();
+    QryTariffFactuur->Open();
+  }
+}
+
+void TDMContract::AddTaskTariff() {
+  if (!QryHandelingen->Active() || QryHandelingen->IsEmpty())
+    return;
+  int task = QryHandelingen->FieldByName("CH_ID")->AsInteger();
+  AddTariff();
+  if (QryTariffFactuur->IsEmpty())
+    return;
+  QryTariffFactuur->Last();
+  QryTariffFactuur->Edit();
+  QryTariffFactuur->FieldByName("CT_KIND_ID")->SetAsInteger(1);
+  QryTariffFactuur->FieldByName("CT_TIMEUNIT_SALES_ID")->SetAsInteger(10);
+  QryTariffFactuur->FieldByName("CT_DESCRIPTION")->SetAsString(("tarief hand." + std::to_string(task)).substr(0, 25));
+  QryTariffFactuur->Post();
+  int tariff = QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
+  QryHandelingen->Locate("CH_ID", IntV(task));
+  QryHandelingen->Edit();
+  QryHandelingen->FieldByName("CH_CONTRACT_TARIFF_ID")->SetAsInteger(tariff);
+  QryHandelingen->Post();
+}
+
+void TDMContract::AddTaskHourTariff() {
+  if (!QryHandelingen->Active() || QryHandelingen->IsEmpty())
+    return;
+  int task = QryHandelingen->FieldByName("CH_ID")->AsInteger();
+  AddTariff();
+  if (QryTariffFactuur->IsEmpty())
+    return;
+  QryTariffFactuur->Last();
+  QryTariffFactuur->Edit();
+  QryTariffFactuur->FieldByName("CT_KIND_ID")->SetAsInteger(2);
+  QryTariffFactuur->FieldByName("CT_TIMEUNIT_SALES_ID")->SetAsInteger(9);
+  QryTariffFactuur->FieldByName("CT_DESCRIPTION")->SetAsString(("tarief hand." + std::to_string(task)).substr(0, 25));
+  QryTariffFactuur->Post();
+  int tariff = QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
+  QryHandelingen->Locate("CH_ID", IntV(task));
+  QryHandelingen->Edit();
+  QryHandelingen->FieldByName("CH_CONTRACT_TARIFF_ID")->SetAsInteger(tariff);
+  QryHandelingen->Post();
+}
+
+void TDMContract::DeleteOrphanSafetyMemos() {
+  Exec("delete from TBL_MEMO where TM_ORIGIN=7 and (not exists (select CH_ID from TBL_CONTRACT_HANDELING where "
+       "TM_MASTER = CH_ID))");
+}
+
+bool TDMContract::DeleteTask() {
+  if (!QryHandelingen->Active() || QryHandelingen->IsEmpty())
+    return false;
+  int task = QryHandelingen->FieldByName("CH_ID")->AsInteger();
+  TParamValues p{{"T", IntV(task)}};
+  if (!QryHandelingen->FieldByName("CH_CONTRACT_TARIFF_ID")->IsNull() &&
+      !SelectSingleValue("select first 1 W.WF_ID from TBL_PLANNING P join TBL_HANDELING_WORKFLOW H on "
+                         "H.BH_HANDELING_ID = P.PLAN_TEST join TBL_WORKFLOW W on W.WF_ID = H.BH_WORKFLOW_ID where "
+                         "P.PLAN_WIZNUM = :T and W.WF_STATE > 0",
+                         p)
+           .IsNullOrEmpty()) {
+    Inform("Deze handeling is nog gekoppeld met werkbonnen. U kunt deze handeling niet verwijderen.");
+    return false;
+  }
+  auto hours = Rows("select U.UH_WNM, min(U.UH_DATUM), max(U.UH_DATUM), max(R.CN_LASTNAME), max(R.CN_FIRSTNAME) "
+                    "from TBL_UREN U left join VW_RELATION R on R.REL_KIND_ID = 13 and R.CN_MORE_ID = U.UH_WNM "
+                    "where U.UH_WERKSOORT = :T group by U.UH_WNM",
+                    p);
+  if (!hours.empty()) {
+    std::string list = "\r\n";
+    for (const auto &h : hours)
+      list += " -> " + Text(h[3]) + " " + Text(h[4]) + " (" + Text(h[0]) + ") - [" +
+              FormatDateTime(FormatSettings.ShortDateFormat, h[1].AsInteger()) + " - " +
+              FormatDateTime(FormatSettings.ShortDateFormat, h[2].AsInteger()) + "]\r\n";
+    ShowUserMessage(GetUserMessaging(), tl::db::ApplicationTitle(),
+                    Format(Tr("Deze aktie kan niet verwijderd worden. Werknemer %s heeft uren die verbonden zijn aan "
+                              "deze aktie."),
+                           {list}),
+                    2, AnswerBit(awOK), awOK);
+    return false;
+  }
+  if (Ask(Tr("Weet u zeker dat u deze handeling (en de nog niet gestarte werkbonnen) wilt verwijderen?"), false) != awYes)
+    return false;
+  try {
+    tl::db::TTransactionScope tx;
+    std::string orders;
+    for (int w : Ids("select distinct H.BH_WORKFLOW_ID from TBL_PLANNING P join TBL_HANDELING_WORKFLOW H on "
+                     "H.BH_HANDELING_ID = P.PLAN_TEST where P.PLAN_WIZNUM = :T",
+                     p))
+      orders += (orders.empty() ? "" : ",") + std::to_string(w);
+    if (!orders.empty()) {
+      auto signOff = TDMQuorvanel::Make<TDMAfmeldenBonnen>();
+      signOff->WorkOrderIds = orders;
+      signOff->DeleteWorkOrders(); // started work orders stay, and so do theirs
+    }
+    Exec("delete from TBL_RETURN_ITEM where RI_RESOURCE_KIND = 103 and RI_PARENT_ID in (select P.RI_ID from "
+         "TBL_RETURN_ITEM P where P.RI_RESOURCE_KIND = 101 and P.RI_RESOURCE = :T)",
+         p);
+    Exec("delete from TBL_RETURN_ITEM where RI_RESOURCE_KIND = 101 and RI_RESOURCE = :T", p);
+    Exec("delete from TBL_MEMO where TM_ORIGIN in (4, 6) and TM_MASTER = :T", p);
+    Exec("delete from TBL_CONTRACT_HANDELING where CH_ID = :T", p);
+    DeleteOrphanSafetyMemos();
+    tx.Commit();
+  } catch (const std::exception &) {
+    Inform("Het is niet gelukt de handeling te verwijderen.");
+    return false;
+  }
+  QryHandelingen->Close();
+  QryHandelingen->Open();
+  return true;
+}
+
+void TDMContract::SetTaskParent(int parentTaskId, int taskId) {
+  if (QryHandelingen->Locate("CH_ID", IntV(taskId))) {
+    QryHandelingen->Edit();
+    QryHandelingen->FieldByName("CH_PARENT_ID")->SetAsInteger(parentTaskId);
+    QryHandelingen->Post();
+  }
+}
+
+std::string TDMContract::LoadMemo(int origin, int master) {
+  Variant v = SelectSingleValue("select first 1 TM_MEMO from TBL_MEMO where TM_ORIGIN = :O and TM_MASTER = :M order by TM_ID",
+                                {{"O", IntV(origin)}, {"M", IntV(master)}});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+void TDMContract::SaveMemo(int origin, int master, const std::string &text) {
+  if (text.empty())
+    return;
+  Variant id = SelectSingleValue("select first 1 TM_ID from TBL_MEMO where TM_ORIGIN = :O and TM_MASTER = :M order by TM_ID",
+                                 {{"O", IntV(origin)}, {"M", IntV(master)}});
+  if (id.IsNullOrEmpty())
+    Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_MEMO, TM_PRN_BON) values (gen_id(GN_MEMO, 1), :O, :M, "
+         ":T, 'T')",
+         {{"O", IntV(origin)}, {"M", IntV(master)}, {"T", Variant(text)}});
+  else
+    Exec("update TBL_MEMO set TM_MEMO = :T where TM_ID = :ID", {{"T", Variant(text)}, {"ID", id}});
+}
+
+// ---- which tariffs and tasks are listed
+
+void TDMContract::RebuildTariffQuery() {
+  bool open = QryTariffFactuur->Active();
+  QryTariffFactuur->Close();
+  std::string sql = "select TBL_CONTRACT_TARIFFS.* from TBL_CONTRACT_TARIFFS where CT_FACTUUR_ID = :CF_ID";
+  if (TariffHistoryDate > 0)
+    sql += " and (CT_UNTIL is null or CT_UNTIL >= :HISTORYDATE)";
+  QryTariffFactuur->SQL()->SetText(sql + " order by CT_LINENBR");
+  if (TariffHistoryDate > 0)
+    QryTariffFactuur->ParamByName("HISTORYDATE")->SetValue(DateV(TariffHistoryDate));
+  if (open)
+    QryTariffFactuur->Open();
+}
+
+void TDMContract::RebuildTaskQuery() {
+  bool open = QryHandelingen->Active();
+  QryHandelingen->Close();
+  std::string sql = "select TBL_CONTRACT_HANDELING.* from TBL_CONTRACT_HANDELING where CH_CONTRACT_ID = :PC_CONTRACT_ID";
+  if (TaskHistoryDate > 0)
+    sql += " and (CH_UNTIL is null or CH_UNTIL = :ZERODATE or CH_UNTIL >= :HISTORYDATE)";
+  if (!ShowRosterTasks)
+    sql += " and coalesce(CH_PRINT_KIND, 0) <> 4";
+  QryHandelingen->SQL()->SetText(sql + " order by CH_ID");
+  if (TaskHistoryDate > 0) {
+    QryHandelingen->ParamByName("ZERODATE")->SetValue(Zero());
+    QryHandelingen->ParamByName("HISTORYDATE")->SetValue(DateV(TaskHistoryDate));
+  }
+  if (open)
+    QryHandelingen->Open();
+}
+
+void TDMContract::SetShowClosedTariffs(bool Show) {
+  if (Show == ShowClosedTariffs)
+    return;
+  ShowClosedTariffs = Show;
+  TariffHistoryDate = Show ? 0 : FirstOfCurrentMonth();
+  RebuildTariffQuery();
+}
+
+void TDMContract::SetTariffHistoryDate(TDateTime Date) {
+  if (std::floor(Date) == TariffHistoryDate)
+    return;
+  TariffHistoryDate = std::floor(Date);
+  RebuildTariffQuery();
+}
+
+void TDMContract::SetShowClosedTasks(bool Show) {
+  if (Show == ShowClosedTasks)
+    return;
+  ShowClosedTasks = Show;
+  TaskHistoryDate = Show ? 0 : FirstOfCurrentMonth();
+  RebuildTaskQuery();
+}
+
+void TDMContract::SetTaskHistoryDate(TDateTime Date) {
+  if (std::floor(Date) == TaskHistoryDate)
+    return;
+  TaskHistoryDate = std::floor(Date);
+  RebuildTaskQuery();
+}
+
+void TDMContract::SetShowRosterTasks(bool Show) {
+  if (Show == ShowRosterTasks)
+    return;
+  ShowRosterTasks = Show;
+  RebuildTaskQuery();
+}
+
+// ---- contracts: clean-up, standards, moving
+
+void TDMContract::DeleteOrphanContracts() {
+  tl::db::TTransactionScope tx;
+  Exec("delete from TBL_CONTRACT where CON_ID > 0 and not exists (select PC_CONTRACT_ID from TBL_PROJECT_CONTRACT where "
+       "PC_CONTRACT_ID = CON_ID)");
+  Exec("delete from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID > 0 and not exists (select CON_ID from TBL_CONTRACT where "
+       "CON_ID = CT_CONTRACT_ID)");
+  Exec("delete from TBL_CONTRACT_FACTUUR where CF_CONTRACT_ID > 0 and not exists (select CON_ID from TBL_CONTRACT where "
+       "CON_ID = CF_CONTRACT_ID)");
+  Exec("delete from TBL_CONTRACT_HANDELING where CH_CONTRACT_ID > 0 and not exists (select CON_ID from TBL_CONTRACT "
+       "where CON_ID = CH_CONTRACT_ID)");
+  tx.Commit();
+}
+
+int TDMContract::SaveAsStandardContract(const std::string &name, bool withAmounts, bool withTasks) {
+  int contract = CurrentContractId();
+  if (contract < 1)
+    return -1;
+  try {
+    tl::db::TTransactionScope tx;
+    Variant max = SelectSingleValue("select max(cast(DS_VALUE as integer)) from TBL_DESCRIPTIONS where DS_GROUP = 'CS'");
+    int s = max.IsNullOrEmpty() ? 1 : max.AsInteger() + 1;
+    // The row takes its key from the table's own trigger: another generator would hand out keys
+    // that the trigger already gave.
+    Exec("insert into TBL_DESCRIPTIONS (DS_VALUE, DS_GROUP, DS_DESCRIPTION, DS_PROJECT, DS_PROJ_ID) values "
+         "(:S, 'CS', :N, null, :G)",
+         {{"S", Variant(std::to_string(s))},
+          {"N", Variant(name.substr(0, 255))},
+          {"G", QryContract->FieldByName("CON_CONTRACTGROEP")->AsVariant()}});
+    std::map<int, int> tariffMap;
+    int n = 0;
+    int schedule = QryFactuur->IsEmpty() ? -1 : QryFactuur->FieldByName("CF_ID")->AsInteger();
+    for (const auto &t : Rows("select CT_ID, CT_LINENBR, CT_TARIFF_SALES, CT_TARIFF_PURCHASE, CT_KIND_ID, CT_COSTKIND_ID, "
+                              "CT_KOSTENREK_ID, CT_CREDITEUR_ID, CT_TURNOVER_ID, CT_TIMEUNIT_SALES_ID, "
+                              "CT_TIMEUNIT_PURCHASE_ID, CT_DESCRIPTION, CT_BTW_ID, CT_SEPERATEONBILL, CT_PARENT_ID "
+                              "from TBL_CONTRACT_TARIFFS where CT_FACTUUR_ID = :F order by CT_ID",
+                              {{"F", IntV(schedule)}})) {
+      ++n;
+      int id = NextId("GN_CONTRACT_TARIFF");
+      tariffMap[t[0].AsInteger()] = id;
+      InsertCopy("TBL_CONTRACT_TARIFFS",
+                 {"CT_ID", "CT_CONTRACT_ID", "CT_LINENBR", "CT_TARIFF_SALES", "CT_TARIFF_PURCHASE", "CT_KIND_ID",
+                  "CT_COSTKIND_ID", "CT_KOSTENREK_ID", "CT_CREDITEUR_ID", "CT_TURNOVER_ID", "CT_TIMEUNIT_SALES_ID",
+                  "CT_TIMEUNIT_PURCHASE_ID", "CT_DESCRIPTION", "CT_BTW_ID", "CT_SEPERATEONBILL", "CT_PARENT_ID"},
+                 {IntV(id), IntV(-s), t[1], withAmounts ? t[2] : Variant(::Null), withAmounts ? t[3] : Variant(::Null),
+                  t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
+                  t[14].IsNullOrEmpty() ? IntV(-1) : t[14]});
+      Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_OWNER, TM_MEMO, TM_PRN_BON) values (gen_id(GN_MEMO, 1), "
+           "-112, :S, :N, :T, 'F')",
+           {{"S", IntV(s)}, {"N", IntV(n)}, {"T", Variant(LoadMemo(112, t[0].AsInteger()))}});
+    }
+    n = 0;
+    for (const auto &f : Rows("select CF_ID, CF_LINENBR, CF_KIND_ID, CF_TIMEUNIT_ID, CF_TIMES_PER from "
+                              "TBL_CONTRACT_FACTUUR where CF_CONTRACT_ID = :C order by CF_ID",
+                              {{"C", IntV(contract)}})) {
+      ++n;
+      InsertCopy("TBL_CONTRACT_FACTUUR",
+                 {"CF_ID", "CF_CONTRACT_ID", "CF_LINENBR", "CF_KIND_ID", "CF_TIMEUNIT_ID", "CF_TIMES_PER"},
+                 {IntV(NextId("GN_CONTRACT_FACTUUR")), IntV(-s), f[1], f[2], f[3], f[4]});
+      std::string text = LoadMemo(111, f[0].AsInteger());
+      if (!text.empty())
+        Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_OWNER, TM_MEMO, TM_PRN_BON) values (gen_id(GN_MEMO, "
+             "1), -111, :S, :N, :T, 'F')",
+             {{"S", IntV(s)}, {"N", IntV(n)}, {"T", Variant(text)}});
+    }
+    if (withTasks) {
+      n = 0;
+      for (const auto &h : Rows("select CH_ID, CH_CONTRACT_TARIFF_ID, CH_HANDELING_ID, CH_DESCRIPTION, CH_COSTGROUP_ID, "
+                                "CH_FREQUENCY, CH_TIME_UNITY, CH_DURATION, CH_PRINT, CH_CONTRACTOR_ID, CH_DAYS, "
+                                "CH_PRINT_KIND, CH_DEPARTMENT_ID, CH_WORKPROGRAM_ID, CH_LAYOUT_ID from "
+                                "TBL_CONTRACT_HANDELING where CH_CONTRACT_ID = :C order by CH_ID",
+                                {{"C", IntV(contract)}})) {
+        ++n;
+        auto found = tariffMap.find(h[1].IsNullOrEmpty() ? 0 : h[1].AsInteger());
+        InsertCopy("TBL_CONTRACT_HANDELING",
+                   {"CH_ID", "CH_CONTRACT_ID", "CH_CONTRACT_TARIFF_ID", "CH_HANDELING_ID", "CH_DESCRIPTION",
+                    "CH_COSTGROUP_ID", "CH_FREQUENCY", "CH_TIME_UNITY", "CH_DURATION", "CH_PRINT", "CH_CONTRACTOR_ID",
+                    "CH_DAYS", "CH_PRINT_KIND", "CH_DEPARTMENT_ID", "CH_WORKPROGRAM_ID", "CH_LAYOUT_ID"},
+                   {IntV(NextId("GN_CONTRACT_HANDELING")), IntV(-s), IntV(found == tariffMap.end() ? 0 : found->second),
+                    h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10], h[11], h[12], h[13], h[14]});
+        std::string text = LoadMemo(4, h[0].AsInteger());
+        if (!text.empty())
+          Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_OWNER, TM_MEMO, TM_PRN_BON) values "
+               "(gen_id(GN_MEMO, 1), -4, :S, :N, :T, 'F')",
+               {{"S", IntV(s)}, {"N", IntV(n)}, {"T", Variant(text)}});
+      }
+    }
+    tx.Commit();
+    WriteDbLog(2, "Std contract aangemaakt.");
+    return s;
+  } catch (const std::exception &e) {
+    throw Exception(Tr("Fout bij aanmaken standaard contract") + " (" + e.what() + ")");
+  }
+}
+
+void TDMContract::ReassignContract(int projectId) {
+  int contract = CurrentContractId();
+  if (contract < 1 || projectId < 1)
+    return;
+  Variant debtor = SelectSingleValue("select REL_PARENT_ID from TBL_RELATIONS where REL_KIND_ID = 1 and REL_ID = :P",
+                                     {{"P", IntV(projectId)}});
+  TParamValues p{{"P", IntV(projectId)}, {"C", IntV(contract)}};
+  tl::db::TTransactionScope tx;
+  Exec("update TBL_PROJECT_CONTRACT set PC_PROJECT_ID = :P where PC_CONTRACT_ID = :C", p);
+  Exec("update TBL_CONTRACT set CON_PROJECT_ID = :P, CON_DEBITEUR = :D where CON_ID = :C",
+       {{"P", IntV(projectId)}, {"C", IntV(contract)}, {"D", debtor}});
+  Exec("update TBL_CONTRACT_HANDELING set CH_PROJECT_ID = :P where CH_CONTRACT_ID = :C", p);
+  Exec("update TBL_PLANNING set PLAN_GEBOUWNUMMER = :P where PLAN_WIZNUM in (select CH_ID from TBL_CONTRACT_HANDELING "
+       "where CH_CONTRACT_ID = :C)",
+       p);
+  Exec("update TBL_WORKFLOW set WF_PROJECT = :P, WF_DEBITEUR = :D where WF_SUB_ID = :C",
+       {{"P", IntV(projectId)}, {"C", IntV(contract)}, {"D", debtor}});
+  tx.Commit();
+  ReopenDetails();
+}
+
+// ---- tariffs without a revenue account, planned hours
+
+bool TDMContract::ContractTariffsHaveLedger(int contractId) {
+  return SelectSingleValue("select first 1 T.CT_ID from TBL_CONTRACT_TARIFFS T join TBL_CONTRACT_FACTUUR F on F.CF_ID "
+                           "= T.CT_FACTUUR_ID where F.CF_CONTRACT_ID = :C and (T.CT_TURNOVER_ID is null or "
+                           "T.CT_TURNOVER_ID = 0)",
+                           {{"C", IntV(contractId)}})
+      .IsNullOrEmpty();
+}
+
+bool TDMContract::ProjectTariffsHaveLedger(int projectId) {
+  return SelectSingleValue("select first 1 T.CT_ID from TBL_CONTRACT_TARIFFS T join TBL_CONTRACT_FACTUUR F on F.CF_ID "
+                           "= T.CT_FACTUUR_ID join TBL_PROJECT_CONTRACT PC on PC.PC_CONTRACT_ID = F.CF_CONTRACT_ID where "
+                           "PC.PC_PROJECT_ID = :P and (T.CT_TURNOVER_ID is null or T.CT_TURNOVER_ID = 0)",
+                           {{"P", IntV(projectId)}})
+      .IsNullOrEmpty();
+}
+
+bool TDMContract::DeleteProjectTariffsWithoutLedger(int projectId) {
+  for (int t : Ids("select T.CT_ID from TBL_CONTRACT_TARIFFS T join TBL_CONTRACT_FACTUUR F on F.CF_ID = T.CT_FACTUUR_ID "
+                   "join TBL_PROJECT_CONTRACT PC on PC.PC_CONTRACT_ID = F.CF_CONTRACT_ID where PC.PC_PROJECT_ID = :P and "
+                   "(T.CT_TURNOVER_ID is null or T.CT_TURNOVER_ID = 0)",
+                   {{"P", IntV(projectId)}})) {
+    bool deleted = false;
+    try {
+      DeleteTariffChecked(t, deleted);
+    } catch (const std::exception &) {
+      return false;
+    }
+    if (!deleted)
+      return false;
+  }
+  return true;
+}
+
+int TDMContract::MoveTariffToNewContract() {
+  if (!QryTariffFactuur->Active() || QryTariffFactuur->IsEmpty() || QryFactuur->IsEmpty() || QryContract->IsEmpty())
+    return -1;
+  int tariff = QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
+  int schedule = QryFactuur->FieldByName("CF_ID")->AsInteger();
+  int project = QryProjectContract->FieldByName("PC_PROJECT_ID")->AsInteger();
+  int reference = NextContractNumber();
+  int n = 0;
+  {
+    tl::db::TTransactionScope tx;
+    n = NextId("GN_CONTRACT");
+    Exec("insert into TBL_PROJECT_CONTRACT (PC_ID, PC_PROJECT_ID, PC_CONTRACT_ID) values (gen_id(GN_PROJECT_CONTRACT, "
+         "1), :P, :N)",
+         {{"P", IntV(project)}, {"N", IntV(n)}});
+    Exec("insert into TBL_CONTRACT (CON_ID, CON_REFERENCE, CON_DESCRIPTION, CON_DEBITEUR, CON_FROM, CON_BILL_SEPARATE, "
+         "CON_CONTRACTGROEP, CON_PROJECT_ID) values (:N, :R, 'Glascontract', :D, :F, :B, 2, :P)",
+         {{"N", IntV(n)},
+          {"R", Variant(std::to_string(reference))},
+          {"D", QryContract->FieldByName("CON_DEBITEUR")->AsVariant()},
+          {"F", QryContract->FieldByName("CON_FROM")->AsVariant()},
+          {"B", QryContract->FieldByName("CON_BILL_SEPARATE")->AsVariant()},
+          {"P", IntV(project)}});
+    int f = NextId("GN_CONTRACT_FACTUUR");
+    Exec("insert into TBL_CONTRACT_FACTUUR (CF_ID, CF_TIMEUNIT_ID, CF_KIND_ID, CF_LINENBR, CF_TIMES_PER, CF_CONTRACT_ID) "
+         "select :F, CF_TIMEUNIT_ID, CF_KIND_ID, CF_LINENBR, CF_TIMES_PER, :N from TBL_CONTRACT_FACTUUR where CF_ID = :S",
+         {{"F", IntV(f)}, {"N", IntV(n)}, {"S", IntV(schedule)}});
+    Exec("insert into TBL_MEMO (TM_ID, TM_ORIGIN, TM_MASTER, TM_MEMO, TM_PRN_BON) values (gen_id(GN_MEMO, 1), 111, :F, "
+         ":T, 'F')",
+         {{"F", IntV(f)}, {"T", Variant(LoadMemo(111, schedule))}});
+    Exec("update TBL_CONTRACT_TARIFFS set CT_CONTRACT_ID = :N, CT_FACTUUR_ID = :F where CT_ID = :T",
+         {{"N", IntV(n)}, {"F", IntV(f)}, {"T", IntV(tariff)}});
+    Exec("update TBL_CONTRACT_HANDELING set CH_CONTRACT_ID = :N where CH_CONTRACT_TARIFF_ID = :T",
+         {{"N", IntV(n)}, {"T", IntV(tariff)}});
+    Exec("update TBL_WORKFLOW set WF_SUB_ID = :N where WF_ID in (select H.BH_WORKFLOW_ID from TBL_HANDELING_WORKFLOW H "
+         "join TBL_PLANNING P on P.PLAN_TEST = H.BH_HANDELING_ID where P.PLAN_TARIEF_ID = :T)",
+         {{"N", IntV(n)}, {"T", IntV(tariff)}});
+    tx.Commit();
+  }
+  ReopenDetails();
+  return n;
+}
+
+void TDMContract::RecalculatePlannedHours() {
+  auto durations = Rows("select H.CH_ID, sum(R.RI_HOURSAWEEK) from TBL_CONTRACT_HANDELING H join TBL_RETURN_ITEM R on "
+                        "R.RI_RESOURCE_KIND = 101 and R.RI_RESOURCE = H.CH_ID and R.RI_EVERY_N_WEEKS = 1 group by "
+                        "H.CH_ID, H.CH_DURATION having sum(R.RI_HOURSAWEEK) <> coalesce(H.CH_DURATION, -1)",
+                        {});
+  auto planned = Rows("select H.CH_ID, sum(E.RI_HOURSAWEEK) from TBL_CONTRACT_HANDELING H join TBL_RETURN_ITEM T on "
+                      "T.RI_RESOURCE_KIND = 101 and T.RI_RESOURCE = H.CH_ID join TBL_RETURN_ITEM E on E.RI_RESOURCE_KIND "
+                      "= 103 and E.RI_PARENT_ID = T.RI_ID and E.RI_EVERY_N_WEEKS = 1 group by H.CH_ID, "
+                      "H.CH_PLANNED_HOURS having sum(E.RI_HOURSAWEEK) <> coalesce(H.CH_PLANNED_HOURS, -1)",
+                      {});
+  tl::db::TTransactionScope tx;
+  tl::db::TPreparedStatement duration("update tbl_contract_handeling set ch_duration = :ch_duration where ch_id = :ch_id");
+  for (const auto &r : durations)
+    duration.Execute({{"ch_duration", r[1]}, {"ch_id", r[0]}});
+  tl::db::TPreparedStatement hours("update tbl_contract_handeling set ch_planned_hours = :h where ch_id = :ch_id");
+  for (const auto &r : planned)
+    hours.Execute({{"h", r[1]}, {"ch_id", r[0]}});
+  tx.Commit();
 }

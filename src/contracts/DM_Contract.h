@@ -62,6 +62,48 @@ public:
   int PreferredTariff = -1;
   int CurrentTariffId = -1;
 
+  void DeleteSchedule();
+  void DeleteTariff();
+  // A tariff for the current task: per visit (kind 1, unit 10) or on actual hours (kind 2, unit 9).
+  void AddTaskTariff();
+  void AddTaskHourTariff();
+  // Deletes the current task with its return items and unstarted work orders, after the checks
+  // and the question; true when deleted.
+  bool DeleteTask();
+  void SetTaskParent(int parentTaskId, int taskId);
+  static void DeleteOrphanSafetyMemos();
+  // The texts of contracts, schedules, tariffs, tasks and planning lines (origin, master).
+  static std::string LoadMemo(int origin, int master);
+  // Stores a non-empty text (an empty one leaves a stored text as it is).
+  static void SaveMemo(int origin, int master, const std::string &text);
+
+  // ---- which tariffs and tasks are listed
+  bool ShowClosedTariffs = false, ShowClosedTasks = false, ShowRosterTasks = false;
+  TDateTime TariffHistoryDate = 0, TaskHistoryDate = 0;
+  void SetShowClosedTariffs(bool Show);
+  void SetTariffHistoryDate(TDateTime Date);
+  void SetShowClosedTasks(bool Show);
+  void SetTaskHistoryDate(TDateTime Date);
+  void SetShowRosterTasks(bool Show);
+  void RebuildTariffQuery();
+  void RebuildTaskQuery();
+
+  // ---- contracts: clean-up, standards, moving
+  static void DeleteOrphanContracts();
+  // Stores the open contract as a new standard contract; returns its number S.
+  int SaveAsStandardContract(const std::string &name, bool withAmounts, bool withTasks);
+  // Moves the current contract with its tasks, planning lines and work orders to another project.
+  void ReassignContract(int projectId);
+
+  // ---- tariffs without a revenue account, planned hours
+  static bool ContractTariffsHaveLedger(int contractId);
+  static bool ProjectTariffsHaveLedger(int projectId);
+  bool DeleteProjectTariffsWithoutLedger(int projectId);
+  void DeleteTariffChecked(int tariffId, bool &deleted);
+  // Moves the current tariff with its tasks and work orders into a new contract; returns its id.
+  int MoveTariffToNewContract();
+  static void RecalculatePlannedHours();
+
   // ---- end dates (contract and task)
   TDateTime PreviousContractEndDate = 0;
   TDateTime LoadedContractEndDate = 0;

@@ -32,6 +32,11 @@ TL_PUBLISHED(TFrmContract) {
   P.Method<TNotifyEvent>("actTaakNieuwExecute", &TFrmContract::actTaakNieuwExecute);
   P.Method<TNotifyEvent>("actTaakWijzigenExecute", &TFrmContract::actTaakWijzigenExecute);
   P.Method<TNotifyEvent>("actPatroonExecute", &TFrmContract::actPatroonExecute);
+  P.Method<TNotifyEvent>("actTaakVerwijderenExecute", &TFrmContract::actTaakVerwijderenExecute);
+  P.Method<TNotifyEvent>("actRoostertakenExecute", &TFrmContract::actRoostertakenExecute);
+  P.Method<TNotifyEvent>("actVervallenTakenExecute", &TFrmContract::actVervallenTakenExecute);
+  P.Method<TNotifyEvent>("actTariefVerwijderenExecute", &TFrmContract::actTariefVerwijderenExecute);
+  P.Method<TNotifyEvent>("actVervallenTarievenExecute", &TFrmContract::actVervallenTarievenExecute);
 }
 
 std::string PatternLine(const TTerugkeerItem &it); // Frm_Handeling.cpp
@@ -77,6 +82,11 @@ void TFrmContract::BindComponents() {
   Bind(actTaakNieuw, "actTaakNieuw");
   Bind(actTaakWijzigen, "actTaakWijzigen");
   Bind(actPatroon, "actPatroon");
+  Bind(actTaakVerwijderen, "actTaakVerwijderen");
+  Bind(actRoostertaken, "actRoostertaken");
+  Bind(actVervallenTaken, "actVervallenTaken");
+  Bind(actTariefVerwijderen, "actTariefVerwijderen");
+  Bind(actVervallenTarieven, "actVervallenTarieven");
 }
 
 void TFrmContract::FormCreate(TObject *Sender) {
@@ -359,4 +369,37 @@ void TFrmContract::actPatroonExecute(TObject *) {
   }
   editor->Free();
   RefreshPatternText();
+}
+
+void TFrmContract::actTaakVerwijderenExecute(TObject *) {
+  try {
+    Contract->DeleteTask();
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+  RefreshPatternText();
+}
+
+// The toggles show or hide the roster tasks and what ended before this month.
+void TFrmContract::actRoostertakenExecute(TObject *) {
+  Contract->SetShowRosterTasks(!Contract->ShowRosterTasks);
+  actRoostertaken->SetChecked(Contract->ShowRosterTasks);
+}
+
+void TFrmContract::actVervallenTakenExecute(TObject *) {
+  Contract->SetShowClosedTasks(!Contract->ShowClosedTasks);
+  actVervallenTaken->SetChecked(Contract->ShowClosedTasks);
+}
+
+void TFrmContract::actTariefVerwijderenExecute(TObject *) {
+  try {
+    Contract->DeleteTariff();
+  } catch (const std::exception &e) {
+    ShowError(e);
+  }
+}
+
+void TFrmContract::actVervallenTarievenExecute(TObject *) {
+  Contract->SetShowClosedTariffs(!Contract->ShowClosedTariffs);
+  actVervallenTarieven->SetChecked(Contract->ShowClosedTariffs);
 }

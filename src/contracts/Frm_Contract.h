@@ -25,7 +25,9 @@ public:
   TTabSheet *tabFinancieel = nullptr, *tabTaken = nullptr, *tabWerkbonnen = nullptr;
   TLabel *lblPatroon = nullptr;
   TAction *actNieuwContract = nullptr, *actContractBeeindigen = nullptr, *actFactuurschema = nullptr,
-          *actTarief = nullptr, *actTaakNieuw = nullptr, *actTaakWijzigen = nullptr, *actPatroon = nullptr;
+          *actTarief = nullptr, *actTaakNieuw = nullptr, *actTaakWijzigen = nullptr, *actPatroon = nullptr,
+          *actTaakVerwijderen = nullptr, *actRoostertaken = nullptr, *actVervallenTaken = nullptr,
+          *actTariefVerwijderen = nullptr, *actVervallenTarieven = nullptr;
 
   // Shows the contracts of the project.
   void SetProject(int projectId, int debtorId);
@@ -42,6 +44,11 @@ public:
   void actTaakNieuwExecute(TObject *Sender);
   void actTaakWijzigenExecute(TObject *Sender);
   void actPatroonExecute(TObject *Sender);
+  void actTaakVerwijderenExecute(TObject *Sender);
+  void actRoostertakenExecute(TObject *Sender);
+  void actVervallenTakenExecute(TObject *Sender);
+  void actTariefVerwijderenExecute(TObject *Sender);
+  void actVervallenTarievenExecute(TObject *Sender);
 
 protected:
   void BindComponents() override;

@@ -246,3 +246,138 @@ TEST_F(DemoContracts, TheDemoAdministrationHoldsContractsOnFourProjects) {
 }
 
 } // namespace
+
+namespace {
+
+using tl::test::TContractsFixture;
+using tl::test::TQuestionScript;
+
+class ContractMaintenance : public TContractsFixture {
+protected:
+  TDMQuorvanel::Ptr<TDMContract> dm = TDMQuorvanel::Make<TDMContract>();
+  int Con = 0;
+  std::string C() const { return std::to_string(Con); }
+  void SetUp() override {
+    Con = dm->CreateContractFromStandard(Standard, "Onderhoud", EncodeDate(2026, 1, 1), Debtor, Project, "");
+    dm->SetShowRosterTasks(true);
+    dm->SetProject(Project, Debtor);
+    ASSERT_TRUE(dm->QryProjectContract->Locate("PC_CONTRACT_ID", Variant(Con)));
+  }
+  int TaskOf(int workKind) {
+    return Scalar("select CH_ID from TBL_CONTRACT_HANDELING where CH_HANDELING_ID = " + std::to_string(workKind) +
+                  " and CH_CONTRACT_ID = " + C())
+        .AsInteger();
+  }
+};
+
+TEST_F(ContractMaintenance, DeletingATaskTakesItsItemsAndUnstartedWorkOrdersOrRefusesForItsHours) {
+  TQuestionScript questions;
+  int task = TaskOf(3);
+  std::string t = std::to_string(task);
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND) values (6" + C() + "1, " + t + ", 101)");
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_PARENT_ID) values (6" + C() + "2, 12, 103, 6" +
+       C() + "1)");
+  Exec("insert into TBL_WORKFLOW (WF_ID, WF_SUB_ID, WF_STARTED, WF_STATE) values (6" + C() + "3, " + C() + ", 'F', 0)");
+  Exec("insert into TBL_PLANNING (PLAN_TEST, PLAN_WIZNUM) values (6" + C() + "3, " + t + ")");
+  Exec("insert into TBL_HANDELING_WORKFLOW (BH_HANDELING_ID, BH_WORKFLOW_ID) values (6" + C() + "3, 6" + C() + "3)");
+  Exec("insert into TBL_UREN (UH_ID, UH_WNM, UH_WERKSOORT, UH_DATUM) values (6" + C() + "4, 12, " + t + ", 46000)");
+  ASSERT_TRUE(dm->QryHandelingen->Locate("CH_ID", Variant(task)));
+  EXPECT_FALSE(dm->DeleteTask());
+  ASSERT_FALSE(questions.Texts.empty());
+  EXPECT_NE(questions.Texts.back().find("heeft uren die verbonden zijn"), std::string::npos) << questions.Texts.back();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_ID = " + t), 1);
+  Exec("delete from TBL_UREN where UH_ID = 6" + C() + "4");
+  questions.Answers = {awYes};
+  ASSERT_TRUE(dm->QryHandelingen->Locate("CH_ID", Variant(task)));
+  EXPECT_TRUE(dm->DeleteTask());
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_ID = " + t), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_RETURN_ITEM where RI_ID in (6" + C() + "1, 6" + C() + "2)"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_WORKFLOW where WF_ID = 6" + C() + "3"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_MEMO where TM_ORIGIN = 4 and TM_MASTER = " + t), 0);
+}
+
+TEST_F(ContractMaintenance, ATariffInUseIsKeptAndAFreeOneDeleted) {
+  TQuestionScript questions;
+  dm->QryFactuur->Last();
+  int used = TaskOf(1);
+  int tariff = Scalar("select CH_CONTRACT_TARIFF_ID from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(used)).AsInteger();
+  ASSERT_TRUE(dm->QryTariffFactuur->Locate("CT_ID", Variant(tariff)));
+  dm->DeleteTariff();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_ID = " + std::to_string(tariff)), 1);
+  EXPECT_NE(questions.Texts.back().find("handeling gekoppeld aan dit tarief"), std::string::npos);
+  dm->AddTariff();
+  int added = dm->QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
+  EXPECT_EQ(dm->QryTariffFactuur->FieldByName("CT_LINENBR")->AsInteger(), 3) << "highest line plus one";
+  EXPECT_FALSE(TDMContract::ContractTariffsHaveLedger(Con)) << "the new tariff has no revenue account";
+  EXPECT_FALSE(TDMContract::ProjectTariffsHaveLedger(Project));
+  dm->DeleteTariff();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_ID = " + std::to_string(added)), 0);
+}
+
+TEST_F(ContractMaintenance, AContractStoredAsStandardMakesTheSameContractAgain) {
+  dm->QryFactuur->Last();
+  int s = dm->SaveAsStandardContract("Kopie standaard", true, true);
+  ASSERT_GT(s, Standard);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_CONTRACT_ID = " + std::to_string(-s)), 3);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID = " + std::to_string(-s)), 2);
+  int copy = dm->CreateContractFromStandard(s, "Van kopie", EncodeDate(2026, 3, 1), Debtor, Project, "");
+  std::string c = std::to_string(copy);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_CONTRACT_ID = " + c), 3);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING H join TBL_CONTRACT_TARIFFS T on T.CT_ID = "
+                  "H.CH_CONTRACT_TARIFF_ID where H.CH_CONTRACT_ID = " + c + " and T.CT_CONTRACT_ID = " + c),
+            2)
+      << "the tasks keep their own tariffs through the standard";
+  EXPECT_EQ(Count("select count(*) from TBL_MEMO M join TBL_CONTRACT_HANDELING H on H.CH_ID = M.TM_MASTER where "
+                  "M.TM_ORIGIN = 4 and H.CH_CONTRACT_ID = " + c),
+            1);
+  EXPECT_GE(Count("select count(*) from TBL_LOG where LOG_TEXT = 'Std contract aangemaakt.'"), 1);
+}
+
+TEST_F(ContractMaintenance, AMovedTariffTakesItsTasksAndWorkOrdersIntoANewContract) {
+  dm->QryFactuur->Last();
+  int task = TaskOf(3);
+  int tariff = Scalar("select CH_CONTRACT_TARIFF_ID from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(task)).AsInteger();
+  Exec("insert into TBL_WORKFLOW (WF_ID, WF_SUB_ID, WF_STARTED) values (5" + C() + "1, " + C() + ", 'T')");
+  Exec("insert into TBL_PLANNING (PLAN_TEST, PLAN_WIZNUM, PLAN_TARIEF_ID) values (5" + C() + "1, " + std::to_string(task) +
+       ", " + std::to_string(tariff) + ")");
+  Exec("insert into TBL_HANDELING_WORKFLOW (BH_HANDELING_ID, BH_WORKFLOW_ID) values (5" + C() + "1, 5" + C() + "1)");
+  ASSERT_TRUE(dm->QryTariffFactuur->Locate("CT_ID", Variant(tariff)));
+  int moved = dm->MoveTariffToNewContract();
+  ASSERT_GT(moved, 0);
+  std::string m = std::to_string(moved);
+  EXPECT_EQ(Count("select CT_CONTRACT_ID from TBL_CONTRACT_TARIFFS where CT_ID = " + std::to_string(tariff)), moved);
+  EXPECT_EQ(Count("select CH_CONTRACT_ID from TBL_CONTRACT_HANDELING where CH_ID = " + std::to_string(task)), moved);
+  EXPECT_EQ(Count("select WF_SUB_ID from TBL_WORKFLOW where WF_ID = 5" + C() + "1"), moved) << "started ones too";
+  EXPECT_EQ(Scalar("select CON_DESCRIPTION from TBL_CONTRACT where CON_ID = " + m).AsString(), "Glascontract");
+  EXPECT_EQ(Count("select count(*) from TBL_PROJECT_CONTRACT where PC_PROJECT_ID = 9002 and PC_CONTRACT_ID = " + m), 1);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_CONTRACT_ID = " + C()), 1) << "the other stays";
+}
+
+TEST_F(ContractMaintenance, PlannedHoursFollowTheWeeklyItems) {
+  int task = TaskOf(1);
+  std::string t = std::to_string(task);
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_EVERY_N_WEEKS, RI_HOURSAWEEK) values (4" +
+       C() + "1, " + t + ", 101, 1, 12.5)");
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_EVERY_N_WEEKS, RI_HOURSAWEEK, RI_PARENT_ID) "
+       "values (4" + C() + "2, 12, 103, 1, 7.5, 4" + C() + "1)");
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_EVERY_N_WEEKS, RI_HOURSAWEEK, RI_PARENT_ID) "
+       "values (4" + C() + "3, 13, 103, 2, 99, 4" + C() + "1)");
+  TDMContract::RecalculatePlannedHours();
+  EXPECT_DOUBLE_EQ(Scalar("select CH_DURATION from TBL_CONTRACT_HANDELING where CH_ID = " + t).AsFloat(), 12.5);
+  EXPECT_DOUBLE_EQ(Scalar("select CH_PLANNED_HOURS from TBL_CONTRACT_HANDELING where CH_ID = " + t).AsFloat(), 7.5)
+      << "only employees planned every week count";
+}
+
+TEST_F(ContractMaintenance, TheCleanUpLeavesStandardsAndLinkedContracts) {
+  Exec("insert into TBL_CONTRACT (CON_ID) values (3" + C() + "9)");
+  Exec("insert into TBL_CONTRACT_TARIFFS (CT_ID, CT_CONTRACT_ID) values (3" + C() + "9, 3" + C() + "9)");
+  Exec("insert into TBL_CONTRACT_HANDELING (CH_ID, CH_CONTRACT_ID) values (3" + C() + "9, 3" + C() + "8)");
+  TDMContract::DeleteOrphanContracts();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT where CON_ID = 3" + C() + "9"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_ID = 3" + C() + "9"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_ID = 3" + C() + "9"), 0);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_CONTRACT_ID = -7"), 3);
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT where CON_ID = " + C()), 1);
+}
+
+} // namespace

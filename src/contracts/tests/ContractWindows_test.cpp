@@ -72,6 +72,8 @@ TEST_F(ContractWindows, TheHubMakesAContractFromTheStandardWithEveryCopiedRow) {
   EXPECT_EQ(Scalar("select CON_DEBITEUR from TBL_CONTRACT where CON_ID = " + c).AsInteger(), Debtor);
   // The window shows the new contract with its tasks.
   EXPECT_EQ(w->ContractView->Contract->CurrentContractId(), con);
+  EXPECT_EQ(w->ContractView->Contract->QryHandelingen->RecordCount(), 1) << "roster tasks are hidden at first";
+  w->ContractView->actRoostertaken->Execute();
   EXPECT_EQ(w->ContractView->Contract->QryHandelingen->RecordCount(), 3);
   w->Free();
 }
@@ -204,6 +206,7 @@ TEST_F(ContractWindows, EndingATaskInTheGridEndsItsReturnItemsAndItsWorkOrders) 
   TDMContract *m = w->ContractView->Contract;
   ASSERT_TRUE(m->QryProjectContract->Locate("PC_CONTRACT_ID", Variant(con)));
   // The user types an end date in the task grid of each task.
+  w->ContractView->actRoostertaken->Execute();
   TDataSet *grid = w->ContractView->dbgHandelingen->View()->DataSource()->DataSet();
   for (int t : {staffTask, orderTask}) {
     ASSERT_TRUE(grid->Locate("CH_ID", Variant(t)));
