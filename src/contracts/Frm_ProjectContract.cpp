@@ -2,6 +2,8 @@
 
 #include "contracts/Frm_Contract.h"
 #include "db/DBUtils.h"
+#include "db/DbTransaction.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/db/DB.h"
 #include "platform/grid/cxGrid.h"
 #include "platform/vcl/ComCtrls.h"
@@ -18,16 +20,15 @@ TL_FORM_RESOURCE(TFrmProjectContract, Frm_ProjectContract)
 
 TL_PUBLISHED(TFrmProjectContract) {
   P.Method<TNotifyEvent>("edtSearchChange", &TFrmProjectContract::edtSearchChange);
+  P.Method<TNotifyEvent>("actZoeklijstPerContractExecute", &TFrmProjectContract::actZoeklijstPerContractExecute);
+  P.Method<TNotifyEvent>("actHerberekenUrenExecute", &TFrmProjectContract::actHerberekenUrenExecute);
+  P.Method<TNotifyEvent>("actVervallenProjectenExecute", &TFrmProjectContract::actVervallenProjectenExecute);
 }
 
 TDMProjectContract::TDMProjectContract(TComponent *owner) : TDMQuorvanel(owner) {
   QryProjects = new TUniQvQuery(this);
   QryProjects->SetName("QryProjects");
   QryProjects->SetDatabaseName(DefaultDatabaseName);
-  QryProjects->SQL()->SetText(
-      "select P.REL_ID, P.REL_PARENT_ID, P.CN_MORE_ID, P.CN_LASTNAME, P.CN_SEARCHNAME, D.CN_MORE_ID as Flddebiteurnr, "
-      "D.CN_LASTNAME as FldDebiteur from VW_PROJECTEN P left join VW_RELATION D on D.REL_ID = P.REL_PARENT_ID "
-      "order by P.CN_MORE_ID");
   QryProjects->SetRequestLive(false);
   DsProjects = new TDataSource(this);
   DsProjects->SetName("DsProjects");
@@ -45,7 +46,77 @@ TDMProjectContract::TDMProjectContract(TComponent *owner) : TDMQuorvanel(owner) 
 
 void TDMProjectContract::OpenProjects() {
   if (!QryProjects->Active())
-    QryProjects->Open();
+    LoadRelations();
+}
+
+void TDMProjectContract::LoadRelations() {
+  QryProjects->Close();
+  std::string sql = "select distinct P.REL_ID, P.REL_PARENT_ID, P.CN_MORE_ID, P.CN_LASTNAME, P.CN_SEARCHNAME, "
+                    "P.REL_VERVALDATUM, D.CN_MORE_ID as Flddebiteurnr, D.CN_LASTNAME as FldDebiteur";
+  if (ListPerContract)
+    sql += ", C.CON_ID, C.CON_REFERENCE, C.CON_DESCRIPTION, C.CON_FROM, C.CON_UNTIL from TBL_CONTRACT C "
+           "inner join TBL_PROJECT_CONTRACT PC on PC.PC_CONTRACT_ID = C.CON_ID inner join VW_PROJECTEN P on "
+           "P.REL_ID = PC.PC_PROJECT_ID";
+  else
+    sql += " from VW_PROJECTEN P";
+  sql += " left join VW_RELATION D on D.REL_ID = P.REL_PARENT_ID where 1 = 1";
+  std::vector<std::pair<std::string, Variant>> params;
+  if (HideExpired) {
+    sql += " and (P.REL_VERVALDATUM is null or P.REL_VERVALDATUM > :TODAY)";
+    params.emplace_back("TODAY", Variant::FromDate(Date()));
+  }
+  std::string text = Trim(SearchText);
+  if (!text.empty()) {
+    if (SearchKind == 0) {
+      sql += " and upper(P.CN_LASTNAME) like :SEARCH";
+      params.emplace_back("SEARCH", Variant("%" + UpperCase(text) + "%"));
+    } else if (SearchKind == 1) {
+      sql += " and upper(P.CN_SEARCHNAME) like :SEARCH";
+      params.emplace_back("SEARCH", Variant("%" + UpperCase(text) + "%"));
+    } else if (SearchKind == 2 && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 10) {
+      sql += " and P.CN_MORE_ID = :SEARCH";
+      params.emplace_back("SEARCH", Variant(std::stoi(text)));
+    }
+  }
+  sql += ListPerContract ? " order by P.CN_MORE_ID, C.CON_REFERENCE" : " order by P.CN_MORE_ID";
+  tl::db::OpenWith(*QryProjects, sql, params);
+}
+
+void TDMProjectContract::SetListPerContract(bool Value) {
+  if (Value == ListPerContract)
+    return;
+  ListPerContract = Value;
+  LoadRelations();
+}
+
+void TDMProjectContract::SetHideExpired(bool Value) {
+  HideExpired = Value;
+  LoadRelations();
+}
+
+void TDMProjectContract::SetSearch(int Kind, const std::string &Text) {
+  SearchKind = Kind;
+  SearchText = Text;
+  LoadRelations();
+}
+
+bool TDMProjectContract::LoadTasksWithoutDays(std::vector<int> &itemIds) {
+  itemIds.clear();
+  auto q = NewQuery();
+  tl::db::OpenWith(*q, "select R.RI_ID from TBL_RETURN_ITEM R inner join TBL_CONTRACT_HANDELING H on H.CH_ID = "
+                       "R.RI_RESOURCE where R.RI_RESOURCE_KIND = 101 and R.RI_RETURN_PERIOD = 1 and (R.RI_WEEKDAYS = "
+                       "'00000000' or R.RI_WEEKDAYS = '0000000') and R.RI_ALL_DAY = 'F' order by R.RI_ID");
+  for (; !q->Eof(); q->Next())
+    itemIds.push_back(q->Fields()[0]->AsInteger());
+  return !itemIds.empty();
+}
+
+void TDMProjectContract::SetWeekdaysOfItems(const std::vector<int> &itemIds) {
+  tl::db::TTransactionScope tx;
+  tl::db::TPreparedStatement upd("update TBL_RETURN_ITEM set RI_WEEKDAYS = '10000000' where RI_ID = :ID");
+  for (int id : itemIds)
+    upd.Execute({{"ID", Variant(id)}});
+  tx.Commit();
 }
 
 bool TDMProjectContract::LocateProject(int relId) { return QryProjects->Locate("REL_ID", Variant(relId)); }
@@ -74,6 +145,9 @@ void TFrmProjectContract::BindComponents() {
   Bind(PGRelations, "PGRelations");
   Bind(tabContactpersonen, "tabContactpersonen");
   Bind(tabContracten, "tabContracten");
+  Bind(actZoeklijstPerContract, "actZoeklijstPerContract");
+  Bind(actHerberekenUren, "actHerberekenUren");
+  Bind(actVervallenProjecten, "actVervallenProjecten");
 }
 
 void TFrmProjectContract::FormCreate(TObject *Sender) {
@@ -87,6 +161,13 @@ void TFrmProjectContract::FormCreate(TObject *Sender) {
     c->SetFieldName(field);
     c->SetCaption(TranslateText(caption));
     c->SetEditing(false);
+  }
+  for (auto [field, caption] : {std::pair{"CON_REFERENCE", "Contractnr"}, {"CON_DESCRIPTION", "Contractnaam"}}) {
+    TcxGridColumn *c = dxDBGRelaties->CreateColumn();
+    c->SetFieldName(field);
+    c->SetCaption(TranslateText(caption));
+    c->SetEditing(false);
+    c->SetVisible(false);
   }
   dxDBGRelaties->View()->SetEditing(false);
   dxDBGRelaties->View()->SetGroupByBox(false);
@@ -122,13 +203,18 @@ void TFrmProjectContract::FormClose(TObject *Sender, TCloseAction &Action) {
 
 void TFrmProjectContract::ProjectChanged() {
   int project = Projects->CurrentProject();
-  if (project == FShownProject)
-    return;
-  FShownProject = project;
-  Projects->QryContacts->Close();
-  Projects->QryContacts->ParamByName("REL_ID")->SetValue(Variant(project));
-  Projects->QryContacts->Open();
-  ContractView->SetProject(project, Projects->CurrentDebtor());
+  TDataSet *q = Projects->QryProjects;
+  int contract = Projects->ListPerContract && project > 0 ? q->FieldByName("CON_ID")->AsInteger() : -1;
+  if (project != FShownProject) {
+    FShownProject = project;
+    Projects->QryContacts->Close();
+    Projects->QryContacts->ParamByName("REL_ID")->SetValue(Variant(project));
+    Projects->QryContacts->Open();
+    ContractView->SetProject(project, Projects->CurrentDebtor());
+  }
+  // In the list per contract the row's contract is shown.
+  if (contract > 0)
+    ContractView->Contract->QryProjectContract->Locate("PC_CONTRACT_ID", Variant(contract));
 }
 
 void TFrmProjectContract::ShowProject(int relId) {
@@ -157,15 +243,12 @@ bool TFrmProjectContract::ShowContract(int contractId) {
 }
 
 void TFrmProjectContract::edtSearchChange(TObject *) {
+  // Digits search the project number, other text the name.
   std::string text = Trim(edtSearch->Text());
-  if (text.empty())
-    return;
-  // The first project whose number begins with the text or whose name holds it.
-  Variant id = SelectSingleValue("select first 1 REL_ID from VW_PROJECTEN where cast(CN_MORE_ID as varchar(20)) "
-                                 "starting with :T or upper(CN_LASTNAME) containing upper(:T) order by CN_MORE_ID",
-                                 {{"T", Variant(text)}});
-  if (!id.IsNullOrEmpty())
-    ShowProject(id.AsInteger());
+  bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  Projects->SetSearch(digits ? 2 : 0, text);
+  FShownProject = -1;
+  ProjectChanged();
 }
 
 void TFrmProjectContract::Insertrecord() {
@@ -239,3 +322,36 @@ void LinkContractWindows() {
 }
 
 } // namespace tl::contracts
+
+// "Zoeklijst per contract": one row per contract, with the contract's number and name shown.
+void TFrmProjectContract::actZoeklijstPerContractExecute(TObject *) {
+  int project = Projects->CurrentProject();
+  Projects->SetListPerContract(!Projects->ListPerContract);
+  actZoeklijstPerContract->SetChecked(Projects->ListPerContract);
+  dxDBGRelaties->SetKeyField(Projects->ListPerContract ? "CON_ID" : "REL_ID");
+  for (int i = 0; i < dxDBGRelaties->ColumnCount(); ++i) {
+    TcxGridColumn *c = dxDBGRelaties->Columns(i);
+    if (c->FieldName() == "CON_REFERENCE" || c->FieldName() == "CON_DESCRIPTION")
+      c->SetVisible(Projects->ListPerContract);
+  }
+  FShownProject = -1;
+  if (project > 0)
+    Projects->LocateProject(project);
+  ProjectChanged();
+}
+
+void TFrmProjectContract::actVervallenProjectenExecute(TObject *) {
+  Projects->SetHideExpired(!Projects->HideExpired);
+  actVervallenProjecten->SetChecked(!Projects->HideExpired);
+  FShownProject = -1;
+  ProjectChanged();
+}
+
+void TFrmProjectContract::actHerberekenUrenExecute(TObject *) {
+  try {
+    TDMContract::RecalculatePlannedHours();
+    ContractView->Contract->ReopenDetails();
+  } catch (const std::exception &e) {
+    MessageDlgTitled(Application->Title(), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+  }
+}

@@ -4,10 +4,12 @@
 // selected project in the embedded contract window. TDMProjectContract lists the projects.
 
 #include <string>
+#include <vector>
 
 #include "db/DM_Quorvanel.h"
 #include "ui/Frm_Quorvanel.h"
 
+class TAction;
 class TEdit;
 class TFrmContract;
 class TPageControl;
@@ -25,6 +27,20 @@ public:
   TUniQvQuery *QryContacts = nullptr;
   TDataSource *DsProjects = nullptr, *DsContacts = nullptr;
   void OpenProjects();
+  // Rebuilds and opens the list: one row per project, or per contract; expired projects left out
+  // unless asked; the quick search by name (0), search name (1) or number (2).
+  void LoadRelations();
+  bool ListPerContract = false;
+  bool HideExpired = true;
+  int SearchKind = 0;
+  std::string SearchText;
+  void SetListPerContract(bool Value);
+  void SetHideExpired(bool Value);
+  void SetSearch(int Kind, const std::string &Text);
+  // The weekly task items without any day; false when there are none.
+  bool LoadTasksWithoutDays(std::vector<int> &itemIds);
+  // Gives the chosen items the fixed day text of items without days.
+  static void SetWeekdaysOfItems(const std::vector<int> &itemIds);
   bool LocateProject(int relId);
   int CurrentProject() const;
   int CurrentDebtor() const;
@@ -38,6 +54,10 @@ public:
   explicit TFrmProjectContract(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
   TDMProjectContract *Projects = nullptr;
   TvizDBGrid *dxDBGRelaties = nullptr, *dbgContactpersonen = nullptr;
+  TAction *actZoeklijstPerContract = nullptr, *actHerberekenUren = nullptr, *actVervallenProjecten = nullptr;
+  void actZoeklijstPerContractExecute(TObject *Sender);
+  void actHerberekenUrenExecute(TObject *Sender);
+  void actVervallenProjectenExecute(TObject *Sender);
   TEdit *edtSearch = nullptr;
   TPageControl *PGRelations = nullptr;
   TTabSheet *tabContactpersonen = nullptr, *tabContracten = nullptr;

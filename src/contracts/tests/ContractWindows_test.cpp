@@ -220,4 +220,44 @@ TEST_F(ContractWindows, EndingATaskInTheGridEndsItsReturnItemsAndItsWorkOrders) 
   w->Free();
 }
 
+TEST_F(ContractWindows, TheHubListsPerContractSearchesAndOpensOnADebtorsProject) {
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  int first = dm->CreateContractFromStandard(Standard, "Eerste", EncodeDate(2026, 1, 1), Debtor, Project, "L-1");
+  int second = dm->CreateContractFromStandard(Standard, "Tweede", EncodeDate(2026, 1, 1), Debtor, Project, "L-2");
+  dm.reset();
+  auto *w = TForm::Create<TFrmProjectContract>(Application);
+  w->Show();
+  SendMessage(w->Handle(), WM_SHOWPROJECTCONTRACTS, 0, Debtor);
+  EXPECT_EQ(w->Projects->CurrentProject(), Project) << "a debtor shows its first project";
+  w->actZoeklijstPerContract->Execute();
+  TDataSet *list = w->Projects->QryProjects;
+  ASSERT_TRUE(list->Locate("CON_ID", Variant(second)));
+  EXPECT_EQ(w->ContractView->Contract->CurrentContractId(), second) << "the row's contract is shown";
+  ASSERT_TRUE(list->Locate("CON_ID", Variant(first)));
+  EXPECT_EQ(w->ContractView->Contract->CurrentContractId(), first);
+  w->actZoeklijstPerContract->Execute();
+  w->edtSearch->SetText("601");
+  EXPECT_EQ(w->Projects->QryProjects->RecordCount(), 1) << "digits search the project number";
+  w->edtSearch->SetText("kantoor t");
+  EXPECT_EQ(w->Projects->CurrentProject(), Project);
+  w->edtSearch->SetText("bestaat niet");
+  EXPECT_EQ(w->Projects->QryProjects->RecordCount(), 0);
+  w->Free();
+}
+
+TEST_F(ContractWindows, ItemsWithoutDaysAreFoundAndGivenTheFixedDayText) {
+  Exec("insert into TBL_CONTRACT_HANDELING (CH_ID, CH_CONTRACT_ID) values (7701, 1)");
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_RETURN_PERIOD, RI_WEEKDAYS, RI_ALL_DAY) "
+       "values (7702, 7701, 101, 1, '00000000', 'F')");
+  Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_RETURN_PERIOD, RI_WEEKDAYS, RI_ALL_DAY) "
+       "values (7703, 7701, 101, 1, '0100000', 'F')");
+  auto dm = TDMQuorvanel::Make<TDMProjectContract>();
+  std::vector<int> ids;
+  ASSERT_TRUE(dm->LoadTasksWithoutDays(ids));
+  EXPECT_EQ(ids, (std::vector<int>{7702}));
+  TDMProjectContract::SetWeekdaysOfItems(ids);
+  EXPECT_EQ(Scalar("select RI_WEEKDAYS from TBL_RETURN_ITEM where RI_ID = 7702").AsString(), "10000000");
+  EXPECT_EQ(Scalar("select RI_WEEKDAYS from TBL_RETURN_ITEM where RI_ID = 7703").AsString(), "0100000");
+}
+
 } // namespace
