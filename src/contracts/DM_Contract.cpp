@@ -1406,3 +1406,17 @@ void TDMContract::RecalculatePlannedHours() {
     hours.Execute({{"h", r[1]}, {"ch_id", r[0]}});
   tx.Commit();
 }
+
+bool TDMContract::FindContractByNumber(const std::string &number, int &projectId, int &contractId) {
+  std::string text = Trim(number);
+  if (text.empty())
+    return false;
+  auto rows = Rows("select first 1 REL_ID, CON_ID from VW_PROJECT_CONTRACT where CON_REFERENCE = :R", {{"R", Variant(text)}});
+  if (rows.empty()) {
+    Inform("Contractnummer bestaat niet");
+    return false;
+  }
+  projectId = rows[0][0].AsInteger();
+  contractId = rows[0][1].AsInteger();
+  return true;
+}

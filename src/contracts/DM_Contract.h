@@ -88,6 +88,10 @@ public:
   void RebuildTariffQuery();
   void RebuildTaskQuery();
 
+  // The project and contract of a contract number; false, with the message when the number does
+  // not exist, or without one for an empty number.
+  bool FindContractByNumber(const std::string &number, int &projectId, int &contractId);
+
   // ---- contracts: clean-up, standards, moving
   static void DeleteOrphanContracts();
   // Stores the open contract as a new standard contract; returns its number S.

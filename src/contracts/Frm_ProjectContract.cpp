@@ -23,6 +23,7 @@ TL_PUBLISHED(TFrmProjectContract) {
   P.Method<TNotifyEvent>("actZoeklijstPerContractExecute", &TFrmProjectContract::actZoeklijstPerContractExecute);
   P.Method<TNotifyEvent>("actHerberekenUrenExecute", &TFrmProjectContract::actHerberekenUrenExecute);
   P.Method<TNotifyEvent>("actVervallenProjectenExecute", &TFrmProjectContract::actVervallenProjectenExecute);
+  P.Method<TNotifyEvent>("actZoekContractExecute", &TFrmProjectContract::actZoekContractExecute);
 }
 
 TDMProjectContract::TDMProjectContract(TComponent *owner) : TDMQuorvanel(owner) {
@@ -148,6 +149,7 @@ void TFrmProjectContract::BindComponents() {
   Bind(actZoeklijstPerContract, "actZoeklijstPerContract");
   Bind(actHerberekenUren, "actHerberekenUren");
   Bind(actVervallenProjecten, "actVervallenProjecten");
+  Bind(actZoekContract, "actZoekContract");
 }
 
 void TFrmProjectContract::FormCreate(TObject *Sender) {
@@ -243,7 +245,7 @@ bool TFrmProjectContract::ShowContract(int contractId) {
 }
 
 void TFrmProjectContract::edtSearchChange(TObject *) {
-  // Digits search the project number, other text the name.
+  // Digits search the project number, other text the name; an empty text lists all again.
   std::string text = Trim(edtSearch->Text());
   bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
   Projects->SetSearch(digits ? 2 : 0, text);
@@ -354,4 +356,13 @@ void TFrmProjectContract::actHerberekenUrenExecute(TObject *) {
   } catch (const std::exception &e) {
     MessageDlgTitled(Application->Title(), TranslateText(e.what()), mtWarning, mbOK, mbOK);
   }
+}
+
+void TFrmProjectContract::actZoekContractExecute(TObject *) {
+  std::string number;
+  if (!InputQuery(TranslateText("Zoek contract"), TranslateText("Contractnummer"), number))
+    return;
+  int project = -1, contract = -1;
+  if (ContractView->Contract->FindContractByNumber(number, project, contract))
+    ShowContract(contract);
 }

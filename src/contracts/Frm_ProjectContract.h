@@ -54,7 +54,9 @@ public:
   explicit TFrmProjectContract(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
   TDMProjectContract *Projects = nullptr;
   TvizDBGrid *dxDBGRelaties = nullptr, *dbgContactpersonen = nullptr;
-  TAction *actZoeklijstPerContract = nullptr, *actHerberekenUren = nullptr, *actVervallenProjecten = nullptr;
+  TAction *actZoeklijstPerContract = nullptr, *actHerberekenUren = nullptr, *actVervallenProjecten = nullptr,
+          *actZoekContract = nullptr;
+  void actZoekContractExecute(TObject *Sender);
   void actZoeklijstPerContractExecute(TObject *Sender);
   void actHerberekenUrenExecute(TObject *Sender);
   void actVervallenProjectenExecute(TObject *Sender);

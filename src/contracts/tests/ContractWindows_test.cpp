@@ -242,6 +242,16 @@ TEST_F(ContractWindows, TheHubListsPerContractSearchesAndOpensOnADebtorsProject)
   EXPECT_EQ(w->Projects->CurrentProject(), Project);
   w->edtSearch->SetText("bestaat niet");
   EXPECT_EQ(w->Projects->QryProjects->RecordCount(), 0);
+  w->edtSearch->SetText("");
+  // "Zoek contract" by its number.
+  dialogs.AnswerInput(true, "L-2");
+  w->actZoekContract->Execute();
+  EXPECT_EQ(w->ContractView->Contract->CurrentContractId(), second);
+  TQuestionScript messages;
+  dialogs.AnswerInput(true, "GEEN");
+  w->actZoekContract->Execute();
+  ASSERT_FALSE(messages.Texts.empty());
+  EXPECT_EQ(messages.Texts.back(), "Contractnummer bestaat niet");
   w->Free();
 }
 
