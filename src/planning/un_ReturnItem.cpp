@@ -318,3 +318,62 @@ std::vector<TPlanItem> TReturnItem::GetPlanItems(TDateTime from, TDateTime until
   }
   return result;
 }
+
+namespace {
+int Order(double a, double b) { return a < b ? 0 : a > b ? 2 : 1; }
+int Order(const std::string &a, const std::string &b) { return a < b ? 0 : a > b ? 2 : 1; }
+} // namespace
+
+int TReturnItem::CompareTo(const TReturnItem &o) const {
+  std::vector<std::pair<double, double>> keys = {{ResourceID, o.ResourceID},
+                                                 {AvailableItemID, o.AvailableItemID},
+                                                 {std::floor(DateFrom), std::floor(o.DateFrom)},
+                                                 {ReturnPeriod, o.ReturnPeriod}};
+  for (const auto &[a, b] : keys)
+    if (int r = Order(a, b); r != 1)
+      return r;
+  std::vector<std::pair<double, double>> own;
+  switch (ReturnPeriod) {
+  case rppDaily:
+    own = {{DayType, o.DayType}};
+    if (DayType == rpdtEveryNDays && o.DayType == rpdtEveryNDays)
+      own.push_back({EveryNDays, o.EveryNDays});
+    break;
+  case rppWeekly:
+    own = {{EveryNWeeks, o.EveryNWeeks}};
+    break;
+  case rppMonthly:
+    own = {{MonthType, o.MonthType}};
+    if (MonthType == rpmtDayNOfMonthN)
+      own.push_back({DayOfMonth, o.DayOfMonth});
+    else {
+      own.push_back({DayTypeOfMonth, o.DayTypeOfMonth});
+      own.push_back({ReturnDayOfMonth, o.ReturnDayOfMonth});
+    }
+    own.push_back({EveryNMonths, o.EveryNMonths});
+    break;
+  case rppYearly:
+    own = {{YearType, o.YearType}, {YearAmount, o.YearAmount}};
+    break;
+  default:
+    own = {{EveryNWeeks, o.EveryNWeeks}};
+  }
+  for (const auto &[a, b] : own)
+    if (int r = Order(a, b); r != 1)
+      return r;
+  // Day texts in the order of their days: a set holding an earlier day comes first (Monday's
+  // "0100000" before Tuesday's "0010000").
+  auto dayOrder = [](TWeekDays set) {
+    std::string t = WeekDaysToText(set);
+    for (char &c : t)
+      c = c == '1' ? '0' : '1';
+    return t;
+  };
+  if (ReturnPeriod == rppWeekly || ReturnPeriod == rppNDays)
+    if (int r = Order(dayOrder(Weekdays), dayOrder(o.Weekdays)); r != 1)
+      return r;
+  if (ReturnPeriod == rppNDays)
+    if (int r = Order(EveryNDays, o.EveryNDays); r != 1)
+      return r;
+  return Order(TimeFrom - std::floor(TimeFrom), o.TimeFrom - std::floor(o.TimeFrom));
+}

@@ -78,6 +78,18 @@ public:
   bool EndRuleAllows(const TPlanItem &item) const;
   // Whether a date lies within the item's season (always when the item has none).
   bool InSeason(int day) const;
+  // The order of items: 0 less, 1 equal, 2 greater. Keys in order: resource, availability, start
+  // date, period, the period's own keys, start time.
+  int CompareTo(const TReturnItem &other) const;
+};
+
+// The return items of one owner.
+class TReturnPattern {
+public:
+  // Empties the list and loads the items of the resource and kind.
+  void LoadFor(int resourceId, int resourceKindId);
+  std::vector<TReturnItem> Items;
+  int Count() const { return static_cast<int>(Items.size()); }
 };
 
 // Stateless: per return period the first occurrence on or after a date (none when there is none).

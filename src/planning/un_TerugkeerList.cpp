@@ -455,3 +455,35 @@ void TTerugkeerList::ExpandItem(const TTerugkeerItem &it, TDateTime from, TDateT
     planDays.push_back(day);
   }
 }
+
+void TReturnPattern::LoadFor(int resourceId, int resourceKindId) {
+  Items.clear();
+  TTerugkeerList list;
+  list.LoadFor(resourceId, resourceKindId);
+  for (int i = 0; i < list.Count(); ++i) {
+    const TTerugkeerItem &it = list.GetItem(i);
+    if (!it.DatumVan)
+      continue;
+    auto item = TTerugkeerList::ToReturnItem(it);
+    item->AvailableItemID = it.Beschikbaarheid.ID;
+    item->HourType = it.Typewerk;
+    Items.push_back(*item);
+  }
+}
+
+void TTerugkeerList::ExpandWeeks(const TTerugkeerItem &item, TQVPlanItems &planDays, TDateTime from, TDateTime until) {
+  if (!item.DatumVan || *item.DatumVan > until)
+    return;
+  TDateTime start = std::max(*item.DatumVan, from);
+  // The staffing window numbers the days from Sunday 0; the week is that of the year.
+  for (const TPlanItem &p : ToReturnItem(item)->GetPlanItems(start, until)) {
+    TQVPlanDay day;
+    int year = 0;
+    day.Week = static_cast<uint8_t>(WeekOfTheYear(p.Date(), year));
+    day.Year = year;
+    day.Day = static_cast<uint8_t>(DayOfWeek(p.Date()) - 1);
+    day.NDay = p.NDay;
+    day.Date = p.Date();
+    planDays.push_back(day);
+  }
+}

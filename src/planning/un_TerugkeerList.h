@@ -120,6 +120,8 @@ public:
   // Expansion.
   static std::unique_ptr<TReturnItem> ToReturnItem(const TTerugkeerItem &item);
   static void ExpandItem(const TTerugkeerItem &item, TDateTime from, TDateTime until, TQVPlanItems &planDays);
+  // The plan days between two dates for the staffing window, Day counted 0 Sunday .. 6 Saturday.
+  static void ExpandWeeks(const TTerugkeerItem &item, TQVPlanItems &planDays, TDateTime from, TDateTime until);
 
   int CurrentResource() const { return FResource; }
   int CurrentKind() const { return FKind; }

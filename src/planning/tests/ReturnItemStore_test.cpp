@@ -101,6 +101,33 @@ TEST_F(ReturnItemStore, DeletingATaskItemTakesItsDirectChildrenOnly) {
   EXPECT_EQ(Scalar("select count(*) from TBL_RETURN_ITEM where RI_ID = 9103").AsInteger(), 1);
 }
 
+TEST_F(ReturnItemStore, APatternLoadsItsItemsAndOrdersThem) {
+  TTerugkeerList list;
+  for (const char *days : {"0010000", "0100000"}) {
+    TTerugkeerItem it = TTerugkeerList::NewItem();
+    it.RelatieID = 57;
+    it.KindID = 1;
+    it.DatumVan = Day(2026, 1, 5);
+    it.TerugkeerPeriode = rppWeekly;
+    it.ElkeNWeken = 1;
+    it.WelkeDagen = TextToWeekDays(days);
+    it.Beschikbaarheid.ID = 1;
+    list.Add(it);
+  }
+  list.SaveItems();
+  TReturnPattern pattern;
+  pattern.LoadFor(57, 1);
+  ASSERT_EQ(pattern.Count(), 2);
+  EXPECT_EQ(pattern.Items[1].CompareTo(pattern.Items[0]), 0) << "0100000 before 0010000";
+  EXPECT_EQ(pattern.Items[0].CompareTo(pattern.Items[1]), 2);
+  EXPECT_EQ(pattern.Items[0].CompareTo(pattern.Items[0]), 1);
+  TQVPlanItems days;
+  TTerugkeerList::ExpandWeeks(list.GetItem(1), days, Day(2026, 1, 1), Day(2026, 1, 14));
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].Date, static_cast<int>(Day(2026, 1, 5)));
+  EXPECT_EQ(days[0].Day, 1) << "Monday, counted from Sunday 0";
+}
+
 TEST(ReturnItemTexts, DescribePeriodTermAndTimes) {
   TReturnItemFormat f;
   TReturnItem r;
