@@ -113,13 +113,17 @@ TDMContract::TDMContract(TComponent *owner) : TDMQuorvanel(owner) {
   // cursor arrives on it.
   QryContract->AfterScroll = [this](TDataSet *ds) {
     LoadedContractEndDate = ds->IsEmpty() ? 0 : DateOf(ds->FieldByName("CON_UNTIL"));
+    FLoadedContractStart = ds->IsEmpty() ? 0 : DateOf(ds->FieldByName("CON_FROM"));
   };
   QryContract->AfterOpen = [this](TDataSet *ds) {
     LoadedContractEndDate = ds->IsEmpty() ? 0 : DateOf(ds->FieldByName("CON_UNTIL"));
+    FLoadedContractStart = ds->IsEmpty() ? 0 : DateOf(ds->FieldByName("CON_FROM"));
     if (OnContractAvailable)
       OnContractAvailable(!ds->IsEmpty());
   };
   QryContract->BeforePost = [this](TDataSet *ds) {
+    if (DateOf(ds->FieldByName("CON_FROM")) != FLoadedContractStart)
+      ContractStartChanged = true;
     TDateTime until = DateOf(ds->FieldByName("CON_UNTIL"));
     if (until != LoadedContractEndDate) {
       PaidHoursAccepted = false;
@@ -145,6 +149,7 @@ TDMContract::TDMContract(TComponent *owner) : TDMQuorvanel(owner) {
     }
     ContractPosted();
     LoadedContractEndDate = DateOf(ds->FieldByName("CON_UNTIL"));
+    FLoadedContractStart = DateOf(ds->FieldByName("CON_FROM"));
   };
   QryHandelingen->AfterScroll = [this](TDataSet *ds) {
     PreviousTaskEndDate = ds->IsEmpty() ? 0 : DateOf(ds->FieldByName("CH_UNTIL"));

@@ -149,6 +149,7 @@ public:
 
 private:
   int FProjectId = -1;
+  TDateTime FLoadedContractStart = 0;
   int FDebtorId = -1;
   bool FTaskCopy = false;
   std::string UserPrefix() const;

@@ -255,6 +255,28 @@ TEST_F(ContractWindows, TheHubListsPerContractSearchesAndOpensOnADebtorsProject)
   w->Free();
 }
 
+TEST_F(ContractWindows, TheContractRowInTheGridCarriesItsDatesDown) {
+  auto dm = TDMQuorvanel::Make<TDMContract>();
+  int con = dm->CreateContractFromStandard(Standard, "Rij", EncodeDate(2026, 1, 1), Debtor, Project, "R-1");
+  dm.reset();
+  std::string c = std::to_string(con);
+  Exec("update TBL_CONTRACT_TARIFFS set CT_UNTIL = '12/31/2025' where CT_LINENBR = 2 and CT_CONTRACT_ID = " + c);
+  TQuestionScript questions; // the work-order question answered No
+  auto *w = Open();
+  ASSERT_TRUE(w->ContractView->Contract->QryProjectContract->Locate("PC_CONTRACT_ID", Variant(con)));
+  TDataSet *row = w->ContractView->dbgContract->View()->DataSource()->DataSet();
+  row->Edit();
+  row->FieldByName("CON_FROM")->SetAsDateTime(EncodeDate(2026, 2, 1));
+  row->FieldByName("CON_UNTIL")->SetAsDateTime(EncodeDate(2026, 12, 31));
+  row->Post();
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_FROM = '02/01/2026' and CT_CONTRACT_ID = " + c), 1)
+      << "only the open tariff takes the new start";
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_UNTIL = '12/31/2026' and CT_CONTRACT_ID = " + c), 1)
+      << "a tariff that ended earlier keeps its end";
+  EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_UNTIL = '12/31/2026' and CH_CONTRACT_ID = " + c), 3);
+  w->Free();
+}
+
 TEST_F(ContractWindows, ItemsWithoutDaysAreFoundAndGivenTheFixedDayText) {
   Exec("insert into TBL_CONTRACT_HANDELING (CH_ID, CH_CONTRACT_ID) values (7701, 1)");
   Exec("insert into TBL_RETURN_ITEM (RI_ID, RI_RESOURCE, RI_RESOURCE_KIND, RI_RETURN_PERIOD, RI_WEEKDAYS, RI_ALL_DAY) "
