@@ -75,6 +75,7 @@ void TFrmContract::BindComponents() {
   Bind(tabTaken, "tabTaken");
   Bind(tabWerkbonnen, "tabWerkbonnen");
   Bind(lblPatroon, "lblPatroon");
+  Bind(memFactuurtekst, "memFactuurtekst");
   Bind(actNieuwContract, "actNieuwContract");
   Bind(actContractBeeindigen, "actContractBeeindigen");
   Bind(actFactuurschema, "actFactuurschema");
@@ -123,7 +124,44 @@ void TFrmContract::FormCreate(TObject *Sender) {
       opened(ds);
     RefreshPatternText();
   };
+  auto contractScrolled = Contract->QryContract->AfterScroll;
+  Contract->QryContract->AfterScroll = [this, contractScrolled](TDataSet *ds) {
+    if (contractScrolled)
+      contractScrolled(ds);
+    LoadContractText();
+  };
+  auto contractOpened = Contract->QryContract->AfterOpen;
+  Contract->QryContract->AfterOpen = [this, contractOpened](TDataSet *ds) {
+    if (contractOpened)
+      contractOpened(ds);
+    LoadContractText();
+  };
+  auto contractClosing = Contract->QryContract->BeforeClose;
+  Contract->QryContract->BeforeClose = [this, contractClosing](TDataSet *ds) {
+    SaveContractText();
+    if (contractClosing)
+      contractClosing(ds);
+  };
+  memFactuurtekst->OnExit = [this](TObject *) { SaveContractText(); };
   pgContract->SetActivePage(tabTaken);
+}
+
+void TFrmContract::LoadContractText() {
+  TDataSet *c = Contract->QryContract;
+  FTextContract = c->Active() && !c->IsEmpty() ? c->FieldByName("CON_ID")->AsInteger() : -1;
+  memFactuurtekst->SetText(FTextContract > 0 ? TDMContract::LoadMemo(110, FTextContract) : std::string());
+}
+
+void TFrmContract::SaveContractText() {
+  if (FTextContract < 1)
+    return;
+  std::string text = memFactuurtekst->Text();
+  if (text != TDMContract::LoadMemo(110, FTextContract))
+    try {
+      TDMContract::SaveMemo(110, FTextContract, text);
+    } catch (const std::exception &e) {
+      ShowError(e);
+    }
 }
 
 void TFrmContract::ShowError(const std::exception &e) {

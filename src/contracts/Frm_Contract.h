@@ -10,6 +10,7 @@
 
 class TAction;
 class TLabel;
+class TMemo;
 class TPageControl;
 class TTabSheet;
 class TvizDBGrid;
@@ -24,6 +25,10 @@ public:
   TPageControl *pgContract = nullptr;
   TTabSheet *tabFinancieel = nullptr, *tabTaken = nullptr, *tabWerkbonnen = nullptr;
   TLabel *lblPatroon = nullptr;
+  TMemo *memFactuurtekst = nullptr;
+  // The contract's invoice text: shown for the current contract, stored when the user leaves it.
+  void LoadContractText();
+  void SaveContractText();
   TAction *actNieuwContract = nullptr, *actContractBeeindigen = nullptr, *actFactuurschema = nullptr,
           *actTarief = nullptr, *actTaakNieuw = nullptr, *actTaakWijzigen = nullptr, *actPatroon = nullptr,
           *actTaakVerwijderen = nullptr, *actRoostertaken = nullptr, *actVervallenTaken = nullptr,
@@ -56,4 +61,5 @@ protected:
 private:
   void ShowError(const std::exception &e);
   bool RunTaskDialog(bool editing);
+  int FTextContract = -1;
 };

@@ -274,6 +274,12 @@ TEST_F(ContractWindows, TheContractRowInTheGridCarriesItsDatesDown) {
   EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_TARIFFS where CT_UNTIL = '12/31/2026' and CT_CONTRACT_ID = " + c), 1)
       << "a tariff that ended earlier keeps its end";
   EXPECT_EQ(Count("select count(*) from TBL_CONTRACT_HANDELING where CH_UNTIL = '12/31/2026' and CH_CONTRACT_ID = " + c), 3);
+  // The contract's invoice text is kept when the user leaves the field, and shown again.
+  w->ContractView->memFactuurtekst->SetText("Factuur per kwartaal");
+  w->ContractView->memFactuurtekst->OnExit(w->ContractView->memFactuurtekst);
+  EXPECT_EQ(Scalar("select TM_MEMO from TBL_MEMO where TM_ORIGIN = 110 and TM_MASTER = " + c).AsString(), "Factuur per kwartaal");
+  w->ContractView->Contract->ReopenDetails();
+  EXPECT_EQ(w->ContractView->memFactuurtekst->Text(), "Factuur per kwartaal");
   w->Free();
 }
 
