@@ -17,6 +17,7 @@
 #include "ui/freefields/FreeFieldWindows.h"
 #include "relations/Frm_AllRelation.h"
 #include "buildings/BuildingWindows.h"
+#include "contracts/Frm_ProjectContract.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBUtils.h"
@@ -182,6 +183,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   tl::ui::freefields::LinkFreeFieldWindows();
   tl::relations::LinkRelationWindows();
   tl::buildings::LinkBuildingWindows();
+  tl::contracts::LinkContractWindows();
   tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window, saying why.

@@ -35,6 +35,7 @@ TL_PUBLISHED(TFrmAllRelation) {
   P.Method<TNotifyEvent>("actZoekenExecute", &TFrmAllRelation::actZoekenExecute);
   P.Method<TNotifyEvent>("actAfhankelijkheidExecute", &TFrmAllRelation::actAfhankelijkheidExecute);
   P.Method<TNotifyEvent>("actClearSelectionExecute", &TFrmAllRelation::actClearSelectionExecute);
+  P.Method<TNotifyEvent>("actContractenExecute", &TFrmAllRelation::actContractenExecute);
 }
 
 // ---------------------------------------------------------------- the hub
@@ -351,6 +352,7 @@ void TFrmAllRelation::BindComponents() {
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
   Bind(actAfhankelijkheid, "actAfhankelijkheid");
   actZoeken->OnExecute = [this](TObject *s) { actZoekenExecute(s); };
+  Bind(actContracten, "actContracten");
 }
 
 void TFrmAllRelation::FormCreate(TObject *Sender) {
@@ -779,6 +781,13 @@ void TFrmAllRelation::actAfhankelijkheidExecute(TObject *) {
     DependencyWindow->OnChoose = [this](int relId) { ShowRelation(relId); };
   }
   DependencyWindow->Show();
+}
+
+void TFrmAllRelation::actContractenExecute(TObject *) {
+  TDataSet *q = RelationsModule->QryNewRelation;
+  const int id = q->Active() && !q->IsEmpty() ? q->FieldByName("REL_ID")->AsInteger() : -1;
+  if (TCustomForm *hub = OpenFormByClassName("TFrmProjectContract", true))
+    SendMessage(hub->Handle(), 0x806A, 0, id); // show that project's contracts
 }
 
 void TFrmAllRelation::WndProc(TMessage &Message) {

@@ -101,6 +101,9 @@ public:
   void ShowSelection(const std::string &commaText);
   void Editrecord() override;
   void Deleterecord() override;
+  // The contracts hub on the current relation's project (or a debtor's first project).
+  TAction *actContracten = nullptr;
+  void actContractenExecute(TObject *Sender);
   class TfrmRelatieAfhankelijkheid *DependencyWindow = nullptr;
   // Shows the relation, on the tab of all relations when the list shown does not hold it.
   void ShowRelation(int relId);

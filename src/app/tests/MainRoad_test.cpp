@@ -173,15 +173,22 @@ TEST_F(MainRoad, ChooseLogOnWorkAndEnd) {
   ProcessEvents();
   EXPECT_EQ(FindOpenForm("TFrmAllRelation"), nullptr);
 
-  // A window that is not part of the program yet is named by its function, never by its class,
-  // and nothing opens.
-  FDialogs.AnswerMessage(mrOk);
+  // The contracts hub opens as a module window, on its tab of contracts.
   main->Action("ActContracten")->Execute();
   ProcessEvents();
+  TCustomForm *contracts = FindOpenForm("TFrmProjectContract");
+  ASSERT_NE(contracts, nullptr);
+  EXPECT_EQ(contracts->Caption(), "Contracten");
+  contracts->Close();
+  ProcessEvents();
+  EXPECT_EQ(FindOpenForm("TFrmProjectContract"), nullptr);
+
+  // A window that is not part of the program yet is told without its class, and nothing opens.
+  FDialogs.AnswerMessage(mrOk);
+  EXPECT_EQ(main->OpenModuleWindow("TFrmNogNietGebouwd"), nullptr);
+  ProcessEvents();
   ASSERT_GE(FDialogs.Requests().size(), 1u);
-  EXPECT_EQ(FDialogs.Last().Text, "De functie \"" + StringReplace(main->Action("ActContracten")->Caption(), "&", "",
-                                                                 rfReplaceAll) +
-                                      "\" is in deze versie van het programma nog niet beschikbaar.");
+  EXPECT_EQ(FDialogs.Last().Text, "Deze functie is in deze versie van het programma nog niet beschikbaar.");
   EXPECT_EQ(FDialogs.Last().Text.find("TFrm"), std::string::npos) << FDialogs.Last().Text;
   EXPECT_EQ(main->MDIChildCount(), 0);
 

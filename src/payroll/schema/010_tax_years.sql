@@ -1,0 +1,21 @@
+/* The tax years of employees and their tax periods, as far as the contracts read them: an
+   employee (TY_EMPLOYEE, the relation id) whose tax period in a wage period has been calculated
+   (TP_IS_EVALUATED "T") has been paid up to the wage period's last day. The payroll area
+   completes these tables. */
+CREATE GENERATOR GN_TAX_YEARS;
+CREATE TABLE TBL_TAX_YEARS (
+  TY_ID INTEGER NOT NULL,
+  TY_EMPLOYEE INTEGER,
+  TY_YEAR INTEGER,
+  CONSTRAINT PK_TBL_TAX_YEARS PRIMARY KEY (TY_ID)
+);
+CREATE INDEX IDX_TAX_YEARS_EMPLOYEE ON TBL_TAX_YEARS (TY_EMPLOYEE);
+CREATE GENERATOR GN_TAX_PERIODS;
+CREATE TABLE TBL_TAX_PERIODS (
+  TP_ID INTEGER NOT NULL,
+  TP_TAX_YEAR INTEGER,
+  TP_WAGE_PERIOD INTEGER,
+  TP_IS_EVALUATED CHAR(1) DEFAULT 'F',
+  CONSTRAINT PK_TBL_TAX_PERIODS PRIMARY KEY (TP_ID)
+);
+CREATE INDEX IDX_TAX_PERIODS_YEAR ON TBL_TAX_PERIODS (TP_TAX_YEAR);
