@@ -299,9 +299,7 @@ void TTydData::LoadSignedOff() {
   FSignedOff.clear();
   FSignedOffLoaded = true;
   try {
-    if (!tl::hours::GlobalWagePeriods()) tl::hours::LoadGlobalPeriods(DatabaseName);
-    const TPeriodes *wage = tl::hours::GlobalWagePeriods();
-    const int first = wage ? wage->FirstUncalculatedPeriod() + 1 : 0;
+    const int first = tl::hours::FirstUncalculatedPeriod() + 1;
     auto q = NewQuery(DatabaseName);
     tl::db::OpenWith(*q,
                      "select AUN_PERIODE, AUN_WEEK, AUN_WERKNEMERNUMMER, AUN_GEBOUWNUMMER from TBL_AFGEMELDE_UREN "

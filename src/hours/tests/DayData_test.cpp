@@ -23,16 +23,17 @@ TEST(HourStoreDays, DaysSlotsAndMinutesOfTheYear) {
   EXPECT_TRUE(d.IsConsistent());
   EXPECT_EQ(d.WindowStart, 360);
   int first, end, count;
-  GetPeriodDayRange(4, 2, first, end, count); // February of a leap year
-  EXPECT_EQ(first, 32);
-  EXPECT_EQ(end, 61);
-  EXPECT_EQ(count, 29);
-  GetPeriodDayRange(5, 13, first, end, count); // the last wage period runs to the end of the year
-  EXPECT_EQ(first, 337);
-  EXPECT_EQ(end, 367);
-  GetPeriodDayRange(7, 1, first, end, count);
-  EXPECT_EQ(count, 7);
-  GetPeriodDayRange(8, 45, first, end, count);
+  const struct {
+    int unit, period, first, end;
+  } ranges[] = {{1, 1, 1, 367},    {2, 2, 183, 367}, {3, 1, 1, 92},  {4, 2, 32, 61}, // February of a leap year
+                {5, 12, 336, 367}, {6, 2, 15, 29},   {7, 1, 1, 8},   {8, 45, 45, 46}};
+  for (const auto &r : ranges) {
+    tl::hours::PeriodDayRange(r.unit, r.period, first, end, count);
+    EXPECT_EQ(first, r.first) << r.unit;
+    EXPECT_EQ(end, r.end) << r.unit;
+    EXPECT_EQ(count, r.end - r.first) << r.unit;
+  }
+  tl::hours::PeriodDayRange(8, 45, first, end, count);
   EXPECT_EQ(first, 45);
   EXPECT_EQ(count, 1);
 }
@@ -97,7 +98,8 @@ TEST(HourStoreEntry, ACalculatedPeriodRefusesEveryChange) {
   for (const std::string &m : s.Messages) EXPECT_EQ(m, "Periode is berekend. Er kunnen geen mutaties meer worden uitgevoerd ");
   EXPECT_EQ(s.Blocks(Monday), (std::vector<Block>{{480, 120, 100, 101}}));
   // A day of the second period is still open.
-  EXPECT_TRUE(s.Data.AddHours(dagdata::SlotOfDay(29), 600, 700, 101, 1, 100, 0, 0, 7, 1));
+  EXPECT_TRUE(s.Data.AddHours(dagdata::SlotOfDay(32), 600, 700, 101, 1, 100, 0, 0, 7, 1));
+  EXPECT_EQ(GetPeriodNumber(5, EncodeDate(2024, 6, 1)), 2); // the screens open on the first open period
   UseYear2024();
 }
 

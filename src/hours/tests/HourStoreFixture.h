@@ -1,6 +1,6 @@
 #pragma once
-// Day data in a known year: thirteen wage periods of four weeks from Monday 1 January 2024, so
-// that day 1 is a Monday; a period can be marked calculated. Messages of the store are kept.
+// Day data in a known year: twelve monthly wage periods of 2024, so that day 1 is Monday 1
+// January; a period can be marked calculated. Messages of the store are kept.
 
 #include <string>
 #include <vector>
@@ -14,8 +14,7 @@ namespace tl::test {
 constexpr int Monday = dagdata::SlotOfDay(1);
 
 inline void UseYear2024(std::vector<int> calculatedPeriods = {}) {
-  tl::hours::BuildDefaultPeriods(2024);
-  for (int p : calculatedPeriods) tl::hours::GlobalWagePeriods()->SetCalculated(p - 1, true);
+  tl::hours::BuildMonthPeriods(2024, calculatedPeriods);
 }
 
 // Day data of an employee with a function, whose messages land in Messages.
