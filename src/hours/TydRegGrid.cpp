@@ -87,8 +87,9 @@ void TydRegGrid::CellAt(int X, int Y, int &Col, int &Row, int &Line) const {
 }
 
 TPoint TydRegGrid::PointOf(int Row, int Line, int Minute) const {
-  // The middle of the minute's pixel column, so that the minute read back is the minute meant.
-  const int x = ColumnLeft(2) + static_cast<int>(std::ceil((Minute - WindowStart) / MinutesPerPixel()));
+  // The pixel whose minute is the minute meant or the one just before it, which the step snaps
+  // up to the minute again.
+  const int x = ColumnLeft(2) + static_cast<int>(std::floor((Minute - WindowStart) / MinutesPerPixel()));
   return TPoint{x, RowTop(Row) + Line * LineHeight + LineHeight / 2};
 }
 

@@ -123,11 +123,13 @@ public:
 
   int MouseX = 0, MouseY = 0;
 
-protected:
-  void Paint() override;
+  // Mouse input as the platform delivers it.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+protected:
+  void Paint() override;
   bool KeyDown(WORD &key, TShiftState shift) override;
   bool KeyPress(char &key) override;
   void Tell(const std::string &text);
