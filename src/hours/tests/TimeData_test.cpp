@@ -6,6 +6,7 @@
 
 #include "HourStoreFixture.h"
 #include "db/DBUtils.h"
+#include "db/SchemaRegistry.h"
 #include "db/testing/AdministrationFixture.h"
 #include "hours/HourStoreFormat.h"
 #include "hours/TydData.h"
@@ -138,6 +139,33 @@ TEST_F(HourStoreTable, SignedOffKeysAndTheirLog) {
   tyd.WriteSignOffLog(505, -1, "3", 2, 4, "", "-1");
   EXPECT_EQ(Scalar("select count(*) from TBL_AFGEMELDE_UREN_LOG").AsInteger(), 2);
   EXPECT_EQ(Scalar("select AUL_GEBOUW_ID from TBL_AFGEMELDE_UREN_LOG where AUL_ID = 2").AsString(), "-1");
+}
+
+} // namespace
+
+namespace {
+
+// The demo company's hours are stored day data that read back without damage.
+TEST(HourDemo, TheDemoHoursReadBackFromTheStore) {
+  const std::string path = tl::test::CopyTemplateAdministration("demo");
+  tl::db::FillDemoAdministration(path);
+  auto c = std::make_unique<TUniQvConnection>();
+  c->SetDatabase(path);
+  c->SetUsername("SYSDBA");
+  c->SetDriverName("INTRBASE");
+  c->SetDatabaseName("DemoUren");
+  c->Connect();
+  const size_t damaged = tl::hours::DamageReports().size();
+  TTydData tyd(nullptr, "DemoUren");
+  auto jansen = tyd.ReadDagdata(1001);
+  EXPECT_TRUE(jansen->IsConsistent());
+  // January 2023 from day 1 (Sunday 1 January): 22 working days of 7 hours, one of them sick.
+  EXPECT_EQ(jansen->MinutesOfKindRange(1, 31, 1, 1), 21 * 420);
+  EXPECT_EQ(jansen->MinutesOfKindRange(1, 31, 5, 5), 480);
+  auto g = tyd.ReadGebouwData(301);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->Employees, (std::vector<int>{1002}));
+  EXPECT_EQ(tl::hours::DamageReports().size(), damaged);
 }
 
 } // namespace
