@@ -103,13 +103,16 @@ bool Fail(std::string &why, const char *text) {
 
 } // namespace
 
-std::string EncodeDagdata(const dagdata &d) {
+std::string EncodeDagdata(const dagdata &d) { return EncodeDays(d.Employee, d.WindowStart, d.CycleLength, d.Days); }
+
+std::string EncodeDays(int Employee, int WindowStart, int CycleLength, const std::vector<TDag> &Days) {
   std::string p;
-  PutInt(p, d.Employee);
-  PutInt(p, d.WindowStart);
-  PutInt(p, d.CycleLength);
-  PutVar(p, d.Days.size());
-  for (const TDag &day : d.Days) {
+  p.reserve(Days.size() * 4);
+  PutInt(p, Employee);
+  PutInt(p, WindowStart);
+  PutInt(p, CycleLength);
+  PutVar(p, Days.size());
+  for (const TDag &day : Days) {
     PutVar(p, day.size());
     for (const TDagItem &s : day) {
       PutVar(p, static_cast<uint64_t>(s.Minutes));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class dagdata;
+#include "hours/DagData.h"
 
 namespace tl::hours {
 
@@ -14,6 +14,8 @@ constexpr int StoreFormatVersion = 1;
 constexpr unsigned char KindDayData = 1, KindBuildingData = 2;
 
 std::string EncodeDagdata(const dagdata &d);
+// The same from its parts (the writer encodes a merged picture without copying the object).
+std::string EncodeDays(int Employee, int WindowStart, int CycleLength, const std::vector<TDag> &Days);
 // False with the reason when the bytes are not day data of a layout this program reads; d is
 // then left as it was.
 bool DecodeDagdata(const std::string &bytes, dagdata &d, std::string &why);

@@ -159,50 +159,58 @@ std::unique_ptr<dagdata> TTydData::ReadDagdata(int Employee) {
 }
 
 void TTydData::WriteDagdata(dagdata &Data) {
+  // The usual case costs one statement: the row is written when it is still at the version that
+  // was read. Otherwise another user wrote it since: read it, merge and try again.
+  bool merged = false;
+  std::vector<TDag> days;
   for (int round = 0; round < MaxWriteRounds; ++round) {
     tl::db::TTransactionScope tx(DatabaseName);
-    const TStoredRow row = ReadRow(DatabaseName, TableName, Data.Employee);
-    const int rowVersion = row.Exists ? row.Version : -1;
-    std::vector<TDag> days = Data.Days;
-    if (rowVersion != Data.ReadVersion) {
-      // Another user wrote this employee's hours since they were read: take over what they
-      // changed where this user changed nothing.
-      dagdata theirs(Data.Employee);
-      Decode(TableName, Data.Employee, row.Data, theirs);
-      const std::vector<TDag> &base = Data.ReadDays.size() == days.size() ? Data.ReadDays : theirs.Days;
-      for (size_t s = 0; s < days.size(); ++s) days[s] = MergeDay(base[s], days[s], theirs.Days[s]);
-      ++MergeCount;
-    }
-    dagdata merged(Data);
-    merged.Days = days;
-    const std::string bytes = tl::hours::EncodeDagdata(merged);
-    const int newVersion = rowVersion < 0 ? 1 : rowVersion + 1;
+    const std::vector<TDag> &toWrite = merged ? days : Data.Days;
+    const std::string bytes =
+        tl::hours::EncodeDays(Data.Employee, Data.WindowStart, Data.CycleLength, toWrite);
+    const int newVersion = Data.ReadVersion < 0 ? 1 : Data.ReadVersion + 1;
     try {
-      int rows;
-      if (row.Exists)
-        rows = ExecWithBlob(DatabaseName,
-                            "update " + TableName + " set DATA = :D, VERSIE = :NV where OBJ_NUM = :N and "
-                                                    "coalesce(VERSIE, 0) = :V",
-                            bytes, {{"NV", newVersion}, {"N", Data.Employee}, {"V", row.Version}});
-      else
-        rows = ExecWithBlob(DatabaseName, "insert into " + TableName + " (OBJ_NUM, VERSIE, DATA) values (:N, :NV, :D)",
-                            bytes, {{"N", Data.Employee}, {"NV", newVersion}});
-      if (rows != 1) continue; // changed between our read and our write: read and merge again
-      tx.Commit();
+      const int rows =
+          Data.ReadVersion >= 0
+              ? ExecWithBlob(DatabaseName,
+                             "update " + TableName + " set DATA = :D, VERSIE = :NV where OBJ_NUM = :N and "
+                                                     "coalesce(VERSIE, 0) = :V",
+                             bytes, {{"NV", newVersion}, {"N", Data.Employee}, {"V", Data.ReadVersion}})
+              : ExecWithBlob(DatabaseName,
+                             "insert into " + TableName + " (OBJ_NUM, VERSIE, DATA) select :N, 1, :D from RDB$DATABASE "
+                                                          "where not exists (select 1 from " + TableName +
+                                 " where OBJ_NUM = :N2)",
+                             bytes, {{"N", Data.Employee}, {"N2", Data.Employee}});
+      if (rows == 1) {
+        tx.Commit();
+        if (merged) Data.Days = std::move(days);
+        Data.ReadDays = Data.Days;
+        Data.ReadVersion = newVersion;
+        Data.Changed = false;
+        return;
+      }
     } catch (const ERecordChanged &) {
-      continue;
     } catch (const ERecordLocked &) {
-      continue;
     } catch (const EUniError &e) {
       // A row inserted by another user at the same moment: read it and merge.
-      if (!row.Exists && e.SQLCode() == -803) continue;
-      throw;
+      if (e.SQLCode() != -803) throw;
     }
-    Data.Days = std::move(days);
-    Data.ReadDays = Data.Days;
-    Data.ReadVersion = newVersion;
-    Data.Changed = false;
-    return;
+    tx.Rollback();
+    // Another user wrote this employee's hours since they were read: take over what they
+    // changed where this user changed nothing.
+    const TStoredRow row = ReadRow(DatabaseName, TableName, Data.Employee);
+    dagdata theirs(Data.Employee);
+    Decode(TableName, Data.Employee, row.Data, theirs);
+    const std::vector<TDag> &mine = merged ? days : Data.Days;
+    const std::vector<TDag> &base = Data.ReadDays.size() == mine.size() ? Data.ReadDays : theirs.Days;
+    std::vector<TDag> next(mine.size());
+    for (size_t s = 0; s < mine.size(); ++s) next[s] = MergeDay(base[s], mine[s], theirs.Days[s]);
+    days = std::move(next);
+    merged = true;
+    // The merged picture is now what this user changed on top of the other user's row.
+    Data.ReadDays = theirs.Days;
+    Data.ReadVersion = row.Exists ? row.Version : -1;
+    ++MergeCount;
   }
   throw ERecordChanged(tl::db::Tr(MsgChanged));
 }
