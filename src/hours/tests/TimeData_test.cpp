@@ -8,6 +8,7 @@
 #include "db/DBUtils.h"
 #include "db/SchemaRegistry.h"
 #include "db/testing/AdministrationFixture.h"
+#include "db/testing/ServerAdministration.h"
 #include "hours/HourStoreFormat.h"
 #include "hours/TydData.h"
 #include "platform/vcl/TestKit.h"
@@ -166,6 +167,35 @@ TEST(HourDemo, TheDemoHoursReadBackFromTheStore) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->Employees, (std::vector<int>{1002}));
   EXPECT_EQ(tl::hours::DamageReports().size(), damaged);
+}
+
+} // namespace
+
+namespace {
+
+// Two programs on one administration through a Firebird server write the same employee's
+// hours: each keeps what it entered.
+TEST(HourStoreServer, TwoProgramsWritingOneEmployeeKeepBothChanges) {
+  tl::test::TServerAdministration admin;
+  TL_REQUIRE_SERVER(admin);
+  UseYear2024();
+  auto a = admin.Connect(), b = admin.Connect();
+  admin.ActAs(*a);
+  TTydData tydA(nullptr, DefaultDatabaseName);
+  auto inA = tydA.ReadDagdata(601);
+  admin.ActAs(*b);
+  TTydData tydB(nullptr, DefaultDatabaseName);
+  auto inB = tydB.ReadDagdata(601);
+  inA->AddHours(Monday, 480, 720, 101, 1, 100, 0, 0, 7, 1);
+  inB->AddHours(Monday, 780, 900, 101, 1, 600, 0, 0, 7, 1);
+  admin.ActAs(*a);
+  tydA.WriteDagdata(*inA);
+  admin.ActAs(*b);
+  tydB.WriteDagdata(*inB);
+  admin.ActAs(*a);
+  auto stored = tydA.ReadDagdata(601);
+  EXPECT_EQ(stored->MinutesOfKind(1, Monday, Monday, {}), 240);
+  EXPECT_EQ(stored->MinutesOfKind(6, Monday, Monday, {}), 120);
 }
 
 } // namespace
