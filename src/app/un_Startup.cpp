@@ -15,6 +15,7 @@
 #include "core/objects/docLogger.h"
 #include "ui/session/ProgramEnd.h"
 #include "ui/freefields/FreeFieldWindows.h"
+#include "hours/Frm_TydReg.h"
 #include "relations/Frm_AllRelation.h"
 #include "buildings/BuildingWindows.h"
 #include "contracts/Frm_ProjectContract.h"
@@ -184,6 +185,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   tl::relations::LinkRelationWindows();
   tl::buildings::LinkBuildingWindows();
   tl::contracts::LinkContractWindows();
+  tl::hours::LinkHourWindows();
   tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window, saying why.
