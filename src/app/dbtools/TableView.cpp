@@ -77,9 +77,10 @@ void TFrm_Viewer::AfterConstruction() {
   int left = 4;
   for (TCheckBox *box : {chkBewerken, chkForceerSelect, chkCxGrid, chkOutputNaarGrid, chkShowTiming, chkLogTiming,
                          chkRtfToText, chkRtfWordwrap}) {
+    // Each as wide as its caption: eight designed widths together would already fill the row.
     box->SetLeft(left);
-    box->WidenToCaption();
-    left += box->Width() + 4;
+    box->SetWidth(box->CaptionWidth());
+    left += box->Width() + 12;
   }
 }
 

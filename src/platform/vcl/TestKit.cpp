@@ -555,6 +555,14 @@ std::vector<CutText> FindCutTexts(TCustomForm *form) {
     if (text.trimmed().isEmpty() || needed <= room) return;
     cut.push_back({NamePath(w, form) + suffix, kind, StdStr(text), needed, room});
   };
+  // A control that shows its text whole but runs past the right edge of the panel that holds it:
+  // the panel cuts what lies beyond.
+  auto beyondParent = [&](QWidget *w, const char *kind, const QString &text, const QRect &contents, int needed) {
+    QWidget *p = w->parentWidget();
+    if (!p || needed > contents.width() || !Shown(p, root) || p->width() <= 0 || text.trimmed().isEmpty()) return;
+    const int end = w->x() + contents.left() + needed;
+    if (end > p->width()) cut.push_back({NamePath(w, form), kind, StdStr(text), end, p->width()});
+  };
   QList<QWidget *> all = root->findChildren<QWidget *>();
   for (QWidget *w : all) {
     if (!Shown(w, root) || w->width() <= 0) continue;
@@ -566,6 +574,8 @@ std::vector<CutText> FindCutTexts(TCustomForm *form) {
       opt.text = b->text();
       QRect r = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
       note(w, "check box", Unmnemonic(b->text()), LongestLine(b->fontMetrics(), Unmnemonic(b->text())), r.width());
+      beyondParent(w, "check box beyond its parent", Unmnemonic(b->text()), r,
+                   LongestLine(b->fontMetrics(), Unmnemonic(b->text())));
     } else if (auto *b = qobject_cast<QRadioButton *>(w)) {
       QStyleOptionButton opt;
       opt.initFrom(b);
