@@ -377,7 +377,16 @@ QIcon ToolButtonIcon(const TToolButton *b) {
   return file.empty() ? QIcon() : QIcon(QStr(file));
 }
 
-bool HasPicture(const TToolButton *b) { return !ToolButtonIcon(b).isNull(); }
+// Whether the button has a picture, without making it (the bar asks on every layout).
+bool HasPicture(const TToolButton *b) {
+  if (b->IsSeparator() || b->ImageIndex() < 0) return false;
+  auto *bar = dynamic_cast<TToolBar *>(b->Parent());
+  if (bar && bar->Images()) {
+    auto *g = bar->Images()->Image(b->ImageIndex());
+    return g && !g->Empty();
+  }
+  return !StandardIconFile(b->ImageIndex(), bar ? bar->ImageSize() : 16).empty();
+}
 
 constexpr int kChevronWidth = 18;
 } // namespace

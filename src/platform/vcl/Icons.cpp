@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <map>
+#include <mutex>
 
 #include "platform/vcl/CanvasImpl.h"
 #include "platform/vcl/Graphics.h"
@@ -84,15 +85,26 @@ std::string StandardIconName(int index) {
 }
 
 std::string StandardIconFile(int index, int size) {
+  // Tool bars ask for their buttons' files every time they are laid out: the answers are kept
+  // (the icon set does not change while the program runs).
+  static std::mutex lock;
+  static std::map<std::pair<int, int>, std::string> known;
+  std::lock_guard<std::mutex> guard(lock);
+  if (auto it = known.find({index, size}); it != known.end()) return it->second;
+  std::string found;
   const std::string name = StandardIconName(index);
-  if (name.empty()) return {};
   // The set's coloured pictures come at 24 and 48 pixels; the nearest larger one is scaled.
   for (int have : {24, 48, 256}) {
+    if (name.empty()) break;
     if (have < size && have != 256) continue;
     const std::string file = std::string(kThemeRoot) + "/" + std::to_string(have) + "x" + std::to_string(have) + "/legacy/" + name + ".png";
-    if (QFile::exists(QString::fromStdString(file))) return file;
+    if (QFile::exists(QString::fromStdString(file))) {
+      found = file;
+      break;
+    }
   }
-  return {};
+  known.emplace(std::make_pair(index, size), found);
+  return found;
 }
 
 void SetProgramIcon(const TGraphic *picture) {

@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <set>
 #include <algorithm>
 #include <cctype>
 
@@ -119,6 +121,19 @@ char GetHotkey(const std::string &caption) {
 
 // ---------------------------------------------------------------- menu items
 
+namespace {
+// The menus whose native menu waits for a rebuild on the event loop.
+std::set<const TMenu *> &RebuildsPosted() {
+  static std::set<const TMenu *> menus;
+  return menus;
+}
+// The native menu built again now when changes wait for it.
+void RebuildNativeNow(TMenu *m) {
+  if (RebuildsPosted().count(m) && !m->IsDestroying() && !(m->Owner() && m->Owner()->IsDestroying()))
+    m->NativeMenu();
+}
+} // namespace
+
 TMenuItem::TMenuItem(TComponent *AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
@@ -127,6 +142,8 @@ TMenuItem::~TMenuItem() {
     auto &v = FParent->FItems;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     FParent->Changed();
+    // the native menu may not keep an entry that calls this item once it is gone
+    if (TMenu *m = FParent->GetParentMenu()) RebuildNativeNow(m);
   }
   for (auto *item : std::vector<TMenuItem *>(FItems)) {
     item->FParent = nullptr;
@@ -439,7 +456,10 @@ void *TMenu::NativeMenu() {
     else native = new QMenu();
     // A menu bar placed on a form goes with the form's window; forget it then, so that items
     // freed later by the form do not rebuild a menu that no longer exists.
-    QObject::connect(native, &QObject::destroyed, [this] { FNative = nullptr; });
+    QObject::connect(native, &QObject::destroyed, [this] {
+      FNative = nullptr;
+      RebuildsPosted().erase(this); // the rebuild waiting on it went with it
+    });
     FNative = native;
   }
   auto *w = static_cast<QWidget *>(FNative);
@@ -468,14 +488,28 @@ void TMenu::SetLook(const TMenuLook &look) {
 void TMenu::MenuChanged() {
   FDirty = true;
   if (IsDestroying() || (Owner() && Owner()->IsDestroying())) return;
-  if (FNative) NativeMenu();
+  if (!FNative || !RebuildsPosted().insert(this).second) return;
+  // Changes come many at a time (the rights applied to every action at log-on, a language
+  // switch): the native menu is built again once for all of them, when the event loop next
+  // runs, or at once when it is asked for before that.
+  QTimer::singleShot(0, static_cast<QObject *>(FNative), [this] {
+    RebuildsPosted().erase(this);
+    if (!FDirty || !FNative || IsDestroying()) return;
+    NativeMenu();
+    // a main menu's form is laid out again with its rebuilt menu
+    if (auto *main = dynamic_cast<TMainMenu *>(this))
+      if (auto *form = dynamic_cast<TCustomForm *>(Owner()); form && form->Menu() == main) form->Realign();
+  });
 }
 
 TMainMenu::TMainMenu(TComponent *AOwner) : TMenu(AOwner) {}
 TMainMenu::~TMainMenu() = default;
 void TMainMenu::MenuChanged() {
+  const bool native = FNative != nullptr;
   TMenu::MenuChanged();
-  if (auto *form = dynamic_cast<TCustomForm *>(Owner()); form && form->Menu() == this) form->Realign();
+  // with a native menu the form is laid out again once its menu was rebuilt
+  if (!native)
+    if (auto *form = dynamic_cast<TCustomForm *>(Owner()); form && form->Menu() == this) form->Realign();
 }
 
 TPopupMenu::TPopupMenu(TComponent *AOwner) : TMenu(AOwner) {}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "platform/vcl/ActnList.h"
@@ -234,6 +237,72 @@ TEST(Menus, NestedItemsRadioGroupsSeparatorsAndActions) {
   act->SetEnabled(false);
   EXPECT_FALSE(newItem->Enabled());
   form->Free();
+}
+
+namespace {
+// The entries of a main menu's first drop-down as the window system shows them: text and enabled.
+std::vector<std::pair<std::string, bool>> ShownEntries(TMainMenu *menu) {
+  std::vector<std::pair<std::string, bool>> out;
+  auto *bar = static_cast<QMenuBar *>(menu->NativeMenu());
+  if (bar->actions().isEmpty() || !bar->actions()[0]->menu()) return out;
+  for (QAction *a : bar->actions()[0]->menu()->actions()) out.emplace_back(a->text().toStdString(), a->isEnabled());
+  return out;
+}
+} // namespace
+
+TEST(Menus, ManyChangesTogetherShowTheirLastStateAndAFreedItemGoesAtOnce) {
+  TForm *form = TForm::Create<TForm>(Application);
+  auto *menu = new TMainMenu(form);
+  form->SetMenu(menu);
+  auto *list = new TActionList(form);
+  auto *file = NewItem(form, "Bestand");
+  menu->Items()->Add(file);
+  std::vector<TAction *> actions;
+  std::vector<TMenuItem *> items;
+  for (int i = 0; i < 40; ++i) {
+    auto *a = new TAction(form);
+    a->SetActionList(list);
+    a->SetCaption("Actie " + std::to_string(i));
+    auto *item = new TMenuItem(form);
+    item->SetAction(a);
+    file->Add(item);
+    actions.push_back(a);
+    items.push_back(item);
+  }
+  tl::test::Realize(form);
+  ASSERT_EQ(ShownEntries(menu).size(), 40u);
+  // the rights of a log-on: every action changed, one after another
+  for (int i = 0; i < 40; ++i) {
+    actions[static_cast<size_t>(i)]->SetEnabled(i % 2 == 0);
+    actions[static_cast<size_t>(i)]->SetVisible(i % 3 != 0);
+  }
+  actions[4]->SetCaption("Hernoemd");
+  std::vector<std::pair<std::string, bool>> expected;
+  for (int i = 0; i < 40; ++i)
+    if (i % 3 != 0) expected.emplace_back(i == 4 ? "Hernoemd" : "Actie " + std::to_string(i), i % 2 == 0);
+  tl::test::ProcessEvents();
+  EXPECT_EQ(ShownEntries(menu), expected);
+  // asked for before the event loop ran, the menu shows the changes all the same
+  actions[1]->SetEnabled(true);
+  expected[0].second = true;
+  EXPECT_EQ(ShownEntries(menu), expected);
+  // a freed item leaves the shown menu at once, while other changes wait for the event loop:
+  // nothing shown calls an item that is gone
+  auto *bar = static_cast<QMenuBar *>(menu->NativeMenu());
+  actions[2]->SetEnabled(true);
+  delete items[2];
+  expected.erase(expected.begin() + 1);
+  ASSERT_FALSE(bar->actions().isEmpty());
+  int shown = 0;
+  for (QAction *a : bar->actions()[0]->menu()->actions()) {
+    EXPECT_NE(a->property("tlMenuItem").value<void *>(), static_cast<void *>(items[2]));
+    ++shown;
+  }
+  EXPECT_EQ(shown, static_cast<int>(expected.size()));
+  tl::test::ProcessEvents();
+  EXPECT_EQ(ShownEntries(menu), expected);
+  form->Free();
+  tl::test::ProcessEvents();
 }
 
 TEST(PopupMenus, AreRecordedByTheDialogServiceAndRunScripted) {
