@@ -58,6 +58,14 @@ void TFrmRelation::BindComponents() {
   actVervallenRelatiesTonen->OnExecute = [this](TObject *s) { actVervallenRelatiesTonenExecute(s); };
   actVerversen->OnExecute = [this](TObject *) { RelationsModule->ReloadList(); };
   Bind(ActQuickSearch, "ActQuickSearch");
+  Bind(actVerwijderDubbeleRelaties, "actVerwijderDubbeleRelaties");
+  Bind(actGroepeerPaneel, "actGroepeerPaneel");
+  actVerwijderDubbeleRelaties->OnExecute = [this](TObject *s) { actVerwijderDubbeleRelatiesExecute(s); };
+  actGroepeerPaneel->OnExecute = [this](TObject *) {
+    TcxGridTableView *view = GridOfList()->View();
+    view->SetGroupByBox(!view->GroupByBox());
+    actGroepeerPaneel->SetChecked(view->GroupByBox());
+  };
   ActQuickSearch->OnExecute = [this](TObject *s) { ActQuickSearchExecute(s); };
   actExportExcel->OnExecute = [this](TObject *) { ExportList(false); };
   actExportHtml->OnExecute = [this](TObject *) { ExportList(true); };
@@ -193,6 +201,21 @@ bool TFrmRelation::ActQuickSearchExecute(TObject *) {
   if (GridOfList()->CanFocus())
     GridOfList()->SetFocus();
   return false;
+}
+
+void TFrmRelation::actVerwijderDubbeleRelatiesExecute(TObject *) {
+  const std::string question =
+      Format(TranslateText("Deze optie controleert of er dubbele relaties aanwezig zijn. Wanneer dit het geval is worden "
+                           "deze relaties verwijderd. %s"),
+             {TranslateText("Weet u zeker dat u door wilt gaan?")});
+  if (MessageDlgTitled(TranslateText("Relaties"), question, mtConfirmation, mbYesNo, mbYes) != mrYes)
+    return;
+  try {
+    RelationsModule->RemoveDuplicates();
+  } catch (const Exception &e) {
+    MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+  }
+  RelationsModule->ReloadList();
 }
 
 void TFrmRelation::actVervallenRelatiesTonenExecute(TObject *) {

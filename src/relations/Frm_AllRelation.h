@@ -44,7 +44,9 @@ public:
   // The grid the export and the selection act on.
   virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
   TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr, *actAdrestype = nullptr,
-          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr;
+          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr,
+          *actVerwijderDubbeleRelaties = nullptr, *actGroepeerPaneel = nullptr;
+  void actVerwijderDubbeleRelatiesExecute(TObject *Sender);
   // Finds the search box's text in the cells of the list after the focused cell, row by row,
   // round to the start; the cell found is focused. False when no other cell holds it.
   bool ActQuickSearchExecute(TObject *Sender);

@@ -345,4 +345,30 @@ TEST_F(RelationListViews, TheRightsValueOfATabDecidesItsRecordCommands) {
   w->Free();
 }
 
+TEST_F(RelationListViews, TheDuplicateCleanUpDropsAnEmptySecondEstablishmentAddress) {
+  const int debtor = MakeRelation(11, "Dubbel adres");
+  Exec("insert into TBL_ADR_CITY (AW_ID, AW_STREET) values (99101, '')");
+  Exec("insert into TBL_ADRES_CONTACT (AC_AW_ID, AC_NAME_ID, AC_KIND_ID, AC_COUNT) values (99101, " + std::to_string(debtor) +
+       ", 1, 1)");
+  const std::string addresses =
+      "select count(*) from TBL_ADRES_CONTACT where AC_KIND_ID = 1 and AC_NAME_ID = " + std::to_string(debtor);
+  ASSERT_EQ(Count(addresses), 2);
+  auto *w = Open();
+  messages.Box(mrNo);
+  w->actVerwijderDubbeleRelaties->Execute();
+  EXPECT_NE(messages.Last().find("Weet u zeker dat u door wilt gaan?"), std::string::npos) << messages.Last();
+  EXPECT_EQ(Count(addresses), 2) << "No changes nothing";
+  messages.Box(mrYes);
+  w->actVerwijderDubbeleRelaties->Execute();
+  EXPECT_EQ(Count(addresses), 1);
+  EXPECT_EQ(Scalar("select AW_STREET from VW_REL_ADDRESS where AC_KIND_ID = 1 and REL_ID = " + std::to_string(debtor))
+                .AsString(),
+            "Dorpsstraat") << "the filled address stays";
+  EXPECT_FALSE(w->dxDBGRelaties->View()->GroupByBox());
+  w->actGroepeerPaneel->Execute();
+  EXPECT_TRUE(w->dxDBGRelaties->View()->GroupByBox());
+  EXPECT_TRUE(w->actGroepeerPaneel->Checked());
+  w->Free();
+}
+
 } // namespace
