@@ -20,6 +20,7 @@
 #include "ui/un_Translate.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/vcl/ToolEdit.h"
 #include "reports/docs/Frm_EtiketFormaat.h"
 #include "ui/vizDBGrid.h"
 
@@ -368,6 +369,8 @@ void TFrmAllRelation::BindComponents() {
   Bind(dbgContactpersonen, "dbgContactpersonen");
   Bind(dbgEmployees, "dbgEmployees");
   Bind(actClearSelection, "actClearSelection");
+  Bind(actSetRelationExpireDate, "actSetRelationExpireDate");
+  actSetRelationExpireDate->OnExecute = [this](TObject *s) { actSetRelationExpireDateExecute(s); };
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
@@ -727,6 +730,27 @@ void TFrmAllRelation::ShowSelection(const std::string &commaText) {
   tabSelection->SetTabVisible(true);
   pgcRelatieType->SetActivePage(tabSelection);
   pgcRelatieTypeChange(pgcRelatieType);
+}
+
+void TFrmAllRelation::actSetRelationExpireDateExecute(TObject *) {
+  TDataSet *list = RelationsModule->QryNewRelation;
+  if (pgcRelatieType->ActivePage() == tabSelection || !list->Active() || list->IsEmpty())
+    return;
+  auto *dlg = TForm::Create<TfrmRelationExpireDate>(this);
+  if (!list->FieldByName("REL_VERVALDATUM")->IsNull())
+    dlg->dteDateExpire->SetDate(list->FieldByName("REL_VERVALDATUM")->AsDateTime());
+  if (dlg->ShowModal() == mrOk) {
+    const int id = list->FieldByName("REL_ID")->AsInteger();
+    try {
+      RelationsModule->SetExpiryDate(dlg->dteDateExpire->Date());
+    } catch (const Exception &e) {
+      MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+    }
+    RelationsModule->ReloadList();
+    RelationsModule->LocateRelation(id);
+    tmrChangeRelationTimer(nullptr);
+  }
+  dlg->Free();
 }
 
 void TFrmAllRelation::actClearSelectionExecute(TObject *) {

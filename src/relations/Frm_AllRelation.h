@@ -99,6 +99,9 @@ public:
   void actZoekenExecute(TObject *Sender);
   void actAfhankelijkheidExecute(TObject *Sender);
   void actClearSelectionExecute(TObject *Sender);
+  TAction *actSetRelationExpireDate = nullptr;
+  // The current relation's expiry date through "Relatie vervaldatum".
+  void actSetRelationExpireDateExecute(TObject *Sender);
   // A comma text of relation ids becomes the user's selection, shown on the selection tab.
   void ShowSelection(const std::string &commaText);
   void Editrecord() override;

@@ -14,6 +14,8 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/StdCtrls.h"
 #include "db/QVSession.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/vcl/ToolEdit.h"
 #include "ui/vizDBGrid.h"
 
 // The contact persons, employees and the stored selection of the relations module window.
@@ -368,6 +370,36 @@ TEST_F(RelationListViews, TheDuplicateCleanUpDropsAnEmptySecondEstablishmentAddr
   w->actGroepeerPaneel->Execute();
   EXPECT_TRUE(w->dxDBGRelaties->View()->GroupByBox());
   EXPECT_TRUE(w->actGroepeerPaneel->Checked());
+  w->Free();
+}
+
+TEST_F(RelationListViews, AnExpiryDateHidesTheRelationAndAnEmptyOneShowsItAgain) {
+  const int debtor = MakeRelation(11, "Debiteur die vervalt");
+  auto *w = Open();
+  TDataSet *list = w->RelationsModule->QryNewRelation;
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(debtor)));
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmRelationExpireDate *>(f);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->dteDateExpire->Date(), 0) << "no expiry yet";
+    dlg->dteDateExpire->SetDate(EncodeDate(2020, 6, 30));
+    Click(dlg->btnOk);
+  });
+  w->actSetRelationExpireDate->Execute();
+  EXPECT_EQ(Scalar("select REL_VERVALDATUM from TBL_RELATIONS where REL_ID = " + std::to_string(debtor)).AsDateTime(),
+            EncodeDate(2020, 6, 30));
+  EXPECT_FALSE(list->Locate("REL_ID", Variant(debtor))) << "an expired relation leaves the list";
+  w->actVervallenRelatiesTonen->Execute();
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(debtor)));
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmRelationExpireDate *>(f);
+    EXPECT_EQ(dlg->dteDateExpire->Date(), EncodeDate(2020, 6, 30));
+    dlg->dteDateExpire->SetDate(0);
+    Click(dlg->btnOk);
+  });
+  w->actSetRelationExpireDate->Execute();
+  EXPECT_TRUE(Scalar("select REL_VERVALDATUM from TBL_RELATIONS where REL_ID = " + std::to_string(debtor)).IsNull())
+      << "an empty date is no date long past";
   w->Free();
 }
 
