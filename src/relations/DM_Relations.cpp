@@ -1032,8 +1032,10 @@ void TDMRelations::RemoveDuplicates() {
 void TDMRelations::SetExpiryDate(TDateTime date) {
   if (!QryNewRelation->Active() || QryNewRelation->IsEmpty())
     return;
+  // An empty date takes the expiry away; it is no date long past.
   tl::db::ExecWith(DefaultDatabaseName, "update TBL_RELATIONS set REL_VERVALDATUM = :D where REL_ID = :ID",
-                   {{"D", Variant::FromDate(date)}, {"ID", QryNewRelation->FieldByName("REL_ID")->AsInteger()}});
+                   {{"D", date >= 1 ? Variant::FromDate(date) : Variant::Null()},
+                    {"ID", QryNewRelation->FieldByName("REL_ID")->AsInteger()}});
 }
 
 // ---------------------------------------------------------------- contact persons

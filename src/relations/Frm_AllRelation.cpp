@@ -21,6 +21,7 @@
 #include "ui/un_Translate.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/vcl/ToolEdit.h"
 #include "reports/docs/Frm_EtiketFormaat.h"
 #include "ui/vizDBGrid.h"
 
@@ -60,6 +61,14 @@ void TFrmRelation::BindComponents() {
   actVervallenRelatiesTonen->OnExecute = [this](TObject *s) { actVervallenRelatiesTonenExecute(s); };
   actVerversen->OnExecute = [this](TObject *) { RelationsModule->ReloadList(); };
   Bind(ActQuickSearch, "ActQuickSearch");
+  Bind(actVerwijderDubbeleRelaties, "actVerwijderDubbeleRelaties");
+  Bind(actGroepeerPaneel, "actGroepeerPaneel");
+  actVerwijderDubbeleRelaties->OnExecute = [this](TObject *s) { actVerwijderDubbeleRelatiesExecute(s); };
+  actGroepeerPaneel->OnExecute = [this](TObject *) {
+    TcxGridTableView *view = GridOfList()->View();
+    view->SetGroupByBox(!view->GroupByBox());
+    actGroepeerPaneel->SetChecked(view->GroupByBox());
+  };
   ActQuickSearch->OnExecute = [this](TObject *s) { ActQuickSearchExecute(s); };
   actExportExcel->OnExecute = [this](TObject *) { ExportList(false); };
   actExportHtml->OnExecute = [this](TObject *) { ExportList(true); };
@@ -195,6 +204,21 @@ bool TFrmRelation::ActQuickSearchExecute(TObject *) {
   if (GridOfList()->CanFocus())
     GridOfList()->SetFocus();
   return false;
+}
+
+void TFrmRelation::actVerwijderDubbeleRelatiesExecute(TObject *) {
+  const std::string question =
+      Format(TranslateText("Deze optie controleert of er dubbele relaties aanwezig zijn. Wanneer dit het geval is worden "
+                           "deze relaties verwijderd. %s"),
+             {TranslateText("Weet u zeker dat u door wilt gaan?")});
+  if (MessageDlgTitled(TranslateText("Relaties"), question, mtConfirmation, mbYesNo, mbYes) != mrYes)
+    return;
+  try {
+    RelationsModule->RemoveDuplicates();
+  } catch (const Exception &e) {
+    MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+  }
+  RelationsModule->ReloadList();
 }
 
 void TFrmRelation::actVervallenRelatiesTonenExecute(TObject *) {
@@ -347,6 +371,8 @@ void TFrmAllRelation::BindComponents() {
   Bind(dbgContactpersonen, "dbgContactpersonen");
   Bind(dbgEmployees, "dbgEmployees");
   Bind(actClearSelection, "actClearSelection");
+  Bind(actSetRelationExpireDate, "actSetRelationExpireDate");
+  actSetRelationExpireDate->OnExecute = [this](TObject *s) { actSetRelationExpireDateExecute(s); };
   Bind(actProjectAanmaken, "actProjectAanmaken");
   Bind(actProspect2Debiteur, "actProspect2Debiteur");
   Bind(actFilterRelatiesoort, "actFilterRelatiesoort");
@@ -708,6 +734,27 @@ void TFrmAllRelation::ShowSelection(const std::string &commaText) {
   tabSelection->SetTabVisible(true);
   pgcRelatieType->SetActivePage(tabSelection);
   pgcRelatieTypeChange(pgcRelatieType);
+}
+
+void TFrmAllRelation::actSetRelationExpireDateExecute(TObject *) {
+  TDataSet *list = RelationsModule->QryNewRelation;
+  if (pgcRelatieType->ActivePage() == tabSelection || !list->Active() || list->IsEmpty())
+    return;
+  auto *dlg = TForm::Create<TfrmRelationExpireDate>(this);
+  if (!list->FieldByName("REL_VERVALDATUM")->IsNull())
+    dlg->dteDateExpire->SetDate(list->FieldByName("REL_VERVALDATUM")->AsDateTime());
+  if (dlg->ShowModal() == mrOk) {
+    const int id = list->FieldByName("REL_ID")->AsInteger();
+    try {
+      RelationsModule->SetExpiryDate(dlg->dteDateExpire->Date());
+    } catch (const Exception &e) {
+      MessageDlgTitled(TranslateText("Relaties"), TranslateText(e.what()), mtWarning, mbOK, mbOK);
+    }
+    RelationsModule->ReloadList();
+    RelationsModule->LocateRelation(id);
+    tmrChangeRelationTimer(nullptr);
+  }
+  dlg->Free();
 }
 
 void TFrmAllRelation::actClearSelectionExecute(TObject *) {

@@ -44,7 +44,9 @@ public:
   // The grid the export and the selection act on.
   virtual TvizDBGrid *GridOfList() { return dxDBGRelaties; }
   TAction *actEtiketten = nullptr, *actExportExcel = nullptr, *actExportHtml = nullptr, *actAdrestype = nullptr,
-          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr;
+          *actVervallenRelatiesTonen = nullptr, *actVerversen = nullptr, *ActQuickSearch = nullptr,
+          *actVerwijderDubbeleRelaties = nullptr, *actGroepeerPaneel = nullptr;
+  void actVerwijderDubbeleRelatiesExecute(TObject *Sender);
   // Finds the search box's text in the cells of the list after the focused cell, row by row,
   // round to the start; the cell found is focused. False when no other cell holds it.
   bool ActQuickSearchExecute(TObject *Sender);
@@ -97,6 +99,9 @@ public:
   void actZoekenExecute(TObject *Sender);
   void actAfhankelijkheidExecute(TObject *Sender);
   void actClearSelectionExecute(TObject *Sender);
+  TAction *actSetRelationExpireDate = nullptr;
+  // The current relation's expiry date through "Relatie vervaldatum".
+  void actSetRelationExpireDateExecute(TObject *Sender);
   // A comma text of relation ids becomes the user's selection, shown on the selection tab.
   void ShowSelection(const std::string &commaText);
   void Editrecord() override;

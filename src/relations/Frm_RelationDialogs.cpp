@@ -11,6 +11,8 @@ TL_IMPLEMENT_FORM(TFrmCommunicatieItemWijzigen, TFrmQuorvanelOkCancel)
 TL_FORM_RESOURCE(TFrmCommunicatieItemWijzigen, Frm_CommunicatieItemWijzigen)
 TL_IMPLEMENT_FORM(TFrmContactpersoonWijzigen, TFrmQuorvanelOkCancel)
 TL_FORM_RESOURCE(TFrmContactpersoonWijzigen, Frm_ContactpersoonWijzigen)
+TL_IMPLEMENT_FORM(TfrmRelationExpireDate, TFrmQuorvanelOkCancel)
+TL_FORM_RESOURCE(TfrmRelationExpireDate, Frm_RelationExpireDate)
 
 void TFrmCommunicatieItemWijzigen::BindComponents() {
   TFrmQuorvanelOkCancel::BindComponents();
@@ -210,4 +212,14 @@ TDateTime TFrmContactpersoonWijzigen::BirthDate() const { return static_cast<int
 void TFrmContactpersoonWijzigen::SetBirthDate(TDateTime date) {
   if (date > 3000)
     dteGeboortedatum->SetDate(date);
+}
+
+void TfrmRelationExpireDate::BindComponents() {
+  TFrmQuorvanelOkCancel::BindComponents();
+  Bind(dteDateExpire, "dteDateExpire");
+}
+
+void TfrmRelationExpireDate::FormCreate(TObject *Sender) {
+  TFrmQuorvanelOkCancel::FormCreate(Sender);
+  SetHeader(TranslateText("Relatie vervaldatum"), TranslateText("Geef de vervaldatum op van de relatie."));
 }

@@ -84,3 +84,15 @@ private:
   std::vector<int> FCivilStates, FFunctions, FKinds, FRelations;
   void FillRelations();
 };
+
+// "Relatie vervaldatum": the date from which the relation no longer shows in the lists.
+class TfrmRelationExpireDate : public TFrmQuorvanelOkCancel {
+  TL_CLASS(TfrmRelationExpireDate, TFrmQuorvanelOkCancel)
+public:
+  explicit TfrmRelationExpireDate(TComponent *AOwner) : TFrmQuorvanelOkCancel(AOwner) {}
+  TDateEdit *dteDateExpire = nullptr;
+  void FormCreate(TObject *Sender) override;
+
+protected:
+  void BindComponents() override;
+};

@@ -14,6 +14,8 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/StdCtrls.h"
 #include "db/QVSession.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/vcl/ToolEdit.h"
 #include "ui/vizDBGrid.h"
 
 // The contact persons, employees and the stored selection of the relations module window.
@@ -342,6 +344,62 @@ TEST_F(RelationListViews, TheRightsValueOfATabDecidesItsRecordCommands) {
   w->pgcRelatieTypeChange(w->pgcRelatieType);
   EXPECT_TRUE(w->ActNieuw->Enabled());
   rights->Delete(0);
+  w->Free();
+}
+
+TEST_F(RelationListViews, TheDuplicateCleanUpDropsAnEmptySecondEstablishmentAddress) {
+  const int debtor = MakeRelation(11, "Dubbel adres");
+  Exec("insert into TBL_ADR_CITY (AW_ID, AW_STREET) values (99101, '')");
+  Exec("insert into TBL_ADRES_CONTACT (AC_AW_ID, AC_NAME_ID, AC_KIND_ID, AC_COUNT) values (99101, " + std::to_string(debtor) +
+       ", 1, 1)");
+  const std::string addresses =
+      "select count(*) from TBL_ADRES_CONTACT where AC_KIND_ID = 1 and AC_NAME_ID = " + std::to_string(debtor);
+  ASSERT_EQ(Count(addresses), 2);
+  auto *w = Open();
+  messages.Box(mrNo);
+  w->actVerwijderDubbeleRelaties->Execute();
+  EXPECT_NE(messages.Last().find("Weet u zeker dat u door wilt gaan?"), std::string::npos) << messages.Last();
+  EXPECT_EQ(Count(addresses), 2) << "No changes nothing";
+  messages.Box(mrYes);
+  w->actVerwijderDubbeleRelaties->Execute();
+  EXPECT_EQ(Count(addresses), 1);
+  EXPECT_EQ(Scalar("select AW_STREET from VW_REL_ADDRESS where AC_KIND_ID = 1 and REL_ID = " + std::to_string(debtor))
+                .AsString(),
+            "Dorpsstraat") << "the filled address stays";
+  EXPECT_FALSE(w->dxDBGRelaties->View()->GroupByBox());
+  w->actGroepeerPaneel->Execute();
+  EXPECT_TRUE(w->dxDBGRelaties->View()->GroupByBox());
+  EXPECT_TRUE(w->actGroepeerPaneel->Checked());
+  w->Free();
+}
+
+TEST_F(RelationListViews, AnExpiryDateHidesTheRelationAndAnEmptyOneShowsItAgain) {
+  const int debtor = MakeRelation(11, "Debiteur die vervalt");
+  auto *w = Open();
+  TDataSet *list = w->RelationsModule->QryNewRelation;
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(debtor)));
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmRelationExpireDate *>(f);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->dteDateExpire->Date(), 0) << "no expiry yet";
+    dlg->dteDateExpire->SetDate(EncodeDate(2020, 6, 30));
+    Click(dlg->btnOk);
+  });
+  w->actSetRelationExpireDate->Execute();
+  EXPECT_EQ(Scalar("select REL_VERVALDATUM from TBL_RELATIONS where REL_ID = " + std::to_string(debtor)).AsDateTime(),
+            EncodeDate(2020, 6, 30));
+  EXPECT_FALSE(list->Locate("REL_ID", Variant(debtor))) << "an expired relation leaves the list";
+  w->actVervallenRelatiesTonen->Execute();
+  ASSERT_TRUE(list->Locate("REL_ID", Variant(debtor)));
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *dlg = dynamic_cast<TfrmRelationExpireDate *>(f);
+    EXPECT_EQ(dlg->dteDateExpire->Date(), EncodeDate(2020, 6, 30));
+    dlg->dteDateExpire->SetDate(0);
+    Click(dlg->btnOk);
+  });
+  w->actSetRelationExpireDate->Execute();
+  EXPECT_TRUE(Scalar("select REL_VERVALDATUM from TBL_RELATIONS where REL_ID = " + std::to_string(debtor)).IsNull())
+      << "an empty date is no date long past";
   w->Free();
 }
 

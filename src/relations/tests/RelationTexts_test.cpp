@@ -103,7 +103,8 @@ TEST_F(RelationTexts, WindowsAreTranslatedAndTheirTextsFit) {
     for (TCustomForm *dialog : std::initializer_list<TCustomForm *>{
              TForm::Create<TFrmCommunicatieItemWijzigen>(Application), TForm::Create<TFrmContactpersoonWijzigen>(Application),
              TForm::Create<TfrmKvkNewEdit>(Application), TForm::Create<TFrmFilter>(Application),
-             TForm::Create<TFrmRelatieZoeken>(Application), TForm::Create<TfrmRelatieAfhankelijkheid>(Application)}) {
+             TForm::Create<TFrmRelatieZoeken>(Application), TForm::Create<TfrmRelatieAfhankelijkheid>(Application),
+             TForm::Create<TfrmRelationExpireDate>(Application)}) {
       ExpectTextsFit(dialog);
       dialog->Free();
     }
