@@ -5,6 +5,7 @@
 #include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
 #include "buildings/Frm_ProjectSpaces.h"
+#include "buildings/Frm_ProjectTypesMaintenance.h"
 #include "buildings/Frm_TypeDEspaces.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
@@ -149,6 +150,11 @@ void AddRelationTools(TForm *w) {
   }, false);
   add("actTypeDEspaces", "Type d'espaces", 0, [] {
     auto *f = TForm::Create<TfrmTypeDEspaces>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actProjectTypes", "Projecttypes", 0, [] {
+    auto *f = TForm::Create<TFrmProjectTypesMaintenance>(nullptr);
     f->ShowModal();
     f->Free();
   }, false);
