@@ -2,6 +2,7 @@
 
 #include "BuildingsFixture.h"
 #include "buildings/DM_ProjectTypesMaintenance.h"
+#include "buildings/Frm_ProjectTypesMaintenance.h"
 
 namespace {
 
@@ -71,6 +72,25 @@ TEST_F(ProjectTypes, AKindWhoseSpacesWereInspectedIsInUse) {
   EXPECT_FALSE(dm->DefinitionAnswered(question));
   Exec("insert into TBL_DAZ_ELEMENTEN (THE_ID, THE_INQUERYNBR, THE_RUIMTE) values (1, " + std::to_string(question) + ", 1)");
   EXPECT_TRUE(dm->DefinitionAnswered(question));
+}
+
+TEST_F(ProjectTypes, TheWindowMakesATypeAKindAndAQuestionAndCopyingTwiceCancels) {
+  auto *w = TForm::Create<TFrmProjectTypesMaintenance>(Application);
+  w->Show();
+  dialogs.AnswerInput(true, "Kantoor");
+  w->actNewProjectTypeExecute(w);
+  EXPECT_EQ(Scalar("select DS_DESCRIPTION from TBL_DESCRIPTIONS where DS_GROUP = 'PROJ_TYPE' and DS_VALUE = 1").AsString(),
+            "Kantoor");
+  dialogs.AnswerInput(true, "Kantoorruimte");
+  w->actNewSpaceExecute(w);
+  dialogs.AnswerInput(true, "Vloer schoon");
+  w->actNewElementExecute(w);
+  EXPECT_EQ(KindsOf(1), "Kantoorruimte:1");
+  w->actCopySpaceExecute(w);
+  EXPECT_EQ(w->CopiedKinds.size(), 1u);
+  w->actCopySpaceExecute(w);
+  EXPECT_TRUE(w->CopiedKinds.empty());
+  w->Free();
 }
 
 } // namespace
