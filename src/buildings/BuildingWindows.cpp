@@ -8,6 +8,7 @@
 #include "buildings/Frm_InvoerRayons.h"
 #include "buildings/Frm_ProjectGegevens.h"
 #include "buildings/Frm_ProjectSpaces.h"
+#include "buildings/Frm_ProjectTypesMaintenance.h"
 #include "buildings/Frm_TypeDEspaces.h"
 #include "ui/Frm_DescriptionSelection.h"
 #include "ui/un_Translate.h"
@@ -26,6 +27,7 @@ void LinkBuildingWindows() {
   (void)TFrmProjectGegevens::StaticClass();
   (void)TFrmBuildingTypes::StaticClass();
   (void)TfrmTypeDEspaces::StaticClass();
+  (void)TFrmProjectTypesMaintenance::StaticClass();
   (void)TfrmProjectSpacesDetail::StaticClass();
   (void)TfrmProjectSpacesTemplate::StaticClass();
   (void)TfrmProjectSpacesTreeTemplates::StaticClass();

@@ -59,8 +59,7 @@ void TFrmBuildingTypes::ACtdelitemExecute(TObject *) {
   }
   tl::db::ExecWith(DefaultDatabaseName, "delete from TBL_DESCRIPTIONS where DS_ID = :ID",
                    {{"ID", qrylist->FieldByName("DS_ID")->AsVariant()}});
-  qrylist->DisableControls();
+  // Reopened with its controls following: the edits bind to the fields of the new opening.
   qrylist->Close();
   qrylist->Open();
-  qrylist->EnableControls();
 }

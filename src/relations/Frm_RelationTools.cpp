@@ -4,7 +4,10 @@
 #include "buildings/Frm_HernummerProject.h"
 #include "buildings/Frm_BuildingTypes.h"
 #include "buildings/Frm_InvoerRayons.h"
+#include "buildings/Frm_ProjectGegevens.h"
 #include "buildings/Frm_ProjectSpaces.h"
+#include "buildings/Frm_ProjectTimeSheet.h"
+#include "buildings/Frm_ProjectTypesMaintenance.h"
 #include "buildings/Frm_TypeDEspaces.h"
 #include "relations/DM_Relations.h"
 #include "relations/Frm_AllRelation.h"
@@ -141,6 +144,34 @@ void AddRelationTools(TForm *w) {
     f->ShowModal();
     f->Free();
   }, false);
+  // The project pages, for the current project, until the single-relation window embeds them.
+  auto projectPage = [w](auto show) {
+    auto *hub = dynamic_cast<TFrmAllRelation *>(w);
+    const int relId = hub && hub->RelationsModule ? hub->RelationsModule->CurrentId : -1;
+    if (relId <= 0 || !IsProject(relId)) {
+      MessageDlgTitled(TranslateText("Relaties"), TranslateText("Kies eerst een project."), mtInformation, mbOK, mbOK);
+      return;
+    }
+    show(relId);
+  };
+  add("actProjectGegevens", "Projectgegevens", 0, [projectPage] {
+    projectPage([](int relId) {
+      auto *f = TForm::Create<TFrmProjectGegevens>(nullptr);
+      f->SetBorderStyle(bsSizeable);
+      f->ShowRelation(relId);
+      f->ShowModal();
+      f->Free();
+    });
+  }, false);
+  add("actProjectTimeSheet", "Externe tijdregistratie", 0, [projectPage] {
+    projectPage([](int relId) {
+      auto *f = TForm::Create<TFrmProjectTimeSheet>(nullptr);
+      f->SetBorderStyle(bsSizeable);
+      f->ShowRelation(relId);
+      f->ShowModal();
+      f->Free();
+    });
+  }, false);
   add("actRoomTemplates", "Room Templates", 0, [] {
     auto *f = TForm::Create<TfrmProjectSpacesTreeTemplates>(nullptr);
     f->SetMode("Edit");
@@ -149,6 +180,11 @@ void AddRelationTools(TForm *w) {
   }, false);
   add("actTypeDEspaces", "Type d'espaces", 0, [] {
     auto *f = TForm::Create<TfrmTypeDEspaces>(nullptr);
+    f->ShowModal();
+    f->Free();
+  }, false);
+  add("actProjectTypes", "Projecttypes", 0, [] {
+    auto *f = TForm::Create<TFrmProjectTypesMaintenance>(nullptr);
     f->ShowModal();
     f->Free();
   }, false);
