@@ -19,6 +19,7 @@
 #include "relations/Frm_AllRelation.h"
 #include "buildings/BuildingWindows.h"
 #include "contracts/Frm_ProjectContract.h"
+#include "staff/Frm_PersoneelsRegistratie.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBUtils.h"
@@ -186,6 +187,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   tl::buildings::LinkBuildingWindows();
   tl::contracts::LinkContractWindows();
   tl::hours::LinkHourWindows();
+  tl::staff::LinkStaffWindows();
   tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window, saying why.

@@ -51,8 +51,11 @@ TvizWizard *MakeWizard(TdmWizPersoneel *owner, const char *name, const char *tit
   w->ShowProgressBar = false;
   w->ConfirmCancel = true;
   w->ConfirmCancelText = TranslateText("Weet u zeker dat u wilt annuleren?");
+  // Each page is the step after the one before: a chain of items.
+  TvizWizardItem *previous = nullptr;
   for (const TPage &p : pages) {
-    TvizWizardItem *item = w->Items()->AddItem();
+    TvizWizardItem *item = previous ? previous->Children()->AddItem() : w->Items()->AddItem();
+    previous = item;
     item->SetID(p.Id);
     item->SetName(p.Name);
     item->SetForm(p.Form);

@@ -78,6 +78,10 @@ void TCodeList::Select(TComboBox *combo, const std::string &code) const {
 
 void TfrmwizPersoneelBase::BindComponents() {
   TfrmVRNOWizardForm::BindComponents();
+  // The code lists offer their codes only; nothing is typed into them.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto *combo = dynamic_cast<TComboBox *>(Components(i)))
+      combo->SetStyle(csDropDownList);
   OnLoadInformation = [this](TfrmWizardForm *) {
     if (TdmPersoneelsRegistratie *d = Data())
       LoadInformation(d);
@@ -120,6 +124,14 @@ double ToFloat(const std::string &text) {
   return TryStrToFloat(StringReplace(Trim(text), ".", ",", rfReplaceAll), v) ? v : 0;
 }
 std::string FloatText(double v) { return v == 0 ? std::string() : FloatToStr(v); }
+// The date the edit shows: what the user typed, also before he left the field.
+TDateTime DateOf(const TDateEdit *edit) {
+  TDateTime d = 0;
+  const std::string text = Trim(edit->Text());
+  if (text.empty())
+    return 0;
+  return TryStrToDate(text, d) ? d : edit->Date();
+}
 } // namespace
 
 // ---------------------------------------------------------------- "Persoonsgegevens - 1"
@@ -211,7 +223,7 @@ void TfrmwizPersoneel10::SaveInformation(TdmPersoneelsRegistratie *d) {
   d->FPrefixes = Trim(edtVoorvoegsels->Text());
   d->FListName = Trim(edtLijstnaam->Text()).substr(0, 50);
   d->FGender = Gender();
-  d->FBirthDate = edtBirthDate->Date();
+  d->FBirthDate = DateOf(edtBirthDate);
   d->FCivilStatus = CivilStates.SelectedInt(cmbBurgerlijkeStaat, -1);
   d->FSpouseName = d->FCivilStatus == 2 || d->FCivilStatus == 5 ? Trim(edtNaamEchtgenoot->Text()) : std::string();
   d->FNationalRegisterNumber = Trim(edtRijksRegisterNumber->Text());
@@ -413,7 +425,7 @@ void TfrmwizPersoneel40::LoadInformation(TdmPersoneelsRegistratie *d) {
 void TfrmwizPersoneel40::SaveInformation(TdmPersoneelsRegistratie *d) {
   d->FRegistrationKind = Kinds.SelectedInt(cmbSoortRegistratie, -1);
   d->FRegistrationCode = Trim(edtRegistratieCode->Text());
-  d->FRegistrationValidUntil = edtGeldigTot->Date();
+  d->FRegistrationValidUntil = DateOf(edtGeldigTot);
 }
 
 // ---------------------------------------------------------------- "Visite medicale"
@@ -527,7 +539,7 @@ void TfrmwizPersoneel70::SaveInformation(TdmPersoneelsRegistratie *d) {
   d->FFunctionCode = Functions.SelectedInt(cmbFunctie, -1);
   d->FWageGroup = WageGroups.SelectedInt(cmbLoongroep, -1);
   d->FWage = ToFloat(edtUurloon->Text());
-  d->FInServiceDate = edtDatumInDienst->Date();
+  d->FInServiceDate = DateOf(edtDatumInDienst);
   d->FFunctionStartDate = d->FInServiceDate;
   d->FWageEarnerKind = WageEarnerKinds.SelectedInt(cmbSoortLoner, 1);
   d->FEmploymentRelation = EmploymentRelations.SelectedInt(cmbArbeidsverhouding, 1);
@@ -585,8 +597,8 @@ void TfrmwizPersoneel80::LoadInformation(TdmPersoneelsRegistratie *d) {
 void TfrmwizPersoneel80::SaveInformation(TdmPersoneelsRegistratie *d) {
   d->FWageEarnerKind = WageEarnerKinds.SelectedInt(cmbSoortLoner, d->FWageEarnerKind);
   d->FEmploymentRelation = EmploymentRelations.SelectedInt(cmbArbeidsverhouding, d->FEmploymentRelation);
-  if (edtDatumInDienst->Date() > 0)
-    d->FInServiceDate = edtDatumInDienst->Date();
+  if (DateOf(edtDatumInDienst) > 0)
+    d->FInServiceDate = DateOf(edtDatumInDienst);
 }
 
 // ---------------------------------------------------------------- "Arbeidsovereenkomst"
@@ -614,9 +626,9 @@ void TfrmwizPersoneel90::LoadInformation(TdmPersoneelsRegistratie *d) {
 
 void TfrmwizPersoneel90::SaveInformation(TdmPersoneelsRegistratie *d) {
   d->FContractTypeId = ContractTypes.SelectedInt(cmbContractType, -1);
-  d->FContractStart = edtStartdatum->Date();
-  d->FContractEnd = edtEinddatum->Date();
-  d->FProbationLastDay = edtProeftijdTot->Date();
+  d->FContractStart = DateOf(edtStartdatum);
+  d->FContractEnd = DateOf(edtEinddatum);
+  d->FProbationLastDay = DateOf(edtProeftijdTot);
   d->FHoursPerWeek = ToFloat(edtUrenPerWeek->Text());
   d->FFullTime = chkFullTime->Checked();
   d->FSetExpectedLeaveDate = d->FContractTypeId > 0 && d->FContractEnd > 0;

@@ -29,6 +29,8 @@ public:
       q->ParamByName("E")->SetValue(Variant::FromDate(e));
       q->ExecSQL();
     }
+    Exec("update or insert into TBL_RAYONS (RA_ID, RA_NAAM) values (1, 'Noord') matching (RA_ID)");
+    Exec("update or insert into TBL_RAYONS (RA_ID, RA_NAAM) values (2, 'Zuid') matching (RA_ID)");
     Exec("delete from TBL_WERKGEVER_NAW");
     Exec("insert into TBL_WERKGEVER_NAW (WG_KODE, WG_NAAM, WG_KODE_LAND) values (1, 'Glansrijk Schoonmaak BV', 'NL')");
   }
