@@ -38,6 +38,7 @@ public:
   TDateTime TimeFrom = 0;
   TDateTime TimeUntil = 0;
   int AvailableItemID = -1;
+  std::string AvailabilityDescription; // the description of the availability kind
   TReturnPatternTerm ReturnTerm = rptUndefined;
   TReturnPatternPeriod ReturnPeriod = rppWeekly;
   int StopsAfterNTimes = -1;

@@ -20,6 +20,7 @@ public:
   void PeriodText(const TReturnItem &item, std::string &text);
   void TermText(const TReturnItem &item, std::string &text);
   void TimeText(const TReturnItem &item, bool longUntil, std::string &text);
+  void AvailabilityText(const TReturnItem &item, std::string &text) { text = item.AvailabilityDescription; }
 
   std::string FormatDate(TDateTime date) const;
   std::string FormatShortTime(TDateTime time) const;

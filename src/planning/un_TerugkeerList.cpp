@@ -1,6 +1,8 @@
 #include "planning/un_TerugkeerList.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "db/DBUtils.h"
 #include "db/DbTransaction.h"
@@ -77,6 +79,36 @@ constexpr double kHoursPerMonthFactor = 4.3333333333333333;
 
 } // namespace
 
+TBeschikbaarheidsType TTerugkeerList::GetAvailabilityType(int id) {
+  // The kinds do not change while the program runs: they are read on first use and kept.
+  static std::mutex lock;
+  static std::map<int, TBeschikbaarheidsType> kinds;
+  static bool loaded = false;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!loaded) {
+    auto q = NewQuery();
+    q->SQL()->SetText("select DS_DESCRIPTION as DESCRIPTION, DS_PROJECT as KIND, DS_VALUE as VALUE_ from "
+                      "TBL_DESCRIPTIONS where (DS_GROUP = 'HLBSTP')");
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+      TBeschikbaarheidsType t;
+      t.ID = StrToIntDef(q->FieldByName("VALUE_")->AsString(), -1);
+      t.Description = q->FieldByName("DESCRIPTION")->AsString();
+      t.Kind = static_cast<uint8_t>(q->FieldByName("KIND")->IsNull() ? 0 : q->FieldByName("KIND")->AsInteger());
+      if (t.ID >= 0)
+        kinds.emplace(t.ID, t);
+    }
+    loaded = true;
+  }
+  auto found = kinds.find(id);
+  if (found == kinds.end()) {
+    TBeschikbaarheidsType unknown;
+    unknown.ID = id; // the value stays with the item even when its kind is not known
+    return unknown;
+  }
+  return found->second;
+}
+
 TTerugkeerList::TTerugkeerList() = default;
 TTerugkeerList::~TTerugkeerList() { Clear(); }
 
@@ -145,7 +177,7 @@ int TTerugkeerList::LoadFromDataSet(TDataSet *ds) {
     it.ID = IntOf(ds, "ID", -1);
     it.RelatieID = IntOf(ds, "RelatieID", -1);
     it.KindID = IntOf(ds, "KindID", -1);
-    it.Beschikbaarheid.ID = IntOf(ds, "BeschikbaarheidsTypeID", -1);
+    it.Beschikbaarheid = GetAvailabilityType(IntOf(ds, "BeschikbaarheidsTypeID", -1));
     it.HeleDag = BoolOf(ds, "HeleDag");
     it.DatumVan = DateOf(ds, "DatumVan");
     it.DatumTot = DateOf(ds, "DatumTot");
@@ -466,6 +498,7 @@ void TReturnPattern::LoadFor(int resourceId, int resourceKindId) {
       continue;
     auto item = TTerugkeerList::ToReturnItem(it);
     item->AvailableItemID = it.Beschikbaarheid.ID;
+    item->AvailabilityDescription = it.Beschikbaarheid.Description;
     item->HourType = it.Typewerk;
     Items.push_back(*item);
   }

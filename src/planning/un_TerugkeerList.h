@@ -108,6 +108,8 @@ public:
   void DeleteItem(int id);
   const std::set<int> &InsertedIDs() const { return FInsertedIDs; }
 
+  // The availability kind of a value of group "HLBSTP" (read once per process); ID -1 when unknown.
+  static TBeschikbaarheidsType GetAvailabilityType(int id);
   static void CalculateHours(TTerugkeerItem &item);
   double TotalWeekHours() const;
   double TotalHoursNoWeekly() const;

@@ -121,6 +121,9 @@ TEST_F(ReturnItemStore, APatternLoadsItsItemsAndOrdersThem) {
   EXPECT_EQ(pattern.Items[1].CompareTo(pattern.Items[0]), 0) << "0100000 before 0010000";
   EXPECT_EQ(pattern.Items[0].CompareTo(pattern.Items[1]), 2);
   EXPECT_EQ(pattern.Items[0].CompareTo(pattern.Items[0]), 1);
+  std::string kind;
+  TReturnItemFormat().AvailabilityText(pattern.Items[0], kind);
+  EXPECT_EQ(kind, "Werktijd");
   TQVPlanItems days;
   TTerugkeerList::ExpandWeeks(list.GetItem(1), days, Day(2026, 1, 1), Day(2026, 1, 14));
   ASSERT_EQ(days.size(), 2u);
