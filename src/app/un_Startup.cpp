@@ -17,6 +17,7 @@
 #include "ui/freefields/FreeFieldWindows.h"
 #include "hours/Frm_TydReg.h"
 #include "relations/Frm_AllRelation.h"
+#include "staff/Frm_PersoneelsRegistratie.h"
 #include "ui/session/RightsWindows.h"
 #include "core/session/un_ApplicationSettings.h"
 #include "db/DBUtils.h"
@@ -140,6 +141,7 @@ TFrm_MainTamberlode *StartTamberlode(const std::vector<std::string> &commandLine
   tl::ui::freefields::LinkFreeFieldWindows();
   tl::relations::LinkRelationWindows();
   tl::hours::LinkHourWindows();
+  tl::staff::LinkStaffWindows();
   tl::vcl::SetProgramIcon(ProgramIcon().get());
   // The machine configuration with the administrations file; without that file the program
   // has nothing to open and ends before any window, saying why.
