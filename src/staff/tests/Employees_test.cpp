@@ -8,6 +8,8 @@
 #include "StaffFixture.h"
 #include "core/session/Dm_Instellingen.h"
 #include "db/testing/AdministrationFixture.h"
+#include "core/objects/AlgBank.h"
+#include "db/SchemaRegistry.h"
 #include "platform/vcl/TestKit.h"
 
 namespace {
@@ -291,4 +293,48 @@ TEST_F(Signals, ExpiringCertificatesAndJubilees) {
   SetSetting("Sign Z REGISTRATIE", "TRUE", 12, 1);
 }
 
+} // namespace
+
+namespace {
+class StaffDemo : public TStaffFixture {};
+
+TEST_F(StaffDemo, EightEmployeesWithTheirSignals) {
+  const std::string path = tl::test::CopyTemplateAdministration("demo-staff");
+  tl::db::FillDemoAdministration(path);
+  TUniQvConnection demo;
+  demo.SetDatabaseName("DemoStaff");
+  demo.SetDatabase(path);
+  demo.SetUsername("SYSDBA");
+  demo.Connect();
+  auto count = [](const std::string &sql) {
+    auto q = NewQuery("DemoStaff");
+    q->SQL()->SetText(sql);
+    q->Open();
+    return q->Fields()[0]->AsInteger();
+  };
+  EXPECT_EQ(count("select count(*) from VW_RELATION R inner join TBL_WERKNEMER_NAW N on N.PE_REL_ID = R.REL_ID "
+                  "inner join TBL_WERKNEMER_LOONTECHNISCH L on L.WE_REL_ID = R.REL_ID where R.REL_KIND_ID = 13"),
+            8);
+  EXPECT_EQ(count("select count(distinct WR_RAYON) from TBL_WERKNEMER_RAYON"), 2);
+  EXPECT_EQ(count("select count(distinct WA_AFDELING_ID) from TBL_WERKNEMER_AFDELING"), 2);
+  EXPECT_EQ(count("select count(*) from TBL_WERKNEMER_LOONTECHNISCH where WE_DATUM_UIT_DIENST is not null"), 1);
+  EXPECT_EQ(count("select count(*) from TBL_REGISTRATIE_BEWIJS where RB_GELDIG_TOT between CAST('TODAY' AS DATE) and "
+                  "CAST('TODAY' AS DATE) + 7"),
+            1);
+  EXPECT_EQ(count("select count(*) from TBL_WERKNEMER_FUNCTIES where FL_LOON > 0 and FC_STANDAARDFUNCTIE = 'T'"), 8);
+  EXPECT_EQ(count("select count(*) from TBL_BEREKENING_PERIODE_INDELING"), 12);
+  // Every citizen number passes the eleven-test.
+  auto q = NewQuery("DemoStaff");
+  q->SQL()->SetText("select WE_FISCAALNUMMER, (select first 1 WE_DATUM_IN_DIENST from TBL_WERKNEMER_LOONTECHNISCH L "
+                    "where L.WE_REL_ID = D.WE_REL_ID) from TBL_WERKNEMER_DIVERSEN D");
+  q->Open();
+  auto dm = TDMQuorvanel::Make<TdmPersoneelsRegistratie>();
+  dm->FJubileeYears = {"10", "12,5", "25", "40"};
+  int jubilees = 0;
+  for (; !q->Eof(); q->Next()) {
+    EXPECT_TRUE(IsValidBsn(q->Fields()[0]->AsString())) << q->Fields()[0]->AsString();
+    jubilees += dm->JubileeYears(q->Fields()[1]->AsDateTime(), Date()) > 0;
+  }
+  EXPECT_EQ(jubilees, 1);
+}
 } // namespace
