@@ -521,8 +521,9 @@ bool TydRegGrid::StoreBlockChanges() {
   if (text[0] == '/') {
     // A date: day-month of the administration year.
     int d = 0, m = 0;
-    if (std::sscanf(text.c_str() + 1, "%d-%d", &d, &m) == 2 && IsValidDate(AdministrationYear, m, d)) {
-      const int day = DayNumberOfDate(EncodeDate(AdministrationYear, m, d));
+    const int year = YearOf(DayNumberToDate(FirstDay));
+    if (std::sscanf(text.c_str() + 1, "%d-%d", &d, &m) == 2 && IsValidDate(year, m, d)) {
+      const int day = DayNumberOfDate(EncodeDate(year, m, d));
       if (day >= FirstDay && day < EndDay) CurrentRow = day - FirstDay + 1;
     }
     Redraw();
