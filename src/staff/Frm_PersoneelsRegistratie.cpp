@@ -92,7 +92,7 @@ void TfrmPersoneelsRegistratie::FormCreate(TObject *Sender) {
   TcxGridColumn *registration = dxDBGPersoneel->CreateColumn();
   registration->SetFieldName("REL_ID");
   registration->SetCaption(TranslateText("Registratie"));
-  registration->SetWidth(90);
+  registration->SetWidth(115);
   registration->SetEditing(false);
   registration->OnGetDisplayText = [](TcxGridColumn *, int, std::string &t) { t.clear(); };
   registration->Styles()->OnGetContentStyle = [this](TcxGridTableView *v, int record, TcxGridColumn *col,
@@ -104,7 +104,7 @@ void TfrmPersoneelsRegistratie::FormCreate(TObject *Sender) {
   TcxGridColumn *jubilee = dxDBGPersoneel->CreateColumn();
   jubilee->SetFieldName("WE_DATUM_IN_DIENST");
   jubilee->SetCaption(TranslateText("Jubileum"));
-  jubilee->SetWidth(80);
+  jubilee->SetWidth(105);
   jubilee->SetEditing(false);
   jubilee->OnGetDisplayText = [this, jubilee](TcxGridColumn *, int record, std::string &t) {
     const Variant entry = dxDBGPersoneel->View()->Values(record, jubilee);

@@ -301,7 +301,7 @@ TEST_F(BaseReportForms, LowHeaderIsRaised) {
 }
 
 TEST_F(BaseReportForms, DisplayNameOnlyForCapitalT) {
-  Exec("CREATE TABLE TBL_WERKGEVER_BEREKENING (DISPLAY_NAAM VARCHAR(10))");
+  Exec("RECREATE TABLE TBL_WERKGEVER_BEREKENING (DISPLAY_NAAM VARCHAR(10))");
   auto *f = NewForm<TQrpOrders>();
   EXPECT_FALSE(f->ShowDisplayName()); // empty table
   struct Case {

@@ -44,7 +44,7 @@ protected:
          "GRB_BTWID integer, GRB_DEBCRED varchar(1))");
     Exec("insert into TBL_GROOTBOEKREK values (7, '8000', 'Omzet', 2, 'C')");
     Exec("insert into TBL_GROOTBOEKREK values (8, '1000', 'Kas', 0, '')");
-    Exec("create table tbl_algemeen_soort_werk (kode_soort_werk integer, omschrijving varchar(40), "
+    Exec("recreate table tbl_algemeen_soort_werk (kode_soort_werk integer, omschrijving varchar(40), "
          "kode_soort_groep integer)");
     Exec("insert into tbl_algemeen_soort_werk values (3, 'Glasbewassing', 12)");
     if (!TableExists("TBL_ADR_CITY"))

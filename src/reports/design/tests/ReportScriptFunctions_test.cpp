@@ -46,9 +46,9 @@ public:
       Exec("insert into TST_KLANTEN values (" + std::to_string(i) + ", \"Klant " + std::string(1, char('A' + i - 1)) +
            "\")");
     // Employees with their function codes and districts.
-    Exec("create table TBL_WERKNEMER_LOONTECHNISCH (WE_REL_ID integer not null primary key, "
+    Exec("recreate table TBL_WERKNEMER_LOONTECHNISCH (WE_REL_ID integer not null primary key, "
          "WE_WERKNEMERNUMMER integer, WE_KODE_FUNCTIE integer)");
-    Exec("create table TBL_WERKNEMER_RAYON (WR_ID integer not null primary key, WR_REL_ID integer, "
+    Exec("recreate table TBL_WERKNEMER_RAYON (WR_ID integer not null primary key, WR_REL_ID integer, "
          "WR_RAYON varchar(20))");
     Exec("insert into TBL_WERKNEMER_LOONTECHNISCH values (1, 1001, 1)");
     Exec("insert into TBL_WERKNEMER_LOONTECHNISCH values (2, 1002, 1)");
