@@ -1,6 +1,8 @@
 #include "hours/Frm_PeriodeInstelling.h"
 
 #include "hours/HourPeriods.h"
+#include <cstdio>
+
 #include "platform/vcl/StdCtrls.h"
 #include "ui/FormResources.h"
 
@@ -12,6 +14,8 @@ TL_PUBLISHED(TPeriodeInstelling) {
   P.Method<TNotifyEvent>("btnCancelClick", &TPeriodeInstelling::btnCancelClick);
 }
 TL_IMPLEMENT_FORM(TFrm_TijdeenheidSel, TFrmQuorvanel)
+TL_IMPLEMENT_FORM(TFrm_AutomatischVullen, TFrmQuorvanel)
+TL_FORM_RESOURCE(TFrm_AutomatischVullen, Frm_AutomatischVullen)
 TL_FORM_RESOURCE(TFrm_TijdeenheidSel, Frm_TijdeenheidSel)
 
 void TPeriodeInstelling::BindComponents() {
@@ -97,4 +101,31 @@ int ChooseInputUnit(TComponent *Owner, int Current) {
       }
   dlg->Free();
   return result;
+}
+
+void TFrm_AutomatischVullen::BindComponents() {
+  TFrmQuorvanel::BindComponents();
+  Bind(lblDagen, "lblDagen");
+  Bind(lblUren, "lblUren");
+  Bind(lblStart, "lblStart");
+  Bind(edtDagen, "edtDagen");
+  Bind(edtUren, "edtUren");
+  Bind(edtStart, "edtStart");
+  Bind(btnOk, "btnOk");
+  Bind(btnCancel, "btnCancel");
+}
+
+bool AskQuickFill(TComponent *Owner, int &Days, double &Hours, int &StartMinute) {
+  auto *dlg = TForm::Create<TFrm_AutomatischVullen>(Owner);
+  const bool ok = dlg->ShowModal() == mrOk;
+  std::string hours = dlg->edtUren->Text();
+  for (char &c : hours)
+    if (c == ',') c = '.';
+  int h = 0, m = 0;
+  const bool filled = std::sscanf(dlg->edtDagen->Text().c_str(), "%d", &Days) == 1 &&
+                      std::sscanf(hours.c_str(), "%lf", &Hours) == 1 &&
+                      std::sscanf(dlg->edtStart->Text().c_str(), "%d:%d", &h, &m) >= 1;
+  dlg->Free();
+  StartMinute = h * 60 + m;
+  return ok && filled && Days > 0 && Hours > 0 && StartMinute >= 0 && StartMinute < 1440;
 }

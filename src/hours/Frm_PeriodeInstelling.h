@@ -44,6 +44,25 @@ protected:
   void BindComponents() override;
 };
 
+// "Automatisch vullen": the days, the hours and the start time of a quick fill.
+class TEdit;
+class TLabel;
+class TFrm_AutomatischVullen : public TFrmQuorvanel {
+  TL_CLASS(TFrm_AutomatischVullen, TFrmQuorvanel)
+public:
+  explicit TFrm_AutomatischVullen(TComponent *AOwner) : TFrmQuorvanel(AOwner) {}
+  TLabel *lblDagen = nullptr, *lblUren = nullptr, *lblStart = nullptr;
+  TEdit *edtDagen = nullptr, *edtUren = nullptr, *edtStart = nullptr;
+  TButton *btnOk = nullptr, *btnCancel = nullptr;
+
+protected:
+  void BindComponents() override;
+};
+
+// The quick-fill dialog: false when cancelled or not filled with numbers (days above 0, hours
+// above 0, a start time h:mm).
+bool AskQuickFill(TComponent *Owner, int &Days, double &Hours, int &StartMinute);
+
 // The period-unit dialog: true when the user chose a unit with "Ok" (it is then the shared unit).
 bool ChoosePeriodUnit();
 // The input-unit dialog over the current minutes: the chosen minutes, or the current ones.

@@ -26,6 +26,7 @@ TL_PUBLISHED(TFrm_TydReg) {
   P.Method<TNotifyEvent>("Spn_InvoerChange", &TFrm_TydReg::Spn_InvoerChange);
   P.Method<TNotifyEvent>("btnInvoereenheidClick", &TFrm_TydReg::btnInvoereenheidClick);
   P.Method<TNotifyEvent>("btnPeriodeEenheidClick", &TFrm_TydReg::btnPeriodeEenheidClick);
+  P.Method<TNotifyEvent>("btnSnelVullenClick", &TFrm_TydReg::btnSnelVullenClick);
   P.Method<TNotifyEvent>("KindLabelClick", &TFrm_TydReg::KindLabelClick);
   P.Method<TNotifyEvent>("KindFilterClick", &TFrm_TydReg::KindFilterClick);
   P.Method<TNotifyEvent>("SurchargeClick", &TFrm_TydReg::SurchargeClick);
@@ -90,6 +91,7 @@ void TFrm_TydReg::BindComponents() {
   Bind(btnPeriodeEenheid, "btnPeriodeEenheid");
   Bind(btnBlokkeren, "btnBlokkeren");
   Bind(btnDeblokkeren, "btnDeblokkeren");
+  Bind(btnSnelVullen, "btnSnelVullen");
   Bind(rbGeen, "rbGeen");
   Bind(rbPermanent, "rbPermanent");
   Bind(rbIncidenteel, "rbIncidenteel");
@@ -342,6 +344,15 @@ void TFrm_TydReg::btnPeriodeEenheidClick(TObject *) {
   Spn_PeriodeChange(nullptr);
 }
 
+void TFrm_TydReg::btnSnelVullenClick(TObject *) {
+  TydRegGrid *g = CurrentGrid();
+  int days = 0, start = 0;
+  double hours = 0;
+  if (!g || !AskQuickFill(this, days, hours, start)) return;
+  g->QuickFill(days, hours, start);
+  UpdateTotalPanels();
+}
+
 void TFrm_TydReg::SelectHourKind(int Kind) {
   CurrentHourKind = Kind;
   for (int i = 0; i < KindCount; ++i) {
@@ -476,5 +487,6 @@ void LinkHourWindows() {
   (void)TFrm_TydReg::StaticClass();
   (void)TPeriodeInstelling::StaticClass();
   (void)TFrm_TijdeenheidSel::StaticClass();
+  (void)TFrm_AutomatischVullen::StaticClass();
 }
 } // namespace tl::hours

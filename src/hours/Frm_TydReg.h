@@ -38,7 +38,7 @@ public:
   TLabel *lblPeriode = nullptr, *lblInvoer = nullptr, *Status = nullptr, *lblDetail = nullptr;
   TCheckBox *Cbx_dezeperiodeactief = nullptr;
   TButton *btnInvoereenheid = nullptr, *btnPeriodeEenheid = nullptr, *btnBlokkeren = nullptr,
-          *btnDeblokkeren = nullptr;
+          *btnDeblokkeren = nullptr, *btnSnelVullen = nullptr;
   TRadioButton *rbGeen = nullptr, *rbPermanent = nullptr, *rbIncidenteel = nullptr, *rbToeslag = nullptr,
                *rbToeslagOver = nullptr;
   // Per kind (worked, overtime, surcharge, special leave, sick, holiday, surcharge over overtime,
@@ -80,6 +80,7 @@ public:
   void Spn_InvoerChange(TObject *Sender);
   void btnInvoereenheidClick(TObject *Sender);
   void btnPeriodeEenheidClick(TObject *Sender);
+  void btnSnelVullenClick(TObject *Sender);
   void KindLabelClick(TObject *Sender);
   void KindFilterClick(TObject *Sender);
   void SurchargeClick(TObject *Sender);

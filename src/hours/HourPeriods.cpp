@@ -10,7 +10,18 @@
 namespace {
 int gPeriodUnit = 4;
 
-int LastDayOfYear() { return DayNumberOfDate(EncodeDate(AdministrationYear, 12, 31)); }
+// The calendar year of the wage periods: the year period 1 mostly lies in (a first period that
+// starts in the last days of December belongs to the next year).
+int WageYear() {
+  if (GlobalPeriods && GlobalPeriods->Count() > 0) {
+    int y, m, d;
+    DecodeDate((*GlobalPeriods)[0].BeginDate, y, m, d);
+    return m == 12 && d > 1 ? y + 1 : y;
+  }
+  return AdministrationYear;
+}
+
+int LastDayOfYear() { return DayNumberOfDate(EncodeDate(WageYear(), 12, 31)); }
 
 void AddWeeksFrom(TPeriodes &weeks, TDateTime first, TDateTime last) {
   for (int n = 0; first + 7 * n <= last; ++n)
@@ -89,7 +100,7 @@ int PeriodNumberOfDate(const TPeriodes *table, TDateTime date) {
 
 namespace {
 void CalendarRange(int firstMonth, int months, int &First, int &End) {
-  const int y = AdministrationYear, lastMonth = firstMonth + months - 1;
+  const int y = WageYear(), lastMonth = firstMonth + months - 1;
   First = DayNumberOfDate(EncodeDate(y, firstMonth, 1));
   End = DayNumberOfDate(EncodeDate(y, lastMonth, DaysInAMonth(y, lastMonth))) + 1;
 }

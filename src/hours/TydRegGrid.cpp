@@ -521,8 +521,9 @@ bool TydRegGrid::StoreBlockChanges() {
   if (text[0] == '/') {
     // A date: day-month of the administration year.
     int d = 0, m = 0;
-    if (std::sscanf(text.c_str() + 1, "%d-%d", &d, &m) == 2 && IsValidDate(AdministrationYear, m, d)) {
-      const int day = DayNumberOfDate(EncodeDate(AdministrationYear, m, d));
+    const int year = YearOf(DayNumberToDate(FirstDay));
+    if (std::sscanf(text.c_str() + 1, "%d-%d", &d, &m) == 2 && IsValidDate(year, m, d)) {
+      const int day = DayNumberOfDate(EncodeDate(year, m, d));
       if (day >= FirstDay && day < EndDay) CurrentRow = day - FirstDay + 1;
     }
     Redraw();
@@ -682,6 +683,48 @@ void TydRegGrid::ShowBlockInfo() {
     duration += buf + Tr(" min ");
   }
   OnShowInfo(duration, Tr("Bon : ") + std::to_string(it.WorkOrder) + " " + std::to_string(it.WorkType), " ");
+}
+
+void TydRegGrid::QuickFill(int Days, double Hours, int StartMinute) {
+  if (Days <= 0 || Hours <= 0) return;
+  const int total = static_cast<int>(Hours * 60);
+  if (Hours * 60 - total > 0.1 && OnQuestion) {
+    std::string q = Tr("Er kan %s minuut niet automatisch worden verdeeld. Wilt U toch verdelen?");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", Hours * 60 - total);
+    q.replace(q.find("%s"), 2, buf);
+    if (OnQuestion(q, false) != 1) return;
+  }
+  const int perDay = static_cast<int>(std::trunc(std::trunc(total / static_cast<double>(Days) / 1.5) * 1.5));
+  InsertionPoint = StartTime = std::clamp(StartMinute, 0, 1439);
+  DistributeHours(Days, perDay, total - Days * perDay);
+}
+
+void TydRegGrid::DistributeHours(int Days, int PerDay, int Remainder) {
+  if (Lines.empty() || Days <= 0) return;
+  int distributed = 0, skipped = 0;
+  bool any = false;
+  while (distributed < Days) {
+    const int day = FirstDay + CurrentRow - 1 + distributed + skipped;
+    const int row = day - FirstDay + 1;
+    if (row > DayRowCount()) break;
+    const int dow = DayOfWeek(DayNumberToDate(day));
+    if (!FixedCycle && (dow == 1 || dow == 7)) {
+      ++skipped;
+      continue;
+    }
+    ++distributed;
+    const int minutes = PerDay + (distributed == Days ? Remainder : 0);
+    try {
+      const int start = InsertionPoint, end = start + minutes;
+      any |= NewBlock(row, CurrentLine, start, std::min(end, 1440));
+      // What passes midnight starts the next day at 00:00.
+      if (end > 1440 && row + 1 <= DayRowCount()) any |= NewBlock(row + 1, CurrentLine, 0, end - 1440);
+    } catch (const Exception &e) {
+      Tell(Tr("Fout bij verdelen 1") + " " + e.Message());
+    }
+  }
+  if (any) Redraw();
 }
 
 void TydRegGrid::DeleteLineEntries() {

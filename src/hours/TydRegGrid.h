@@ -120,6 +120,12 @@ public:
   void ShiftSelection(int Minutes);
   bool ChangeBlockAtMouse();
   void ShowBlockInfo();
+  // "Automatisch vullen": Hours spread over Days from the current row at StartMinute; the
+  // minutes a day are truncated to whole fortieths of an hour and the rest goes to the last day.
+  void QuickFill(int Days, double Hours, int StartMinute);
+  // Spreads the minutes over the counted days from the current row on the current line,
+  // skipping Saturdays and Sundays; the remainder goes to the last counted day.
+  void DistributeHours(int Days, int PerDay, int Remainder);
 
   int MouseX = 0, MouseY = 0;
 

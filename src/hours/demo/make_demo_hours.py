@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes 010_hours.sql: the demo company's employees with their building functions and their
+"""Writes 010_hours.sql: the demo employees' building functions and their
 hours of January 2023 (the first open wage period of the demo) in the hour store, in the stored
 layout of src/hours/README.md. Run it again after changing the demo hours."""
 import struct, zlib, datetime, os
@@ -50,32 +50,32 @@ def wrap(kind, payload):
 def slot(date):
     return (date - YEAR_START).days + 1 + 1
 
-employees = [(1001, "Jansen", "Anna", "A."), (1002, "Bakker", "Mehmet", "M."), (1003, "Visser", "Sanne", "S.")]
-functions = [(1001, 101, 1), (1001, 201, 1), (1002, 301, 2), (1003, 102, 1), (1003, 202, 1)]
-hours = {1001: {}, 1002: {}, 1003: {}}
+# The staff area's demo employees 1 de Vries, 2 Jansen and 3 Bakker (relation ids 50, 51, 52).
+relation = {1: 50, 2: 51, 3: 52}
+functions = [(1, 101, 1), (1, 201, 1), (2, 301, 1), (3, 102, 2), (3, 202, 2)]
+hours = {1: {}, 2: {}, 3: {}}
+E1, E2, E3 = 1, 2, 3
 d = datetime.date(2023, 1, 2)
 while d.month == 1:
     s, wd = slot(d), d.weekday()
     if wd < 5:
-        hours[1001].setdefault(s, []).extend([(420, 660, 101, 1, 100, 1), (720, 900, 201, 1, 100, 1)])
-        hours[1003].setdefault(s, []).append((1080, 1260, 102, 1, 100, 1))
+        hours[E1].setdefault(s, []).extend([(420, 660, 101, 1, 100, 1), (720, 900, 201, 1, 100, 1)])
+        hours[E3].setdefault(s, []).append((1080, 1260, 102, 1, 100, 2))
     if wd < 6:
-        hours[1002].setdefault(s, []).append((1080, 1260, 301, 1, 100, 2))
+        hours[E2].setdefault(s, []).append((1080, 1260, 301, 1, 100, 1))
     d += datetime.timedelta(days=1)
 # A sick day, a day of holiday and hours on Saturday evening at a surcharge.
-hours[1001][slot(datetime.date(2023, 1, 18))] = [(420, 900, 101, 1, 500, 1)]
-hours[1003][slot(datetime.date(2023, 1, 27))] = [(1080, 1260, 102, 1, 600, 1)]
-hours[1002][slot(datetime.date(2023, 1, 14))] = [(1080, 1260, 301, 1, 302, 2)]
+hours[E1][slot(datetime.date(2023, 1, 18))] = [(420, 900, 101, 1, 500, 1)]
+hours[E3][slot(datetime.date(2023, 1, 27))] = [(1080, 1260, 102, 1, 600, 2)]
+hours[E2][slot(datetime.date(2023, 1, 14))] = [(1080, 1260, 301, 1, 302, 1)]
 
-lines = ["/* The demo company's employees with their standard function per building and their hours of",
-         "   January 2023 in the hour store (made by make_demo_hours.py). */"]
-for nr, name, first, ini in employees:
-    lines.append(f"UPDATE OR INSERT INTO TBL_WERKNEMER_NAW (PE_WERKNEMERNUMMER, PE_NAAM, PE_VOORNAAM, PE_INITIALEN) "
-                 f"VALUES ({nr}, '{name}', '{first}', '{ini}') MATCHING (PE_WERKNEMERNUMMER);")
+lines = ["/* The demo employees' standard function per building and their hours of January 2023 in the",
+         "   hour store (made by make_demo_hours.py). */"]
 for e, b, f in functions:
-    lines.append(f"INSERT INTO TBL_WERKNEMER_GEBOUW_FUNCTIE (GF_WERKNEMER, GF_GEBOUWNUMMER, GF_FUNCTIE) VALUES ({e}, {b}, {f});")
+    lines.append(f"INSERT INTO TBL_WERKNEMER_GEBOUW_FUNCTIE (GF_WERKNEMER, GF_REL_ID, GF_GEBOUWNUMMER, GF_FUNCTIE) "
+                 f"VALUES ({e}, {relation[e]}, {b}, {f});")
 for e, blocks in hours.items():
-    lines.append(f"INSERT INTO TYDDATA (OBJ_NUM, VERSIE, DATA) VALUES ({e}, 1, x'{day_data(e, blocks).hex().upper()}');")
+    lines.append(f"UPDATE OR INSERT INTO TYDDATA (OBJ_NUM, VERSIE, DATA) VALUES ({e}, 1, x'{day_data(e, blocks).hex().upper()}') MATCHING (OBJ_NUM);")
 per_building = {}
 for e, b, f in functions:
     per_building.setdefault(b, []).append(e)

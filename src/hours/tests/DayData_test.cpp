@@ -38,6 +38,27 @@ TEST(HourStoreDays, DaysSlotsAndMinutesOfTheYear) {
   EXPECT_EQ(count, 1);
 }
 
+TEST(HourStoreDays, CalendarUnitsFollowTheWageYear) {
+  // The administration's version year may run ahead of its wage periods (a layout of 2023 in a
+  // program year 2024): a month is a month of the wage year.
+  ResetPeriodState(pkMonth);
+  AdministrationYear = 2024;
+  GlobalPeriodKind = pkMonth;
+  YearEndPeriodNumber = 12;
+  auto months = std::make_unique<TPeriodes>();
+  for (int m = 1; m <= 12; ++m)
+    months->Add(std::make_unique<TPeriode>(m, EncodeDate(2023, m, 1), EncodeDate(2023, m, DaysInAMonth(2023, m)), false));
+  GlobalPeriods = std::move(months);
+  EXPECT_EQ(DayNumberOfDate(EncodeDate(2023, 1, 1)), 1);
+  int first, end, count;
+  tl::hours::PeriodDayRange(4, 1, first, end, count);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(end, 32);
+  tl::hours::PeriodDayRange(1, 1, first, end, count);
+  EXPECT_EQ(end, 366);
+  UseYear2024();
+}
+
 TEST(HourStoreDays, HourCodesMapToTheirKinds) {
   const struct {
     int code, kind;

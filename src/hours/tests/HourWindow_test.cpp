@@ -223,6 +223,25 @@ TEST_F(HourWindow, AnEmployeeWithoutAFunctionGetsNoHours) {
   EXPECT_EQ(StoredMinutes(1002, 1), 0);
 }
 
+TEST_F(HourWindow, QuickFillSpreadsHoursOverWorkingDays) {
+  form->Qry_Projecten->Locate("GB_GEBOUWNUMMER", 101);
+  form->actProjectToevoegen->Execute();
+  grid->CurrentRow = 5; // Friday 5 January
+  dialogs.OnModal([](TCustomForm *f) {
+    auto *d = dynamic_cast<TFrm_AutomatischVullen *>(f);
+    ASSERT_TRUE(d);
+    d->edtDagen->SetText("3");
+    d->edtUren->SetText("10");
+    d->edtStart->SetText("8:00");
+    Click(d->btnOk);
+  });
+  Click(form->btnSnelVullen);
+  EXPECT_EQ(StoredMinutes(1001, 5), 199);
+  EXPECT_EQ(StoredMinutes(1001, 6) + StoredMinutes(1001, 7), 0); // the weekend is skipped
+  EXPECT_EQ(StoredMinutes(1001, 8), 199);
+  EXPECT_EQ(StoredMinutes(1001, 9), 202);
+}
+
 TEST(HourUnitDialogs, PeriodUnitIsChosenOnlyWithOk) {
   SetPeriodUnit(4);
   ScriptedDialogs dialogs;

@@ -158,14 +158,14 @@ TEST(HourDemo, TheDemoHoursReadBackFromTheStore) {
   c->Connect();
   const size_t damaged = tl::hours::DamageReports().size();
   TTydData tyd(nullptr, "DemoUren");
-  auto jansen = tyd.ReadDagdata(1001);
+  auto jansen = tyd.ReadDagdata(1); // de Vries of the staff demo
   EXPECT_TRUE(jansen->IsConsistent());
   // January 2023 from day 1 (Sunday 1 January): 22 working days of 7 hours, one of them sick.
   EXPECT_EQ(jansen->MinutesOfKindRange(1, 31, 1, 1), 21 * 420);
   EXPECT_EQ(jansen->MinutesOfKindRange(1, 31, 5, 5), 480);
   auto g = tyd.ReadGebouwData(301);
   ASSERT_TRUE(g);
-  EXPECT_EQ(g->Employees, (std::vector<int>{1002}));
+  EXPECT_EQ(g->Employees, (std::vector<int>{2}));
   EXPECT_EQ(tl::hours::DamageReports().size(), damaged);
 }
 
