@@ -46,9 +46,11 @@ TEST_F(GeneralCodes, NationalHolidaysMarkedWithinTheDayTable) {
   DayRecord(50).Kind = 2; // left from before: cleared by the marking
   auto algemeen = TDMQuorvanel::Make<TDM_Algemeen>();
   algemeen->OpenAll();
-  for (const Case &c : cases)
-    if (c.day >= 1 && c.day <= DayTableSize)
+  for (const Case &c : cases) {
+    if (c.day >= 1 && c.day <= DayTableSize) {
       EXPECT_EQ(DayRecord(c.day).Kind, c.marker) << c.day;
+    }
+  }
   EXPECT_EQ(DayRecord(50).Kind, 0);
 }
 
