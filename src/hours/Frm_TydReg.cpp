@@ -311,9 +311,10 @@ void TFrm_TydReg::ShowPeriodUnit() {
   lblPeriode->SetCaption(Tr(UnitNames[std::clamp(unit, 1, 8)]));
   if (TydRegGrid *g = CurrentGrid()) {
     int first = g->FirstDay, end = g->EndDay;
-    SetCaption(Tr("Zeziridistratie | Uren wijzigen") + " - " + Tr(UnitNames[std::clamp(unit, 1, 8)]) + " " +
-               std::to_string(Spn_Periode->Value()) + " (" + FormatDateTime("dd-mm-yyyy", DayNumberToDate(first)) +
-               " - " + FormatDateTime("dd-mm-yyyy", DayNumberToDate(end - 1)) + ")");
+    SetCaption(Format(Tr("Zeziridistratie | Uren wijzigen - %s %s (%s - %s)"),
+                      {Tr(UnitNames[std::clamp(unit, 1, 8)]), std::to_string(Spn_Periode->Value()),
+                       FormatDateTime("dd-mm-yyyy", DayNumberToDate(first)),
+                       FormatDateTime("dd-mm-yyyy", DayNumberToDate(end - 1))}));
   }
 }
 

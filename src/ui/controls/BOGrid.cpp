@@ -12,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/VirtualKeys.h"
+#include "ui/un_Translate.h"
 
 TL_IMPLEMENT_CLASS(TValuesList, TStringList)
 TL_IMPLEMENT_CLASS(TBOColumn, TBO)
@@ -610,7 +611,8 @@ void TBOGrid::StorePick() {
     value = Variant(stored);
   }
   if (!ok) {
-    MessageDlg("Valoarea:\"" + text + "\"" + kind, mtError, TMsgDlgButtons{mbOK});
+    MessageDlg(StringReplace(TranslateText("Valoarea:\"%s\"" + kind), "%s", text, 0), mtError,
+               TMsgDlgButtons{mbOK});
     return;
   }
   TBO::SetPropValue(obj, prop, value);
@@ -657,7 +659,7 @@ void TBOGrid::StoreEdit() {
   if (!c || !Resolve(FEditCol, FEditRow, obj, prop)) return done();
   Variant value;
   bool ok = true;
-  std::string kind;
+  std::string kind, suffix;
   switch (c->FieldType()) {
   case TBOFieldType::ftInteger: {
     int i = 0;
@@ -678,14 +680,16 @@ void TBOGrid::StoreEdit() {
     TDateTime d = 0;
     ok = c->FieldType() == TBOFieldType::ftTime ? TryStrToTime(text, d) : TryStrToDate(text, d);
     value = Variant::FromDate(d);
-    kind = " is wrong for Date:" + FormatSettings.ShortDateFormat;
+    kind = " is wrong for Date:";
+    suffix = FormatSettings.ShortDateFormat;
     break;
   }
   default:
     value = Variant(text);
   }
   if (!ok) {
-    MessageDlg("Value:\"" + text + "\"" + kind, mtError, TMsgDlgButtons{mbOK});
+    MessageDlg(StringReplace(TranslateText("Value:\"%s\"" + kind), "%s", text, 0) + suffix, mtError,
+               TMsgDlgButtons{mbOK});
     return done();
   }
   TBO::SetPropValue(obj, prop, value);
