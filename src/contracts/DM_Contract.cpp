@@ -995,7 +995,9 @@ void TDMContract::DeleteTariff() {
   }
 }
 
-void TDMContract::AddTaskTariff() {
+// A task's own tariff: a new tariff row of the kind and sales time unit given, named after the
+// task, and the task pointed at it.
+void TDMContract::AddTaskTariffOfKind(int kind, int salesTimeUnit) {
   if (!QryHandelingen->Active() || QryHandelingen->IsEmpty())
     return;
   int task = QryHandelingen->FieldByName("CH_ID")->AsInteger();
@@ -1004,8 +1006,8 @@ void TDMContract::AddTaskTariff() {
     return;
   QryTariffFactuur->Last();
   QryTariffFactuur->Edit();
-  QryTariffFactuur->FieldByName("CT_KIND_ID")->SetAsInteger(1);
-  QryTariffFactuur->FieldByName("CT_TIMEUNIT_SALES_ID")->SetAsInteger(10);
+  QryTariffFactuur->FieldByName("CT_KIND_ID")->SetAsInteger(kind);
+  QryTariffFactuur->FieldByName("CT_TIMEUNIT_SALES_ID")->SetAsInteger(salesTimeUnit);
   QryTariffFactuur->FieldByName("CT_DESCRIPTION")->SetAsString(("tarief hand." + std::to_string(task)).substr(0, 25));
   QryTariffFactuur->Post();
   int tariff = QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
@@ -1015,25 +1017,9 @@ void TDMContract::AddTaskTariff() {
   QryHandelingen->Post();
 }
 
-void TDMContract::AddTaskHourTariff() {
-  if (!QryHandelingen->Active() || QryHandelingen->IsEmpty())
-    return;
-  int task = QryHandelingen->FieldByName("CH_ID")->AsInteger();
-  AddTariff();
-  if (QryTariffFactuur->IsEmpty())
-    return;
-  QryTariffFactuur->Last();
-  QryTariffFactuur->Edit();
-  QryTariffFactuur->FieldByName("CT_KIND_ID")->SetAsInteger(2);
-  QryTariffFactuur->FieldByName("CT_TIMEUNIT_SALES_ID")->SetAsInteger(9);
-  QryTariffFactuur->FieldByName("CT_DESCRIPTION")->SetAsString(("tarief hand." + std::to_string(task)).substr(0, 25));
-  QryTariffFactuur->Post();
-  int tariff = QryTariffFactuur->FieldByName("CT_ID")->AsInteger();
-  QryHandelingen->Locate("CH_ID", IntV(task));
-  QryHandelingen->Edit();
-  QryHandelingen->FieldByName("CH_CONTRACT_TARIFF_ID")->SetAsInteger(tariff);
-  QryHandelingen->Post();
-}
+void TDMContract::AddTaskTariff() { AddTaskTariffOfKind(1, 10); }
+
+void TDMContract::AddTaskHourTariff() { AddTaskTariffOfKind(2, 9); }
 
 void TDMContract::DeleteOrphanSafetyMemos() {
   Exec("delete from TBL_MEMO where TM_ORIGIN=7 and (not exists (select CH_ID from TBL_CONTRACT_HANDELING where "

@@ -67,6 +67,7 @@ public:
   // A tariff for the current task: per visit (kind 1, unit 10) or on actual hours (kind 2, unit 9).
   void AddTaskTariff();
   void AddTaskHourTariff();
+  void AddTaskTariffOfKind(int kind, int salesTimeUnit);
   // Deletes the current task with its return items and unstarted work orders, after the checks
   // and the question; true when deleted.
   bool DeleteTask();

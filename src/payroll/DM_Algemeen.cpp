@@ -25,15 +25,7 @@ struct TNumbering {
 
 TDM_Algemeen::TDM_Algemeen(TComponent *owner) : TDMQuorvanel(owner) {
   auto table = [this](const char *name, const char *tableName, const char *order) {
-    auto *t = new TUniQvTable(this);
-    t->SetName(name);
-    t->SetDatabaseName(DefaultDatabaseName);
-    t->SetTableName(tableName);
-    t->SetOrderFields(order);
-    auto *ds = new TDataSource(this);
-    ds->SetName(std::string("DS_") + name);
-    ds->SetDataSet(t);
-    return t;
+    return tl::payroll::MakeTableWithSource(this, name, tableName, order);
   };
   auto query = [this](const char *name, const std::string &sql) {
     auto *q = new TUniQvQuery(this);

@@ -21,15 +21,7 @@ using tl::payroll::ReadsTrue;
 
 TDM_Werkgever::TDM_Werkgever(TComponent *owner) : TDMQuorvanel(owner) {
   auto table = [this](const char *name, const char *tableName, const char *order) {
-    auto *t = new TUniQvTable(this);
-    t->SetName(name);
-    t->SetDatabaseName(DefaultDatabaseName);
-    t->SetTableName(tableName);
-    t->SetOrderFields(order);
-    auto *ds = new TDataSource(this);
-    ds->SetName(std::string("DS_") + name);
-    ds->SetDataSet(t);
-    return t;
+    return tl::payroll::MakeTableWithSource(this, name, tableName, order);
   };
   Tbl_Werkgever_NAW = table("Tbl_Werkgever_NAW", "TBL_WERKGEVER_NAW", "WG_KODE");
   Tbl_Werkgever_Aansluit = table("Tbl_Werkgever_Aansluit", "TBL_WERKGEVER_AANSLUIT", "WG_KODE");

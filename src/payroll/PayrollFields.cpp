@@ -1,5 +1,7 @@
 #include "payroll/PayrollFields.h"
 
+#include "db/DBUtils.h"
+#include "db/UniQv.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -39,3 +41,16 @@ TField *AddCalculatedString(TDataSet *dataSet, TComponent *owner, const std::str
 bool ReadsTrue(const TField *field) { return field && UpperCase(Trim(field->AsString())) == "T"; }
 
 } // namespace tl::payroll
+
+TUniQvTable *tl::payroll::MakeTableWithSource(TComponent *owner, const char *name, const char *tableName,
+                                              const char *order) {
+  auto *t = new TUniQvTable(owner);
+  t->SetName(name);
+  t->SetDatabaseName(DefaultDatabaseName);
+  t->SetTableName(tableName);
+  t->SetOrderFields(order);
+  auto *ds = new TDataSource(owner);
+  ds->SetName(std::string("DS_") + name);
+  ds->SetDataSet(t);
+  return t;
+}

@@ -7,6 +7,7 @@
 class TComponent;
 class TDataSet;
 class TField;
+class TUniQvTable;
 
 namespace tl::payroll {
 // Opens the data set once to learn its columns, closes it and gives it a persistent field per
@@ -16,4 +17,7 @@ void MakeFieldsPersistent(TDataSet *dataSet, TComponent *owner);
 TField *AddCalculatedString(TDataSet *dataSet, TComponent *owner, const std::string &name, int size);
 // Whether a "T"/"F" column reads true.
 bool ReadsTrue(const TField *field);
+// A table of the administration named name (owned by owner), ordered by order, with a data
+// source "DS_<name>" beside it, as the payroll modules show their code tables.
+TUniQvTable *MakeTableWithSource(TComponent *owner, const char *name, const char *tableName, const char *order);
 } // namespace tl::payroll
